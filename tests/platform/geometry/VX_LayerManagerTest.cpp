@@ -262,20 +262,18 @@ TEST(VX_LayerManager, SinglePenRoundTripsIntoAnyPenKeepingItsColour)
     const std::string text = store.Buffer();
     EXPECT_EQ(text.find("color"), std::string::npos);
 
-    for (int pen : {0, 200, 255}) {
+    // Pen 0 is current in the target; -1 reads into it, a number reads into that pen.
+    for (int arg : {-1, 200, 255}) {
+        const int pen = arg == -1 ? 0 : arg;
         VX_LayerManager target;
-        ASSERT_TRUE(target.SetCurrentLayer(pen));
-        const QRgb colour = target.GetLayerColor(pen);
         VX_Archive load(text);
-        ASSERT_TRUE(target.ReadSingleLayer(load, -1));
-        EXPECT_EQ(target.GetMarkParameters()[pen], source.GetMarkParameters()[77]);
-        MarkParameterProperty expected = source.GetLayerProperty()[77];
-        expected.m_color = colour;
-        EXPECT_EQ(target.GetLayerProperty()[pen], expected);
-        // No other pen moves.
-        const VX_LayerManager fresh;
-        const int other = pen == 0 ? 1 : 0;
-        EXPECT_EQ(target.GetMarkParameters()[other], fresh.GetMarkParameters()[other]);
+        ASSERT_TRUE(target.ReadSingleLayer(load, arg));
+
+        VX_LayerManager expected;
+        expected.GetMarkParameters()[pen] = source.GetMarkParameters()[77];
+        expected.GetLayerProperty()[pen] = source.GetLayerProperty()[77];
+        expected.GetLayerProperty()[pen].m_color = VX_LayerManager::DefaultLayerColor(pen);
+        ExpectSameTable(target, expected);
 
         VX_Archive again;
         ASSERT_TRUE(target.SaveSingleLayer(again, pen));
