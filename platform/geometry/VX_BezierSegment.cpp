@@ -1,0 +1,302 @@
+#include "VX_BezierSegment.h"
+
+#include "CVXZoom.h"
+#include "VX_Archive.h"
+#include "VX_FieldReader.h"
+#include "VX_FieldWriter.h"
+#include "VX_Flatten.h"
+
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+constexpr int kNodeValues = 11;
+
+// Extremes of one coordinate of a cubic: roots of the derivative in (0, 1).
+void CubicExtremes(double a, double b, double c, double d, std::vector<double>& ts)
+{
+    // B'(t)/3 = (b - a)(1-t)^2 + 2 (c - b)(1-t) t + (d - c) t^2 = A t^2 + B t + C
+    double A = -a + 3.0 * b - 3.0 * c + d;
+    double B = 2.0 * (a - 2.0 * b + c);
+    double C = b - a;
+    auto add = [&ts](double t) {
+        if (t > 0.0 && t < 1.0)
+            ts.push_back(t);
+    };
+    if (std::abs(A) < 1e-14) {
+        if (std::abs(B) > 1e-14)
+            add(-C / B);
+        return;
+    }
+    double disc = B * B - 4.0 * A * C;
+    if (disc < 0.0)
+        return;
+    double s = std::sqrt(disc);
+    add((-B + s) / (2.0 * A));
+    add((-B - s) / (2.0 * A));
+}
+} // namespace
+
+VX_BezierSegment::VX_BezierSegment(std::vector<VX_BezierNode> nodes, bool closed)
+    : m_closed(closed ? 1 : 0), m_nodes(std::move(nodes))
+{
+    CalculateBorder();
+}
+
+int VX_BezierSegment::GetSegmentSize() const
+{
+    int n = GetSize();
+    if (n < 2)
+        return 0;
+    return IsClosed() ? n : n - 1;
+}
+
+VX_BezierNode* VX_BezierSegment::GetAt(int i)
+{
+    return i >= 0 && i < GetSize() ? &m_nodes[static_cast<std::size_t>(i)] : nullptr;
+}
+
+const VX_BezierNode* VX_BezierSegment::GetAt(int i) const
+{
+    return i >= 0 && i < GetSize() ? &m_nodes[static_cast<std::size_t>(i)] : nullptr;
+}
+
+bool VX_BezierSegment::SetNode(int i, const VX_BezierNode& node)
+{
+    VX_BezierNode* n = GetAt(i);
+    if (!n)
+        return false;
+    *n = node;
+    return true;
+}
+
+void VX_BezierSegment::Reverse()
+{
+    const std::size_t n = m_nodes.size();
+    if (n < 2)
+        return;
+    // The kind of the piece ending at node i moves to the node that ends it after reversal.
+    std::vector<int> kinds(n);
+    for (std::size_t i = 0; i < n; ++i)
+        kinds[i] = m_nodes[i].m_kind;
+    std::reverse(m_nodes.begin(), m_nodes.end());
+    for (VX_BezierNode& node : m_nodes)
+        std::swap(node.m_in, node.m_out);
+    // Old piece i-1 -> i (kind at old i) becomes new piece from n-1-i to n-i; it ends at new
+    // index n-i, i.e. kind of new node j is old kind at n-j (closing piece: old node 0).
+    for (std::size_t j = 0; j < n; ++j)
+        m_nodes[j].m_kind = kinds[(n - j) % n];
+}
+
+bool VX_BezierSegment::GetPiece(int i, VX_Point& p0, VX_Point& c1, VX_Point& c2, VX_Point& p3, bool& cubic) const
+{
+    if (i < 0 || i >= GetSegmentSize())
+        return false;
+    const VX_BezierNode& a = m_nodes[static_cast<std::size_t>(i)];
+    const VX_BezierNode& b = m_nodes[static_cast<std::size_t>((i + 1) % GetSize())];
+    p0 = a.m_anchor;
+    c1 = a.m_out;
+    c2 = b.m_in;
+    p3 = b.m_anchor;
+    cubic = b.m_kind == VX_BezierNode::Cubic;
+    if (!cubic) {
+        c1 = p0;
+        c2 = p3;
+    }
+    return true;
+}
+
+void VX_BezierSegment::Flatten(VX_Polyline& out, double chord) const
+{
+    std::vector<VX_Point>& pts = out.Points();
+    if (m_nodes.empty())
+        return;
+    pts.push_back(m_nodes.front().m_anchor);
+    const int pieces = GetSegmentSize();
+    for (int i = 0; i < pieces; ++i) {
+        VX_Point p0, c1, c2, p3;
+        bool cubic;
+        GetPiece(i, p0, c1, c2, p3, cubic);
+        if (cubic)
+            VX_FlattenCubic(p0, c1, c2, p3, chord, pts, false);
+        else
+            pts.push_back(p3);
+    }
+}
+
+VX_Rect VX_BezierSegment::CurveBox() const
+{
+    VX_Rect r;
+    if (m_nodes.empty())
+        return r;
+    r.UnionVX_Rect(m_nodes.front().m_anchor);
+    std::vector<double> ts;
+    const int pieces = GetSegmentSize();
+    for (int i = 0; i < pieces; ++i) {
+        VX_Point p0, c1, c2, p3;
+        bool cubic;
+        GetPiece(i, p0, c1, c2, p3, cubic);
+        r.UnionVX_Rect(p3);
+        if (!cubic)
+            continue;
+        ts.clear();
+        CubicExtremes(p0.x, c1.x, c2.x, p3.x, ts);
+        CubicExtremes(p0.y, c1.y, c2.y, p3.y, ts);
+        CubicExtremes(p0.z, c1.z, c2.z, p3.z, ts);
+        for (double t : ts)
+            r.UnionVX_Rect(VX_CubicPoint(p0, c1, c2, p3, t));
+    }
+    return r;
+}
+
+std::unique_ptr<VX_Entity> VX_BezierSegment::Clone() const
+{
+    return std::make_unique<VX_BezierSegment>(*this);
+}
+
+int VX_BezierSegment::GetType() const
+{
+    return EntityType::BezierSegment;
+}
+
+void VX_BezierSegment::SaveNodes(VX_Archive& ar) const
+{
+    VX_FieldWriter w("NODES");
+    w.Add(m_closed).Add(m_nodes.size());
+    for (const VX_BezierNode& n : m_nodes)
+        w.Add(n.m_anchor).Add(n.m_in).Add(n.m_out).Add(n.m_state).Add(n.m_kind);
+    w.WriteTo(ar);
+}
+
+void VX_BezierSegment::SaveText(VX_Archive& ar) const
+{
+    VX_Entity::SaveText(ar);
+    SaveNodes(ar);
+}
+
+bool VX_BezierSegment::ReadTextField(std::string_view key, VX_FieldReader& f, VX_Archive& ar)
+{
+    if (key != "NODES")
+        return VX_Entity::ReadTextField(key, f, ar);
+    ReadNodesField(f, ar);
+    return true;
+}
+
+void VX_BezierSegment::ReadNodesField(VX_FieldReader& f, VX_Archive& /*ar*/)
+{
+    int closed = f.IntIn(0, 1);
+    std::size_t n = f.Count(kNodeValues);
+    std::vector<VX_BezierNode> nodes;
+    nodes.reserve(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        VX_BezierNode node;
+        node.m_anchor = f.Point();
+        node.m_in = f.Point();
+        node.m_out = f.Point();
+        node.m_state = f.IntIn(0, 2);
+        node.m_kind = f.IntIn(0, 1);
+        nodes.push_back(node);
+    }
+    m_nodes = std::move(nodes);
+    m_closed = closed;
+}
+
+void VX_BezierSegment::GetEntityPath(VX_PolylineList& list, double chord) const
+{
+    if (m_nodes.empty())
+        return;
+    VX_Polyline pl;
+    Flatten(pl, chord);
+    list.push_back(std::move(pl));
+}
+
+void VX_BezierSegment::CalculateBorder()
+{
+    m_box = CurveBox();
+    VX_PolylineList fills;
+    for (int i = 0; i < VX_FillCount; ++i)
+        GetFillPath(i, fills);
+    m_box.UnionVX_Rect(GetVX_PolylineListBox(fills));
+}
+
+bool VX_BezierSegment::SnapEndpoint(const VX_Point& p, VX_Point& out, int& index, double tol) const
+{
+    double best = -1.0;
+    for (int i = 0; i < GetSize(); ++i) {
+        double d = p.DistanceTo2D(m_nodes[static_cast<std::size_t>(i)].m_anchor);
+        if (d <= tol && (best < 0.0 || d < best)) {
+            best = d;
+            out = m_nodes[static_cast<std::size_t>(i)].m_anchor;
+            index = i;
+        }
+    }
+    return best >= 0.0;
+}
+
+bool VX_BezierSegment::CanToBezier() const
+{
+    return !m_nodes.empty();
+}
+
+int VX_BezierSegment::GetSegmentCounts() const
+{
+    return m_nodes.empty() ? 0 : 1;
+}
+
+std::unique_ptr<VX_BezierSegment> VX_BezierSegment::GetNewSegment(int i) const
+{
+    if (i != 0 || m_nodes.empty())
+        return nullptr;
+    auto s = std::make_unique<VX_BezierSegment>(m_nodes, IsClosed());
+    s->SetLayer(GetLayerID(), GetColor());
+    return s;
+}
+
+void VX_BezierSegment::TransByMatrix(const VX_Matrix& matrix)
+{
+    for (VX_BezierNode& n : m_nodes)
+        n.Transform(matrix);
+    VX_Entity::TransByMatrix(matrix);
+}
+
+bool VX_BezierSegment::GetEntityHead(VX_Point& head) const
+{
+    if (m_nodes.empty())
+        return false;
+    head = m_nodes.front().m_anchor;
+    return true;
+}
+
+bool VX_BezierSegment::GetEntityTail(VX_Point& tail) const
+{
+    if (m_nodes.empty())
+        return false;
+    tail = IsClosed() ? m_nodes.front().m_anchor : m_nodes.back().m_anchor;
+    return true;
+}
+
+void VX_BezierSegment::DrawSelectedMark(QPainter* dc, const CVXZoom& zoom, const VX_LayerManager* layers, int mode,
+                                        int nodeMode) const
+{
+    VX_Entity::DrawSelectedMark(dc, zoom, layers, mode, 0);
+    if (nodeMode)
+        DrawNodeMarks(dc, zoom, mode);
+}
+
+void VX_BezierSegment::DrawNodeMarks(QPainter* dc, const CVXZoom& zoom, int mode) const
+{
+    if (!dc)
+        return;
+    dc->save();
+    if (mode != VX_DrawMode::Current) {
+        QPen pen;
+        SetDrawInfo(dc, VX_DrawMode::Xor, pen, qRgb(0, 0, 0));
+    }
+    for (const VX_BezierNode& n : m_nodes) {
+        QPointF c = zoom.WPtoLPF_3D(n.m_anchor);
+        dc->drawRect(QRectF(c.x() - 2.0, c.y() - 2.0, 4.0, 4.0));
+    }
+    dc->restore();
+}

@@ -1,0 +1,6 @@
+#include "VX_ObjectFactory.h"
+
+VX_Entity* VX_CreateObjectEntity(int /*type*/)
+{
+    return nullptr;
+}
