@@ -1,0 +1,31 @@
+#pragma once
+// The string table of the system's own texts, by id. The default table (Chinese) is compiled
+// into the program and handed over at start-up; a language file may override any of its texts.
+// User-interface thread only: the tables are set at start-up and on a language switch.
+
+#include <QString>
+
+#include <cstddef>
+#include <span>
+
+/// One text of the compiled-in table.
+struct LanguageTextEntry
+{
+    unsigned id;
+    const char* text; ///< UTF-8
+};
+
+/// Installs the default table and drops any language file loaded before.
+void InitLanguageText(std::span<const LanguageTextEntry> defaultTable);
+
+/// Text of the id in the current language, else the default text, else an empty text.
+QString GetLanguageText(unsigned id);
+
+/// Loads a language file: UTF-8 lines "id=text", "\n", "\t" and "\\" escaped, lines starting
+/// with ';' or '#' are comments. Its texts replace the default ones until the next call or
+/// ResetLanguage. Returns false (and keeps the current language) when the file cannot be read
+/// or holds a line that is no entry; errorText then says which.
+bool LoadLanguageFile(const QString& path, QString* errorText = nullptr);
+
+/// Back to the default table alone.
+void ResetLanguage();

@@ -1,0 +1,42 @@
+#include "TestApplication.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QSettings>
+
+#include <cstdlib>
+
+void EnsureApplication()
+{
+    if (QCoreApplication::instance())
+        return;
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "lumora_tests";
+    static char* argv[] = {name, nullptr};
+    static QApplication app(argc, argv);
+}
+
+TestFolders::TestFolders()
+{
+    QDir().mkpath(Path(QStringLiteral("profile")));
+    QDir().mkpath(Path(QStringLiteral("home")));
+    QDir().mkpath(Path(QStringLiteral("runtime")));
+    QFile::setPermissions(Path(QStringLiteral("runtime")), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, Path(QStringLiteral("profile")));
+    qputenv("LUMORA_HOME", Path(QStringLiteral("home")).toLocal8Bit());
+    qputenv("XDG_RUNTIME_DIR", Path(QStringLiteral("runtime")).toLocal8Bit());
+}
+
+TestFolders::~TestFolders()
+{
+    qunsetenv("LUMORA_HOME");
+    qunsetenv("XDG_RUNTIME_DIR");
+}
+
+QString TestFolders::Path(const QString& name) const
+{
+    return name.isEmpty() ? m_dir.path() : m_dir.path() + QLatin1Char('/') + name;
+}
