@@ -1,1 +1,10 @@
-int main() { return 0; }
+// Lumora: the editor and controller for galvanometer-scanner laser marking.
+#include <app/LumoraApp.h>
+
+#include <QApplication>
+
+int main(int argc, char** argv)
+{
+    QApplication application(argc, argv);
+    return theApp.Run();
+}

@@ -92,8 +92,10 @@ CMDIChildWnd* CMultiDocTemplate::CreateFrame(CDocument* document)
 
 void CMultiDocTemplate::SetDefaultTitle(CDocument* document)
 {
+    // New documents take the name the File New choice shows ("Mark" gives "Mark1", "Mark2").
     QString name;
-    GetDocString(name, docName);
+    if (!GetDocString(name, fileNewName))
+        GetDocString(name, docName);
     if (name.isEmpty())
         name = QStringLiteral("Untitled");
     document->SetTitle(name + QString::number(++m_untitledCount));

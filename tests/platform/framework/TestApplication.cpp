@@ -5,7 +5,23 @@
 #include <QFile>
 #include <QSettings>
 
+#include <gtest/gtest.h>
+
 #include <cstdlib>
+#include <memory>
+
+namespace {
+
+// Qt must go down while main() still runs: destroyed among the static objects at exit, it
+// meets parts of itself that are gone already.
+class ApplicationEnvironment : public ::testing::Environment
+{
+public:
+    void TearDown() override { m_app.reset(); }
+    std::unique_ptr<QApplication> m_app;
+};
+
+} // namespace
 
 void EnsureApplication()
 {
@@ -16,7 +32,9 @@ void EnsureApplication()
     static int argc = 1;
     static char name[] = "lumora_tests";
     static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
+    auto* environment = new ApplicationEnvironment; // gtest owns it
+    environment->m_app = std::make_unique<QApplication>(argc, argv);
+    ::testing::AddGlobalTestEnvironment(environment);
 }
 
 TestFolders::TestFolders()

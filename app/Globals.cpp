@@ -1,0 +1,42 @@
+#include "Globals.h"
+
+#include "LumoraApp.h"
+
+#include <document/LumoraDoc.h>
+#include <view/LumoraView.h>
+
+#include <MDIFrameWnd.h>
+#include <NumberText.h>
+
+#include <cmath>
+
+CLumoraDoc* GetActiveDoc()
+{
+    CWinApp* app = AfxGetApp();
+    CMDIFrameWnd* main = app ? app->GetMainWnd() : nullptr;
+    if (!main)
+        return nullptr;
+    return dynamic_cast<CLumoraDoc*>(main->GetActiveDocument());
+}
+
+CLumoraView* GetActiveView()
+{
+    CWinApp* app = AfxGetApp();
+    CMDIFrameWnd* main = app ? app->GetMainWnd() : nullptr;
+    return main ? dynamic_cast<CLumoraView*>(main->GetActiveView()) : nullptr;
+}
+
+VX_LayerManager* GetActiveLayerManager()
+{
+    CLumoraDoc* doc = GetActiveDoc();
+    return doc ? &doc->GetLayerManager() : nullptr;
+}
+
+CMarkEngine* GetMarkEngine() { return &theApp.m_markEngine; }
+
+void RoundToDecimals(double& value, int decimals)
+{
+    value = AtoF(FormatFixed(value, decimals));
+    if (std::fabs(value) < 1e-5)
+        value = 0.0;
+}

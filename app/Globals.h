@@ -1,0 +1,19 @@
+#pragma once
+// Accessors every subsystem uses: the active document and view, the active pen table, the
+// marking engine, and rounding to a number of decimals. User-interface thread.
+
+class CLumoraDoc;
+class CLumoraView;
+class CMarkEngine;
+class VX_LayerManager;
+
+/// The document of the active view of the main window's active child; null when any step is missing.
+CLumoraDoc* GetActiveDoc();
+/// The active view of the main window's active child, or null.
+CLumoraView* GetActiveView();
+/// The pen table of the active document, or null.
+VX_LayerManager* GetActiveLayerManager();
+CMarkEngine* GetMarkEngine();
+
+/// Rounds as printf("%.Nf") and atof do; a result below 1e-5 in magnitude becomes exactly 0.0.
+void RoundToDecimals(double& value, int decimals);

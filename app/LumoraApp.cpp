@@ -1,0 +1,257 @@
+#include "LumoraApp.h"
+
+#include "DeviceSettingsStubs.h"
+#include "LogFile.h"
+#include "ProgressNoticeDlg.h"
+
+#include <document/LumoraDoc.h>
+#include <frame/ChildFrame.h>
+#include <frame/MainFrame.h>
+#include <marking/ListenThread.h>
+#include <resources/Menus.h>
+#include <resources/Resource.h>
+#include <resources/StringTable.h>
+#include <view/LumoraView.h>
+
+#include <AppDirectory.h>
+#include <CommandLineInfo.h>
+#include <DisplayUnit.h>
+#include <DocTemplate.h>
+#include <IniFile.h>
+#include <LanguageText.h>
+#include <MessageBox.h>
+#include <NumberText.h>
+#include <SingleInstanceLock.h>
+#include <VX_MarkCtrl.h>
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QMenu>
+#include <QMdiArea>
+#include <QScreen>
+#include <QtDebug>
+
+#include <chrono>
+#include <cstring>
+
+CLumoraApp theApp;
+
+namespace {
+
+const QString kCurrentSettings = QStringLiteral("CurrentSettings");
+// A listen thread that does not end within this time is left behind so that exit never hangs.
+constexpr auto kListenThreadWait = std::chrono::seconds(3);
+
+} // namespace
+
+CLumoraApp::CLumoraApp()
+{
+    OnCommand(ID_APP_ABOUT, [this] { OnAppAbout(); });
+    OnCommand(ID_FILE_CLOSE_ALL, [this] { OnFileCloseAll(); });
+}
+
+CLumoraApp::~CLumoraApp() { StopListenThread(); }
+
+bool CLumoraApp::InitInstance()
+{
+    // 1-2. One instance: a lock that dies with its process.
+    m_instanceLock = std::make_unique<CSingleInstanceLock>(QStringLiteral("TovelTechnology"));
+    if (const int err = m_instanceLock->Acquire(); err != 0) {
+        m_instanceLock.reset();
+        if (err == EEXIST) {
+            AfxMessageBox(QString::fromLocal8Bit(std::strerror(EEXIST)), MB_OK | MB_ICONINFORMATION,
+                          QStringLiteral("Error"));
+        } else {
+            qWarning("single-instance lock not available: %s", std::strerror(err));
+        }
+        return false;
+    }
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    // 3-4. Controls need nothing here; the string table comes next.
+    InitLanguageText(GetDefaultStringTable());
+    RegisterMenuResources();
+
+    // 5. The name of the executable names the window and the profile.
+    SetAppName(QFileInfo(GetModuleFileName()).fileName());
+    SetRegistryKey(QStringLiteral("Tovel Technology"));
+
+    // 6-7.
+    LoadLogSettings();
+    m_markEngine.LoadMarkSetting();
+    g_LogFile.Init(m_LogPath, m_MaxLineNum);
+    g_LogFile.SetTimeStamp(true);
+    g_LogFile.SetPrefix(false);
+    g_LogFile.SetEnabled(m_EnLog);
+    g_LogFile.Write("Initialize App ...");
+
+    // 8-9.
+    LoadStdProfileSettings(5);
+    AddDocTemplate(std::make_unique<CMultiDocTemplate>(
+        IDR_MARKTYPE, [] { return std::make_unique<CLumoraDoc>(); }, [] { return new CChildFrame; },
+        [] { return new CLumoraView; }));
+
+    // 10-11.
+    m_userLevel = GetProfileInt(kCurrentSettings, QStringLiteral("UserLevel"), 2);
+    InitializeLaserSetting();
+    ReadRegeditUnit();
+
+    // 12-13.
+    auto notice = std::make_unique<CProgressNoticeDlg>();
+    notice->show();
+    notice->SetMessage(GetLanguageText(IDS_LOADING_SOFTWARE));
+    if (!ConnectBoard(notice.get()))
+        return false;
+
+    // 14-15.
+    auto frame = std::make_unique<CMainFrame>();
+    CMainFrame* main = frame.get();
+    SetMainWnd(std::move(frame));
+    if (!main->LoadFrame(IDR_MAINFRAME))
+        return false;
+    main->ShowBarsForUserLevel(m_userLevel);
+    main->setWindowTitle(GetAppName());
+    main->setAcceptDrops(true);
+    CCommandLineInfo cmdInfo;
+    ParseCommandLine(cmdInfo);
+    if (!ProcessShellCommand(cmdInfo))
+        return false;
+
+    // 16.
+    DownloadBoardSettings(notice.get(), 0);
+    m_markEngine.LoadIOSetting();
+
+    // 17.
+    QByteArray placement;
+    if (GetProfileBinary(kCurrentSettings, QStringLiteral("Window Placement"), placement)
+        && main->restoreGeometry(placement))
+        main->show();
+    else {
+        // Without a window manager a maximised request alone changes nothing.
+        if (QScreen* screen = main->screen())
+            main->setGeometry(screen->availableGeometry());
+        main->showMaximized();
+    }
+    main->RecalcLayout();
+    main->update();
+
+    // 18. The language submenu is the translation layer's; without language entries the
+    // menus stay in the default language.
+    CMenu& docMenu = main->GetDocumentMenu();
+    for (unsigned id : {ID_SET_AXIS_ADJUST, ID_SET_PRINTER, ID_VIEW_3D_BAR, ID_FILE_SAVE_W3D, ID_FILE_OPEN_W3D})
+        docMenu.RemoveCommand(id);
+    docMenu.RemoveCommand(ID_FILE_IMPORT_STL, true);
+    docMenu.RemoveCommand(ID_HELP_FINDER);
+    for (unsigned id = ID_LANGUAGE_FIRST + 1; id <= ID_LANGUAGE_FIRST + 9; ++id) {
+        if (docMenu.IsChecked(id)) {
+            main->SwitchLanguage(id);
+            break;
+        }
+    }
+
+    // 19-21. The mark panel's buttons come with the panel.
+    if (m_boardConnected)
+        StartAdjustThread(0);
+    InitializeAdjustEnergy(0);
+    g_bAppExiting = 0;
+    g_bListenThreadEnded = 0;
+    m_listenThread = std::thread(ListenThreadProc, this);
+
+    // 22-25.
+    notice.reset();
+    SetMarkCtrlFlag(0);
+    docMenu.RemoveCommand(ID_ARRANGE_DOT_ENERGY);
+    WM_SET_PANE_TEXT(PANE_BOARD_SERIAL, m_boardSerial);
+    g_LogFile.Write("Initialize App OK.");
+    return true;
+}
+
+int CLumoraApp::ExitInstance()
+{
+    const bool held = m_instanceLock && m_instanceLock->IsHeld();
+    m_instanceLock.reset();
+    if (m_boardConnected)
+        CloseAdjustThread();
+    StopListenThread();
+    DisconnectBoard();
+    if (held)
+        g_LogFile.Write("Exit App.");
+    return CWinApp::ExitInstance();
+}
+
+void CLumoraApp::StopListenThread()
+{
+    g_bAppExiting = 1;
+    if (!m_listenThread.joinable())
+        return;
+    const auto deadline = std::chrono::steady_clock::now() + kListenThreadWait;
+    while (!g_bListenThreadEnded && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    if (g_bListenThreadEnded) {
+        m_listenThread.join();
+    } else {
+        g_LogFile.Write("Listen thread did not end in time.");
+        qWarning("listen thread did not end in time");
+        m_listenThread.detach();
+    }
+}
+
+void CLumoraApp::OnAppAbout()
+{
+    // The maker's About window is not part of this system; nothing is shown without it.
+}
+
+void CLumoraApp::OnFileCloseAll()
+{
+    for (const auto& t : GetDocTemplates())
+        for (CDocument* doc : t->GetDocuments())
+            if (doc->SaveModified())
+                doc->OnCloseDocument();
+}
+
+bool CLumoraApp::WriteProfileDouble(const QString& section, const QString& entry, double value)
+{
+    return WriteProfileString(section, entry, FormatFixedQ(value));
+}
+
+double CLumoraApp::GetProfileDouble(const QString& section, const QString& entry, double def) const
+{
+    return AtoF(GetProfileString(section, entry, FormatFixedQ(def)));
+}
+
+bool CLumoraApp::CanPaste() const
+{
+    return false; // the entity clipboard comes with the editing operations
+}
+
+void CLumoraApp::LoadLogSettings()
+{
+    const QString file = GetAppDirectory() + QStringLiteral("OtherSetting.ini");
+    const QString section = QStringLiteral("LogSetting");
+    m_EnLog = GetPrivateProfileInt(section, QStringLiteral("EnLog"), 0, file);
+    m_MaxLineNum = static_cast<unsigned>(GetPrivateProfileInt(section, QStringLiteral("MaxLineNum"), 0, file));
+    const int count = GetPrivateProfileInt(section, QStringLiteral("LogCount"), 0, file);
+    m_logSwitches.clear();
+    m_logLabels.clear();
+    // A count is never trusted beyond what a file of switches could hold.
+    for (int i = 1; i <= count && i <= 1000; ++i)
+        m_logSwitches.push_back(GetPrivateProfileInt(section, QStringLiteral("EnLog%1").arg(i), 0, file));
+    m_LogPath = GetPrivateProfileString(section, QStringLiteral("LogPath"),
+                                        QFileInfo(GetModuleFileName()).absolutePath() + QLatin1Char('/'), file);
+    for (int i = 1; i <= count && i <= 1000; ++i)
+        m_logLabels.append(GetPrivateProfileString(section, QStringLiteral("LogTip%1").arg(i),
+                                                   QStringLiteral("null"), file));
+}
+
+void CLumoraApp::SaveLogSettings()
+{
+    const QString file = GetAppDirectory() + QStringLiteral("OtherSetting.ini");
+    const QString section = QStringLiteral("LogSetting");
+    WritePrivateProfileString(section, QStringLiteral("EnLog"), QString::number(m_EnLog), file);
+    WritePrivateProfileString(section, QStringLiteral("MaxLineNum"), QString::number(m_MaxLineNum), file);
+    WritePrivateProfileString(section, QStringLiteral("LogCount"), QString::number(m_logSwitches.size()), file);
+    for (std::size_t i = 0; i < m_logSwitches.size(); ++i)
+        WritePrivateProfileString(section, QStringLiteral("EnLog%1").arg(i + 1), QString::number(m_logSwitches[i]),
+                                  file);
+    WritePrivateProfileString(section, QStringLiteral("LogPath"), m_LogPath, file);
+}

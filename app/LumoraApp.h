@@ -1,0 +1,72 @@
+#pragma once
+// The application object (theApp): starts the program as a single instance (profile, log,
+// document template, board, main frame, background threads) and takes it all down again at
+// exit; owns the marking engine, the user level, the board state and the log settings.
+// User-interface thread, except the flags the listen thread shares (MarkEngine.h).
+
+#include <WinApp.h>
+
+#include <marking/MarkEngine.h>
+
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <thread>
+#include <vector>
+
+class CLumoraDoc;
+class CProgressNoticeDlg;
+class CSingleInstanceLock;
+
+class CLumoraApp : public CWinApp
+{
+public:
+    CLumoraApp();
+    ~CLumoraApp() override;
+
+    bool InitInstance() override;
+    int ExitInstance() override;
+
+    void OnAppAbout();
+    /// Asks every document to save its changes and closes those whose question was not cancelled.
+    void OnFileCloseAll();
+
+    /// Writes the value as "%f" text (C locale).
+    bool WriteProfileDouble(const QString& section, const QString& entry, double value);
+    /// The entry read with atof; a missing entry gives the default printed with "%f" and read back.
+    double GetProfileDouble(const QString& section, const QString& entry, double def) const;
+    /// True when the entity clipboard holds something.
+    bool CanPaste() const;
+
+    // --- board connection (marking/LumoraApp_Board.cpp) ---
+    /// Opens the board when one is present; true also without a board.
+    bool ConnectBoard(CProgressNoticeDlg* notice);
+    void DisconnectBoard();
+    /// what 0: no parameter download (start-up), 1: every setting (board arrival).
+    void DownloadBoardSettings(CProgressNoticeDlg* notice, int what);
+
+    // --- log settings ("OtherSetting.ini", section "LogSetting") ---
+    void LoadLogSettings();
+    void SaveLogSettings();
+
+    int m_userLevel = 2;              ///< 0, 1 or 2
+    int m_boardConnected = 0;         ///< non-zero while the board is open
+    QString m_boardMessage;           ///< shown by the view while no board is connected
+    QString m_boardSerial;            ///< "SN:" and the serial, status pane 4
+    CLumoraDoc* m_shownDocument = nullptr; ///< the document the panels were last refreshed for
+    int m_EnLog = 0;
+    unsigned m_MaxLineNum = 0;
+    std::vector<int> m_logSwitches;   ///< "EnLog%d", one per log kind
+    QStringList m_logLabels;          ///< "LogTip%d"
+    QString m_LogPath;
+    CMarkEngine m_markEngine;
+
+private:
+    void StopListenThread();
+
+    std::unique_ptr<CSingleInstanceLock> m_instanceLock;
+    std::thread m_listenThread;
+};
+
+extern CLumoraApp theApp;

@@ -1,0 +1,131 @@
+// The job file: the version line, the pen table, DOCINFO (entity counter and guide lines)
+// and the objects. Sections may come in any order when loading; lines between them are skipped.
+#include "LumoraDoc.h"
+
+#include <resources/Resource.h>
+
+#include <NumberText.h>
+#include <VX_Archive.h>
+#include <VX_ContainerEntity.h>
+#include <VX_EntityIO.h>
+
+#include <string>
+
+namespace {
+
+void writeCode(VX_Archive& ar, int code, double v)
+{
+    ar.WriteString(std::to_string(code) + ':' + FormatFixed(v, 6));
+}
+
+/// Splits "code:value"; false without a ':'.
+bool splitCode(std::string_view line, std::string_view& code, std::string_view& value)
+{
+    const std::size_t colon = line.find(':');
+    if (colon == std::string_view::npos)
+        return false;
+    code = line.substr(0, colon);
+    value = line.substr(colon + 1);
+    return true;
+}
+
+} // namespace
+
+void CLumoraDoc::Serialize(VX_Archive& ar)
+{
+    if (ar.IsStoring()) {
+        ar.WriteString("File Ver 3.0");
+        m_LayerManager.SaveLayerDataToFile(ar);
+        WriteDocInfo(ar);
+        SerializeEntityList(ar, m_EntityList);
+        return;
+    }
+
+    std::string_view line;
+    if (!ar.ReadString(line))
+        throw VX_FormatError("the file is empty");
+    // Any version line is accepted: what follows decides what is read.
+    bool sawObjects = false;
+    while (ar.ReadString(line)) {
+        if (line == "PARAMETERS") {
+            m_LayerManager.ReadLayerDataFromFile(ar);
+        } else if (line == "DOCINFO") {
+            ReadDocInfo(ar);
+        } else if (line == "ENTITIES") {
+            const std::size_t before = m_EntityList.size();
+            SerializeEntityList(ar, m_EntityList);
+            sawObjects = true;
+            auto it = m_EntityList.begin();
+            std::advance(it, static_cast<std::ptrdiff_t>(before));
+            for (; it != m_EntityList.end(); ++it) {
+                if (auto* c = dynamic_cast<const VX_ContainerEntity*>(*it))
+                    AddContainerToPool(c, m_EntityPool);
+                m_EntityPool.push_back(*it);
+            }
+            OnSelectionChanged();
+            UpdateAllViews(nullptr, HINT_DOCUMENT_CHANGED, &m_SelectionArea);
+        }
+    }
+    // Every job this program writes ends with its object section: a file without one was cut short.
+    if (!sawObjects)
+        throw VX_FormatError("the object section is missing (the file is incomplete)");
+}
+
+void CLumoraDoc::WriteDocInfo(VX_Archive& ar) const
+{
+    ar.WriteString("SECTION");
+    ar.WriteString("DOCINFO");
+    ar.WriteString("101:" + std::to_string(m_EntitySerial));
+    for (const auto& g : m_GuideLines) {
+        if (!g)
+            continue;
+        ar.WriteString("102");
+        writeCode(ar, 201, g->p1.x);
+        writeCode(ar, 211, g->p1.y);
+        writeCode(ar, 202, g->p2.x);
+        writeCode(ar, 212, g->p2.y);
+        ar.WriteString("103");
+    }
+    ar.WriteString("ENDSEC");
+}
+
+void CLumoraDoc::ReadDocInfo(VX_Archive& ar)
+{
+    m_GuideLines.clear();
+    m_GuideLines.shrink_to_fit();
+    std::string_view line;
+    for (;;) {
+        if (!ar.ReadString(line))
+            throw VX_FormatError("the DOCINFO section has no end (the file is incomplete)");
+        if (line == "ENDSEC")
+            return;
+        if (line == "102") {
+            auto guide = std::make_unique<GuideLine>();
+            GuideLine* g = guide.get();
+            m_GuideLines.push_back(std::move(guide));
+            for (;;) {
+                if (!ar.ReadString(line))
+                    throw VX_FormatError("the DOCINFO section has no end (the file is incomplete)");
+                if (line == "103")
+                    break;
+                if (line == "ENDSEC")
+                    return;
+                std::string_view code, value;
+                if (!splitCode(line, code, value))
+                    continue;
+                if (code == "201")
+                    g->p1.x = AtoF(value);
+                else if (code == "211")
+                    g->p1.y = AtoF(value);
+                else if (code == "202")
+                    g->p2.x = AtoF(value);
+                else if (code == "212")
+                    g->p2.y = AtoF(value);
+            }
+            continue;
+        }
+        std::string_view code, value;
+        if (splitCode(line, code, value) && code == "101")
+            m_EntitySerial = static_cast<unsigned>(AtoI(value));
+    }
+}

@@ -1,0 +1,136 @@
+#pragma once
+// Ids of the system's resources: menus, dialogs, controls, strings and commands, with the
+// numbers the rest of the system and the stored files rely on. Code uses these names.
+
+#include <FrameworkIds.h>
+
+// --- menus and document template ---
+enum ResourceId : unsigned {
+    IDR_MAINFRAME = 128, ///< the frame's menu without a document
+    IDR_MARKTYPE = 129,  ///< the document menu; string 129 is the document string
+};
+
+// --- dialogs and controls ---
+enum DialogId : unsigned {
+    IDD_PROGRESS_NOTICE = 284,
+    IDC_NOTICE_TEXT = 61551,
+};
+
+// --- strings ---
+enum StringId : unsigned {
+    IDS_OBJECT_LIST_BAR = 61448,
+    IDS_PROPERTY_BAR = 61449,
+    IDS_NO_BOARD = 61492,
+    IDS_FPGA_LOAD_FAILED = 61493,
+    IDS_NO_STANDBY = 61579,
+    IDS_LOADING_SOFTWARE = 61580,
+    ID_INDICATOR_XY = 61590,
+    ID_INDICATOR_TOTAL_TIME = 61591,
+    ID_INDICATOR_LAST_TIME = 61592,
+    ID_INDICATOR_SERIAL = 61619,
+};
+
+// --- commands ---
+enum CommandId : unsigned {
+    ID_FILE_IMPORT = 32771,
+    ID_FILE_EXPORT = 32772,
+    ID_FILE_CLOSE_ALL = 32773,
+    ID_FILE_ACQUIRE = 32774,
+    ID_DRAW_SELECT = 32775,
+    ID_DRAW_NODE_EDIT = 32777,
+    ID_DRAW_POINT = 32778,
+    ID_DRAW_LINE = 32779,
+    ID_DRAW_CURVE = 32780,
+    ID_DRAW_TEXT = 32788,
+    ID_DRAW_BARCODE = 32789,
+    ID_EDIT_DELETE = 32791,
+    ID_EDIT_CENTER = 32792,
+    ID_ARRANGE_TRANSFORM = 32793,
+    ID_ARRANGE_COMBINE = 32794,
+    ID_ARRANGE_BREAK_APART = 32795,
+    ID_ARRANGE_GROUP = 32796,
+    ID_ARRANGE_UNGROUP = 32797,
+    ID_ARRANGE_MIRROR_V = 32798,
+    ID_ARRANGE_MIRROR_H = 32799,
+    ID_ARRANGE_LOCK = 32800,
+    ID_ARRANGE_UNLOCK = 32801,
+    ID_ARRANGE_UNLOCK_ALL = 32802,
+    ID_ARRANGE_ALIGN = 32803,
+    ID_ARRANGE_DISTRIBUTE = 32804,
+    ID_ARRANGE_FIT_TO_PATH = 32806,
+    ID_ARRANGE_DETACH = 32807,
+    ID_ARRANGE_TO_CURVE = 32808,
+    ID_SPECIAL_IMAGE_BORDER = 32810,
+    ID_SPECIAL_TO_IMAGE = 32811,
+    ID_VIEW_ZOOM_IN = 32812,
+    ID_VIEW_ZOOM_OUT = 32813,
+    ID_VIEW_PAN = 32814,
+    ID_VIEW_SHOW_ALL = 32815,
+    ID_VIEW_WORK_AREA = 32816,
+    ID_VIEW_GRID = 32817,
+    ID_VIEW_SYSTEM_BAR = 32824,
+    ID_VIEW_ARRANGE_BAR = 32825,
+    ID_VIEW_VIEW_BAR = 32826,
+    ID_VIEW_DRAW_BAR = 32827,
+    ID_VIEW_AUTOMATION_BAR = 32828,
+    ID_VIEW_STATUS_BAR = 32831,
+    ID_VIEW_OBJECT_LIST_BAR = 32832,
+    ID_AUTO_DELAY = 32834,
+    ID_AUTO_INPUT = 32835,
+    ID_AUTO_OUTPUT = 32836,
+    ID_AUTO_R_AXIS = 32837,
+    ID_AUTO_XY_AXIS = 32838,
+    ID_AUTO_Z_AXIS = 32839,
+    ID_SET_LASER = 32841,
+    ID_SET_MARK_AREA = 32842,
+    ID_SET_SYSTEM_PARA = 32843,
+    ID_SET_USER_LEVEL = 32846,
+    ID_SET_STEP_MOTOR = 32848,
+    ID_RUN_LASER_ON = 32850,
+    ID_DRAW_POLYGON = 32855,
+    ID_DRAW_ARC = 32870,
+    ID_DRAW_ELLIPSE = 32871,
+    ID_DRAW_RECTANGLE = 32872,
+    ID_EDIT_INVERT_SELECTION = 32893,
+    ID_VIEW_PROPERTY_BAR = 32897,
+    ID_VIEW_HOMING_BAR = 32898,
+    ID_VIEW_MARK_BAR = 32899,
+    ID_RUN_PREVIEW = 32912,
+    ID_RUN_MARK = 32918,
+    ID_ARRANGE_AUTO_CONNECT = 32927,
+    ID_SET_AXIS_ADJUST = 32926,
+    ID_VIEW_OFFSET_BAR = 32928,
+    ID_VIEW_PEN_BAR = 32938,
+    ID_SPECIAL_TABLE_ADJUST = 32939,
+    ID_ARRANGE_SCULPT = 32940,
+    ID_SPECIAL_SPLIT_MARK = 32941,
+    ID_EDIT_ARRAY = 32942,
+    ID_SPECIAL_ROTATE_MARK = 32943,
+    ID_SPECIAL_MULTI_FILE_MARK = 32949,
+    ID_ARRANGE_OPTIMIZE_ORDER = 32950,
+    ID_ARRANGE_DASHED = 32956,
+    ID_VIEW_SPECIAL_BAR = 32957,
+    ID_ARRANGE_DOT_ENERGY = 32959,
+    ID_VIEW_3D_BAR = 32960,
+    ID_SET_IO = 32961,
+    ID_FILE_SAVE_W3D = 32964,
+    ID_FILE_OPEN_W3D = 32965,
+    ID_FILE_IMPORT_STL = 32966,
+    ID_SPECIAL_DEPTH_MARK = 32967,
+    ID_SET_PRINTER = 32969,
+    ID_SET_LOG = 32971,
+    ID_LANGUAGE_FIRST = 35000, ///< the language submenu, filled by the language layer
+    ID_LANGUAGE_LAST = 35010,
+    ID_EDIT_UNDO = 57643,
+    ID_EDIT_REDO = 57644,
+    ID_EDIT_CUT = 57635,
+    ID_EDIT_COPY = 57634,
+    ID_EDIT_PASTE = 57637,
+    ID_EDIT_SELECT_ALL = 57642,
+};
+
+/// Update hint: the job changed; the data is the VX_Rect to repaint.
+inline constexpr long HINT_DOCUMENT_CHANGED = 45;
+
+/// Status pane index (WM_SET_PANE_TEXT) of the board serial.
+inline constexpr int PANE_BOARD_SERIAL = 4;

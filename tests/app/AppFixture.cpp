@@ -1,0 +1,60 @@
+#include "AppFixture.h"
+
+#include <app/LumoraApp.h>
+#include <frame/MainFrame.h>
+
+#include <QCoreApplication>
+#include <QEvent>
+
+void AppFixture::SetUp()
+{
+    EnsureApplication();
+    SetMessageBoxAnswerer([this](const MessageBoxRequest& r) {
+        boxes.push_back(r);
+        if (!answers.empty()) {
+            const int a = answers.front();
+            answers.pop_front();
+            return a;
+        }
+        return (r.type & 0x0F) == MB_OK ? int(IDOK) : int(IDNO);
+    });
+    SetFileDialogAnswerer([this](const FileDialogRequest&) {
+        if (chosenFiles.empty())
+            return QString();
+        QString f = chosenFiles.front();
+        chosenFiles.pop_front();
+        return f;
+    });
+}
+
+void AppFixture::TearDown()
+{
+    if (started)
+        Stop();
+    SetMessageBoxAnswerer({});
+    SetFileDialogAnswerer({});
+}
+
+bool AppFixture::Start()
+{
+    started = true;
+    const bool ok = theApp.InitInstance();
+    Pump();
+    return ok;
+}
+
+int AppFixture::Stop()
+{
+    started = false;
+    const int code = theApp.ExitInstance();
+    Pump();
+    return code;
+}
+
+CMainFrame* AppFixture::Main() const { return dynamic_cast<CMainFrame*>(theApp.GetMainWnd()); }
+
+void AppFixture::Pump()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+}

@@ -1,0 +1,38 @@
+#pragma once
+// Test support for the application: runs theApp's start-up in a private program folder and
+// profile, answers message boxes and file choosers, and shuts the application down again.
+
+#include "../platform/framework/TestApplication.h"
+
+#include <FileDialog.h>
+#include <MessageBox.h>
+
+#include <gtest/gtest.h>
+
+#include <QString>
+
+#include <deque>
+#include <vector>
+
+class CMainFrame;
+
+class AppFixture : public ::testing::Test
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    /// Runs InitInstance; false when it failed.
+    bool Start();
+    /// Runs ExitInstance (TearDown does it too when the test did not).
+    int Stop();
+    CMainFrame* Main() const;
+    /// Lets deferred deletions and queued calls run.
+    static void Pump();
+
+    TestFolders folders;
+    std::vector<MessageBoxRequest> boxes;
+    std::deque<int> answers;          ///< given in order; IDOK (or IDNO for yes/no) when empty
+    std::deque<QString> chosenFiles;  ///< answers of the file choosers; cancel when empty
+    bool started = false;
+};

@@ -1,0 +1,152 @@
+// Start-up and shut-down of the application: one instance, the main window with its menus and panes, the first document.
+#include "AppFixture.h"
+
+#include <app/Globals.h>
+#include <app/LumoraApp.h>
+#include <document/LumoraDoc.h>
+#include <frame/MainFrame.h>
+#include <resources/Resource.h>
+#include <view/LumoraView.h>
+
+#include <CommandLineInfo.h>
+#include <DocTemplate.h>
+#include <MDIChildWnd.h>
+#include <RecentFileList.h>
+#include <SingleInstanceLock.h>
+#include <StatusBar.h>
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+
+#include <cerrno>
+#include <cstring>
+
+using LumoraAppTest = AppFixture;
+
+TEST_F(LumoraAppTest, StartsWithChineseMenusAnEmptyMark1AndEndsCleanly)
+{
+    EXPECT_EQ(GetActiveDoc(), nullptr);
+    EXPECT_EQ(GetActiveView(), nullptr);
+    ASSERT_TRUE(Start());
+    CMainFrame* main = Main();
+    ASSERT_NE(main, nullptr);
+    EXPECT_TRUE(main->windowState() & Qt::WindowMaximized);
+    EXPECT_EQ(theApp.GetAppName(), "app_tests");
+    EXPECT_EQ(theApp.m_userLevel, 2);
+    EXPECT_EQ(theApp.GetRecentFileList()->GetSize(), 5);
+
+    CLumoraDoc* doc = GetActiveDoc();
+    ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(doc->GetTitle(), "Mark1");
+    EXPECT_NE(GetActiveView(), nullptr);
+    EXPECT_EQ(GetActiveLayerManager(), &doc->GetLayerManager());
+    ASSERT_NE(main->MDIGetActive(), nullptr);
+    EXPECT_TRUE(main->MDIGetActive()->isMaximized());
+
+    const QList<QAction*> top = main->menuBar()->actions();
+    ASSERT_FALSE(top.isEmpty());
+    EXPECT_EQ(top.front()->text(), QString("文件(&F)"));
+    CMenu& docMenu = main->GetDocumentMenu();
+    for (unsigned removed : std::initializer_list<unsigned>{ID_SET_AXIS_ADJUST, ID_SET_PRINTER, ID_VIEW_3D_BAR, ID_FILE_SAVE_W3D, ID_FILE_OPEN_W3D,
+                             ID_FILE_IMPORT_STL, ID_HELP_FINDER, ID_ARRANGE_DOT_ENERGY})
+        EXPECT_EQ(docMenu.FindCommand(removed), nullptr) << removed;
+    ASSERT_NE(docMenu.FindCommand(ID_FILE_SAVE), nullptr);
+    EXPECT_NE(main->GetDefaultMenu().FindCommand(ID_HELP_FINDER), nullptr);
+
+    ASSERT_EQ(main->GetStatusBar()->GetCount(), 5);
+    EXPECT_EQ(main->GetStatusBar()->GetPaneText(1), "X:0.000 Y:0.000");
+    EXPECT_EQ(main->GetStatusBar()->GetPaneText(4), "SN:00000000");
+    EXPECT_EQ(theApp.m_boardConnected, 0);
+    EXPECT_EQ(g_bListenThreadEnded.load(), 0);
+    EXPECT_TRUE(boxes.empty());
+
+    EXPECT_EQ(Stop(), 0);
+    EXPECT_EQ(g_bListenThreadEnded.load(), 1);
+    EXPECT_EQ(theApp.GetMainWnd(), nullptr);
+    EXPECT_EQ(GetActiveDoc(), nullptr);
+}
+
+TEST_F(LumoraAppTest, SecondInstanceShowsTheSystemTextInAnErrorBoxAndFails)
+{
+    CSingleInstanceLock first(QStringLiteral("TovelTechnology"));
+    ASSERT_EQ(first.Acquire(), 0);
+    EXPECT_EQ(theApp.Run(), 1);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].caption, "Error");
+    EXPECT_EQ(boxes[0].text, QString::fromLocal8Bit(std::strerror(EEXIST)));
+    EXPECT_EQ(theApp.GetMainWnd(), nullptr);
+    EXPECT_TRUE(first.IsHeld());
+    first.Release();
+    ASSERT_TRUE(Start());
+}
+
+TEST_F(LumoraAppTest, NoActiveDocumentOnceEveryWindowIsClosed)
+{
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(Main()->RouteCommand(ID_FILE_CLOSE_ALL));
+    Pump();
+    EXPECT_EQ(GetActiveDoc(), nullptr);
+    EXPECT_EQ(GetActiveView(), nullptr);
+    EXPECT_EQ(GetActiveLayerManager(), nullptr);
+}
+
+TEST_F(LumoraAppTest, CloseAllKeepsTheDocumentWhoseQuestionWasCancelled)
+{
+    ASSERT_TRUE(Start());
+    theApp.OnFileNew();
+    auto docs = theApp.GetDocTemplates().front()->GetDocuments();
+    ASSERT_EQ(docs.size(), 2u);
+    docs[0]->SetModifiedFlag();
+    docs[1]->SetModifiedFlag();
+    answers = {IDCANCEL, IDNO};
+    theApp.OnFileCloseAll();
+    Pump();
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_TRUE(boxes[0].text.contains("Mark1"));
+    EXPECT_TRUE(boxes[1].text.contains("Mark2"));
+    auto left = theApp.GetDocTemplates().front()->GetDocuments();
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_EQ(left[0]->GetTitle(), "Mark1");
+}
+
+TEST_F(LumoraAppTest, CommandRoutingEnablesOnlyHandledCommands)
+{
+    ASSERT_TRUE(Start());
+    CMainFrame* main = Main();
+    main->UpdateCommandUI();
+    CMenu& menu = main->GetMenu();
+    EXPECT_TRUE(menu.FindCommand(ID_FILE_SAVE)->isEnabled());      // document
+    EXPECT_TRUE(menu.FindCommand(ID_FILE_NEW)->isEnabled());       // application
+    EXPECT_TRUE(menu.FindCommand(ID_VIEW_STATUS_BAR)->isChecked()); // frame, with a check mark
+    EXPECT_FALSE(menu.FindCommand(ID_RUN_MARK)->isEnabled());      // nobody handles it yet
+    EXPECT_FALSE(menu.FindCommand(ID_FILE_MRU_FILE1)->isEnabled()); // no recent file yet
+    ASSERT_TRUE(main->RouteCommand(ID_VIEW_STATUS_BAR));
+    main->UpdateCommandUI();
+    EXPECT_FALSE(menu.FindCommand(ID_VIEW_STATUS_BAR)->isChecked());
+    EXPECT_FALSE(main->RouteCommand(ID_RUN_MARK));
+}
+
+TEST_F(LumoraAppTest, ProfileDoublesAreFixedTextInTheCLocale)
+{
+    ASSERT_TRUE(Start());
+    EXPECT_DOUBLE_EQ(theApp.GetProfileDouble("CurrentSettings", "Missing", 0.1234567), 0.123457);
+    EXPECT_DOUBLE_EQ(theApp.GetProfileDouble("CurrentSettings", "Missing", 5.0), 5.0);
+    ASSERT_TRUE(theApp.WriteProfileDouble("CurrentSettings", "LaserOnX", -1.25));
+    EXPECT_EQ(theApp.GetProfileString("CurrentSettings", "LaserOnX"), "-1.250000");
+    EXPECT_DOUBLE_EQ(theApp.GetProfileDouble("CurrentSettings", "LaserOnX", 0.0), -1.25);
+    ASSERT_TRUE(theApp.WriteProfileString("CurrentSettings", "Text", "abc"));
+    EXPECT_EQ(theApp.GetProfileDouble("CurrentSettings", "Text", 3.0), 0.0);
+}
+
+TEST(RoundToDecimals, RoundsAndClearsTinyResults)
+{
+    struct Case { double in; int decimals; double out; };
+    const Case cases[] = {{0.000004, 6, 0.0}, {0.00002, 6, 0.00002}, {1.23456, 2, 1.23}, {-0.0000099, 6, -0.00001}};
+    for (const Case& c : cases) {
+        double v = c.in;
+        RoundToDecimals(v, c.decimals);
+        EXPECT_EQ(v, c.out) << c.in;
+    }
+}
