@@ -1,0 +1,122 @@
+#pragma once
+// VX_Barcode (type 12): a bar code or two-dimensional code. Its value is the text content of
+// VX_Text (static or variable) and its readable text uses the text's font record. It holds the
+// bar-code record, the dot-marking record of two-dimensional codes and the symbology options.
+// Encoding the symbols is the bar-code engine's, not here yet: until then the outline is the
+// frame of the code (its height, and the value's length in wide plus narrow elements).
+
+#include "VX_Text.h"
+
+#include <cstdint>
+
+/// The bar-code record.
+struct tagVXLOGBARCODE
+{
+    std::uint8_t m_codeType = 0;     ///< index into the library's symbologies
+    std::uint8_t m_readableText = 0; ///< 0 none, 1 top, 2 bottom
+    int m_reverseOffsetOn = 0;
+    int m_keepSize = 0;
+    int m_units = 1;
+    double m_height = 8.0;           ///< mm
+    double m_wideWidth = 1.0;        ///< mm
+    double m_narrowWidth = 0.5;      ///< mm
+    double m_quietZoneWidth = 1.0;   ///< mm
+    double m_symbolGap = 0.5;        ///< gap between code and text, mm
+    double m_textOffsetX = 0.0;      ///< mm
+    double m_textOffsetY = 0.0;      ///< mm
+    double m_reverseOffset = 1.0;    ///< mm
+
+    bool operator==(const tagVXLOGBARCODE&) const = default;
+};
+
+/// How a two-dimensional code is marked as dots, rectangles or ellipses.
+struct tagLogBarMarkType
+{
+    std::uint8_t m_shape = 0;     ///< 0 dot, 1 rectangle, 2 ellipse
+    std::uint8_t m_jumpOrder = 0; ///< 0 sequential, 1 skip points
+    int m_laserOnTime = 10;       ///< µs
+    int m_circleSegments = 16;
+    double m_margin = 0.05;       ///< mm
+    double m_dotSpacing = 0.05;   ///< mm
+
+    bool operator==(const tagLogBarMarkType&) const = default;
+};
+
+/// Options of one-dimensional codes.
+struct tagBarcode1DData
+{
+    int m_checkDigit = 0;
+
+    bool operator==(const tagBarcode1DData&) const = default;
+};
+
+/// Options of PDF417 codes.
+struct tagPDF417Data
+{
+    int m_rows = 3;
+    int m_columns = 3;
+    int m_reserved1 = 0; ///< two fields no dialog shows; kept as read
+    int m_reserved2 = 0;
+    int m_errorLevel = 2; ///< 0..8
+
+    bool operator==(const tagPDF417Data&) const = default;
+};
+
+/// Options of QR codes.
+struct tagQRData
+{
+    int m_version = 0;    ///< list position: 0 is version 1
+    int m_errorLevel = 1; ///< 0 L, 1 M, 2 Q, 3 H
+
+    bool operator==(const tagQRData&) const = default;
+};
+
+/// Options of DataMatrix codes.
+struct tagDATAMATRIXData
+{
+    int m_mode = 6; ///< list position: Ascii, C40, Text, X12, Edifact, Base256, AutoBest
+    int m_size = 0; ///< list position: 0 SquareAuto, 1 RectAuto, then the fixed sizes
+
+    bool operator==(const tagDATAMATRIXData&) const = default;
+};
+
+class VX_Barcode final : public VX_Text
+{
+public:
+    VX_Barcode();
+    VX_Barcode(const tagVXLOGFONT& font, const tagVXLOGBARCODE& barcode, const VX_Point& position,
+               const QString& value);
+    VX_Barcode(const VX_Barcode& other) = default;
+
+    /// The value, the bar-code record and the readable text's font.
+    void GetBarcodeProperty(QString& value, tagVXLOGBARCODE& barcode, tagVXLOGFONT& font) const;
+    void SetBarcodeProperty(const QString& value, const tagVXLOGBARCODE& barcode, const tagVXLOGFONT& font);
+    void GetMarkType(tagLogBarMarkType& markType) const { markType = m_markType; }
+    void SetMarkType(const tagLogBarMarkType& markType) { m_markType = markType; }
+
+    /// The options of each family of symbologies (the code type says which one applies).
+    const tagBarcode1DData& GetBarcode1DData() const { return m_barcode1D; }
+    void SetBarcode1DData(const tagBarcode1DData& data) { m_barcode1D = data; }
+    const tagPDF417Data& GetPDF417Data() const { return m_pdf417; }
+    void SetPDF417Data(const tagPDF417Data& data) { m_pdf417 = data; }
+    const tagQRData& GetQRData() const { return m_qr; }
+    void SetQRData(const tagQRData& data) { m_qr = data; }
+    const tagDATAMATRIXData& GetDataMatrixData() const { return m_dataMatrix; }
+    void SetDataMatrixData(const tagDATAMATRIXData& data) { m_dataMatrix = data; }
+
+    std::unique_ptr<VX_Entity> Clone() const override;
+    int GetType() const override;
+    void SaveText(VX_Archive& ar) const override;
+
+protected:
+    VX_Rect GetLocalFrame() const override;
+    bool ReadTextField(std::string_view key, VX_FieldReader& fields, VX_Archive& ar) override;
+
+private:
+    tagVXLOGBARCODE m_barcode;
+    tagLogBarMarkType m_markType;
+    tagBarcode1DData m_barcode1D;
+    tagPDF417Data m_pdf417;
+    tagQRData m_qr;
+    tagDATAMATRIXData m_dataMatrix;
+};

@@ -1,0 +1,151 @@
+#include "VX_Dib.h"
+
+#include "VX_ObjectFields.h"
+
+#include <QByteArray>
+
+#include <cstring>
+
+using namespace VX_ObjectFields;
+
+namespace {
+// Larger pictures are damage, not a bitmap of a marking job.
+constexpr int kMaxSide = 1 << 15;
+
+QImage Normalised(const QImage& image)
+{
+    if (image.isNull())
+        return {};
+    if (image.format() == QImage::Format_Grayscale8 || image.format() == QImage::Format_ARGB32)
+        return image;
+    return image.convertToFormat(image.isGrayscale() && !image.hasAlphaChannel() ? QImage::Format_Grayscale8
+                                                                                   : QImage::Format_ARGB32);
+}
+} // namespace
+
+tagPowerGray tagPowerGray::Default()
+{
+    tagPowerGray t;
+    for (int i = 0; i < 11; ++i) {
+        t.m_entries[static_cast<std::size_t>(i)].m_energy = static_cast<float>(i * 10.0);
+        t.m_entries[static_cast<std::size_t>(i)].m_gray = static_cast<std::uint8_t>(i * 25.5);
+    }
+    return t;
+}
+
+VX_Dib::VX_Dib()
+{
+    CalculateBorder();
+}
+
+void VX_Dib::Attach(const QImage& image)
+{
+    m_image = Normalised(image);
+    CalculateBorder();
+}
+
+void VX_Dib::SetDPI(double dpi)
+{
+    if (!(dpi > 0.0))
+        return;
+    m_dpi = dpi;
+    CalculateBorder();
+}
+
+VX_Rect VX_Dib::GetLocalFrame() const
+{
+    const double mmPerDot = 25.4 / m_dpi;
+    return VX_Rect(0.0, m_image.width() * mmPerDot, -m_image.height() * mmPerDot, 0.0);
+}
+
+std::unique_ptr<VX_Entity> VX_Dib::Clone() const
+{
+    return std::make_unique<VX_Dib>(*this);
+}
+
+int VX_Dib::GetType() const
+{
+    return EntityType::Bitmap;
+}
+
+bool VX_Dib::CanToBezier() const
+{
+    return false;
+}
+
+// --- file form: the settings, then the pixels as base64 of the rows ---
+
+void VX_Dib::SaveText(VX_Archive& ar) const
+{
+    VX_PlacedEntity::SaveText(ar);
+    VX_FieldWriter("DIB")
+        .Add(m_dpi)
+        .Add(m_brightness)
+        .Add(m_contrast)
+        .Add(m_showGray)
+        .Add(m_showInvert)
+        .Add(m_dibMarkMode)
+        .WriteTo(ar);
+    VX_FieldWriter gray("POWERGRAY");
+    for (const tagPowerGrayEntry& e : m_powerGray.m_entries)
+        gray.Add(static_cast<double>(e.m_energy)).Add(static_cast<int>(e.m_gray));
+    gray.WriteTo(ar);
+    if (m_image.isNull())
+        return;
+    const bool grey = m_image.format() == QImage::Format_Grayscale8;
+    const int rowBytes = m_image.width() * (grey ? 1 : 4);
+    QByteArray pixels;
+    pixels.reserve(static_cast<qsizetype>(rowBytes) * m_image.height());
+    for (int y = 0; y < m_image.height(); ++y)
+        pixels.append(reinterpret_cast<const char*>(m_image.constScanLine(y)), rowBytes);
+    const QByteArray text = pixels.toBase64();
+    VX_FieldWriter("PIXELS")
+        .AddWord(grey ? "G" : "A")
+        .Add(m_image.width())
+        .Add(m_image.height())
+        .AddWord(std::string_view(text.constData(), static_cast<std::size_t>(text.size())))
+        .WriteTo(ar);
+}
+
+bool VX_Dib::ReadTextField(std::string_view key, VX_FieldReader& fields, VX_Archive& ar)
+{
+    if (key == "DIB") {
+        const double dpi = fields.Double();
+        if (!(dpi > 0.0))
+            throw VX_FormatError("a bitmap resolution is not valid");
+        m_dpi = dpi;
+        for (int* v : {&m_brightness, &m_contrast, &m_showGray, &m_showInvert, &m_dibMarkMode})
+            *v = fields.Int();
+    } else if (key == "POWERGRAY") {
+        for (tagPowerGrayEntry& e : m_powerGray.m_entries) {
+            e.m_energy = ReadFloat(fields);
+            e.m_gray = ReadByte(fields);
+        }
+    } else if (key == "PIXELS") {
+        const std::string_view kind = fields.Word();
+        if (kind != "G" && kind != "A")
+            throw VX_FormatError("a bitmap format is not known");
+        const bool grey = kind == "G";
+        const int width = fields.IntIn(1, kMaxSide);
+        const int height = fields.IntIn(1, kMaxSide);
+        const std::string_view text = fields.Word();
+        const std::size_t rowBytes = static_cast<std::size_t>(width) * (grey ? 1 : 4);
+        // Check the size the numbers claim against the text before anything is allocated.
+        if ((text.size() + 3) / 4 * 3 < rowBytes * static_cast<std::size_t>(height))
+            throw VX_FormatError("a bitmap holds fewer pixels than its size");
+        const auto decoded = QByteArray::fromBase64Encoding(
+            QByteArray::fromRawData(text.data(), static_cast<qsizetype>(text.size())),
+            QByteArray::AbortOnBase64DecodingErrors);
+        if (!decoded || static_cast<std::size_t>(decoded.decoded.size()) != rowBytes * static_cast<std::size_t>(height))
+            throw VX_FormatError("a bitmap's pixels are damaged");
+        QImage image(width, height, grey ? QImage::Format_Grayscale8 : QImage::Format_ARGB32);
+        if (image.isNull())
+            throw VX_FormatError("a bitmap is too large");
+        for (int y = 0; y < height; ++y)
+            std::memcpy(image.scanLine(y), decoded.decoded.constData() + static_cast<std::size_t>(y) * rowBytes, rowBytes);
+        m_image = std::move(image);
+    } else {
+        return VX_PlacedEntity::ReadTextField(key, fields, ar);
+    }
+    return true;
+}

@@ -1,0 +1,42 @@
+#pragma once
+// VX_RecordText: what the variable-text items with a data record share: the record, Get/SetData,
+// the type, the clone and the prefix and suffix lines. The item supplies its string and the field lines of its record.
+
+#include "VX_ObjectFields.h"
+#include "VX_VariableText.h"
+
+template <class Derived, class Data, int Type>
+class VX_RecordText : public VX_VariableText
+{
+public:
+    void GetData(Data& data) const { data = m_data; }
+    void SetData(const Data& data) { m_data = data; }
+
+    int GetType() const override { return Type; }
+    std::unique_ptr<VX_VariableText> Clone() const override
+    {
+        return std::make_unique<Derived>(static_cast<const Derived&>(*this));
+    }
+    /// Prefix and suffix; the item's engine puts its string between them.
+    QString GetString() const override { return m_data.m_prefix + m_data.m_suffix; }
+
+protected:
+    /// The prefix and suffix lines every record has.
+    bool ReadAffix(std::string_view key, VX_FieldReader& fields)
+    {
+        if (key == "VPREFIX")
+            m_data.m_prefix = VX_ObjectFields::ReadText(fields);
+        else if (key == "VSUFFIX")
+            m_data.m_suffix = VX_ObjectFields::ReadText(fields);
+        else
+            return false;
+        return true;
+    }
+    void SaveAffixes(VX_Archive& ar) const
+    {
+        VX_ObjectFields::WriteText(ar, "VPREFIX", m_data.m_prefix);
+        VX_ObjectFields::WriteText(ar, "VSUFFIX", m_data.m_suffix);
+    }
+
+    Data m_data;
+};
