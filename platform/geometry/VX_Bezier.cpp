@@ -187,10 +187,7 @@ void VX_Bezier::CalculateBorder()
     VX_Rect r;
     for (const auto& s : m_segments)
         r.UnionVX_Rect(s->CurveBox());
-    VX_PolylineList fills;
-    for (int i = 0; i < VX_FillCount; ++i)
-        GetFillPath(i, fills);
-    r.UnionVX_Rect(GetVX_PolylineListBox(fills));
+    UnionFillBox(r);
     m_box = r;
 }
 
@@ -229,9 +226,7 @@ std::unique_ptr<VX_BezierSegment> VX_Bezier::GetNewSegment(int i) const
     const VX_BezierSegment* s = GetAt(i);
     if (!s)
         return nullptr;
-    auto out = std::make_unique<VX_BezierSegment>(s->Nodes(), s->IsClosed());
-    out->SetLayer(GetLayerID(), GetColor());
-    return out;
+    return MakeSegment(s->Nodes(), s->IsClosed());
 }
 
 void VX_Bezier::TransByMatrix(const VX_Matrix& matrix)

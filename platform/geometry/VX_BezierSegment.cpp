@@ -215,10 +215,7 @@ void VX_BezierSegment::GetEntityPath(VX_PolylineList& list, double chord) const
 void VX_BezierSegment::CalculateBorder()
 {
     m_box = CurveBox();
-    VX_PolylineList fills;
-    for (int i = 0; i < VX_FillCount; ++i)
-        GetFillPath(i, fills);
-    m_box.UnionVX_Rect(GetVX_PolylineListBox(fills));
+    UnionFillBox(m_box);
 }
 
 bool VX_BezierSegment::SnapEndpoint(const VX_Point& p, VX_Point& out, int& index, double tol) const
@@ -249,9 +246,7 @@ std::unique_ptr<VX_BezierSegment> VX_BezierSegment::GetNewSegment(int i) const
 {
     if (i != 0 || m_nodes.empty())
         return nullptr;
-    auto s = std::make_unique<VX_BezierSegment>(m_nodes, IsClosed());
-    s->SetLayer(GetLayerID(), GetColor());
-    return s;
+    return MakeSegment(m_nodes, IsClosed());
 }
 
 void VX_BezierSegment::TransByMatrix(const VX_Matrix& matrix)

@@ -727,6 +727,20 @@ void VX_Entity::TransByMatrix(const VX_Matrix& matrix)
     CalculateBorder();
 }
 
+void VX_Entity::UnionFillBox(VX_Rect& box) const
+{
+    for (const FillSlot& s : m_fills)
+        if (s.m_exists)
+            box.UnionVX_Rect(GetVX_PolylineListBox(s.m_path));
+}
+
+std::unique_ptr<VX_BezierSegment> VX_Entity::MakeSegment(std::vector<VX_BezierNode> nodes, bool closed) const
+{
+    auto s = std::make_unique<VX_BezierSegment>(std::move(nodes), closed);
+    s->SetLayer(m_layer, m_color);
+    return s;
+}
+
 void VX_Entity::TransFillPaths(const VX_Matrix& matrix)
 {
     for (FillSlot& s : m_fills)

@@ -14,6 +14,7 @@
 // plain reference. Clone gives a deep copy without a parent. Not thread-safe: the user-interface
 // thread changes objects; a marking run reads them while the user interface does not change them.
 
+#include "VX_BezierNode.h"
 #include "VX_DrawInfo.h"
 #include "VX_FillData.h"
 #include "VX_Matrix.h"
@@ -29,6 +30,7 @@
 #include <list>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 class CVXZoom;
 class QPainter;
@@ -242,6 +244,10 @@ protected:
                               const VX_Point& offset);
     /// Applies the matrix to the paths of the fills.
     void TransFillPaths(const VX_Matrix& matrix);
+    /// Grows box by the fills' hatch paths.
+    void UnionFillBox(VX_Rect& box) const;
+    /// A new subpath of these nodes in this object's pen, for GetNewSegment.
+    std::unique_ptr<VX_BezierSegment> MakeSegment(std::vector<VX_BezierNode> nodes, bool closed) const;
 
     VX_Rect m_box;
 

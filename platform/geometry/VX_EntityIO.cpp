@@ -92,6 +92,11 @@ void SerializeEntityList(VX_Archive& ar, VX_EntityList& list)
     } catch (const VX_FormatError& err) {
         throw VX_FormatError(std::string(err.what()) + " (line " + std::to_string(ar.LineNumber()) + ")");
     }
+    // Build the new nodes first so that the list only ever receives all of them.
+    VX_EntityList added;
+    for (const std::unique_ptr<VX_Entity>& e : loaded)
+        added.push_back(e.get());
     for (std::unique_ptr<VX_Entity>& e : loaded)
-        list.push_back(e.release());
+        e.release();
+    list.splice(list.end(), added);
 }

@@ -4,6 +4,7 @@
 // checked against the values left on the line before anything is allocated.
 
 #include "VX_Archive.h"
+#include "VX_Matrix.h"
 #include "VX_Point.h"
 
 #include <cmath>
@@ -91,6 +92,14 @@ public:
         p.y = Double();
         p.z = Double();
         return p;
+    }
+    VX_Matrix Matrix()
+    {
+        VX_Matrix m;
+        for (auto& row : m.m)
+            for (double& v : row)
+                v = Double();
+        return m;
     }
     /// A count of items of `valuesPerItem` values each that must fill the rest of the line.
     std::size_t Count(std::size_t valuesPerItem)

@@ -4,6 +4,7 @@
 // on its line, with "\\", "\n" and "\r" escaped. Single use: build, then WriteTo.
 
 #include "VX_Archive.h"
+#include "VX_Matrix.h"
 #include "VX_Point.h"
 
 #include <charconv>
@@ -36,6 +37,13 @@ public:
     VX_FieldWriter& Add(bool) = delete;
     VX_FieldWriter& AddFlag(bool v) { return Add(v ? 1 : 0); }
     VX_FieldWriter& Add(const VX_Point& p) { return Add(p.x).Add(p.y).Add(p.z); }
+    VX_FieldWriter& Add(const VX_Matrix& m)
+    {
+        for (const auto& row : m.m)
+            for (double v : row)
+                Add(v);
+        return *this;
+    }
     /// A word without spaces.
     VX_FieldWriter& AddWord(std::string_view w)
     {

@@ -147,10 +147,14 @@ bool VX_Matrix::IsFinite() const
 
 double VX_Matrix::MaxPlanStretch() const
 {
-    // Largest singular value of the 2x2 plan block.
-    double a = m[0][0], b = m[0][1], c = m[1][0], d = m[1][1];
-    double s1 = a * a + b * b + c * c + d * d;
-    double det = a * d - b * c;
-    double disc = std::sqrt(std::max(0.0, s1 * s1 - 4.0 * det * det));
-    return std::sqrt(std::max(0.0, (s1 + disc) * 0.5));
+    // Largest singular value of the map of the local plane (the first two columns) into
+    // space, from the eigenvalues of its 2x2 Gram matrix.
+    double g11 = 0.0, g22 = 0.0, g12 = 0.0;
+    for (int r = 0; r < 3; ++r) {
+        g11 += m[r][0] * m[r][0];
+        g22 += m[r][1] * m[r][1];
+        g12 += m[r][0] * m[r][1];
+    }
+    double mean = (g11 + g22) * 0.5, half = (g11 - g22) * 0.5;
+    return std::sqrt(std::max(0.0, mean + std::sqrt(half * half + g12 * g12)));
 }

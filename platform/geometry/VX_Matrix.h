@@ -48,6 +48,6 @@ public:
     bool Inverse(VX_Matrix& out) const;
     /// Every entry finite.
     bool IsFinite() const;
-    /// Largest stretch of the linear part in plan (a bound for chord tolerances).
+    /// Largest stretch of a vector of the local XY plane (a bound for chord tolerances).
     double MaxPlanStretch() const;
 };

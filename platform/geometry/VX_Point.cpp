@@ -134,7 +134,7 @@ int VX_Point::LineIntersect(const VX_Point& dir1, const VX_Point& point1, const 
     }
     VX_Point w = p3 - point1;
     // point1 + dir1 * s = p3 + d2 * u
-    double u = (dir1.x * w.y - dir1.y * w.x) / den;
+    double u = -(dir1.x * w.y - dir1.y * w.x) / den;
     result = p3 + d2 * u;
     return 2;
 }

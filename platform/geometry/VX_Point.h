@@ -37,6 +37,8 @@ public:
     double DistanceTo2D(const VX_Point& o) const { return std::hypot(x - o.x, y - o.y); }
     /// Length of the vector, its height component included.
     double GetLength() const { return std::sqrt(x * x + y * y + z * z); }
+    /// Distance from the origin (the length of the position vector).
+    double Magnitude() const { return GetLength(); }
     /// Makes the vector unit length; a zero vector stays zero.
     VX_Point& Normalize();
     /// The unit vector in this direction (zero for a zero vector).

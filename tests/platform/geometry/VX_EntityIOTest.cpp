@@ -1,0 +1,185 @@
+// The object section stores every core kind bit-exact and refuses damaged input cleanly,
+// leaving the list as it was.
+#include "GeometrySamples.h"
+
+#include "VX_Archive.h"
+#include "VX_EntityIO.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+std::string Store(VX_EntityList& list)
+{
+    VX_Archive ar;
+    SerializeEntityList(ar, list);
+    return ar.Buffer();
+}
+
+// Loads a stored section; the caller owns what the list receives.
+void Load(const std::string& text, VX_EntityList& list)
+{
+    VX_Archive ar(text);
+    std::string_view first;
+    ASSERT_TRUE(ar.ReadString(first));
+    ASSERT_EQ(first, "ENTITIES");
+    SerializeEntityList(ar, list);
+}
+
+void Free(VX_EntityList& list)
+{
+    for (VX_Entity* e : list)
+        delete e;
+    list.clear();
+}
+
+// The samples, dressed with every base field.
+std::vector<GeometrySample> DressedSamples()
+{
+    std::vector<GeometrySample> s = MakeGeometrySamples();
+    int k = 0;
+    for (GeometrySample& g : s) {
+        VX_Entity& e = *g.entity;
+        e.InitId();
+        e.SetEntityName(QString::fromUtf8("名字 %1\\n").arg(k));
+        e.SetLayer(k % 256, qRgb(k, 2 * k, 255 - k));
+        e.SetAlignType(k % 3);
+        e.SetArrayInfo(1 + k % 3, 2, 0.1 * k, -1.0 / 3.0);
+        e.SetMarkMode(k % 2);
+        e.Rotate(VX_Point(0.1, 0.2), 0.1 + k, 0);
+        if (k % 2) {
+            FillData fd;
+            fd.m_fillMode = 2;
+            fd.m_angle = 1.0 / 7.0;
+            fd.m_pen = 3;
+            e.SetFillProperty(k % 3, fd);
+            e.GetFillPathList(k % 3)->push_back(VX_Polyline({{0.1, 0.2, 0.3}, {1e-300, -5e300, 0}}));
+        }
+        e.CalculateBorder();
+        ++k;
+    }
+    return s;
+}
+
+} // namespace
+
+TEST(VX_EntityIO, EveryKindRoundTripsBitExact)
+{
+    std::vector<GeometrySample> samples = DressedSamples();
+    VX_EntityList list;
+    for (GeometrySample& g : samples)
+        list.push_back(g.entity.get());
+    const std::string first = Store(list);
+
+    VX_EntityList loaded;
+    Load(first, loaded);
+    ASSERT_EQ(loaded.size(), samples.size());
+    EXPECT_EQ(Store(loaded), first);
+
+    auto it = loaded.begin();
+    for (GeometrySample& g : samples) {
+        SCOPED_TRACE(g.name);
+        const VX_Entity& a = *g.entity;
+        const VX_Entity& b = **it++;
+        EXPECT_EQ(b.GetType(), a.GetType());
+        EXPECT_EQ(b.GetId(), a.GetId());
+        EXPECT_EQ(b.GetEntityName(), a.GetEntityName());
+        EXPECT_EQ(b.GetLayerID(), a.GetLayerID());
+        EXPECT_EQ(b.GetColor(), a.GetColor());
+        VX_PolylineList pa, pb;
+        a.GetEntityPath(pa);
+        b.GetEntityPath(pb);
+        ASSERT_EQ(pa.size(), pb.size());
+        for (std::size_t i = 0; i < pa.size(); ++i)
+            EXPECT_EQ(pa[i].Points(), pb[i].Points());
+        for (int f = 0; f < VX_FillCount; ++f) {
+            FillData fa, fb;
+            EXPECT_EQ(a.GetFillProperty(f, fa), b.GetFillProperty(f, fb));
+            EXPECT_EQ(fa, fb);
+        }
+        VX_Rect ba, bb;
+        a.GetBox(ba);
+        b.GetBox(bb);
+        EXPECT_EQ(ba.xmin, bb.xmin);
+        EXPECT_EQ(ba.ymax, bb.ymax);
+    }
+    Free(loaded);
+}
+
+TEST(VX_EntityIO, SectionEndsOnItsOwnLineAndSkipsUnknownFields)
+{
+    VX_Line line(VX_Point(1, 2), VX_Point(3, 4));
+    VX_EntityList list{&line};
+    std::string text = Store(list);
+    ASSERT_EQ(text.substr(text.size() - 12), "ENDENTITIES\n");
+    // A later version's extra field and nested block are skipped.
+    std::size_t end = text.find("\nEND\n");
+    text.insert(end + 1, "FUTURE 1 2 3\nOBJ 99\nNAME x\nOBJ 98\nEND\nEND\n");
+    text += "PARAMETERS\n";
+    VX_Archive ar(text);
+    std::string_view l;
+    ar.ReadString(l);
+    VX_EntityList loaded;
+    SerializeEntityList(ar, loaded);
+    ASSERT_EQ(loaded.size(), 1u);
+    EXPECT_EQ(static_cast<VX_Line*>(loaded.front())->GetPoints()[1], VX_Point(3, 4));
+    EXPECT_EQ(ar.ReadRequired(), "PARAMETERS");
+    Free(loaded);
+}
+
+TEST(VX_EntityIO, DamagedInputIsRefusedAndNothingIsAdded)
+{
+    std::vector<GeometrySample> samples = DressedSamples();
+    VX_EntityList list;
+    for (GeometrySample& g : samples)
+        list.push_back(g.entity.get());
+    const std::string good = Store(list);
+
+    std::vector<std::string> damaged;
+    // Every truncation at a line end.
+    for (std::size_t pos = good.find('\n'); pos + 1 < good.size(); pos = good.find('\n', pos + 1))
+        damaged.push_back(good.substr(0, pos + 1));
+    auto replaced = [&good](const std::string& from, const std::string& to) {
+        std::string s = good;
+        std::size_t at = s.find(from);
+        EXPECT_NE(at, std::string::npos) << from;
+        return at == std::string::npos ? s : s.replace(at, from.size(), to);
+    };
+    damaged.push_back(replaced("VERSION 1", "VERSION 2"));
+    damaged.push_back(replaced("VERSION 1", "VERSION x"));
+    damaged.push_back(replaced("PL 4 ", "PL 5 "));                   // a count larger than its values
+    damaged.push_back(replaced("PL 4 ", "PL 3 "));                   // and smaller
+    damaged.push_back(replaced("PL 4 ", "PL 99999999999999999999 ")); // huge
+    damaged.push_back(replaced("PL 4 ", "PL -1 "));
+    damaged.push_back(replaced("ROTBASE ", "ROTBASE zero "));        // not a number
+    damaged.push_back(replaced("ROTBASE ", "ROTBASE nan "));
+    damaged.push_back(replaced("ROTBASE ", "ROTBASE -inf "));
+    damaged.push_back(replaced("ROTBASE ", "ROTBASE 1e999 "));
+    damaged.push_back(replaced("OBJ 2", "OBJ 77"));                  // unknown kind
+    damaged.push_back(replaced("OBJ 2", "OBJ"));
+    damaged.push_back(replaced("LAYER 1", "LAYER 256"));
+    damaged.push_back(replaced("ARRAY 2 2", "ARRAY 0 2"));
+    damaged.push_back(replaced("NODES 0 3", "NODES 0 4"));
+    damaged.push_back(replaced("REGULAR 0 5", "REGULAR 0 2"));
+    damaged.push_back(replaced("ELLIPSE 0 12", "ELLIPSE 0 -12"));
+    damaged.push_back(replaced("ENDENTITIES\n", ""));
+    damaged.push_back(std::string("ENTITIES\nVERSION 1\n") + std::string(100, 'O') + "\n");
+    // Nesting without end must not exhaust the stack.
+    std::string deep = "ENTITIES\nVERSION 1\n";
+    for (int i = 0; i < 100000; ++i)
+        deep += "OBJ 99\n";
+    damaged.push_back(deep);
+
+    for (const std::string& text : damaged) {
+        VX_Dot keep;
+        VX_EntityList target{&keep};
+        VX_Archive ar(text);
+        std::string_view l;
+        ar.ReadString(l);
+        EXPECT_THROW(SerializeEntityList(ar, target), VX_FormatError) << text.substr(text.size() > 80 ? text.size() - 80 : 0);
+        ASSERT_EQ(target.size(), 1u);
+        EXPECT_EQ(target.front(), &keep);
+    }
+}
