@@ -45,6 +45,12 @@ public:
     void DisconnectBoard();
     /// what 0: no parameter download (start-up), 1: every setting (board arrival).
     void DownloadBoardSettings(CProgressNoticeDlg* notice, int what);
+    /// The single downloads; each resends its complete setting from the current library values.
+    void DownloadSystemParameters();
+    void DownloadMotorParameters();
+    void DownloadCorrection();
+    void DownloadLaserMode(int laserType);
+    void DownloadPenParameters(int laserType);
 
     // --- log settings ("OtherSetting.ini", section "LogSetting") ---
     void LoadLogSettings();

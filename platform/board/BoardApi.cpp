@@ -1,5 +1,7 @@
 #include "BoardApi.h"
 
+#include "SimBoard.h"
+
 #include <mutex>
 
 namespace Board
@@ -20,6 +22,13 @@ std::shared_ptr<CMarkBoard> GetMarkBoard()
 {
     std::lock_guard<std::mutex> lock(g_boardMutex);
     return g_board;
+}
+
+std::shared_ptr<CMarkBoard> InstallSimBoard(const std::string& programFolder)
+{
+    auto board = std::make_shared<CSimBoard>(CSimBoard::LoadSettings(programFolder));
+    SetMarkBoard(board);
+    return board;
 }
 
 int OpenUSB_Board(int device, int reserved)

@@ -13,6 +13,9 @@ namespace Board
 {
 void SetMarkBoard(std::shared_ptr<CMarkBoard> board);
 std::shared_ptr<CMarkBoard> GetMarkBoard();
+/// The program's board: the simulated board set by "SimBoard.ini" of the program folder,
+/// installed and returned. Called once at start-up, before the board is opened.
+std::shared_ptr<CMarkBoard> InstallSimBoard(const std::string& programFolder);
 
 int OpenUSB_Board(int device, int reserved);
 void CloseUSB_Board();
