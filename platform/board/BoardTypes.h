@@ -94,6 +94,7 @@ struct BoardListRecord
     bool preview = false;
     std::vector<BoardCommandRecord> commands;
     int repetitions = 0; ///< finished repetitions
+    bool truncated = false; ///< the list had more commands than the record keeps
     bool ended = false;
     bool stopped = false;
     std::int64_t openNs = 0;

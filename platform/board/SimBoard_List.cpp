@@ -10,6 +10,7 @@ constexpr std::size_t kMaxLists = 200;
 constexpr int kKeptRepetitions = 3; ///< commands of later repetitions are neither kept nor written
 constexpr double kFieldTolerance = 0.00001;
 constexpr int kStepsPerPump = 20000; ///< threads give the lock up after this many steps
+constexpr std::size_t kMaxCommandRecords = 1000000; ///< per list, so a huge job cannot exhaust memory
 
 std::int64_t Seconds(double s) { return static_cast<std::int64_t>(std::llround(s * 1e9)); }
 std::int64_t Micros(double us) { return static_cast<std::int64_t>(std::llround(us * 1e3)); }
@@ -576,6 +577,14 @@ void CSimBoard::CompleteCommand(const Command& c)
     }
     if (l.repetition > kKeptRepetitions)
         return;
+    BoardListRecord& list = CurrentListRecord();
+    if (list.commands.size() >= kMaxCommandRecords)
+    {
+        list.truncated = true;
+        if (c.kind != BoardCommandKind::Output)
+            WriteCommandLine(c);
+        return;
+    }
     BoardCommandRecord r;
     r.kind = c.kind;
     r.repetition = l.repetition;
@@ -589,7 +598,7 @@ void CSimBoard::CompleteCommand(const Command& c)
     r.amount[1] = c.amount[1];
     r.startNs = l.commandStart;
     r.endNs = l.commandEnd;
-    CurrentListRecord().commands.push_back(std::move(r));
+    list.commands.push_back(std::move(r));
     if (c.kind != BoardCommandKind::Output)
         WriteCommandLine(c);
 }
