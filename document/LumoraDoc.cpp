@@ -9,6 +9,7 @@ CLumoraDoc::CLumoraDoc() = default;
 
 CLumoraDoc::~CLumoraDoc()
 {
+    ReleaseActions();
     ReleasePool();
     m_GuideLines.clear();
     Clear3DPreview();
@@ -89,19 +90,4 @@ void CLumoraDoc::Rebuild3DPreview()
     // copy of the selection.
     for (const VX_Entity* e : m_SelectionList)
         m_3DPreviewList.push_back(e->Clone().release());
-}
-
-void CLumoraDoc::OnSelectionChanged()
-{
-    m_SelectionBox.InitVX_Rect();
-    m_SelectionArea.InitVX_Rect();
-    for (const VX_Entity* e : m_SelectionList) {
-        VX_Rect box;
-        e->GetBox(box);
-        m_SelectionBox.UnionVX_Rect(box);
-        VX_Rect area;
-        e->GetArrayBox(area);
-        m_SelectionArea.UnionVX_Rect(area);
-    }
-    m_EditState = m_SelectionList.empty() ? 0 : (m_SelectionList.front()->IsLocked() ? 3 : 0);
 }

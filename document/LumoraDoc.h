@@ -12,12 +12,29 @@
 #include <VX_LayerManager.h>
 #include <VX_Point.h>
 #include <VX_Rect.h>
+#include <VX_UndoRedoManager.h>
+#include <VX_VariableText.h>
 
+#include <QRgb>
+
+#include <array>
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
+class CVXZoom;
+class QPainter;
+class VX_Action;
 class VX_Archive;
 class VX_ContainerEntity;
+class VX_Dib;
+struct tagARCLOGFONT;
+struct tagLogBarMarkType;
+struct tagOnBaseline;
+struct tagPowerGray;
+struct tagVXLOGBARCODE;
+struct tagVXLOGFONT;
 
 class CLumoraDoc : public CDocument
 {
@@ -49,7 +66,8 @@ public:
     /// Fills the 3-D preview list from the selection (copies in selection order while the
     /// document has no 3-D surfaces).
     void Rebuild3DPreview();
-    /// Recomputes the selection box and area from the selection.
+    /// Refresh after any change of selection or geometry: edit state, selection box and area,
+    /// capability flags, rotation base point, property-bar type, object-list rows.
     void OnSelectionChanged();
 
     VX_EntityList& GetEntityPool() { return m_EntityPool; }
@@ -63,6 +81,147 @@ public:
     unsigned GetEntitySerial() const { return m_EntitySerial; }
     void SetEntitySerial(unsigned serial) { m_EntitySerial = serial; }
     int GetEditState() const { return m_EditState; }
+
+    // --- selection, tool stack and registration (LumoraDoc_Selection.cpp) ---
+    /// Pushes a tool and makes it current (null is ignored; a full stack refuses, ends and
+    /// deletes it). The stack owns its tools.
+    void PushAction(VX_Action* action);
+    /// Deletes the top tool; the one below becomes current.
+    void PopAction();
+    VX_Action* GetCurrentAction() const { return m_pCurrentAction; }
+    int GetActionDepth() const { return m_ActionTop + 1; }
+    int GetPrevToolKind() const { return m_PrevToolId; }
+    void SetPrevToolKind(int id) { m_PrevToolId = id; }
+    int GetCurToolKind() const { return m_CurToolId; }
+    int GetActiveCommandKind() const { return m_ActiveCommandKind; }
+    void SetActiveCommandKind(int id) { m_ActiveCommandKind = id; }
+    void SetEditState(int state) { m_EditState = state; }
+    /// Recomputes the capability flags.
+    void UpdateBarButtons();
+    int CanMultiConvert() const { return m_CanMultiConvert; }
+    int HasGroupSelected() const { return m_HasGroup; }
+    int CanConvert() const { return m_CanConvert1; }
+    int CanOffset() const { return m_CanOffset; }
+    int GetPropertyBarType() const { return m_PropertyBarType; }
+    const VX_Point& GetRotateBasePt() const { return m_RotateBase; }
+    void DrawSelectionMarks(QPainter* dc, const CVXZoom* zoom, int mode);
+    void AddToPool(VX_Entity* entity);
+    /// add: appends to the order and the object list; remove: unlinks (it stays in the pool).
+    bool AddRemoveEntity(VX_Entity* entity, bool add);
+    /// Undo record "added" for the last object of the order; sets the modified flag.
+    void RecordAddUndo();
+    /// Undo record "modified" for the selection (put in document order first); sets the
+    /// modified flag. 0 when nothing is selected.
+    int RecordModifyUndo();
+    /// Removes the selected objects from the order (they stay in the pool), with undo.
+    void DeleteSelection();
+    /// Selects (an object already selected is not added twice) or deselects; false for null
+    /// or when deselecting an object that is not selected.
+    bool SelectEntity(VX_Entity* entity, bool select, int unused = 0);
+    void ClearSelection();
+    /// Zero-based place of the object in the list, -1 when absent or null.
+    static int GetNodeIndex(const VX_EntityList* list, const VX_Entity* entity);
+    int GetSelectedCount() const;
+    /// The entity serial counter, then counts on.
+    unsigned NextEntityNumber();
+    bool CanAutoConnect() const;
+    /// Lets a node editor rebuild itself from the changed object.
+    void RefreshEditTool();
+    /// Sets the property-bar auto refresh flag and returns the previous value.
+    int SwapAutoRefresh(int value);
+    QRgb GetCurrentLayerColor(int& pen, QRgb& colour);
+    /// Colour of pen 0..255; 0 for any other number.
+    QRgb GetLayerColor(int pen) const;
+    void SelectAll();
+    void InvertSelection();
+    void SelectByLayer(int pen);
+    bool SelectFromObjectList(const std::vector<int>& rows, std::vector<int>& rejected);
+    /// Registers a new object: id, name from the serial counter, the current pen (when asked),
+    /// pool, order, undo, selection, refresh and the hint (45 with the selection area, or a
+    /// drawing tool's id with the object).
+    void RegisterNewEntity(VX_Entity* entity, long hint, bool currentPen = true);
+
+    // --- undo and redo (LumoraDoc_Undo.cpp) ---
+    bool CanUndo() const;
+    bool CanRedo() const;
+    void Undo();
+    void Redo();
+    /// Takes the listed objects out of the order with an undo record "removed" (on the undo
+    /// stack when toUndo, else on the redo stack).
+    void RemoveEntitiesForUndo(const VX_EntityList* entities, bool toUndo, int user);
+    VX_UndoRedoManager& GetUndoManager() { return m_UndoManager; }
+
+    // --- selection transforms (LumoraDoc_Transform.cpp); callers record the undo entry ---
+    void MoveSelection(double dx, double dy, double dz, bool redraw);
+    void ScaleSelection(const VX_Point& base, double sx, double sy, double sz, bool redraw);
+    void RotateSelection(const VX_Point& centre, const double& angle, bool redraw, int plane);
+    void MirrorSelection(const VX_Point& p1, const VX_Point& p2, bool redraw);
+    void LeanSelection(const int& axis, const VX_Point& base, const double& factor, bool redraw, int plane);
+    /// The mirror commands: about the horizontal (vertical true) or vertical line through the
+    /// selection box's centre, with undo and repaint.
+    void MirrorSelectionAboutCentre(bool vertical);
+    void GetSelectionPosition(double* x, double* y, double* z) const;
+    void GetSelectionSize(double* x, double* y, double* z) const;
+    /// Puts copies of the selection in its place and selects them (one undo record).
+    void AddTransformedCopies();
+    /// New ids and names for the members of a group copy (nested groups first); they join the pool.
+    void RenumberContainer(const VX_EntityList& members);
+
+    // --- property access (LumoraDoc_Properties.cpp) ---
+    void SetAlignType(int align, int columns, int rows, double dx, double dy);
+    void GetAlignType(int& align, int& columns, int& rows, double& dx, double& dy) const;
+    void SetDotOnLaserTime(std::uint32_t time);
+    bool GetDotOnLaserTime(std::uint32_t& time) const;
+    void SetCurveClosed(bool closed);
+    bool CanCloseCurve() const;
+    void SetEllipseSEAngle(double start, double end);
+    bool GetEllipseSEAngle(double& start, double& end) const;
+    void SetRectRoundness(double tl, double bl, double br, double tr);
+    bool GetRectRoundness(double& tl, double& bl, double& br, double& tr) const;
+    void SetPolygonEdgeNum(int edges);
+    bool GetPolygonEdgeNum(int& edges) const;
+    void SetSelectionFill(unsigned fill, const FillData& data, int markMode);
+    bool GetSelectionFill(unsigned fill, FillData& data, int& markMode) const;
+    /// Pen 0..255 for every selected object.
+    void SetSelectionLayer(int pen);
+    /// On-laser times of the selected points from t1 at the field centre to t2 at the corner.
+    void OptimizeDotEnergy(std::uint32_t t1, std::uint32_t t2);
+    /// t1 + (t2 - t1) * distance / radius, the ratio held in [0, 1], truncated.
+    static std::uint32_t DotOnLaserTime(std::uint32_t t1, std::uint32_t t2, double distance, double radius);
+    void SetTextProperty(const tagVXLOGFONT& font);
+    bool GetTextProperty(tagVXLOGFONT& font) const;
+    void SetArcTextProperty(const tagARCLOGFONT& arc);
+    bool GetArcTextProperty(tagARCLOGFONT& arc) const;
+    /// Only while the selection's text lies on a base line (text alignment 2).
+    void SetOnBaselineProperty(const tagOnBaseline& baseline);
+    bool GetOnBaselineProperty(tagOnBaseline& baseline) const;
+    /// Texts take copies of the items.
+    void SetVariableTextProperty(const VX_VariableTextList& items);
+    /// The first selected text's items (owned by it), or null.
+    const VX_VariableTextList* GetVariableTextProperty() const;
+    void SetStaticTextContent(const QString& text);
+    bool GetStaticTextContent(QString& text) const;
+    bool GetTextContent(QString& text) const;
+    void SetBarcodeProperty(const QString& value, const tagVXLOGBARCODE& barcode, const tagVXLOGFONT& font);
+    bool GetBarcodeProperty(QString& value, tagVXLOGBARCODE& barcode, tagVXLOGFONT& font) const;
+    void SetBarcodeMarkType(const tagLogBarMarkType& markType);
+    bool GetBarcodeMarkType(tagLogBarMarkType& markType) const;
+    void SetDibBrightness(int value);
+    void SetDibContrast(int value);
+    void SetDibShowGray(int value);
+    void SetDibShowReverse(int value);
+    void SetDibMarkMode(int value);
+    bool GetDibBrightness(int& value) const;
+    bool GetDibContrast(int& value) const;
+    bool GetDibShowGray(int& value) const;
+    bool GetDibShowInvert(int& value) const;
+    bool GetDibMarkMode(int& value) const;
+    void SetDibPowerGray(const tagPowerGray& table);
+    bool GetDibPowerGray(tagPowerGray& table) const;
+    /// Every bitmap of the job on the pen (inside groups too) takes the resolution.
+    void ApplyLayerDpi(int pen, double dpi);
+    /// Repaints the objects on the pen or filled with it.
+    void RedrawLayerEntities(int pen);
 
 private:
     void ReleasePool();
@@ -89,4 +248,46 @@ private:
     int m_PrevToolId = 0;
     int m_CurToolId = 0;
     int m_AutoRefreshPropertyBar = 1;
+
+    // --- change protocol ---
+    enum class ChangeRefresh {
+        None,      ///< values that are not drawn: no refresh, no repaint
+        Selection, ///< OnSelectionChanged only
+        Full,      ///< RefreshEditTool, OnSelectionChanged, UpdateBarButtons
+    };
+    struct SelectionChange
+    {
+        bool recordUndo = true;           ///< false: the caller recorded (selection transforms)
+        bool needsView = false;           ///< refused without an active view
+        ChangeRefresh refresh = ChangeRefresh::Full;
+        long hint = 45;                   ///< update hint with the selection area; 0 none
+        bool aroundMarker = false;        ///< hide and show the rotation centre, repaint old and new area
+    };
+    /// Guard, undo record, the change on every selected object, refresh, hint. False when refused.
+    bool ChangeSelection(const SelectionChange& how, const std::function<void(VX_Entity&)>& change);
+    static SelectionChange PropertyChange(bool refresh);
+    static SelectionChange TransformChange(bool redraw, long hint);
+    /// Ends the current tool's selection; without a tool the document empties it itself.
+    void EndToolSelection();
+    void ReleaseActions();
+    using RemovalRecorder = std::function<void(const VX_EntityList&, const VX_IndexList&)>;
+    /// Unlinks the objects `pick` chooses (they stay in the pool), has `record` record them
+    /// with their former positions, deletes their rows and refreshes.
+    void RemoveFromOrder(const std::function<bool(VX_Entity&)>& pick, const RemovalRecorder& record);
+    void ReinsertEntities(const VX_EntityList& entities, const VX_IndexList& positions);
+    /// Selects the objects an undo step restored (those in the order) and refreshes.
+    void SelectRestored(const VX_EntityList& entities);
+    void RestoreOrder(const VX_EntityList& order);
+    void StepHistory(bool undo);
+    bool TopIs(bool undo, int op) const;
+    /// Members of a container copy join the pool (a group's get ids and names).
+    void AdoptContainerCopy(VX_Entity* copy);
+    void SetDibValue(void (VX_Dib::*set)(int), int value, bool refresh);
+    bool GetDibValue(int (VX_Dib::*get)() const, int& value) const;
+
+    static constexpr int kActionStackSize = 10;
+    std::array<VX_Action*, kActionStackSize> m_ActionStack{}; ///< owned
+    int m_ActionTop = -1;
+    VX_Action* m_pCurrentAction = nullptr;
+    VX_UndoRedoManager m_UndoManager;
 };

@@ -6,6 +6,7 @@
 
 #include <MDIFrameWnd.h>
 
+class CObjectListRows;
 class CStatusBar;
 
 class CMainFrame : public CMDIFrameWnd
@@ -16,6 +17,9 @@ public:
     /// Status pane 0-4 gets the text; false for a pane that does not exist.
     bool OnSetStatusPaneText(int pane, const QString& text);
     CStatusBar* GetStatusBar() const { return m_wndStatusBar; }
+    /// The object-list panel, null while there is none.
+    CObjectListRows* GetObjectListDlg() const { return m_objectList; }
+    void SetObjectListDlg(CObjectListRows* list) { m_objectList = list; }
 
     /// Shows the bars that the user level allows.
     void ShowBarsForUserLevel(int level);
@@ -33,6 +37,7 @@ protected:
 
 private:
     CStatusBar* m_wndStatusBar = nullptr;
+    CObjectListRows* m_objectList = nullptr; ///< not owned
 };
 
 /// Status pane text, from any thread: a direct call on the user-interface thread, a blocking

@@ -1,0 +1,389 @@
+// Selection, tool stack, registration of new objects and the refresh after every change.
+#include "LumoraDoc.h"
+
+#include <app/Globals.h>
+#include <app/LogFile.h>
+#include <frame/ObjectListRows.h>
+#include <resources/Resource.h>
+#include <tools/VX_Action.h>
+
+#include <CVXZoom.h>
+#include <VX_ArcText.h>
+
+#include <QString>
+
+#include <algorithm>
+#include <set>
+#include <unordered_set>
+
+namespace {
+
+bool IsNodeEditor(int toolId)
+{
+    return toolId >= 3 && toolId <= 6;
+}
+
+} // namespace
+
+// --- tool stack ---
+
+void CLumoraDoc::PushAction(VX_Action* action)
+{
+    if (!action)
+        return;
+    if (m_ActionTop + 1 >= kActionStackSize) {
+        // Callers never stack this many tools; refusing keeps the stack sound.
+        g_LogFile.Write("Tool stack full: tool %d refused", action->GetToolId());
+        action->End();
+        delete action;
+        return;
+    }
+    m_PrevToolId = m_CurToolId;
+    m_ActionStack[static_cast<std::size_t>(++m_ActionTop)] = action;
+    m_pCurrentAction = action;
+    const int id = action->GetToolId();
+    m_CurToolId = IsNodeEditor(id) ? 2 : id;
+}
+
+void CLumoraDoc::PopAction()
+{
+    if (m_ActionTop >= 0) {
+        VX_Action*& top = m_ActionStack[static_cast<std::size_t>(m_ActionTop)];
+        delete top;
+        top = nullptr;
+        --m_ActionTop;
+    }
+    if (m_ActionTop >= 0) {
+        m_pCurrentAction = m_ActionStack[static_cast<std::size_t>(m_ActionTop)];
+        m_ActiveCommandKind = m_pCurrentAction->GetToolId();
+    } else {
+        m_pCurrentAction = nullptr;
+    }
+}
+
+void CLumoraDoc::ReleaseActions()
+{
+    for (VX_Action*& action : m_ActionStack) {
+        if (!action)
+            continue;
+        action->End();
+        delete action;
+        action = nullptr;
+    }
+    m_ActionTop = -1;
+    m_pCurrentAction = nullptr;
+}
+
+void CLumoraDoc::RefreshEditTool()
+{
+    if (m_pCurrentAction && IsNodeEditor(m_pCurrentAction->GetToolId()))
+        m_pCurrentAction->Reload();
+}
+
+void CLumoraDoc::EndToolSelection()
+{
+    if (m_pCurrentAction) {
+        m_pCurrentAction->ClearSelection();
+        return;
+    }
+    // Without a tool nobody else would empty the selection.
+    ClearSelection();
+    m_EditState = 0;
+}
+
+// --- selection ---
+
+bool CLumoraDoc::SelectEntity(VX_Entity* entity, bool select, int /*unused*/)
+{
+    if (!entity)
+        return false;
+    auto it = std::find(m_SelectionList.begin(), m_SelectionList.end(), entity);
+    if (select) {
+        entity->SetSelected(true);
+        if (it == m_SelectionList.end())
+            m_SelectionList.push_back(entity);
+        return true;
+    }
+    if (it == m_SelectionList.end())
+        return false;
+    m_SelectionList.erase(it);
+    entity->SetSelected(false);
+    return true;
+}
+
+void CLumoraDoc::ClearSelection()
+{
+    if (m_SelectionList.empty())
+        return;
+    CObjectListRows& rows = ObjectListRows();
+    int row = 0;
+    for (VX_Entity* e : m_EntityList) {
+        if (e->IsSelected()) {
+            e->SetSelected(false);
+            rows.SelectRow(row, false);
+        }
+        ++row;
+    }
+    // Objects that left the order keep no mark either.
+    for (VX_Entity* e : m_SelectionList)
+        e->SetSelected(false);
+    m_SelectionList.clear();
+}
+
+int CLumoraDoc::GetSelectedCount() const
+{
+    return static_cast<int>(m_SelectionList.size());
+}
+
+int CLumoraDoc::GetNodeIndex(const VX_EntityList* list, const VX_Entity* entity)
+{
+    if (!list || !entity)
+        return -1;
+    auto it = std::find(list->begin(), list->end(), entity);
+    return it == list->end() ? -1 : static_cast<int>(std::distance(list->begin(), it));
+}
+
+void CLumoraDoc::OnSelectionChanged()
+{
+    // Edit state: 3 means exactly "the first selected object is locked".
+    if (m_SelectionList.empty())
+        m_EditState = 0;
+    else if (m_SelectionList.front()->IsLocked())
+        m_EditState = 3;
+    else if (m_EditState == 3)
+        m_EditState = 0;
+
+    std::set<int> types;
+    m_SelectionBox.InitVX_Rect();
+    m_SelectionArea.InitVX_Rect();
+    m_CanMultiConvert = m_SelectionList.size() > 1 ? 1 : 0;
+    m_HasGroup = 0;
+    for (const VX_Entity* e : m_SelectionList) {
+        types.insert(e->GetType());
+        VX_Rect box;
+        e->GetBox(box);
+        m_SelectionBox.UnionVX_Rect(box);
+        VX_Rect area;
+        e->GetArrayBox(area);
+        m_SelectionArea.UnionVX_Rect(area);
+        if (!e->CanToBezier())
+            m_CanMultiConvert = 0;
+        if (e->GetType() == EntityType::Group)
+            m_HasGroup = 1;
+    }
+    if (m_EditState == 3)
+        m_CanMultiConvert = m_HasGroup = 0;
+
+    if (m_SelectionList.size() >= 2)
+        m_RotateBase = m_SelectionBox.Center();
+    else if (m_SelectionList.size() == 1)
+        m_RotateBase = m_SelectionList.front()->GetRotateBasePt();
+
+    if (m_AutoRefreshPropertyBar) {
+        m_PropertyBarType = types.size() == 1 ? *types.begin() : 0;
+        if (m_PropertyBarType == EntityType::ArcText)
+            if (const auto* t = dynamic_cast<const VX_ArcText*>(m_SelectionList.front()))
+                m_TextAlign = static_cast<unsigned char>(t->GetTextAlignType());
+    }
+
+    std::vector<int> rows;
+    int row = 0;
+    for (const VX_Entity* e : m_EntityList) {
+        if (e->IsSelected())
+            rows.push_back(row);
+        ++row;
+    }
+    ObjectListRows().SelectRows(rows);
+}
+
+void CLumoraDoc::UpdateBarButtons()
+{
+    const bool any = !m_SelectionList.empty();
+    bool all = any, some = false;
+    m_HasGroup = 0;
+    for (const VX_Entity* e : m_SelectionList) {
+        const bool converts = e->CanToBezier();
+        all = all && converts;
+        some = some || converts;
+        if (e->GetType() == EntityType::Group)
+            m_HasGroup = 1;
+    }
+    m_CanMultiConvert = m_SelectionList.size() > 1 && all ? 1 : 0;
+    m_CanConvert1 = m_CanConvert2 = some ? 1 : 0;
+    m_CanOffset = all ? 1 : 0;
+    if (m_EditState == 3)
+        m_CanMultiConvert = m_HasGroup = m_CanConvert1 = m_CanConvert2 = m_CanOffset = 0;
+}
+
+void CLumoraDoc::DrawSelectionMarks(QPainter* dc, const CVXZoom* zoom, int mode)
+{
+    if (!dc || !zoom)
+        return;
+    const int nodes = m_SelectionList.size() > 1 ? 1 : 0;
+    for (const VX_Entity* e : m_SelectionList)
+        e->DrawSelectedMark(dc, *zoom, &m_LayerManager, mode, nodes);
+}
+
+bool CLumoraDoc::CanAutoConnect() const
+{
+    if (m_CanMultiConvert)
+        return true;
+    if (m_SelectionList.size() != 1 || m_PropertyBarType != EntityType::Bezier)
+        return false;
+    const VX_Entity* e = m_SelectionList.front();
+    return !e->IsLocked() && e->GetSegmentCounts() > 1;
+}
+
+int CLumoraDoc::SwapAutoRefresh(int value)
+{
+    return std::exchange(m_AutoRefreshPropertyBar, value);
+}
+
+void CLumoraDoc::SelectAll()
+{
+    if (!m_SelectionList.empty())
+        EndToolSelection();
+    for (VX_Entity* e : m_EntityList)
+        if (!e->IsLocked())
+            SelectEntity(e, true);
+    OnSelectionChanged();
+    UpdateBarButtons();
+    UpdateAllViews(nullptr, HINT_DOCUMENT_CHANGED, &m_SelectionArea);
+}
+
+void CLumoraDoc::InvertSelection()
+{
+    if (!GetActiveView())
+        return;
+    VX_EntityList others;
+    for (VX_Entity* e : m_EntityList)
+        if (!e->IsSelected() && !e->IsLocked())
+            others.push_back(e);
+    if (!m_SelectionList.empty())
+        EndToolSelection();
+    for (VX_Entity* e : others)
+        SelectEntity(e, true);
+    OnSelectionChanged();
+    UpdateBarButtons();
+    UpdateAllViews(nullptr, HINT_DOCUMENT_CHANGED, &m_SelectionArea);
+}
+
+void CLumoraDoc::SelectByLayer(int pen)
+{
+    if (m_pCurrentAction)
+        m_pCurrentAction->ClearSelection();
+    for (VX_Entity* e : m_EntityList)
+        if (!e->IsLocked() && e->GetLayerID() == pen)
+            SelectEntity(e, true);
+}
+
+bool CLumoraDoc::SelectFromObjectList(const std::vector<int>& rows, std::vector<int>& rejected)
+{
+    if (m_EntityList.empty())
+        return false;
+    if (m_pCurrentAction)
+        m_pCurrentAction->ClearSelection();
+    if (!rows.empty()) {
+        const VX_Entity* first = nullptr;
+        int pos = 0;
+        for (VX_Entity* e : m_EntityList) {
+            if (pos++ == rows.front()) {
+                first = e;
+                break;
+            }
+        }
+        const bool locked = first && first->IsLocked();
+        auto next = rows.begin();
+        pos = 0;
+        for (VX_Entity* e : m_EntityList) {
+            while (next != rows.end() && *next < pos)
+                ++next;
+            if (next == rows.end())
+                break;
+            if (*next == pos) {
+                if (e->IsLocked() == locked)
+                    SelectEntity(e, true);
+                else
+                    rejected.push_back(pos);
+                ++next;
+            }
+            ++pos;
+        }
+    }
+    OnSelectionChanged();
+    UpdateBarButtons();
+    if (rows.empty())
+        return true;
+    if (!GetActiveView())
+        return false;
+    UpdateAllViews(nullptr, HINT_DOCUMENT_CHANGED, &m_SelectionArea);
+    return true;
+}
+
+// --- objects ---
+
+void CLumoraDoc::AddToPool(VX_Entity* entity)
+{
+    if (entity)
+        m_EntityPool.push_back(entity);
+}
+
+bool CLumoraDoc::AddRemoveEntity(VX_Entity* entity, bool add)
+{
+    if (!entity)
+        return false;
+    if (add) {
+        m_EntityList.push_back(entity);
+        ObjectListRows().AddEntityRow(entity);
+        return true;
+    }
+    auto it = std::find(m_EntityList.begin(), m_EntityList.end(), entity);
+    if (it == m_EntityList.end())
+        return false;
+    ObjectListRows().DeleteEntityRow(static_cast<int>(std::distance(m_EntityList.begin(), it)));
+    m_EntityList.erase(it);
+    return true;
+}
+
+unsigned CLumoraDoc::NextEntityNumber()
+{
+    return m_EntitySerial++;
+}
+
+QRgb CLumoraDoc::GetCurrentLayerColor(int& pen, QRgb& colour)
+{
+    pen = m_LayerManager.GetCurrentLayer();
+    colour = GetLayerColor(pen);
+    return colour;
+}
+
+QRgb CLumoraDoc::GetLayerColor(int pen) const
+{
+    if (pen < 0 || pen > 255)
+        return 0;
+    return m_LayerManager.GetLayerColor(pen);
+}
+
+void CLumoraDoc::RegisterNewEntity(VX_Entity* entity, long hint, bool currentPen)
+{
+    if (!entity)
+        return;
+    entity->InitId();
+    entity->SetEntityName(QString::number(NextEntityNumber()));
+    if (currentPen) {
+        int pen = 0;
+        QRgb colour = 0;
+        GetCurrentLayerColor(pen, colour);
+        entity->SetLayer(pen, colour);
+    }
+    AddToPool(entity);
+    AddRemoveEntity(entity, true);
+    RecordAddUndo();
+    SelectEntity(entity, true);
+    OnSelectionChanged();
+    UpdateBarButtons();
+    if (hint == HINT_DOCUMENT_CHANGED)
+        UpdateAllViews(nullptr, hint, &m_SelectionArea);
+    else
+        UpdateAllViews(nullptr, hint, entity);
+}

@@ -1,0 +1,261 @@
+// Undo and redo: what each kind of record means to the document and how it is reversed.
+#include "LumoraDoc.h"
+
+#include <frame/ObjectListRows.h>
+#include <resources/Resource.h>
+#include <tools/VX_Action.h>
+
+#include <algorithm>
+#include <unordered_set>
+
+namespace {
+
+// The objects of `order` at the given positions; positions outside the order are dropped.
+VX_EntityList EntitiesAt(const VX_EntityList& order, const VX_IndexList& positions)
+{
+    VX_EntityList out;
+    for (std::uint32_t p : positions) {
+        if (p >= order.size())
+            continue;
+        out.push_back(*std::next(order.begin(), static_cast<long>(p)));
+    }
+    return out;
+}
+
+} // namespace
+
+void CLumoraDoc::RecordAddUndo()
+{
+    const VX_IndexList last{static_cast<std::uint32_t>(m_EntityList.size() - 1)};
+    if (!m_EntityList.empty())
+        m_UndoManager.RecordUndoOperate(OpType::Added, nullptr, &last, 1);
+    SetModifiedFlag();
+}
+
+int CLumoraDoc::RecordModifyUndo()
+{
+    if (m_SelectionList.empty())
+        return 0;
+    const std::unordered_set<const VX_Entity*> selected(m_SelectionList.begin(), m_SelectionList.end());
+    VX_EntityList ordered;
+    for (VX_Entity* e : m_EntityList)
+        if (selected.count(e))
+            ordered.push_back(e);
+    // Selected objects outside the order (none in practice) keep their place at the end.
+    for (VX_Entity* e : m_SelectionList)
+        if (std::find(ordered.begin(), ordered.end(), e) == ordered.end())
+            ordered.push_back(e);
+    m_SelectionList = std::move(ordered);
+    m_UndoManager.RecordUndoOperate(OpType::Modified, &m_SelectionList, nullptr, 1);
+    SetModifiedFlag();
+    return static_cast<int>(m_SelectionList.size());
+}
+
+void CLumoraDoc::RemoveFromOrder(const std::function<bool(VX_Entity&)>& pick, const RemovalRecorder& record)
+{
+    // Removed objects are recorded in document order, so that each keeps its own position.
+    VX_EntityList removed;
+    VX_IndexList positions;
+    std::uint32_t pos = 0;
+    for (auto it = m_EntityList.begin(); it != m_EntityList.end(); ++pos) {
+        if (pick(**it)) {
+            removed.push_back(*it);
+            positions.push_back(pos);
+            it = m_EntityList.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    record(removed, positions);
+    SetModifiedFlag();
+    CObjectListRows& rows = ObjectListRows();
+    for (auto p = positions.rbegin(); p != positions.rend(); ++p)
+        rows.DeleteEntityRow(static_cast<int>(*p));
+    EndToolSelection();
+    RefreshEditTool();
+    OnSelectionChanged();
+    UpdateBarButtons();
+    UpdateAllViews(nullptr, HINT_DOCUMENT_CHANGED, &m_SelectionArea);
+}
+
+void CLumoraDoc::DeleteSelection()
+{
+    if (m_EditState == 3 || m_SelectionList.empty())
+        return;
+    RemoveFromOrder(
+        [](VX_Entity& e) {
+            if (!e.IsSelected())
+                return false;
+            e.SetSelected(false);
+            return true;
+        },
+        [this](const VX_EntityList& removed, const VX_IndexList& positions) {
+            m_UndoManager.RecordUndoOperate(OpType::Removed, &removed, &positions, 1);
+        });
+}
+
+void CLumoraDoc::RemoveEntitiesForUndo(const VX_EntityList* entities, bool toUndo, int user)
+{
+    if (!entities || entities->empty())
+        return;
+    const std::unordered_set<const VX_Entity*> wanted(entities->begin(), entities->end());
+    RemoveFromOrder([&](VX_Entity& e) { return wanted.count(&e) != 0; },
+                    [&](const VX_EntityList& removed, const VX_IndexList& positions) {
+                        if (toUndo)
+                            m_UndoManager.RecordUndoOperate(OpType::Removed, &removed, &positions, user);
+                        else
+                            m_UndoManager.RecordRedoOperate(OpType::Removed, &removed, &positions);
+                    });
+}
+
+void CLumoraDoc::ReinsertEntities(const VX_EntityList& entities, const VX_IndexList& positions)
+{
+    CObjectListRows& rows = ObjectListRows();
+    auto pos = positions.begin();
+    for (auto e = entities.begin(); e != entities.end() && pos != positions.end(); ++e, ++pos) {
+        VX_Entity* entity = *e;
+        entity->SetSelected(true);
+        if (*pos >= m_EntityList.size()) {
+            m_EntityList.push_back(entity);
+            rows.AddEntityRow(entity);
+        } else {
+            m_EntityList.insert(std::next(m_EntityList.begin(), static_cast<long>(*pos)), entity);
+            rows.InsertEntityRow(static_cast<int>(*pos), entity);
+        }
+        if (std::find(m_SelectionList.begin(), m_SelectionList.end(), entity) == m_SelectionList.end())
+            m_SelectionList.push_back(entity);
+    }
+    OnSelectionChanged();
+    UpdateBarButtons();
+    UpdateAllViews(nullptr, HINT_DOCUMENT_CHANGED, &m_SelectionArea);
+}
+
+void CLumoraDoc::SelectRestored(const VX_EntityList& entities)
+{
+    EndToolSelection();
+    for (VX_Entity* e : entities)
+        if (std::find(m_EntityList.begin(), m_EntityList.end(), e) != m_EntityList.end())
+            SelectEntity(e, true);
+    RefreshEditTool();
+    OnSelectionChanged();
+    UpdateBarButtons();
+    UpdateAllViews(nullptr, HINT_DOCUMENT_CHANGED, &m_SelectionArea);
+}
+
+void CLumoraDoc::RestoreOrder(const VX_EntityList& order)
+{
+    m_EntityList = order;
+    ObjectListRows().RebuildList(m_EntityList);
+    OnSelectionChanged();
+    UpdateBarButtons();
+    UpdateAllViews(nullptr, HINT_DOCUMENT_CHANGED, &m_SelectionArea);
+}
+
+bool CLumoraDoc::TopIs(bool undo, int op) const
+{
+    int top = 0;
+    return (undo ? m_UndoManager.GetUndoType(top) : m_UndoManager.GetRedoType(top)) && top == op;
+}
+
+bool CLumoraDoc::CanUndo() const
+{
+    return m_UndoManager.IsUndoable();
+}
+
+bool CLumoraDoc::CanRedo() const
+{
+    return m_UndoManager.IsRedoable();
+}
+
+void CLumoraDoc::Undo()
+{
+    StepHistory(true);
+    SetModifiedFlag();
+}
+
+void CLumoraDoc::Redo()
+{
+    StepHistory(false);
+    SetModifiedFlag();
+}
+
+void CLumoraDoc::StepHistory(bool undo)
+{
+    int op = 0;
+    if (!(undo ? m_UndoManager.GetUndoType(op) : m_UndoManager.GetRedoType(op)))
+        return;
+    VX_EntityList entities;
+    VX_IndexList positions;
+    auto pop = [&] {
+        return undo ? m_UndoManager.Undo(op, entities, positions) : m_UndoManager.Redo(op, entities, positions);
+    };
+    // The reverse goes onto the opposite stack: a user's undo feeds redo, a redo feeds undo
+    // without emptying the redo stack.
+    auto recordReverse = [&](int kind, const VX_EntityList* e, const VX_IndexList* p) {
+        if (undo)
+            m_UndoManager.RecordRedoOperate(kind, e, p);
+        else
+            m_UndoManager.RecordUndoOperate(kind, e, p, 0);
+    };
+    switch (op) {
+    case OpType::Added: {
+        pop();
+        const VX_EntityList added = EntitiesAt(m_EntityList, positions);
+        RemoveEntitiesForUndo(&added, !undo, undo ? 1 : 0);
+        break;
+    }
+    case OpType::Removed:
+        pop();
+        EndToolSelection();
+        ReinsertEntities(entities, positions);
+        recordReverse(OpType::Added, &entities, &positions);
+        break;
+    case OpType::Modified:
+    case OpType::Renamed:
+        pop(); // the manager puts the saved states back itself
+        SelectRestored(entities);
+        if (op == OpType::Renamed) {
+            CObjectListRows& rows = ObjectListRows();
+            for (VX_Entity* e : entities) {
+                const int row = GetNodeIndex(&m_EntityList, e);
+                if (row >= 0)
+                    rows.SetRowName(row, e->GetEntityName());
+            }
+        }
+        break;
+    case OpType::Order: {
+        pop();
+        const VX_EntityList present = m_EntityList;
+        recordReverse(OpType::Order, &present, nullptr);
+        RestoreOrder(entities);
+        break;
+    }
+    case OpType::OrderOptimised: {
+        pop();
+        // The marker stands over an order record and a modified record; a stack that does
+        // not hold them loses only the marker.
+        if (!TopIs(undo, OpType::Order))
+            break;
+        pop();
+        const VX_EntityList present = m_EntityList;
+        m_EntityList = entities;
+        ObjectListRows().RebuildList(m_EntityList);
+        entities.clear();
+        if (TopIs(undo, OpType::Modified))
+            pop(); // restores or re-applies the states
+        recordReverse(OpType::Order, &present, nullptr);
+        recordReverse(OpType::OrderOptimised, nullptr, nullptr);
+        SelectRestored(entities);
+        break;
+    }
+    case OpType::Compound:
+        pop();
+        StepHistory(undo);
+        StepHistory(undo);
+        recordReverse(OpType::Compound, nullptr, nullptr);
+        break;
+    default:
+        pop();
+        break;
+    }
+}

@@ -1,0 +1,107 @@
+// A seeded random run of edits with undo and redo at random points: undoing everything gives the start again, redoing everything the end.
+#include "DocFixture.h"
+
+#include <random>
+
+namespace {
+
+class Model : public DocFixture
+{
+protected:
+    std::mt19937 rng{20261218};
+
+    int Pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); }
+
+    void SelectSome()
+    {
+        ClearSel();
+        const auto order = Order();
+        if (order.empty())
+            return;
+        const int n = 1 + Pick(std::min<int>(3, static_cast<int>(order.size())));
+        for (int i = 0; i < n; ++i)
+            doc->SelectEntity(order[static_cast<std::size_t>(Pick(static_cast<int>(order.size())))], true);
+        doc->OnSelectionChanged();
+    }
+
+    void Reorder()
+    {
+        // As the reordering operations do: the former order as an undo record, then the change.
+        VX_EntityList former = doc->GetEntityList();
+        if (former.size() < 2)
+            return;
+        doc->GetUndoManager().RecordUndoOperate(OpType::Order, &former, nullptr, 1);
+        auto& order = doc->GetEntityList();
+        order.splice(order.begin(), order, std::prev(order.end()));
+        doc->SetModifiedFlag();
+    }
+
+    void RandomChange()
+    {
+        switch (Pick(6)) {
+        case 0:
+            AddRect(Pick(100), Pick(100), 1 + Pick(20), 1 + Pick(20));
+            break;
+        case 1:
+            SelectSome();
+            doc->DeleteSelection();
+            break;
+        case 2:
+            SelectSome();
+            if (doc->RecordModifyUndo())
+                doc->MoveSelection(Pick(9) - 4, Pick(9) - 4, 0, Pick(2) == 1);
+            break;
+        case 3:
+            SelectSome();
+            if (doc->GetSelectedCount()) {
+                doc->GetUndoManager().RecordUndoOperate(OpType::Renamed, &doc->GetSelectionList(), nullptr, 1);
+                doc->GetSelectionList().front()->SetEntityName(QString("n%1").arg(Pick(1000)));
+            }
+            break;
+        case 4:
+            Reorder();
+            break;
+        case 5:
+            SelectSome();
+            if (Pick(2))
+                doc->SetSelectionLayer(Pick(256));
+            else
+                doc->SetRectRoundness(0.1 * Pick(10), 0, 0.1 * Pick(10), 0);
+            break;
+        }
+    }
+};
+
+TEST_F(Model, UndoEverythingGivesTheStartAndRedoEverythingTheEnd)
+{
+    if (!VX_EntityState::RestoresWholeState())
+        GTEST_SKIP() << "the object base offers no copy of a whole state yet";
+    doc->PushAction(new CountingTool(doc, 1));
+    for (int i = 0; i < 4; ++i)
+        AddRect(30.0 * i, 0);
+    // The start: the job with its first objects, nothing to undo.
+    doc->GetUndoManager().Clear();
+    const std::string start = JobText();
+    for (int step = 0; step < 300; ++step) {
+        const int roll = Pick(10);
+        if (roll == 0 && doc->CanUndo())
+            doc->Undo();
+        else if (roll == 1 && doc->CanRedo())
+            doc->Redo();
+        else
+            RandomChange();
+    }
+    // Whatever was undone last stays undone: the end is the state after the last step.
+    const std::string end = JobText();
+    int undone = 0;
+    while (doc->CanUndo()) {
+        doc->Undo();
+        ASSERT_LT(++undone, 10000);
+    }
+    EXPECT_EQ(JobText(), start);
+    while (doc->CanRedo())
+        doc->Redo();
+    EXPECT_EQ(JobText(), end);
+}
+
+} // namespace
