@@ -22,6 +22,8 @@ enum StringId : unsigned {
     IDS_PROPERTY_BAR = 61449,
     IDS_NO_BOARD = 61492,
     IDS_FPGA_LOAD_FAILED = 61493,
+    IDS_ZOOM_LARGEST = 61495,  ///< the view cannot zoom out further
+    IDS_ZOOM_SMALLEST = 61496, ///< the view cannot zoom in further
     IDS_NO_CORRECTION_FILE = 61501,
     IDS_NO_STANDBY = 61579,
     IDS_LOADING_SOFTWARE = 61580,

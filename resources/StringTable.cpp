@@ -16,6 +16,8 @@ const LanguageTextEntry kStrings[] = {
     {IDS_PROPERTY_BAR, "属性页"},
     {IDS_NO_BOARD, "没有板卡不能打标"},
     {IDS_FPGA_LOAD_FAILED, "加载FPGA失败！"},
+    {IDS_ZOOM_LARGEST, "已到达最大范围！"},
+    {IDS_ZOOM_SMALLEST, "已到达最小范围！"},
     {IDS_NO_CORRECTION_FILE, "没有应用校正文件！"},
     {IDS_NO_STANDBY, "软件正在运行，禁止待机与休眠！"},
     {IDS_LOADING_SOFTWARE, "加载软件信息！"},

@@ -1,18 +1,175 @@
 #pragma once
-// The editor view of a job. This is its frame of reference for now: it shows the document's
-// page; coordinates, rendering, input and the view commands come with the view work.
-// Owned by its child frame. User-interface thread.
+// CLumoraView: the editor view of a job. Owns the mapping between world millimetres and client
+// pixels (CVXZoom), the display and snap switches, the pointer's world position, the scroll
+// bars, the back buffer the scene is rendered into and the 2-D/3-D switch. In 2-D mode every
+// mouse and key event goes to the document's current tool (VX_Action); in 3-D mode to the 3-D
+// renderer, which does not exist yet, so 3-D mode draws and forwards nothing.
+//
+// The scene is rendered only on document changes, zoom, scroll and resize (RedrawView); tools
+// draw their XOR feedback into the same buffer between BeginBuffer and EndBuffer, and painting
+// only blits the buffer. Split by concern: LumoraView.cpp (creation, hints, zoom, size),
+// LumoraView_Coords.cpp (conversions, scrolling), LumoraView_Input.cpp (routing),
+// LumoraView_Render.cpp (rendering), LumoraView_Print.cpp (printing).
+// Owned by its child frame. User-interface thread only.
 
+#include <CVXZoom.h>
 #include <View.h>
+#include <VX_Entity.h>
+#include <VX_Point.h>
+#include <VX_Rect.h>
+
+#include <QImage>
+#include <QPen>
+
+#include <functional>
+#include <memory>
 
 class CLumoraDoc;
+class QPainter;
+class QPrinter;
+class QScrollBar;
+class VX_Action;
+class VX_LayerManager;
 
 class CLumoraView : public CView
 {
 public:
     CLumoraView();
+    ~CLumoraView() override;
 
     CLumoraDoc* GetDocument() const;
 
+    // --- update hints ---
+    void OnUpdate(CView* sender, long hint, const void* hintData) override;
     void OnDraw(QPainter& painter) override;
+
+    // --- coordinates (client pixels <-> millimetres of the projection plane / of space) ---
+    VX_Point LPtoWP(const QPoint& point) const { return m_Zoom.LPtoWP(point); }
+    VX_Rect LPtoWPRect(const QRect& rect) const { return m_Zoom.LPtoWP(rect); }
+    VX_Point LPtoWP_3D(const QPoint& point) const { return m_Zoom.LPtoWP_3D(point); }
+    VX_Rect LPtoWPRect_3D(const QRect& rect) const { return m_Zoom.LPtoWP_3D(rect); }
+    QPoint WPtoLP(const VX_Point& point) const { return m_Zoom.WPtoLP(point); }
+    QRect WPtoLPRect(const VX_Rect& rect) const { return m_Zoom.WPtoLP(rect); }
+    QPoint WPtoLP_3D(const VX_Point& point) const { return m_Zoom.WPtoLP_3D(point); }
+    QRect WPtoLPRect_3D(const VX_Rect& rect) const { return m_Zoom.WPtoLP_3D(rect); }
+    const CVXZoom& GetZoom() const { return m_Zoom; }
+    CVXZoom& GetZoom() { return m_Zoom; }
+    /// The drawing area: the widget without its scroll bars, at (0, 0).
+    QRect ClientRect() const;
+
+    // --- zoom ---
+    /// One zoom step about the pointer point of the last mouse move; at a limit the limit's
+    /// message. Redraws in every case. Nothing in 3-D mode.
+    void ZoomInAt();
+    void ZoomOutAt();
+    /// Fits the marking area (normal, split or rotary) and re-renders; no limit message.
+    void ZoomToWorkArea();
+
+    // --- scrolling (CVXZoom::ScrollCode codes; the bars run in 1/10000 pixel) ---
+    void OnHScroll(int code, int trackPosition = 0);
+    void OnVScroll(int code, int trackPosition = 0);
+
+    // --- rendering ---
+    /// Renders the whole scene into a new back buffer and schedules the repaint. Neither
+    /// argument limits the work.
+    void RedrawView(const QRect& area = QRect(), bool flag = true);
+    /// A painter on the back buffer for feedback drawing (copy mode, no antialiasing); null in
+    /// 3-D mode or before the first rendering. Pairs nest: the painter lives until the
+    /// outermost EndBuffer, which also schedules the repaint.
+    QPainter* BeginBuffer();
+    void EndBuffer();
+    const QImage& GetBackBuffer() const { return m_BackBuffer; }
+    /// The ruler cursor marks at the pointer point, in XOR (drawing twice erases them).
+    void DrawCrossHair(QPainter* dc);
+
+    // --- 3-D mode ---
+    int Is3DMode() const { return m_b3DMode; }
+    void Set3DMode(int on) { m_b3DMode = on; }
+    /// Draws the 3-D scene when a renderer exists; none exists yet, so nothing.
+    void Render3D() {}
+
+    // --- display and snap switches ---
+    int IsGridShown() const { return m_bShowGrid; }
+    void SetGridShown(int on) { m_bShowGrid = on; }
+    int IsGuideLinesShown() const { return m_bShowGuideLines; }
+    void SetGuideLinesShown(int on) { m_bShowGuideLines = on; }
+    int IsRulerShown() const { return m_bShowRuler; }
+    void SetRulerShown(int on) { m_bShowRuler = on; }
+    int IsSnapToGrid() const { return m_bSnapGrid; }
+    void SetSnapToGrid(int on) { m_bSnapGrid = on; }
+    int IsSnapToGuideLines() const { return m_bSnapGuideLines; }
+    void SetSnapToGuideLines(int on) { m_bSnapGuideLines = on; }
+    int IsSnapToObjects() const { return m_bSnapObjects; }
+    void SetSnapToObjects(int on) { m_bSnapObjects = on; }
+    const VX_Point& GetPointerPoint() const { return m_PointerPoint; }
+    const VX_Rect& GetMarkAreaRect() const { return m_MarkAreaRect; }
+
+    // --- input ---
+    /// Ruler band under a client point: 1 the top band, 2 the left band, 0 none.
+    int RulerBandAt(const QPoint& point) const;
+    /// Makes the guide-line tool that a press in a ruler band pushes (the tool work installs it).
+    using ToolMaker = std::function<std::unique_ptr<VX_Action>(CLumoraDoc*, CLumoraView*)>;
+    static void SetGuideLineToolMaker(ToolMaker maker);
+
+    // --- printing ---
+    /// Draws the job's objects at their size in millimetres, their box centred on `page`
+    /// (device pixels, `dotsPerMm` of them to the millimetre).
+    void PrintJob(QPainter& painter, const QRect& page, double dotsPerMm) const;
+    void PrintJob(QPainter& painter, QPrinter& printer) const;
+    void OnFilePrint();
+    void OnFilePrintPreview();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+
+private:
+    void OnCreate();
+    void OnSize(int cx, int cy);
+    void ScrollBy(bool horizontal, int code, int trackPosition);
+    void ShowZoomLimit(int result);
+
+    void OnMouseMove(unsigned flags, const QPoint& point);
+    void OnLButtonDown(unsigned flags, const QPoint& point);
+    void OnMButtonDown(unsigned flags, const QPoint& point);
+    void OnKeyDown(unsigned key, unsigned repeat, unsigned flags);
+    void OnKeyUp(unsigned key, unsigned repeat, unsigned flags);
+    /// The document's current tool when it belongs to this view, else null.
+    VX_Action* RoutedTool() const;
+    void SetPointerStatus() const;
+
+    void DrawGrid(QPainter& dc);
+    /// The marking area of the mode in force (normal, split or rotary) with its tile lines.
+    void DrawMarkArea(QPainter& dc);
+    void DrawGuideLines(QPainter& dc, int from, bool xorMode);
+    void DrawEntityList(const VX_EntityList& list, int& lastPen, QPainter& dc, QPen& pen,
+                        const VX_LayerManager* layers);
+    void DrawRulers(QPainter& dc);
+    void DrawNoBoardNotice(QPainter& dc);
+    /// Renders the scene without the tool overlay into `dc` (used by RedrawView).
+    void RenderScene(QPainter& dc, int w, int h);
+
+    int m_bShowGrid = 0;
+    int m_bShowGuideLines = 0;
+    int m_bSnapGrid = 0;
+    int m_bSnapGuideLines = 0;
+    int m_bSnapObjects = 0;
+    int m_bShowRuler = 0;
+    CVXZoom m_Zoom;
+    VX_Point m_PointerPoint;                 ///< world point of the last mouse move (z 0)
+    QScrollBar* m_hBar = nullptr;            ///< child widget
+    QScrollBar* m_vBar = nullptr;            ///< child widget
+    VX_Rect m_MarkAreaRect{-250.0, 250.0, -250.0, 250.0};
+    QImage m_BackBuffer;
+    std::unique_ptr<QPainter> m_BufferPainter; ///< open between BeginBuffer and EndBuffer
+    int m_BufferDepth = 0;
+    int m_b3DMode = 0;
+    double m_3DFieldWidth = 0.0;
+    double m_3DFieldHeight = 0.0;
 };

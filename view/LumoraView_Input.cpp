@@ -1,0 +1,204 @@
+// Input routing: in 2-D mode every mouse and key event goes to the document's current tool
+// when that tool belongs to this view; the wheel zooms about the pointer and never reaches a
+// tool; a press in a ruler band first pushes a guide-line tool. 3-D mode forwards to the
+// renderer, and without one does nothing.
+#include "LumoraView.h"
+
+#include "ViewInput.h"
+
+#include <document/LumoraDoc.h>
+#include <frame/MainFrame.h>
+#include <tools/VX_Action.h>
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QWheelEvent>
+
+namespace {
+
+CLumoraView::ToolMaker& GuideLineToolMaker()
+{
+    static CLumoraView::ToolMaker maker;
+    return maker;
+}
+
+QPoint ClientPoint(const QMouseEvent* e) { return e->position().toPoint(); }
+
+unsigned Flags(const QMouseEvent* e) { return MouseKeyFlags(e->buttons(), e->modifiers()); }
+
+} // namespace
+
+void CLumoraView::SetGuideLineToolMaker(ToolMaker maker) { GuideLineToolMaker() = std::move(maker); }
+
+VX_Action* CLumoraView::RoutedTool() const
+{
+    CLumoraDoc* doc = GetDocument();
+    VX_Action* tool = doc ? doc->GetCurrentAction() : nullptr;
+    return tool && tool->GetView() == this ? tool : nullptr;
+}
+
+int CLumoraView::RulerBandAt(const QPoint& p) const
+{
+    const QRect c = ClientRect();
+    if (p.x() > c.left() + 15 && p.x() < c.right() && p.y() > c.top() && p.y() < c.top() + 17)
+        return 1;
+    if (p.x() > c.left() && p.x() < c.left() + 15 && p.y() > c.top() && p.y() < c.bottom() + 2)
+        return 2;
+    return 0;
+}
+
+void CLumoraView::SetPointerStatus() const
+{
+    const double x = m_PointerPoint.x, y = m_PointerPoint.y;
+    double a = x, b = y, c = 0.0;
+    switch (m_Zoom.GetViewMode()) {
+    case 1: a = x; b = 0.0; c = y; break;
+    case 2: a = 0.0; b = x; c = y; break;
+    default: break;
+    }
+    WM_SET_PANE_TEXT(1, QString::asprintf("X:%.4f,Y:%.4f,Z:%.4f", a, b, c));
+}
+
+void CLumoraView::OnMouseMove(unsigned flags, const QPoint& point)
+{
+    if (!GetDocument() || m_b3DMode)
+        return; // 3-D: the renderer would take it; none exists
+    if (m_bShowRuler)
+        if (QPainter* dc = BeginBuffer()) {
+            DrawCrossHair(dc); // erase at the old place
+            EndBuffer();
+        }
+    m_PointerPoint = m_Zoom.LPtoWP(point);
+    if (m_bShowRuler)
+        if (QPainter* dc = BeginBuffer()) {
+            DrawCrossHair(dc);
+            EndBuffer();
+        }
+    SetPointerStatus();
+    if (VX_Action* tool = RoutedTool())
+        tool->OnMouseMove(flags, point);
+}
+
+void CLumoraView::OnLButtonDown(unsigned flags, const QPoint& point)
+{
+    if (m_b3DMode)
+        return;
+    CLumoraDoc* doc = GetDocument();
+    if (doc && m_bShowRuler && RulerBandAt(point) != 0 && GuideLineToolMaker())
+        if (std::unique_ptr<VX_Action> tool = GuideLineToolMaker()(doc, this))
+            doc->PushAction(tool.release()); // the stack owns its tools
+    if (VX_Action* tool = RoutedTool())
+        tool->OnLButtonDown(flags, point);
+}
+
+void CLumoraView::OnMButtonDown(unsigned flags, const QPoint& point)
+{
+    // The temporary pan of the middle button comes with the pan tool; until then the press
+    // goes to the current tool like the other buttons.
+    if (m_b3DMode || !GetDocument())
+        return;
+    if (VX_Action* tool = RoutedTool())
+        tool->OnMButtonDown(flags, point);
+}
+
+void CLumoraView::OnKeyDown(unsigned key, unsigned repeat, unsigned flags)
+{
+    if (key >= VK_LEFT && key <= VK_DOWN)
+        return; // the frame's hot keys nudge the selection
+    if (m_b3DMode && (key == VK_TAB || key == VK_ESCAPE))
+        return; // surface highlighting needs the 3-D work piece's renderer
+    if (VX_Action* tool = RoutedTool())
+        tool->OnKeyDown(key, repeat, flags);
+}
+
+void CLumoraView::OnKeyUp(unsigned key, unsigned repeat, unsigned flags)
+{
+    if (key >= VK_LEFT && key <= VK_DOWN)
+        return;
+    if (m_b3DMode && (key == VK_TAB || key == VK_ESCAPE))
+        return;
+    if (VX_Action* tool = RoutedTool())
+        tool->OnKeyUp(key, repeat, flags);
+}
+
+void CLumoraView::mouseMoveEvent(QMouseEvent* event)
+{
+    OnMouseMove(Flags(event), ClientPoint(event));
+    CView::mouseMoveEvent(event);
+}
+
+void CLumoraView::mousePressEvent(QMouseEvent* event)
+{
+    setFocus(Qt::MouseFocusReason);
+    const unsigned flags = Flags(event);
+    const QPoint p = ClientPoint(event);
+    switch (event->button()) {
+    case Qt::LeftButton:
+        OnLButtonDown(flags, p);
+        break;
+    case Qt::RightButton:
+        if (VX_Action* tool = m_b3DMode ? nullptr : RoutedTool())
+            tool->OnRButtonDown(flags, p);
+        break;
+    case Qt::MiddleButton:
+        OnMButtonDown(flags, p);
+        break;
+    default:
+        break;
+    }
+    CView::mousePressEvent(event);
+}
+
+void CLumoraView::mouseReleaseEvent(QMouseEvent* event)
+{
+    const unsigned flags = Flags(event);
+    const QPoint p = ClientPoint(event);
+    if (VX_Action* tool = m_b3DMode ? nullptr : RoutedTool()) {
+        switch (event->button()) {
+        case Qt::LeftButton: tool->OnLButtonUp(flags, p); break;
+        case Qt::RightButton: tool->OnRButtonUp(flags, p); break;
+        case Qt::MiddleButton: tool->OnMButtonUp(flags, p); break;
+        default: break;
+        }
+    }
+    CView::mouseReleaseEvent(event);
+}
+
+void CLumoraView::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    // Only the left double click reaches a tool; the right and middle ones do nothing.
+    if (event->button() == Qt::LeftButton)
+        if (VX_Action* tool = m_b3DMode ? nullptr : RoutedTool())
+            tool->OnLButtonDblClk(Flags(event), ClientPoint(event));
+    event->accept(); // the widget default would turn it into a second press
+}
+
+void CLumoraView::wheelEvent(QWheelEvent* event)
+{
+    // The zoom centre is the pointer point of the last mouse move, not the wheel's point.
+    const int delta = event->angleDelta().y();
+    if (!m_b3DMode) {
+        if (delta > 0)
+            ZoomInAt();
+        else if (delta < 0)
+            ZoomOutAt();
+    }
+    event->accept();
+}
+
+void CLumoraView::keyPressEvent(QKeyEvent* event)
+{
+    const unsigned key = VirtualKeyFromQt(event->key());
+    if (key != 0)
+        OnKeyDown(key, 1u, MouseKeyFlags({}, event->modifiers()));
+    CView::keyPressEvent(event);
+}
+
+void CLumoraView::keyReleaseEvent(QKeyEvent* event)
+{
+    const unsigned key = VirtualKeyFromQt(event->key());
+    if (key != 0)
+        OnKeyUp(key, 1u, MouseKeyFlags({}, event->modifiers()));
+    CView::keyReleaseEvent(event);
+}

@@ -1,0 +1,379 @@
+// 2-D rendering: the whole scene goes into the back buffer (a QImage the size of the client
+// area) in a fixed order: grid, marking area, guide lines, objects by pen colour, selection
+// marks and the tool's overlay, rulers, ruler cursor marks, the no-board notice. Feedback
+// between two renderings is XOR drawing into the same buffer; painting only blits it.
+#include "LumoraView.h"
+
+#include "MarkAreaLayout.h"
+#include "RulerStep.h"
+
+#include <app/LumoraApp.h>
+#include <document/LumoraDoc.h>
+#include <resources/Resource.h>
+#include <tools/VX_Action.h>
+
+#include <DisplayUnit.h>
+#include <Hostcfg.h>
+#include <LanguageText.h>
+#include <VX_ContainerEntity.h>
+#include <VX_DrawInfo.h>
+#include <VX_LayerManager.h>
+
+#include <QFont>
+#include <QFontMetrics>
+#include <QPainter>
+
+#include <cmath>
+
+namespace {
+
+const QColor kBackground(255, 255, 255);
+const QColor kGridColour(200, 200, 200);
+const QColor kShadowColour(192, 192, 192);
+const QColor kBandColour(220, 220, 220);
+const QColor kGuideColour(255, 0, 0);
+const QRgb kDrawInfoColour = qRgb(0, 255, 255);
+
+/// An opaque cosmetic pen (width 0 draws one pixel whatever the transform).
+QPen CosmeticPen(const QColor& c, Qt::PenStyle style = Qt::SolidLine)
+{
+    QPen pen(c);
+    pen.setWidth(0);
+    pen.setCosmetic(true);
+    pen.setStyle(style);
+    return pen;
+}
+
+/// Painter defaults of the buffer: copy mode, no antialiasing, no brush.
+void ResetPainter(QPainter& dc)
+{
+    dc.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    dc.setRenderHint(QPainter::Antialiasing, false);
+    dc.setRenderHint(QPainter::TextAntialiasing, false);
+    dc.setPen(CosmeticPen(Qt::black));
+    dc.setBrush(Qt::NoBrush);
+}
+
+QFont RulerFont()
+{
+    QFont f(QStringLiteral("Serif"));
+    f.setPixelSize(12);
+    f.setStyleStrategy(QFont::NoAntialias);
+    return f;
+}
+
+} // namespace
+
+QPainter* CLumoraView::BeginBuffer()
+{
+    if (m_b3DMode || m_BackBuffer.isNull())
+        return nullptr;
+    if (!m_BufferPainter) {
+        m_BufferPainter = std::make_unique<QPainter>(&m_BackBuffer);
+        ResetPainter(*m_BufferPainter);
+    }
+    ++m_BufferDepth;
+    return m_BufferPainter.get();
+}
+
+void CLumoraView::EndBuffer()
+{
+    if (m_b3DMode || !m_BufferPainter)
+        return;
+    if (--m_BufferDepth > 0)
+        return;
+    m_BufferDepth = 0;
+    m_BufferPainter.reset();
+    update(ClientRect());
+}
+
+void CLumoraView::RedrawView(const QRect& /*area*/, bool /*flag*/)
+{
+    // Feedback still open on the old buffer is dropped with it.
+    m_BufferPainter.reset();
+    m_BufferDepth = 0;
+    const QRect client = ClientRect();
+    const int w = client.width(), h = client.height();
+    if (w <= 0 || h <= 0) {
+        m_BackBuffer = QImage();
+        return;
+    }
+    if (m_BackBuffer.size() != client.size())
+        m_BackBuffer = QImage(w, h, QImage::Format_RGB32);
+    {
+        QPainter dc(&m_BackBuffer);
+        ResetPainter(dc);
+        RenderScene(dc, w, h);
+    }
+    update(client);
+}
+
+void CLumoraView::RenderScene(QPainter& dc, int w, int h)
+{
+    dc.fillRect(0, 0, w, h, kBackground);
+    DrawGrid(dc);
+    DrawMarkArea(dc);
+    DrawGuideLines(dc, 0, true);
+
+    CLumoraDoc* doc = GetDocument();
+    if (doc) {
+        dc.save();
+        QPen pen;
+        SetDrawInfo(&dc, VX_DrawMode::Normal, pen, kDrawInfoColour);
+        m_Zoom.ResetInvalidateRect();
+        int lastPen = -1;
+        DrawEntityList(doc->GetEntityList(), lastPen, dc, pen, &doc->GetLayerManager());
+        dc.restore();
+    }
+
+    if (VX_Action* tool = RoutedTool()) {
+        dc.save();
+        dc.setCompositionMode(QPainter::RasterOp_NotSourceXorDestination);
+        dc.setPen(CosmeticPen(Qt::black));
+        doc->DrawSelectionMarks(&dc, &m_Zoom, VX_DrawMode::Current);
+        dc.restore();
+        // A fresh buffer holds none of the tool's XOR marks: it forgets them and draws anew.
+        tool->ResetFeedback();
+        tool->Draw(&dc, VX_DrawMode::Normal);
+        ResetPainter(dc);
+    }
+
+    DrawRulers(dc);
+    DrawCrossHair(&dc);
+    DrawNoBoardNotice(dc);
+}
+
+void CLumoraView::DrawNoBoardNotice(QPainter& dc)
+{
+    if (theApp.m_boardConnected)
+        return;
+    const QString text = theApp.m_boardMessage.isEmpty() ? GetLanguageText(IDS_NO_BOARD) : theApp.m_boardMessage;
+    dc.save();
+    ResetPainter(dc);
+    const QFontMetrics fm(dc.font());
+    dc.drawText(30, ClientRect().height() - 20 + fm.ascent(), text);
+    dc.restore();
+}
+
+void CLumoraView::DrawEntityList(const VX_EntityList& list, int& lastPen, QPainter& dc, QPen& pen,
+                                 const VX_LayerManager* layers)
+{
+    if (list.empty() || !layers)
+        return;
+    VX_Rect visible = m_Zoom.GetVisibleRect();
+    const double pixel = 1.0 / m_Zoom.GetScaleExact();
+    visible.Inflate(pixel);
+    const int plane = m_Zoom.GetViewMode();
+    for (const VX_Entity* e : list) {
+        if (!e)
+            continue;
+        if (e->GetType() == EntityType::Group) {
+            if (const auto* group = dynamic_cast<const VX_ContainerEntity*>(e))
+                DrawEntityList(group->GetEntityList(), lastPen, dc, pen, layers);
+            continue;
+        }
+        VX_Rect box;
+        e->GetArrayBox(box);
+        if (!box.IsValidVX_Rect())
+            continue;
+        double h0, h1, v0, v1;
+        box.GetPlaneRange(plane, h0, h1, v0, v1);
+        const VX_Rect projected(h0, h1, v0, v1);
+        if (!projected.IsVX_RectInteract(visible))
+            continue; // off screen: not walked at all
+        if (e->GetLayerID() != lastPen) {
+            lastPen = e->GetLayerID();
+            pen.setColor(QColor::fromRgb(layers->GetLayerColor(lastPen)));
+            dc.setPen(pen);
+        }
+        if (h1 - h0 < pixel && v1 - v0 < pixel) {
+            // Smaller than a pixel: its path would only cost time.
+            m_Zoom.AddInvalidateRect(projected);
+            dc.drawPoint(m_Zoom.WPtoLPF(projected.Center()));
+            continue;
+        }
+        e->DrawByCheck(&dc, m_Zoom, layers, VX_DrawMode::Current);
+    }
+}
+
+void CLumoraView::DrawGrid(QPainter& dc)
+{
+    if (!m_bShowGrid)
+        return;
+    double gx = 0.0, gy = 0.0;
+    Hostcfg::GetGridSpace(&gx, &gy);
+    if (!(gx >= 0.1) || !(gy >= 0.1) || !std::isfinite(gx) || !std::isfinite(gy))
+        return;
+    const VX_Rect v = LPtoWPRect(ClientRect());
+    const double width = v.Width();
+    // About 500 lines across at most; the width for both keeps equal spacings equal.
+    while (width / gx > 500)
+        gx *= 1.5;
+    while (width / gy > 500)
+        gy *= 1.5;
+    dc.save();
+    dc.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    dc.setPen(CosmeticPen(kGridColour));
+    auto vertical = [&](double x) {
+        dc.drawLine(m_Zoom.WPtoLPF(VX_Point(x, v.ymin)), m_Zoom.WPtoLPF(VX_Point(x, v.ymax)));
+    };
+    auto horizontal = [&](double y) {
+        dc.drawLine(m_Zoom.WPtoLPF(VX_Point(v.xmin, y)), m_Zoom.WPtoLPF(VX_Point(v.xmax, y)));
+    };
+    // Anchored at the world origin; stepping by index keeps far-off lines exact.
+    const long long x0 = static_cast<long long>(std::max(0.0, std::ceil(v.xmin / gx)));
+    for (long long i = x0; i * gx < v.xmax; ++i)
+        vertical(i * gx);
+    for (long long i = std::min(-1LL, static_cast<long long>(std::floor(v.xmax / gx))); i * gx > v.xmin; --i)
+        vertical(i * gx);
+    const long long y0 = static_cast<long long>(std::max(0.0, std::ceil(v.ymin / gy)));
+    for (long long i = y0; i * gy < v.ymax; ++i)
+        horizontal(i * gy);
+    for (long long i = std::min(-1LL, static_cast<long long>(std::floor(v.ymax / gy))); i * gy > v.ymin; --i)
+        horizontal(i * gy);
+    dc.restore();
+}
+
+namespace {
+
+void DrawLayout(QPainter& dc, const CVXZoom& zoom, const MarkAreaLayout& l)
+{
+    const QRect r = zoom.WPtoLP(l.area);
+    const int left = r.left(), top = r.top(), right = r.left() + r.width(), bottom = r.top() + r.height();
+    dc.save();
+    dc.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    dc.fillRect(QRect(QPoint(left + 3, bottom), QPoint(right + 3, bottom + 3)), kShadowColour);
+    dc.fillRect(QRect(QPoint(right, top + 3), QPoint(right + 3, bottom + 3)), kShadowColour);
+    dc.setPen(CosmeticPen(Qt::black));
+    dc.setBrush(Qt::NoBrush);
+    dc.drawRect(QRect(QPoint(left, top), QPoint(right, bottom)));
+    dc.setPen(CosmeticPen(Qt::black, Qt::DotLine));
+    for (double x : l.xLines)
+        dc.drawLine(zoom.WPtoLPF(VX_Point(x, l.area.ymin)), zoom.WPtoLPF(VX_Point(x, l.area.ymax)));
+    for (double y : l.yLines)
+        dc.drawLine(zoom.WPtoLPF(VX_Point(l.area.xmin, y)), zoom.WPtoLPF(VX_Point(l.area.xmax, y)));
+    dc.restore();
+}
+
+} // namespace
+
+void CLumoraView::DrawMarkArea(QPainter& dc)
+{
+    const MarkAreaLayout l = MarkAreaLayout::Current();
+    if (!l.drawable)
+        return;
+    m_MarkAreaRect.xmin = l.area.xmin;
+    m_MarkAreaRect.xmax = l.area.xmax;
+    m_MarkAreaRect.ymin = l.area.ymin;
+    m_MarkAreaRect.ymax = l.area.ymax;
+    DrawLayout(dc, m_Zoom, l);
+}
+
+
+void CLumoraView::DrawGuideLines(QPainter& dc, int from, bool xorMode)
+{
+    CLumoraDoc* doc = GetDocument();
+    if (!doc || (xorMode && !m_bShowGuideLines))
+        return;
+    const QRect c = ClientRect();
+    dc.save();
+    dc.setCompositionMode(xorMode ? QPainter::RasterOp_NotSourceXorDestination : QPainter::CompositionMode_SourceOver);
+    dc.setPen(CosmeticPen(kGuideColour, Qt::DotLine));
+    for (const auto& g : doc->GetGuideLines()) {
+        if (!g)
+            continue;
+        const QPoint a = WPtoLP(g->p1), b = WPtoLP(g->p2);
+        if (a.x() == b.x())
+            dc.drawLine(a.x(), from, a.x(), c.height());
+        else
+            dc.drawLine(from, a.y(), c.width(), b.y());
+    }
+    dc.restore();
+}
+
+void CLumoraView::DrawRulers(QPainter& dc)
+{
+    if (!m_bShowRuler)
+        return;
+    const QRect c = ClientRect();
+    const int l = 0, t = 0, r = c.width(), b = c.height();
+    const VX_Rect v = LPtoWPRect(c);
+    dc.save();
+    dc.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    dc.setPen(CosmeticPen(Qt::black));
+    dc.setBrush(kBandColour);
+    dc.drawRect(QRect(QPoint(l + 18, t), QPoint(r - 1, t + 19)));
+    dc.fillRect(QRect(QPoint(l, t), QPoint(r - 1, t + 17)), kBandColour);
+    dc.drawRect(QRect(QPoint(l, t + 18), QPoint(l + 19, b - 1)));
+    dc.fillRect(QRect(QPoint(l, t), QPoint(l + 17, b - 1)), kBandColour);
+    dc.setBrush(Qt::NoBrush);
+
+    const bool inch = GetUnit() != UNIT_MM;
+    const RulerStep step = RulerStep::For(m_Zoom.GetScale(), inch);
+    const long long n = step.n, n5 = 5LL * step.n, n10 = 10LL * step.n;
+    auto label = [inch](double mm) {
+        return QString::asprintf("%.3f", inch ? MmToOthers(mm) : mm);
+    };
+    dc.setFont(RulerFont());
+    const int ascent = QFontMetrics(dc.font()).ascent();
+    // Only multiples of n draw anything, so the walk steps over the rest.
+    auto firstMultiple = [](long long from, long long k) {
+        long long q = from / k * k;
+        return q < from ? q + k : q;
+    };
+
+    const long long xi0 = static_cast<long long>(std::trunc(step.m * v.xmin));
+    const long long xi1 = static_cast<long long>(std::trunc(step.m * v.xmax)) - 1;
+    for (long long i = firstMultiple(xi0, n); i <= xi1; i += n) {
+        const double x = i * step.e;
+        const QPoint p = WPtoLP(VX_Point(x, v.ymax));
+        if (i % n10 == 0) {
+            dc.drawLine(p.x(), p.y() + 18, p.x(), p.y() + 7);
+            const QString text = label(x);
+            dc.drawText(p.x() - 3 * (static_cast<int>(text.size()) - 1), p.y() - 1 + ascent, text);
+        } else if (i % n5 == 0) {
+            dc.drawLine(p.x(), p.y() + 18, p.x(), p.y() + 10);
+        } else {
+            dc.drawLine(p.x(), p.y() + 18, p.x(), p.y() + 13);
+        }
+    }
+
+    const long long yi0 = static_cast<long long>(std::trunc(step.m * v.ymin));
+    const long long yi1 = static_cast<long long>(std::trunc(step.m * v.ymax)) - 1;
+    for (long long i = firstMultiple(yi0, n); i <= yi1; i += n) {
+        const double y = i * step.e;
+        const QPoint p = WPtoLP(VX_Point(v.xmin, y));
+        if (i % n10 == 0) {
+            dc.drawLine(p.x() + 18, p.y(), p.x() + 7, p.y());
+            const QString text = label(y);
+            // Reading upwards, as a text turned by 90 degrees.
+            dc.save();
+            dc.translate(p.x() - 1, p.y() + 3 * (static_cast<int>(text.size()) - 1));
+            dc.rotate(-90);
+            dc.drawText(0, ascent, text);
+            dc.restore();
+        } else if (i % n5 == 0) {
+            dc.drawLine(p.x() + 18, p.y(), p.x() + 10, p.y());
+        } else {
+            dc.drawLine(p.x() + 18, p.y(), p.x() + 13, p.y());
+        }
+    }
+    dc.fillRect(QRect(QPoint(l, t), QPoint(l + 19, t + 19)), kBandColour);
+    dc.restore();
+}
+
+void CLumoraView::DrawCrossHair(QPainter* dc)
+{
+    if (!dc || !m_bShowRuler)
+        return;
+    const QPoint p = WPtoLP(m_PointerPoint);
+    if (p.x() < 17 || p.y() < 17)
+        return;
+    dc->save();
+    dc->setCompositionMode(QPainter::RasterOp_NotSourceXorDestination);
+    dc->setRenderHint(QPainter::Antialiasing, false);
+    dc->setPen(CosmeticPen(Qt::black, Qt::DotLine));
+    dc->drawLine(p.x(), 0, p.x(), 17);
+    dc->drawLine(0, p.y(), 17, p.y());
+    dc->restore();
+}
