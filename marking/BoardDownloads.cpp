@@ -1,7 +1,7 @@
 #include "BoardDownloads.h"
 
-#include <BoardApi.h>
 #include <Beamset.h>
+#include <BoardApi.h>
 #include <Hostcfg.h>
 #include <MarkParameters.h>
 #include <VX_LayerManager.h>
@@ -18,14 +18,14 @@ BoardPenParameters BoardValuesOfPen(const MarkParameters& pen, int laserType, do
     v.cornerSuppression = static_cast<float>(pen.m_cornerSuppressionTime);
     v.frequency = static_cast<float>(pen.m_frequency);
     double current = pen.m_currentOrEnergy;
-    if (laserType != 1)
-    {
+    if (laserType != 1) {
         double corrected = 0.0;
         current = Beamset::CorrectCurrent(pen.m_currentOrEnergy, &corrected) ? corrected : 1.0;
     }
     v.current = static_cast<float>(current);
     v.firstPulseSuppression = static_cast<float>(pen.m_firstPulseSuppressionWidth);
-    v.pulseWidth = static_cast<float>(laserType == 1 ? pen.m_pulseWidthOrDuty * dutyLimit : pen.m_pulseWidthOrDuty);
+    v.pulseWidth =
+        static_cast<float>(laserType == 1 ? pen.m_pulseWidthOrDuty * dutyLimit : pen.m_pulseWidthOrDuty);
     v.firstPulseWidth = static_cast<float>(pen.m_firstPulseWidth);
     v.suppressionStep = static_cast<float>(pen.m_suppressionIncrementStep);
     // Worked out per pen: a pen without a DPI never inherits another pen's spacing.
@@ -38,8 +38,7 @@ void DownloadPenTable(VX_LayerManager& pens, int laserType, bool connected)
     auto records = pens.GetMarkParameters();
     records[255].m_markSpeed = Hostcfg::GetLightSpeed();
     const double dutyLimit = laserType == 1 ? Beamset::GetCO2DutyLimit() * 0.01 : 1.0;
-    for (int pen = 0; pen < 256; ++pen)
-    {
+    for (int pen = 0; pen < 256; ++pen) {
         const MarkParameters& record = records[static_cast<std::size_t>(pen)];
         Board::SetMarkParameter(pen, 1, record.m_bitmapFlag, BoardValuesOfPen(record, laserType, dutyLimit));
     }

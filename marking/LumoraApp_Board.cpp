@@ -1,8 +1,8 @@
 // Board connection and downloads of the application object: opening the board at start-up
 // and on arrival, closing it on removal and exit, and sending the system, correction, motor,
 // laser-mode and pen settings. User-interface thread.
-#include <app/LogFile.h>
 #include <app/Globals.h>
+#include <app/LogFile.h>
 #include <app/LumoraApp.h>
 #include <app/ProgressNoticeDlg.h>
 #include <frame/MainFrame.h>
@@ -11,8 +11,8 @@
 
 #include <AppDirectory.h>
 #include <Axisdrv.h>
-#include <BoardApi.h>
 #include <Beamset.h>
+#include <BoardApi.h>
 #include <Hostcfg.h>
 #include <IniFile.h>
 #include <LanguageText.h>
@@ -27,8 +27,7 @@
 #include <chrono>
 #include <thread>
 
-namespace
-{
+namespace {
 const QString kNoSerial = QStringLiteral("SN:00000000");
 /// How long a disconnection waits for a running worker to see the stop.
 constexpr auto kWorkerStopWait = std::chrono::seconds(2);
@@ -42,7 +41,8 @@ void Notice(CProgressNoticeDlg* notice, const QString& text)
 /// Log kind n (from 1) of "OtherSetting.ini"; a switch that is absent counts as off.
 bool LogKindOn(const std::vector<int>& switches, int kind)
 {
-    return kind >= 1 && kind <= static_cast<int>(switches.size()) && switches[static_cast<std::size_t>(kind - 1)];
+    return kind >= 1 && kind <= static_cast<int>(switches.size()) &&
+           switches[static_cast<std::size_t>(kind - 1)];
 }
 
 /// The serial as the board gives it: at most ten printable characters.
@@ -62,12 +62,10 @@ bool CLumoraApp::ConnectBoard(CProgressNoticeDlg* notice)
     m_boardSerial = kNoSerial;
     WM_SET_PANE_TEXT(PANE_BOARD_SERIAL, m_boardSerial);
 
-    if (Board::OpenUSB_Board(0, 0) < 0)
-    {
+    if (Board::OpenUSB_Board(0, 0) < 0) {
         m_boardConnected = 0;
         m_boardMessage = GetLanguageText(IDS_NO_BOARD);
-        if (notice)
-        {
+        if (notice) {
             if (LogKindOn(m_logSwitches, 1))
                 g_LogFile.Write("%s", m_boardMessage.toUtf8().constData());
             notice->SetMessage(m_boardMessage);
@@ -77,9 +75,9 @@ bool CLumoraApp::ConnectBoard(CProgressNoticeDlg* notice)
 
     char buffer[10] = {};
     const int read = Board::ReadUSB_BoardSN(buffer, static_cast<int>(sizeof buffer));
-    const QString serial = read > 0 ? SerialText(buffer, std::min(read, static_cast<int>(sizeof buffer))) : QString();
-    if (!serial.isEmpty())
-    {
+    const QString serial =
+        read > 0 ? SerialText(buffer, std::min(read, static_cast<int>(sizeof buffer))) : QString();
+    if (!serial.isEmpty()) {
         m_boardSerial = QStringLiteral("SN:") + serial;
         WM_SET_PANE_TEXT(PANE_BOARD_SERIAL, m_boardSerial);
     }
@@ -87,19 +85,15 @@ bool CLumoraApp::ConnectBoard(CProgressNoticeDlg* notice)
     Notice(notice, GetLanguageText(IDS_LOADING_DRIVER));
     m_boardConnected = 1;
     // The firmware is found by its folder; the process's current folder is never changed.
-    if (!Board::LoadFPGA_FirmwareProgram(GetAppDirectory().toStdString()))
-    {
+    if (!Board::LoadFPGA_FirmwareProgram(GetAppDirectory().toStdString())) {
         const QString text = GetLanguageText(IDS_FPGA_LOAD_FAILED);
-        if (notice)
-        {
+        if (notice) {
             m_boardMessage = text;
             notice->SetMessage(text);
         }
         if (LogKindOn(m_logSwitches, 1))
             g_LogFile.Write("%s", text.toUtf8().constData());
-    }
-    else if (LogKindOn(m_logSwitches, 1))
-    {
+    } else if (LogKindOn(m_logSwitches, 1)) {
         g_LogFile.Write("Connect Dorn-USB.SN:%s", serial.toUtf8().constData());
     }
     return true;
@@ -107,20 +101,17 @@ bool CLumoraApp::ConnectBoard(CProgressNoticeDlg* notice)
 
 void CLumoraApp::DisconnectBoard()
 {
-    if (m_boardConnected)
-    {
+    if (m_boardConnected) {
         if (LogKindOn(m_logSwitches, 1))
             g_LogFile.Write("Disconnect Dorn-USB. SN:%s.", m_boardSerial.mid(3).toUtf8().constData());
         if (!g_bStopRequest)
             g_bStopRequest = 1;
         // A run still streaming gets its stop and a bounded wait (the user interface stays
         // alive), so that no worker's board call comes after the close.
-        if (!Board::IsMarkEnd())
-        {
+        if (!Board::IsMarkEnd()) {
             Board::StopCalcData();
             const auto deadline = std::chrono::steady_clock::now() + kWorkerStopWait;
-            while (!g_bMarkFinished && std::chrono::steady_clock::now() < deadline)
-            {
+            while (!g_bMarkFinished && std::chrono::steady_clock::now() < deadline) {
                 QCoreApplication::processEvents();
                 std::this_thread::sleep_for(std::chrono::milliseconds(10));
             }
@@ -137,8 +128,7 @@ void CLumoraApp::DisconnectBoard()
 
 void CLumoraApp::DownloadBoardSettings(CProgressNoticeDlg* notice, int what)
 {
-    if (what)
-    {
+    if (what) {
         Notice(notice, GetLanguageText(IDS_LOADING_SYSTEM_PARAMETERS));
         DownloadSystemParameters();
         Notice(notice, GetLanguageText(IDS_LOADING_CORRECTION));
@@ -150,8 +140,7 @@ void CLumoraApp::DownloadBoardSettings(CProgressNoticeDlg* notice, int what)
         DownloadLaserMode(laserType);
         DownloadPenParameters(laserType);
     }
-    if (m_boardConnected && Stagefit::IsTableModuleEnable())
-    {
+    if (m_boardConnected && Stagefit::IsTableModuleEnable()) {
         Notice(notice, GetLanguageText(IDS_RESET_TABLE));
         Stagefit::ResetTableModulePos(-1);
     }
@@ -189,8 +178,7 @@ void CLumoraApp::DownloadCorrection()
     const double scanAngle = GetIniDoubleWriteBack(section, QStringLiteral("scanAngle"), 30.0, ini);
     Board::SetScanAngle(enScanAngle, scanAngle);
 
-    if (Hostcfg::GetCorrectMode() == 0)
-    {
+    if (Hostcfg::GetCorrectMode() == 0) {
         std::array<double, 9> values{0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 1.0, 1.0, 1.0};
         Lenscal::ReadCorrectPara_0(values.data());
         Board::SetCorrectParameters_0(values);
@@ -199,8 +187,7 @@ void CLumoraApp::DownloadCorrection()
     double factor1 = 1.0, factor2 = 1.0, factor3 = 1.0;
     QString file;
     Lenscal::ReadCorrectPara_1(0, &factor1, &factor2, &factor3, &file);
-    if (file.isEmpty() || !QFileInfo(file).isFile())
-    {
+    if (file.isEmpty() || !QFileInfo(file).isFile()) {
         AfxMessageBox(IDS_NO_CORRECTION_FILE);
         return;
     }
@@ -215,17 +202,14 @@ void CLumoraApp::DownloadLaserMode(int laserType)
     double value1 = 1.0, value2 = 1.0;
     Beamset::GetPreionization(&enable, &value1, &value2);
     Board::SetLaserMode(laserType, enable, static_cast<float>(value1), static_cast<float>(value2));
-    if (laserType == 3)
-    {
+    if (laserType == 3) {
         int mode = 0, waveform = 0;
         double simmer = 0.5;
         Beamset::GetSPIProperty(&mode, &waveform, &simmer);
         Board::SPI_SimmerCurrent(simmer);
         Board::SPI_ModeSelect(mode);
         Board::SPI_WaveForm(waveform);
-    }
-    else if (laserType == 2)
-    {
+    } else if (laserType == 2) {
         Board::SetDelayPA_MO(static_cast<float>(Beamset::GetPA_MO_Delay()));
     }
 }

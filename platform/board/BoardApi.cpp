@@ -4,10 +4,8 @@
 
 #include <mutex>
 
-namespace Board
-{
-namespace
-{
+namespace Board {
+namespace {
 std::mutex g_boardMutex;
 std::shared_ptr<CMarkBoard> g_board;
 } // namespace
@@ -61,10 +59,12 @@ bool GetFPGA_FirmwareVersion(char* buffer, int size)
     return board ? board->GetFPGA_FirmwareVersion(buffer, size) : false;
 }
 
-bool SetSystemParameters(double fieldX, double fieldY, double value1, double value2, bool flag1, bool flag2, bool flag3, int reserved)
+bool SetSystemParameters(double fieldX, double fieldY, double value1, double value2, bool flag1, bool flag2,
+                         bool flag3, int reserved)
 {
     auto board = GetMarkBoard();
-    return board ? board->SetSystemParameters(fieldX, fieldY, value1, value2, flag1, flag2, flag3, reserved) : false;
+    return board ? board->SetSystemParameters(fieldX, fieldY, value1, value2, flag1, flag2, flag3, reserved)
+                 : false;
 }
 
 bool SetEdgeEnergy(int enable, double value)

@@ -9,8 +9,7 @@
 
 #include <memory>
 
-namespace Board
-{
+namespace Board {
 void SetMarkBoard(std::shared_ptr<CMarkBoard> board);
 std::shared_ptr<CMarkBoard> GetMarkBoard();
 /// The program's board: the simulated board set by "SimBoard.ini" of the program folder,
@@ -22,11 +21,13 @@ void CloseUSB_Board();
 int ReadUSB_BoardSN(char* buffer, int size);
 bool LoadFPGA_FirmwareProgram(const std::string& programFolder);
 bool GetFPGA_FirmwareVersion(char* buffer, int size);
-bool SetSystemParameters(double fieldX, double fieldY, double value1, double value2, bool flag1, bool flag2, bool flag3, int reserved);
+bool SetSystemParameters(double fieldX, double fieldY, double value1, double value2, bool flag1, bool flag2,
+                         bool flag3, int reserved);
 bool SetEdgeEnergy(int enable, double value);
 bool SetScanAngle(int enable, double angle);
 bool SetCorrectParameters_0(const std::array<double, 9>& values);
-bool SetCorrectParameters_1(double factor1, double factor2, double factor3, const std::string& correctionFile);
+bool SetCorrectParameters_1(double factor1, double factor2, double factor3,
+                            const std::string& correctionFile);
 bool SetStepMotorLimitDirect(int limitWord);
 bool SetStepMotorParameters(int axis, const std::array<float, MotorValueCount>& values);
 bool SetLaserMode(int laserType, int enable, float value1, float value2);

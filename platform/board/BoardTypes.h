@@ -19,12 +19,12 @@ struct BoardPenParameters
     float laserOffDelay = 100.0f;
     float cornerSuppression = 0.0f;
     float frequency = 20.0f;
-    float current = 1.0f;        ///< current or energy as the laser type reads it
+    float current = 1.0f; ///< current or energy as the laser type reads it
     float firstPulseSuppression = 0.0f;
-    float pulseWidth = 10.0f;    ///< pulse width or duty
+    float pulseWidth = 10.0f; ///< pulse width or duty
     float firstPulseWidth = 0.0f;
     float suppressionStep = 0.0f;
-    float dotSpacing = 0.1f;     ///< mm between bitmap dots
+    float dotSpacing = 0.1f; ///< mm between bitmap dots
 };
 
 /// One pen slot of the board: what the last SetMarkParameter sent for it.
@@ -76,12 +76,12 @@ enum class BoardCommandKind
 struct BoardCommandRecord
 {
     BoardCommandKind kind = BoardCommandKind::Jump;
-    int repetition = 1;  ///< from 1
+    int repetition = 1; ///< from 1
     int pen = 0;
-    bool laser = false;  ///< marking laser (mark list) or pointer (preview list)
+    bool laser = false; ///< marking laser (mark list) or pointer (preview list)
     std::vector<double> x, y;
     std::vector<int> powers;
-    int value = 0;        ///< pen, delay in µs, input or output mask, dot time
+    int value = 0;                 ///< pen, delay in µs, input or output mask, dot time
     double amount[2] = {0.0, 0.0}; ///< axis moves: R degrees; XY dx, dy; Z dz
     std::int64_t startNs = 0;
     std::int64_t endNs = 0;
@@ -93,7 +93,7 @@ struct BoardListRecord
 {
     bool preview = false;
     std::vector<BoardCommandRecord> commands;
-    int repetitions = 0; ///< finished repetitions
+    int repetitions = 0;    ///< finished repetitions
     bool truncated = false; ///< the list had more commands than the record keeps
     bool ended = false;
     bool stopped = false;

@@ -13,26 +13,21 @@ CIniStore::CIniStore(std::string path) : m_path(std::move(path))
         return;
     std::string raw;
     std::string section;
-    while (std::getline(in, raw))
-    {
+    while (std::getline(in, raw)) {
         if (!raw.empty() && raw.back() == '\r')
             raw.pop_back();
         Line line;
         line.text = raw;
         std::string_view t = Trim(raw);
-        if (!t.empty() && t.front() == '[')
-        {
+        if (!t.empty() && t.front() == '[') {
             std::size_t close = t.find(']');
             if (close != std::string_view::npos)
                 section = Lower(Trim(t.substr(1, close - 1)));
             line.section = section;
-        }
-        else
-        {
+        } else {
             line.section = section;
             std::size_t eq = t.find('=');
-            if (eq != std::string_view::npos && !t.empty() && t.front() != ';' && t.front() != '#')
-            {
+            if (eq != std::string_view::npos && !t.empty() && t.front() != ';' && t.front() != '#') {
                 line.key = Lower(Trim(t.substr(0, eq)));
                 line.value = std::string(Trim(t.substr(eq + 1)));
             }
@@ -64,8 +59,7 @@ bool CIniStore::Find(std::string_view section, std::string_view key, std::string
     const std::string s = Lower(section);
     const std::string k = Lower(key);
     for (const Line& line : m_lines)
-        if (!line.key.empty() && line.section == s && line.key == k)
-        {
+        if (!line.key.empty() && line.section == s && line.key == k) {
             value = line.value;
             return true;
         }
@@ -79,16 +73,13 @@ void CIniStore::Write(std::string_view section, std::string_view key, std::strin
     std::string text = std::string(key) + "=" + std::string(value);
     std::size_t lastOfSection = m_lines.size();
     bool sectionFound = false;
-    for (std::size_t i = 0; i < m_lines.size(); ++i)
-    {
+    for (std::size_t i = 0; i < m_lines.size(); ++i) {
         Line& line = m_lines[i];
         if (line.section != s)
             continue;
         sectionFound = true;
-        if (!line.key.empty() && line.key == k)
-        {
-            if (line.value != value)
-            {
+        if (!line.key.empty() && line.key == k) {
+            if (line.value != value) {
                 line.value = std::string(value);
                 line.text = text;
                 m_dirty = true;
@@ -104,16 +95,13 @@ void CIniStore::Write(std::string_view section, std::string_view key, std::strin
     added.section = s;
     added.key = k;
     added.value = std::string(value);
-    if (!sectionFound)
-    {
+    if (!sectionFound) {
         Line header;
         header.text = "[" + std::string(section) + "]";
         header.section = s;
         m_lines.push_back(std::move(header));
         m_lines.push_back(std::move(added));
-    }
-    else
-    {
+    } else {
         m_lines.insert(m_lines.begin() + static_cast<std::ptrdiff_t>(lastOfSection + 1), std::move(added));
     }
     m_dirty = true;
@@ -206,8 +194,7 @@ bool CIniStore::Save()
         if (!file.flush())
             return false;
     }
-    if (std::rename(temp.c_str(), m_path.c_str()) != 0)
-    {
+    if (std::rename(temp.c_str(), m_path.c_str()) != 0) {
         std::remove(temp.c_str());
         return false;
     }

@@ -126,8 +126,10 @@ public:
     virtual bool StopStepMotor_X() = 0;
     virtual bool StopStepMotor_Y() = 0;
     virtual bool StopStepMotor_Z() = 0;
-    virtual bool GetStepMotorHomeStatus(std::uint8_t* x, std::uint8_t* y, std::uint8_t* z, std::uint8_t* r) = 0;
-    virtual bool GetStepMotorLimitStatus(std::uint8_t* x, std::uint8_t* y, std::uint8_t* z, std::uint8_t* r) = 0;
+    virtual bool GetStepMotorHomeStatus(std::uint8_t* x, std::uint8_t* y, std::uint8_t* z,
+                                        std::uint8_t* r) = 0;
+    virtual bool GetStepMotorLimitStatus(std::uint8_t* x, std::uint8_t* y, std::uint8_t* z,
+                                         std::uint8_t* r) = 0;
     /// Non-zero while the axis moves.
     virtual bool GetStepMotorStatus(std::uint8_t* x, std::uint8_t* y, std::uint8_t* z, std::uint8_t* r) = 0;
     virtual bool GetStepMotorPosition(int axis, float* position) = 0;

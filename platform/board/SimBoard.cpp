@@ -7,8 +7,7 @@
 #include <cmath>
 #include <cstring>
 
-namespace
-{
+namespace {
 constexpr std::size_t kMaxCalls = 200000;
 constexpr std::size_t kMaxOutputChanges = 100000;
 
@@ -27,11 +26,13 @@ std::array<float, MotorValueCount> DefaultMotor(int axis)
     return m;
 }
 
-bool Finite(double v) { return std::isfinite(v); }
+bool Finite(double v)
+{
+    return std::isfinite(v);
+}
 } // namespace
 
-namespace
-{
+namespace {
 std::string FormatNumber(double value)
 {
     if (!std::isfinite(value))
@@ -39,8 +40,7 @@ std::string FormatNumber(double value)
     char buf[400]; // room for the largest double in fixed notation
     auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, 4);
     std::string s(buf, r.ptr);
-    if (s.find('.') != std::string::npos)
-    {
+    if (s.find('.') != std::string::npos) {
         while (!s.empty() && s.back() == '0')
             s.pop_back();
         if (!s.empty() && s.back() == '.')
@@ -54,8 +54,7 @@ std::string FormatNumber(double value)
 std::string Join(std::initializer_list<double> values)
 {
     std::string out;
-    for (double v : values)
-    {
+    for (double v : values) {
         if (!out.empty())
             out.push_back(' ');
         out += FormatNumber(v);
@@ -71,7 +70,8 @@ std::string CSimBoard::Num(double value)
 
 CSimBoard::CSimBoard(Settings settings)
     : m_settings(std::move(settings)),
-      m_clock(m_settings.virtualClock ? CSimClock::VirtualClock() : CSimClock::FromTimeScale(m_settings.timeScale))
+      m_clock(m_settings.virtualClock ? CSimClock::VirtualClock()
+                                      : CSimClock::FromTimeScale(m_settings.timeScale))
 {
     m_settings.serial = SanitizeSerial(m_settings.serial);
     m_present = m_settings.present;
@@ -147,8 +147,7 @@ int CSimBoard::OpenUSB_Board(int device, int reserved)
 {
     Lock lock(m_mutex);
     std::string args = Join({double(device), double(reserved)});
-    if (!m_present)
-    {
+    if (!m_present) {
         RecordCall("OpenUSB_Board", args, "-1");
         return -1;
     }
@@ -170,8 +169,7 @@ void CSimBoard::CloseUSB_Board()
 int CSimBoard::ReadUSB_BoardSN(char* buffer, int size)
 {
     Lock lock(m_mutex);
-    if (!Usable() || buffer == nullptr || size <= 0)
-    {
+    if (!Usable() || buffer == nullptr || size <= 0) {
         RecordCall("ReadUSB_BoardSN", "", "0");
         return 0;
     }
@@ -189,8 +187,7 @@ bool CSimBoard::LoadFPGA_FirmwareProgram(const std::string& programFolder)
     Lock lock(m_mutex);
     if (!Usable())
         return Fail("LoadFPGA_FirmwareProgram", programFolder, "not connected");
-    if (m_firmwareFails)
-    {
+    if (m_firmwareFails) {
         m_firmwareLoaded = false;
         return Fail("LoadFPGA_FirmwareProgram", programFolder, "firmware load failed");
     }
@@ -215,16 +212,16 @@ bool CSimBoard::GetFPGA_FirmwareVersion(char* buffer, int size)
 // ---------------------------------------------------------------------------------------------
 // Downloads
 
-#define SIM_REQUIRE_USABLE(name, args)                                                                   \
-    if (!Usable())                                                                                      \
+#define SIM_REQUIRE_USABLE(name, args)                                                                       \
+    if (!Usable())                                                                                           \
         return Fail(name, args, "not connected");
 
 bool CSimBoard::SetSystemParameters(double fieldX, double fieldY, double value1, double value2, bool flag1,
                                     bool flag2, bool flag3, int reserved)
 {
     Lock lock(m_mutex);
-    std::string args = Join({fieldX, fieldY, value1, value2, double(flag1), double(flag2), double(flag3),
-                             double(reserved)});
+    std::string args =
+        Join({fieldX, fieldY, value1, value2, double(flag1), double(flag2), double(flag3), double(reserved)});
     SIM_REQUIRE_USABLE("SetSystemParameters", args)
     if (!(fieldX > 0.0) || !(fieldY > 0.0) || !Finite(fieldX) || !Finite(fieldY) || !Finite(value1) ||
         !Finite(value2))
@@ -320,7 +317,8 @@ bool CSimBoard::SetStepMotorParameters(int axis, const std::array<float, MotorVa
     for (float v : values)
         args += " " + Num(v);
     SIM_REQUIRE_USABLE("SetStepMotorParameters", args)
-    if (axis < 0 || axis > 3 || !std::all_of(values.begin(), values.end(), [](float v) { return std::isfinite(v); }))
+    if (axis < 0 || axis > 3 ||
+        !std::all_of(values.begin(), values.end(), [](float v) { return std::isfinite(v); }))
         return Fail("SetStepMotorParameters", args, "bad argument");
     m_downloads.motors[static_cast<std::size_t>(axis)] = values;
     RecordCall("SetStepMotorParameters", args, "1");
@@ -389,14 +387,16 @@ bool CSimBoard::SetDelayPA_MO(float delay)
 bool CSimBoard::SetMarkParameter(int pen, int mode, int bitmapFlag, const BoardPenParameters& v)
 {
     Lock lock(m_mutex);
-    const float all[] = {v.markSpeed,  v.jumpSpeed,  v.jumpDelay, v.cornerDelay,           v.laserOnDelay,
-                         v.laserOffDelay, v.cornerSuppression, v.frequency, v.current, v.firstPulseSuppression,
-                         v.pulseWidth, v.firstPulseWidth, v.suppressionStep, v.dotSpacing};
+    const float all[] = {
+        v.markSpeed,     v.jumpSpeed,         v.jumpDelay,       v.cornerDelay, v.laserOnDelay,
+        v.laserOffDelay, v.cornerSuppression, v.frequency,       v.current,     v.firstPulseSuppression,
+        v.pulseWidth,    v.firstPulseWidth,   v.suppressionStep, v.dotSpacing};
     std::string args = std::to_string(pen) + " " + std::to_string(mode) + " " + std::to_string(bitmapFlag);
     for (float f : all)
         args += " " + Num(f);
     SIM_REQUIRE_USABLE("SetMarkParameter", args)
-    if (pen < 0 || pen > 255 || !std::all_of(std::begin(all), std::end(all), [](float f) { return std::isfinite(f); }))
+    if (pen < 0 || pen > 255 ||
+        !std::all_of(std::begin(all), std::end(all), [](float f) { return std::isfinite(f); }))
         return Fail("SetMarkParameter", args, "bad argument");
     BoardPenRecord& rec = m_downloads.pendingPens[static_cast<std::size_t>(pen)];
     rec.mode = mode;
@@ -539,8 +539,7 @@ int CSimBoard::UpdateOutputPortBits(std::uint8_t keep, std::uint8_t set, std::ui
 {
     Lock lock(m_mutex);
     std::string args = Join({double(keep), double(set), double(clear)});
-    if (!Usable())
-    {
+    if (!Usable()) {
         Fail("UpdateOutputPortBits", args, "not connected");
         return -1;
     }
@@ -561,8 +560,8 @@ bool CSimBoard::GetExternalStartStopSignal(int* start, int* stop)
         *stop = m_stopLatched ? 0 : 1;
     // Polled every 10 ms by the listen thread: only signals are worth a record entry.
     if (m_startLatched || m_stopLatched)
-        RecordCall("GetExternalStartStopSignal", "", std::string(m_startLatched ? "start" : "") +
-                                                         (m_stopLatched ? " stop" : ""));
+        RecordCall("GetExternalStartStopSignal", "",
+                   std::string(m_startLatched ? "start" : "") + (m_stopLatched ? " stop" : ""));
     return true;
 }
 
@@ -614,9 +613,9 @@ void CSimBoard::MoveAxis(int axis, double target, double speed, std::int64_t now
 {
     Axis& a = m_axes[static_cast<std::size_t>(axis)];
     a.from = AxisAt(axis, now);
-    if (axis < 3)
-    {
-        const double travel = std::max(0.0, double(m_downloads.motors[static_cast<std::size_t>(axis)][MotorWorkSpace]));
+    if (axis < 3) {
+        const double travel =
+            std::max(0.0, double(m_downloads.motors[static_cast<std::size_t>(axis)][MotorWorkSpace]));
         target = std::clamp(target, 0.0, travel);
     }
     a.to = target;
@@ -629,7 +628,8 @@ bool CSimBoard::Home(int axis, int speed, const char* name)
     Lock lock(m_mutex);
     std::string args = std::to_string(speed);
     SIM_REQUIRE_USABLE(name, args)
-    double v = speed > 0 ? double(speed) : double(m_downloads.motors[static_cast<std::size_t>(axis)][MotorHomeSpeed]);
+    double v = speed > 0 ? double(speed)
+                         : double(m_downloads.motors[static_cast<std::size_t>(axis)][MotorHomeSpeed]);
     MoveAxis(axis, 0.0, v, Now());
     // The home switch zeroes the counter as the axis arrives.
     m_axes[static_cast<std::size_t>(axis)].counterOffset = 0.0;
@@ -648,20 +648,37 @@ bool CSimBoard::StopAxis(int axis, const char* name)
     return true;
 }
 
-bool CSimBoard::ReturnHome_X(int speed) { return Home(0, speed, "ReturnHome_X"); }
-bool CSimBoard::ReturnHome_Y(int speed) { return Home(1, speed, "ReturnHome_Y"); }
-bool CSimBoard::ReturnHome_Z(int speed) { return Home(2, speed, "ReturnHome_Z"); }
-bool CSimBoard::StopStepMotor_X() { return StopAxis(0, "StopStepMotor_X"); }
-bool CSimBoard::StopStepMotor_Y() { return StopAxis(1, "StopStepMotor_Y"); }
-bool CSimBoard::StopStepMotor_Z() { return StopAxis(2, "StopStepMotor_Z"); }
+bool CSimBoard::ReturnHome_X(int speed)
+{
+    return Home(0, speed, "ReturnHome_X");
+}
+bool CSimBoard::ReturnHome_Y(int speed)
+{
+    return Home(1, speed, "ReturnHome_Y");
+}
+bool CSimBoard::ReturnHome_Z(int speed)
+{
+    return Home(2, speed, "ReturnHome_Z");
+}
+bool CSimBoard::StopStepMotor_X()
+{
+    return StopAxis(0, "StopStepMotor_X");
+}
+bool CSimBoard::StopStepMotor_Y()
+{
+    return StopAxis(1, "StopStepMotor_Y");
+}
+bool CSimBoard::StopStepMotor_Z()
+{
+    return StopAxis(2, "StopStepMotor_Z");
+}
 
 bool CSimBoard::AxisFlags(std::uint8_t* x, std::uint8_t* y, std::uint8_t* z, std::uint8_t* r, int which)
 {
     std::uint8_t* out[4] = {x, y, z, r};
     const std::int64_t now = Now();
     std::string result;
-    for (int axis = 0; axis < 4; ++axis)
-    {
+    for (int axis = 0; axis < 4; ++axis) {
         const double pos = AxisAt(axis, now);
         const double travel = m_downloads.motors[static_cast<std::size_t>(axis)][MotorWorkSpace];
         bool flag = false;

@@ -17,6 +17,10 @@
 //   delay  its value; input: until its inputs are on; output: 0, or the pulse width
 //   axes   distance / axis speed (the slower axis of an XY move)
 //
+// The call record leaves out the polls that workers and the listen thread make every few ms
+// (IsMarkEnd, GetMarkCounts, GetMarkTime, GetExternalStartStopSignal while no signal is latched);
+// it keeps the last 200,000 calls and the last 200 lists.
+//
 // Threads: every public call is thread-safe. Device handlers run on the thread that plugged or
 // unplugged (a test thread or the control-file watcher), outside the board's lock.
 
@@ -43,11 +47,11 @@ public:
         bool present = true;
         std::string serial = "SIM0000001";
         std::string firmware = "SIM 1.0";
-        double timeScale = 1.0;      ///< 1 = real time, 0 = as fast as possible
-        std::string recordFile;      ///< empty = none; relative paths are in the program folder
-        std::string svgFile;         ///< empty = none
-        std::string programFolder;   ///< where "SimBoard.ctl" is watched; empty = no watching
-        bool virtualClock = false;   ///< tests: time moves only by AdvanceClock
+        double timeScale = 1.0;    ///< 1 = real time, 0 = as fast as possible
+        std::string recordFile;    ///< empty = none; relative paths are in the program folder
+        std::string svgFile;       ///< empty = none
+        std::string programFolder; ///< where "SimBoard.ctl" is watched; empty = no watching
+        bool virtualClock = false; ///< tests: time moves only by AdvanceClock
     };
 
     /// Reads "SimBoard.ini" of the folder, writing missing keys back with their defaults.
@@ -67,8 +71,8 @@ public:
     bool LoadFPGA_FirmwareProgram(const std::string& programFolder) override;
     bool GetFPGA_FirmwareVersion(char* buffer, int size) override;
 
-    bool SetSystemParameters(double fieldX, double fieldY, double value1, double value2, bool flag1, bool flag2,
-                             bool flag3, int reserved) override;
+    bool SetSystemParameters(double fieldX, double fieldY, double value1, double value2, bool flag1,
+                             bool flag2, bool flag3, int reserved) override;
     bool SetEdgeEnergy(int enable, double value) override;
     bool SetScanAngle(int enable, double angle) override;
     bool SetCorrectParameters_0(const std::array<double, 9>& values) override;
@@ -145,7 +149,7 @@ public:
     void Plug();
     void Unplug();
     void SetFirmwareLoadFails(bool fails);
-    void PressStart();  ///< latched until ResetStartStopSignal
+    void PressStart(); ///< latched until ResetStartStopSignal
     void PressStop();
     /// Input 1..8 (IN1-IN8).
     void SetInput(int input, bool on);
@@ -186,12 +190,12 @@ private:
 
     struct ListState
     {
-        bool open = false;     ///< a list exists (from Ready until its end)
+        bool open = false; ///< a list exists (from Ready until its end)
         bool preview = false;
-        bool dataEnd = false;  ///< WriteDataEnd came
-        bool running = false;  ///< executing
-        bool discard = false;  ///< StopCalcData: later commands are dropped
-        bool holding = false;  ///< an endless list whose repetition takes no time: nothing more to do
+        bool dataEnd = false; ///< WriteDataEnd came
+        bool running = false; ///< executing
+        bool discard = false; ///< StopCalcData: later commands are dropped
+        bool holding = false; ///< an endless list whose repetition takes no time: nothing more to do
         std::vector<Command> commands;
         std::size_t cursor = 0;
         int repetition = 1;
@@ -203,15 +207,15 @@ private:
         std::int64_t startNs = -1;
         std::int64_t endNs = -1;
         int pen = 0;
-        bool threadStarted = false; ///< StartReadDataThread came for this list
+        bool threadStarted = false;                            ///< StartReadDataThread came for this list
         std::chrono::steady_clock::time_point throttleUntil{}; ///< instant clock, endless lists
         std::uint64_t produced = 0;
-        unsigned counter = 0;  ///< finished repetitions since ZeroCounter
+        unsigned counter = 0; ///< finished repetitions since ZeroCounter
     };
 
     struct Axis
     {
-        double from = 0.0;      ///< position when the current motion began
+        double from = 0.0; ///< position when the current motion began
         double to = 0.0;
         double speed = 1.0;     ///< mm/s (deg/s)
         std::int64_t since = 0; ///< board time the motion began
@@ -234,7 +238,14 @@ private:
     /// What the executor waits for after a Pump.
     struct PumpResult
     {
-        enum class Wait { Nothing, Time, Input, RealTime, Yield } wait = Wait::Nothing;
+        enum class Wait
+        {
+            Nothing,
+            Time,
+            Input,
+            RealTime,
+            Yield
+        } wait = Wait::Nothing;
         std::int64_t until = 0;
         std::chrono::steady_clock::time_point realUntil{};
     };
@@ -302,12 +313,12 @@ private:
     std::map<int, DeviceHandler> m_handlers;
     int m_nextHandler = 1;
 
-    bool m_quit = false;           ///< guarded by m_mutex
+    bool m_quit = false; ///< guarded by m_mutex
     std::thread m_executor;
     std::thread m_watcher;
     std::mutex m_watchMutex;
     std::condition_variable m_watchCv;
-    bool m_watchQuit = false;      ///< guarded by m_watchMutex
+    bool m_watchQuit = false; ///< guarded by m_watchMutex
     unsigned m_lastMarkTimeMs = 0;
-    unsigned m_lastCounter = 0;    ///< finished repetitions of the last list, after its end
+    unsigned m_lastCounter = 0; ///< finished repetitions of the last list, after its end
 };

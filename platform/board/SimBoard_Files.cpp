@@ -6,8 +6,7 @@
 #include <filesystem>
 #include <sstream>
 
-namespace
-{
+namespace {
 constexpr const char* kSection = "SimBoard";
 constexpr const char* kDefaultSerial = "SIM0000001";
 
@@ -49,8 +48,7 @@ CSimBoard::Settings CSimBoard::LoadSettings(const std::string& programFolder)
     ini.Write(kSection, "Serial", s.serial);
     s.firmware = ini.ReadString(kSection, "Firmware", "SIM 1.0");
     s.timeScale = ini.ReadDouble(kSection, "TimeScale", 1.0);
-    if (s.timeScale < 0.0)
-    {
+    if (s.timeScale < 0.0) {
         s.timeScale = 1.0;
         ini.WriteDouble(kSection, "TimeScale", s.timeScale);
     }
@@ -81,8 +79,7 @@ void CSimBoard::WriteCommandLine(const Command& c)
     if (!m_recordFile.is_open())
         return;
     std::string line;
-    switch (c.kind)
-    {
+    switch (c.kind) {
     case BoardCommandKind::Jump:
         line = "JUMP " + Num(c.x[0]) + " " + Num(c.y[0]);
         break;
@@ -135,16 +132,15 @@ void CSimBoard::WriteSvg(const BoardListRecord& list) const
     std::ostringstream out;
     out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
         << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << Num(fx) << "mm\" height=\"" << Num(fy)
-        << "mm\" viewBox=\"" << Num(-fx / 2) << " " << Num(-fy / 2) << " " << Num(fx) << " " << Num(fy) << "\">\n"
-        << "<rect x=\"" << Num(-fx / 2) << "\" y=\"" << Num(-fy / 2) << "\" width=\"" << Num(fx) << "\" height=\""
-        << Num(fy) << "\" fill=\"white\" stroke=\"#c0c0c0\" stroke-width=\"0.2\"/>\n"
+        << "mm\" viewBox=\"" << Num(-fx / 2) << " " << Num(-fy / 2) << " " << Num(fx) << " " << Num(fy)
+        << "\">\n"
+        << "<rect x=\"" << Num(-fx / 2) << "\" y=\"" << Num(-fy / 2) << "\" width=\"" << Num(fx)
+        << "\" height=\"" << Num(fy) << "\" fill=\"white\" stroke=\"#c0c0c0\" stroke-width=\"0.2\"/>\n"
         << "<g transform=\"scale(1,-1)\" fill=\"none\" stroke=\"" << colour << "\" stroke-width=\"0.1\">\n";
-    for (const BoardCommandRecord& c : list.commands)
-    {
+    for (const BoardCommandRecord& c : list.commands) {
         if (c.repetition != 1)
             continue;
-        switch (c.kind)
-        {
+        switch (c.kind) {
         case BoardCommandKind::Vector:
         case BoardCommandKind::Bitmap:
             out << "<polyline points=\"";
@@ -153,8 +149,8 @@ void CSimBoard::WriteSvg(const BoardListRecord& list) const
             out << "\"/>\n";
             break;
         case BoardCommandKind::Point:
-            out << "<circle cx=\"" << Num(c.x[0]) << "\" cy=\"" << Num(c.y[0]) << "\" r=\"0.1\" fill=\"" << colour
-                << "\"/>\n";
+            out << "<circle cx=\"" << Num(c.x[0]) << "\" cy=\"" << Num(c.y[0]) << "\" r=\"0.1\" fill=\""
+                << colour << "\"/>\n";
             break;
         default:
             break;
@@ -208,7 +204,8 @@ bool CSimBoard::ExecuteControlLine(const std::string& rawLine)
 std::uintmax_t CSimBoard::ControlFileSize() const
 {
     std::error_code ec;
-    const std::uintmax_t size = std::filesystem::file_size(JoinPath(m_settings.programFolder, "SimBoard.ctl"), ec);
+    const std::uintmax_t size =
+        std::filesystem::file_size(JoinPath(m_settings.programFolder, "SimBoard.ctl"), ec);
     return ec ? 0 : size;
 }
 
@@ -219,28 +216,22 @@ void CSimBoard::WatchControlFile(std::uintmax_t offset)
     std::error_code ec;
     std::string pending;
     std::unique_lock<std::mutex> lock(m_watchMutex);
-    while (!m_watchQuit)
-    {
+    while (!m_watchQuit) {
         m_watchCv.wait_for(lock, std::chrono::milliseconds(10));
         if (m_watchQuit)
             break;
         lock.unlock();
         std::vector<std::string> lines;
         const std::uintmax_t size = fs::file_size(path, ec);
-        if (ec)
-        {
+        if (ec) {
             offset = 0;
             pending.clear();
-        }
-        else
-        {
-            if (size < offset)
-            {
+        } else {
+            if (size < offset) {
                 offset = 0; // the file was replaced or cut
                 pending.clear();
             }
-            if (size > offset)
-            {
+            if (size > offset) {
                 std::ifstream file(path, std::ios::binary);
                 file.seekg(static_cast<std::streamoff>(offset));
                 std::string chunk(static_cast<std::size_t>(size - offset), '\0');
@@ -249,8 +240,7 @@ void CSimBoard::WatchControlFile(std::uintmax_t offset)
                 offset += chunk.size();
                 pending += chunk;
                 std::size_t nl;
-                while ((nl = pending.find('\n')) != std::string::npos)
-                {
+                while ((nl = pending.find('\n')) != std::string::npos) {
                     lines.push_back(pending.substr(0, nl));
                     pending.erase(0, nl + 1);
                 }

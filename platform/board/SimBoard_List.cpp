@@ -4,17 +4,25 @@
 #include <algorithm>
 #include <cmath>
 
-namespace
-{
+namespace {
 constexpr std::size_t kMaxLists = 200;
 constexpr int kKeptRepetitions = 3; ///< commands of later repetitions are neither kept nor written
 constexpr double kFieldTolerance = 0.00001;
-constexpr int kStepsPerPump = 20000; ///< threads give the lock up after this many steps
+constexpr int kStepsPerPump = 20000;                ///< threads give the lock up after this many steps
 constexpr std::size_t kMaxCommandRecords = 1000000; ///< per list, so a huge job cannot exhaust memory
 
-std::int64_t Seconds(double s) { return static_cast<std::int64_t>(std::llround(s * 1e9)); }
-std::int64_t Micros(double us) { return static_cast<std::int64_t>(std::llround(us * 1e3)); }
-double AtLeast(double v, double min) { return v > min ? v : min; }
+std::int64_t Seconds(double s)
+{
+    return static_cast<std::int64_t>(std::llround(s * 1e9));
+}
+std::int64_t Micros(double us)
+{
+    return static_cast<std::int64_t>(std::llround(us * 1e3));
+}
+double AtLeast(double v, double min)
+{
+    return v > min ? v : min;
+}
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -112,8 +120,7 @@ bool CSimBoard::WriteDataEnd()
         return Fail("WriteDataEnd", "", "not connected");
     if (!m_list.open || m_list.dataEnd)
         return Fail("WriteDataEnd", "", "no list open");
-    if (m_list.discard)
-    {
+    if (m_list.discard) {
         RecordCall("WriteDataEnd", "", "discarded");
         return true;
     }
@@ -138,8 +145,7 @@ bool CSimBoard::ZeroCounter()
 std::uint64_t CSimBoard::GetProducedData()
 {
     Lock lock(m_mutex);
-    if (!Usable())
-    {
+    if (!Usable()) {
         Fail("GetProducedData", "", "not connected");
         return 0;
     }
@@ -228,13 +234,11 @@ int CSimBoard::QueueCommand(const char* name, std::string args, Command command,
 {
     if (!Usable())
         return RefuseCommand(name, std::move(args), "not connected");
-    if (!m_list.open || m_list.dataEnd)
-    {
+    if (!m_list.open || m_list.dataEnd) {
         RecordCall(name, std::move(args), "refused: no list open");
         return -2;
     }
-    if (m_list.discard)
-    {
+    if (m_list.discard) {
         RecordCall(name, std::move(args), "discarded");
         return 0;
     }
@@ -245,8 +249,7 @@ int CSimBoard::QueueCommand(const char* name, std::string args, Command command,
     return 0;
 }
 
-namespace
-{
+namespace {
 std::string PointArgs(int count, const double* x, const double* y, std::string (*num)(double))
 {
     std::string args = std::to_string(count);
@@ -269,8 +272,7 @@ int CSimBoard::Goto_XY(double x, double y)
         return RefuseCommand("Goto_XY", args, "not connected");
     if (!CheckPoint(x, y))
         return RefuseCommand("Goto_XY", args, "outside the field");
-    if (!m_list.open)
-    {
+    if (!m_list.open) {
         // Parking the scanner outside a list (laser-on).
         m_scanX = x;
         m_scanY = y;
@@ -306,7 +308,8 @@ int CSimBoard::MarkCommand_Vector(int count, const double* x, const double* y)
     for (int i = 0; i < count; ++i)
         if (!CheckPoint(x[i], y[i]))
             return RefuseCommand("MarkCommand_Vector", args,
-                                 std::isfinite(x[i]) && std::isfinite(y[i]) ? "outside the field" : "not a number");
+                                 std::isfinite(x[i]) && std::isfinite(y[i]) ? "outside the field"
+                                                                            : "not a number");
     Command c;
     c.kind = BoardCommandKind::Vector;
     c.x.assign(x, x + count);
@@ -337,8 +340,7 @@ int CSimBoard::MarkCommand_Bitmap(int count, const double* x, const double* y, c
     std::string args = PointArgs(count, x, y, &CSimBoard::Num);
     if (count < 1 || x == nullptr || y == nullptr || power == nullptr)
         return RefuseCommand("MarkCommand_Bitmap", args, "no points");
-    for (int i = 0; i < count; ++i)
-    {
+    for (int i = 0; i < count; ++i) {
         if (!CheckPoint(x[i], y[i]))
             return RefuseCommand("MarkCommand_Bitmap", args, "outside the field");
         if (power[i] < 0 || power[i] > 255)
@@ -397,8 +399,8 @@ int CSimBoard::InputCommand(int mask)
 int CSimBoard::OutputCommand(int mask, int mode, int reserved, int pulseMicroseconds)
 {
     Lock lock(m_mutex);
-    std::string args = std::to_string(mask) + " " + std::to_string(mode) + " " + std::to_string(reserved) + " " +
-                       std::to_string(pulseMicroseconds);
+    std::string args = std::to_string(mask) + " " + std::to_string(mode) + " " + std::to_string(reserved) +
+                       " " + std::to_string(pulseMicroseconds);
     if (mask < 0 || mask > 0xFF || (mode != 0 && mode != 1) || pulseMicroseconds < 0)
         return RefuseCommand("OutputCommand", args, "bad argument");
     Command c;
@@ -467,12 +469,10 @@ std::int64_t CSimBoard::CommandDuration(const Command& c) const
 {
     const BoardPenParameters& p = PenValues();
     const double pulse = 1.0 / (AtLeast(p.frequency, 0.001) * 1000.0); // seconds per laser pulse
-    switch (c.kind)
-    {
+    switch (c.kind) {
     case BoardCommandKind::Jump:
         return JumpDuration(c.x[0], c.y[0]);
-    case BoardCommandKind::Vector:
-    {
+    case BoardCommandKind::Vector: {
         double length = 0.0;
         for (std::size_t i = 1; i < c.x.size(); ++i)
             length += std::hypot(c.x[i] - c.x[i - 1], c.y[i] - c.y[i - 1]);
@@ -484,12 +484,10 @@ std::int64_t CSimBoard::CommandDuration(const Command& c) const
     case BoardCommandKind::Point:
         return JumpDuration(c.x[0], c.y[0]) +
                (c.mode == 1 ? Micros(1000.0 * c.value) : Seconds(pulse * c.value));
-    case BoardCommandKind::Bitmap:
-    {
+    case BoardCommandKind::Bitmap: {
         double length = 0.0;
         int powered = 0;
-        for (std::size_t i = 0; i < c.x.size(); ++i)
-        {
+        for (std::size_t i = 0; i < c.x.size(); ++i) {
             if (i > 0)
                 length += std::hypot(c.x[i] - c.x[i - 1], c.y[i] - c.y[i - 1]);
             if (c.power[i] > 0)
@@ -525,8 +523,7 @@ void CSimBoard::BeginCommand(const Command& c)
         const double travel = std::fabs(m_axes[static_cast<std::size_t>(axis)].to - from);
         return Seconds(travel / speed);
     };
-    switch (c.kind)
-    {
+    switch (c.kind) {
     case BoardCommandKind::Input:
         l.endKnown = (m_inputs & c.value) == c.value;
         break;
@@ -554,8 +551,7 @@ void CSimBoard::BeginCommand(const Command& c)
 void CSimBoard::CompleteCommand(const Command& c)
 {
     ListState& l = m_list;
-    switch (c.kind)
-    {
+    switch (c.kind) {
     case BoardCommandKind::Jump:
     case BoardCommandKind::Vector:
     case BoardCommandKind::Point:
@@ -578,8 +574,7 @@ void CSimBoard::CompleteCommand(const Command& c)
     if (l.repetition > kKeptRepetitions)
         return;
     BoardListRecord& list = CurrentListRecord();
-    if (list.commands.size() >= kMaxCommandRecords)
-    {
+    if (list.commands.size() >= kMaxCommandRecords) {
         list.truncated = true;
         if (c.kind != BoardCommandKind::Output)
             WriteCommandLine(c);
@@ -610,29 +605,24 @@ CSimBoard::PumpResult CSimBoard::Pump(std::int64_t now)
     const std::int64_t limit = instant ? INT64_MAX : now;
     PumpResult result;
     int steps = 0;
-    while (m_list.running && !m_list.holding)
-    {
+    while (m_list.running && !m_list.holding) {
         ListState& l = m_list;
-        if (threaded && ++steps > kStepsPerPump)
-        {
+        if (threaded && ++steps > kStepsPerPump) {
             result.wait = PumpResult::Wait::Yield;
             return result;
         }
-        if (l.cursor >= l.commands.size())
-        {
+        if (l.cursor >= l.commands.size()) {
             // A repetition ends where its last command ended.
             const std::int64_t t = l.commandStart;
             ++l.counter;
             CurrentListRecord().repetitions = l.repetition;
             WriteLine("REPEAT " + std::to_string(l.repetition));
             const int overall = m_downloads.overallCounts;
-            if (overall != 0 && l.repetition >= overall)
-            {
+            if (overall != 0 && l.repetition >= overall) {
                 EndList(false, t);
                 return result;
             }
-            if (overall == 0 && t == l.repetitionStart)
-            {
+            if (overall == 0 && t == l.repetitionStart) {
                 l.holding = true; // repeating a list that takes no time would never end
                 return result;
             }
@@ -640,8 +630,7 @@ CSimBoard::PumpResult CSimBoard::Pump(std::int64_t now)
             l.cursor = 0;
             l.repetitionStart = t;
             l.pen = m_downloads.firstPen; // every repetition starts with the list's first pen
-            if (instant && overall == 0 && l.repetition > kKeptRepetitions)
-            {
+            if (instant && overall == 0 && l.repetition > kKeptRepetitions) {
                 // As fast as possible, but an endless list must not spin the machine.
                 l.throttleUntil = std::chrono::steady_clock::now() + std::chrono::milliseconds(1);
                 result.wait = PumpResult::Wait::RealTime;
@@ -651,10 +640,8 @@ CSimBoard::PumpResult CSimBoard::Pump(std::int64_t now)
             continue;
         }
         const Command& c = l.commands[l.cursor];
-        if (!l.begun)
-        {
-            if (l.commandStart > limit)
-            {
+        if (!l.begun) {
+            if (l.commandStart > limit) {
                 result.wait = PumpResult::Wait::Time;
                 result.until = l.commandStart;
                 return result;
@@ -662,18 +649,15 @@ CSimBoard::PumpResult CSimBoard::Pump(std::int64_t now)
             l.begun = true;
             BeginCommand(c);
         }
-        if (!l.endKnown)
-        {
-            if ((m_inputs & c.value) != c.value)
-            {
+        if (!l.endKnown) {
+            if ((m_inputs & c.value) != c.value) {
                 result.wait = PumpResult::Wait::Input;
                 return result;
             }
             l.commandEnd = std::max(l.commandStart, instant ? m_clock.Now() : now);
             l.endKnown = true;
         }
-        if (l.commandEnd > limit)
-        {
+        if (l.commandEnd > limit) {
             result.wait = PumpResult::Wait::Time;
             result.until = l.commandEnd;
             return result;
@@ -691,18 +675,15 @@ CSimBoard::PumpResult CSimBoard::Pump(std::int64_t now)
 void CSimBoard::ExecutorLoop()
 {
     Lock lock(m_mutex);
-    while (!m_quit)
-    {
-        if (m_list.running && !m_list.holding && m_list.throttleUntil > std::chrono::steady_clock::now())
-        {
+    while (!m_quit) {
+        if (m_list.running && !m_list.holding && m_list.throttleUntil > std::chrono::steady_clock::now()) {
             m_cv.wait_until(lock, m_list.throttleUntil);
             continue;
         }
         const PumpResult r = Pump(Now());
         if (m_recordFile.is_open())
             m_recordFile.flush();
-        switch (r.wait)
-        {
+        switch (r.wait) {
         case PumpResult::Wait::Yield:
             lock.unlock();
             std::this_thread::yield();

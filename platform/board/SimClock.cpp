@@ -24,7 +24,8 @@ std::int64_t CSimClock::Now() const
 {
     if (m_mode != Mode::RealTime)
         return m_now;
-    const auto real = std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - m_base);
+    const auto real =
+        std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - m_base);
     return static_cast<std::int64_t>(static_cast<double>(real.count()) / m_scale);
 }
 

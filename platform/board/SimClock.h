@@ -12,7 +12,12 @@
 class CSimClock
 {
 public:
-    enum class Mode { RealTime, Instant, Virtual };
+    enum class Mode
+    {
+        RealTime,
+        Instant,
+        Virtual
+    };
 
     static CSimClock FromTimeScale(double scale);
     static CSimClock VirtualClock();

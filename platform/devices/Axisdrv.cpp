@@ -2,10 +2,8 @@
 
 #include "SettingsStore.h"
 
-namespace Axisdrv
-{
-namespace
-{
+namespace Axisdrv {
+namespace {
 CSettingsStore<CAxisdrvSettings>& Store()
 {
     static CSettingsStore<CAxisdrvSettings> store("Axisdrv.ini");
@@ -21,9 +19,18 @@ bool Motor(int axis, CAxisMotor& motor)
 }
 } // namespace
 
-CAxisdrvSettings GetSettings() { return Store().Get(); }
-bool SetSettings(const CAxisdrvSettings& settings, QString* error) { return Store().Set(settings, error); }
-void LoadSettings(const QString& programFolder) { Store().Load(programFolder); }
+CAxisdrvSettings GetSettings()
+{
+    return Store().Get();
+}
+bool SetSettings(const CAxisdrvSettings& settings, QString* error)
+{
+    return Store().Set(settings, error);
+}
+void LoadSettings(const QString& programFolder)
+{
+    Store().Load(programFolder);
+}
 
 bool GetMotorParameters(int axis, CAxisMotor* motor)
 {
@@ -55,5 +62,8 @@ void GetMotorWorkSpace(int axis, float* size)
         *size = static_cast<float>(m.workSpace);
 }
 
-int ShowMotorWindow(int) { return 0; }
+int ShowMotorWindow(int)
+{
+    return 0;
+}
 } // namespace Axisdrv

@@ -4,8 +4,7 @@
 
 #include "AxisdrvSettings.h"
 
-namespace Axisdrv
-{
+namespace Axisdrv {
 CAxisdrvSettings GetSettings();
 bool SetSettings(const CAxisdrvSettings& settings, QString* error = nullptr);
 void LoadSettings(const QString& programFolder);

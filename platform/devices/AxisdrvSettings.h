@@ -9,15 +9,15 @@
 
 struct CAxisMotor
 {
-    int limitDirection = 0;      ///< 0-2; the board's limit word carries value + 1 in two bits
+    int limitDirection = 0; ///< 0-2; the board's limit word carries value + 1 in two bits
     double pulsesPerUnit = 1000.0;
-    double startSpeed = 5.0;     ///< mm/s
-    int speedUpTime = 100;       ///< ms
-    double speed = 50.0;         ///< mm/s
-    double homeSpeed = 20.0;     ///< mm/s
-    double workSpace = 100.0;    ///< travel from home to the limit, mm
-    int direction = 0;           ///< 0 or 1
-    double backlash = 0.0;       ///< mm
+    double startSpeed = 5.0;  ///< mm/s
+    int speedUpTime = 100;    ///< ms
+    double speed = 50.0;      ///< mm/s
+    double homeSpeed = 20.0;  ///< mm/s
+    double workSpace = 100.0; ///< travel from home to the limit, mm
+    int direction = 0;        ///< 0 or 1
+    double backlash = 0.0;    ///< mm
 };
 
 class CAxisdrvSettings
@@ -34,8 +34,7 @@ public:
     template <class Io> void Exchange(Io& io)
     {
         static const char* sections[4] = {"MotorX", "MotorY", "MotorZ", "MotorR"};
-        for (std::size_t i = 0; i < axes.size(); ++i)
-        {
+        for (std::size_t i = 0; i < axes.size(); ++i) {
             CAxisMotor& m = axes[i];
             const char* s = sections[i];
             io.Int(s, "LimitDirection", m.limitDirection, 0, 2);

@@ -5,10 +5,8 @@
 #include <atomic>
 #include <cmath>
 
-namespace Beamset
-{
-namespace
-{
+namespace Beamset {
+namespace {
 CSettingsStore<CBeamsetSettings>& Store()
 {
     static CSettingsStore<CBeamsetSettings> store("Beamset.ini");
@@ -17,11 +15,23 @@ CSettingsStore<CBeamsetSettings>& Store()
 std::atomic<int> g_adjustMode{0};
 } // namespace
 
-CBeamsetSettings GetSettings() { return Store().Get(); }
-bool SetSettings(const CBeamsetSettings& settings, QString* error) { return Store().Set(settings, error); }
-void LoadSettings(const QString& programFolder) { Store().Load(programFolder); }
+CBeamsetSettings GetSettings()
+{
+    return Store().Get();
+}
+bool SetSettings(const CBeamsetSettings& settings, QString* error)
+{
+    return Store().Set(settings, error);
+}
+void LoadSettings(const QString& programFolder)
+{
+    Store().Load(programFolder);
+}
 
-void InitializeLaserSetting() { Store().Reload(); }
+void InitializeLaserSetting()
+{
+    Store().Reload();
+}
 
 int InitializeAdjustEnergy(int mode)
 {
@@ -29,7 +39,10 @@ int InitializeAdjustEnergy(int mode)
     return 1;
 }
 
-int GetLaserType() { return Store().Get().laserType; }
+int GetLaserType()
+{
+    return Store().Get().laserType;
+}
 
 void GetAdjustEnergyProperty(int* enable, int* value, double* factor)
 {
@@ -73,8 +86,14 @@ void GetSPIProperty(int* mode, int* waveform, double* simmerCurrent)
         *simmerCurrent = s.simmerCurrent;
 }
 
-double GetPA_MO_Delay() { return Store().Get().paMoDelay; }
-double GetCO2DutyLimit() { return Store().Get().co2DutyLimit; }
+double GetPA_MO_Delay()
+{
+    return Store().Get().paMoDelay;
+}
+double GetCO2DutyLimit()
+{
+    return Store().Get().co2DutyLimit;
+}
 
 void GetFrequencyLimit(double* minimum, double* maximum)
 {
@@ -85,7 +104,13 @@ void GetFrequencyLimit(double* minimum, double* maximum)
         *maximum = s.frequencyMax;
 }
 
-double GetMaxCurrent() { return Store().Get().maxCurrent; }
+double GetMaxCurrent()
+{
+    return Store().Get().maxCurrent;
+}
 
-int ShowLaserWindow() { return 0; }
+int ShowLaserWindow()
+{
+    return 0;
+}
 } // namespace Beamset

@@ -3,8 +3,7 @@
 
 #include "BeamsetSettings.h"
 
-namespace Beamset
-{
+namespace Beamset {
 CBeamsetSettings GetSettings();
 /// False (error says why) when a value is out of range or cannot be saved; nothing changes then.
 bool SetSettings(const CBeamsetSettings& settings, QString* error = nullptr);

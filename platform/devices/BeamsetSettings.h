@@ -8,22 +8,22 @@
 class CBeamsetSettings
 {
 public:
-    int laserType = 0;              ///< 0-3; 1 = CO2, 2 = MOPA (PA/MO delay), 3 = fibre with SPI control
-    double frequencyMin = 1.0;      ///< kHz
-    double frequencyMax = 1000.0;   ///< kHz
-    double maxCurrent = 30.0;       ///< A
-    double co2DutyLimit = 100.0;    ///< % of the duty that 100 % in a pen stands for
+    int laserType = 0;            ///< 0-3; 1 = CO2, 2 = MOPA (PA/MO delay), 3 = fibre with SPI control
+    double frequencyMin = 1.0;    ///< kHz
+    double frequencyMax = 1000.0; ///< kHz
+    double maxCurrent = 30.0;     ///< A
+    double co2DutyLimit = 100.0;  ///< % of the duty that 100 % in a pen stands for
     int preionizationEnable = 0;
     double preionization1 = 1.0;
     double preionization2 = 1.0;
     int spiMode = 0;
     int spiWaveform = 0;
     double simmerCurrent = 0.5;
-    double paMoDelay = 0.0;         ///< µs
+    double paMoDelay = 0.0; ///< µs
     int adjustEnergyEnable = 0;
     int adjustEnergyValue = 1500;
     double adjustEnergyFactor = 0.1;
-    double currentGain = 1.0;       ///< CorrectCurrent: value × gain + offset
+    double currentGain = 1.0; ///< CorrectCurrent: value × gain + offset
     double currentOffset = 0.0;
 
     template <class Io> void Exchange(Io& io)

@@ -2,10 +2,8 @@
 
 #include "SettingsStore.h"
 
-namespace Hostcfg
-{
-namespace
-{
+namespace Hostcfg {
+namespace {
 CSettingsStore<CHostcfgSettings>& Store()
 {
     static CSettingsStore<CHostcfgSettings> store("Hostcfg.ini");
@@ -19,16 +17,43 @@ void Put(double* out, double value)
 }
 } // namespace
 
-CHostcfgSettings GetSettings() { return Store().Get(); }
-bool SetSettings(const CHostcfgSettings& settings, QString* error) { return Store().Set(settings, error); }
-void LoadSettings(const QString& programFolder) { Store().Load(programFolder); }
+CHostcfgSettings GetSettings()
+{
+    return Store().Get();
+}
+bool SetSettings(const CHostcfgSettings& settings, QString* error)
+{
+    return Store().Set(settings, error);
+}
+void LoadSettings(const QString& programFolder)
+{
+    Store().Load(programFolder);
+}
 
-int GetRulerState() { return Store().Get().rulerState; }
-int GetGridState() { return Store().Get().gridState; }
-int GetAssState() { return Store().Get().assState; }
-int GetGridSnapState() { return Store().Get().gridSnapState; }
-int GetAssSnapState() { return Store().Get().assSnapState; }
-int GetObjectSnapState() { return Store().Get().objectSnapState; }
+int GetRulerState()
+{
+    return Store().Get().rulerState;
+}
+int GetGridState()
+{
+    return Store().Get().gridState;
+}
+int GetAssState()
+{
+    return Store().Get().assState;
+}
+int GetGridSnapState()
+{
+    return Store().Get().gridSnapState;
+}
+int GetAssSnapState()
+{
+    return Store().Get().assSnapState;
+}
+int GetObjectSnapState()
+{
+    return Store().Get().objectSnapState;
+}
 
 void GetGridSpace(double* x, double* y)
 {
@@ -37,7 +62,10 @@ void GetGridSpace(double* x, double* y)
     Put(y, s.gridSpaceY);
 }
 
-double GetAdjustSpace() { return Store().Get().adjustSpace; }
+double GetAdjustSpace()
+{
+    return Store().Get().adjustSpace;
+}
 
 void GetPasteOffset(double* x, double* y)
 {
@@ -46,10 +74,22 @@ void GetPasteOffset(double* x, double* y)
     Put(y, s.pasteOffsetY);
 }
 
-int GetSafetyMarkState() { return Store().Get().safetyMarkState; }
-int GetAutoPreviewState() { return Store().Get().autoPreviewState; }
-int GetHomeType() { return Store().Get().homeType; }
-int GetCorrectMode() { return Store().Get().correctMode; }
+int GetSafetyMarkState()
+{
+    return Store().Get().safetyMarkState;
+}
+int GetAutoPreviewState()
+{
+    return Store().Get().autoPreviewState;
+}
+int GetHomeType()
+{
+    return Store().Get().homeType;
+}
+int GetCorrectMode()
+{
+    return Store().Get().correctMode;
+}
 
 void GetLightCorrect(double* offsetX, double* offsetY, double* scaleX, double* scaleY)
 {
@@ -60,7 +100,10 @@ void GetLightCorrect(double* offsetX, double* offsetY, double* scaleX, double* s
     Put(scaleY, s.lightScaleY);
 }
 
-double GetLightSpeed() { return Store().Get().lightSpeed; }
+double GetLightSpeed()
+{
+    return Store().Get().lightSpeed;
+}
 
 void GetOptimizationCutting(int* enable, double* value)
 {
@@ -70,5 +113,8 @@ void GetOptimizationCutting(int* enable, double* value)
     Put(value, s.optimizationCuttingValue);
 }
 
-int ShowSystemSettingWindow(int) { return 0; }
+int ShowSystemSettingWindow(int)
+{
+    return 0;
+}
 } // namespace Hostcfg

@@ -3,8 +3,7 @@
 
 #include "HostcfgSettings.h"
 
-namespace Hostcfg
-{
+namespace Hostcfg {
 CHostcfgSettings GetSettings();
 bool SetSettings(const CHostcfgSettings& settings, QString* error = nullptr);
 void LoadSettings(const QString& programFolder);

@@ -10,11 +10,11 @@ class CHostcfgSettings
 public:
     int rulerState = 1;
     int gridState = 0;
-    int assState = 1;          ///< guide lines shown
+    int assState = 1; ///< guide lines shown
     int gridSnapState = 0;
-    int assSnapState = 0;      ///< snap to guide lines
+    int assSnapState = 0; ///< snap to guide lines
     int objectSnapState = 0;
-    double gridSpaceX = 10.0;  ///< mm
+    double gridSpaceX = 10.0; ///< mm
     double gridSpaceY = 10.0;
     double adjustSpace = 0.1;  ///< arrow-key nudge, mm
     double pasteOffsetX = 0.0; ///< mm

@@ -2,10 +2,8 @@
 
 #include "SettingsStore.h"
 
-namespace Lenscal
-{
-namespace
-{
+namespace Lenscal {
+namespace {
 CSettingsStore<CLenscalSettings>& Store()
 {
     static CSettingsStore<CLenscalSettings> store("Lenscal.ini");
@@ -13,9 +11,18 @@ CSettingsStore<CLenscalSettings>& Store()
 }
 } // namespace
 
-CLenscalSettings GetSettings() { return Store().Get(); }
-bool SetSettings(const CLenscalSettings& settings, QString* error) { return Store().Set(settings, error); }
-void LoadSettings(const QString& programFolder) { Store().Load(programFolder); }
+CLenscalSettings GetSettings()
+{
+    return Store().Get();
+}
+bool SetSettings(const CLenscalSettings& settings, QString* error)
+{
+    return Store().Set(settings, error);
+}
+void LoadSettings(const QString& programFolder)
+{
+    Store().Load(programFolder);
+}
 
 void ReadSystemPara(double* fieldX, double* fieldY, int* flag1, int* flag2, int* flag3)
 {
@@ -54,5 +61,8 @@ void ReadCorrectPara_1(int, double* factor1, double* factor2, double* factor3, Q
         *correctionFile = s.correctionFile;
 }
 
-int ShowOpticWindow(int, int, int) { return 0; }
+int ShowOpticWindow(int, int, int)
+{
+    return 0;
+}
 } // namespace Lenscal

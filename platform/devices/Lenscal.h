@@ -4,8 +4,7 @@
 
 #include "LenscalSettings.h"
 
-namespace Lenscal
-{
+namespace Lenscal {
 CLenscalSettings GetSettings();
 bool SetSettings(const CLenscalSettings& settings, QString* error = nullptr);
 void LoadSettings(const QString& programFolder);

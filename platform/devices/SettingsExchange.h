@@ -57,12 +57,18 @@ class CSettingsWriter
 {
 public:
     explicit CSettingsWriter(CIniStore& ini) : m_ini(ini) {}
-    void Int(const char* section, const char* key, int& value, int, int) { m_ini.WriteInt(section, key, value); }
+    void Int(const char* section, const char* key, int& value, int, int)
+    {
+        m_ini.WriteInt(section, key, value);
+    }
     void Double(const char* section, const char* key, double& value, double = 0, double = 0)
     {
         m_ini.WriteDouble(section, key, value);
     }
-    void Positive(const char* section, const char* key, double& value) { m_ini.WriteDouble(section, key, value); }
+    void Positive(const char* section, const char* key, double& value)
+    {
+        m_ini.WriteDouble(section, key, value);
+    }
     void Text(const char* section, const char* key, QString& value)
     {
         m_ini.Write(section, key, value.toStdString());

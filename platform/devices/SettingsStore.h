@@ -42,13 +42,10 @@ public:
             std::lock_guard<std::mutex> lock(m_mutex);
             folder = m_folder;
         }
-        if (folder.isEmpty())
-        {
+        if (folder.isEmpty()) {
             std::lock_guard<std::mutex> lock(m_mutex);
             m_value = T{};
-        }
-        else
-        {
+        } else {
             Load(folder);
         }
     }
@@ -58,21 +55,18 @@ public:
         T checked = value;
         CSettingsValidator validator;
         checked.Exchange(validator);
-        if (!validator.Ok())
-        {
+        if (!validator.Ok()) {
             if (error)
                 *error = validator.Error();
             return false;
         }
         std::lock_guard<std::mutex> lock(m_mutex);
         // A value that cannot be saved is not taken either: memory and file stay alike.
-        if (!m_folder.isEmpty())
-        {
+        if (!m_folder.isEmpty()) {
             CIniStore ini(Path());
             CSettingsWriter writer(ini);
             checked.Exchange(writer);
-            if (!ini.Save())
-            {
+            if (!ini.Save()) {
                 if (error)
                     *error = QStringLiteral("cannot write %1").arg(QString::fromStdString(ini.Path()));
                 return false;

@@ -6,10 +6,8 @@
 
 #include <atomic>
 
-namespace Stagefit
-{
-namespace
-{
+namespace Stagefit {
+namespace {
 CSettingsStore<CStagefitSettings>& Store()
 {
     static CSettingsStore<CStagefitSettings> store("Stagefit.ini");
@@ -32,14 +30,35 @@ void PutTriple(const std::array<double, 3>& v, double* a, double* b, double* c)
 }
 } // namespace
 
-CStagefitSettings GetSettings() { return Store().Get(); }
-bool SetSettings(const CStagefitSettings& settings, QString* error) { return Store().Set(settings, error); }
-void LoadSettings(const QString& programFolder) { Store().Load(programFolder); }
+CStagefitSettings GetSettings()
+{
+    return Store().Get();
+}
+bool SetSettings(const CStagefitSettings& settings, QString* error)
+{
+    return Store().Set(settings, error);
+}
+void LoadSettings(const QString& programFolder)
+{
+    Store().Load(programFolder);
+}
 
-int IsSplitMarkEnable() { return Store().Get().splitMarkEnable; }
-int IsRotateMarkEnable() { return Store().Get().rotateMarkEnable; }
-int IsDepthMarkEnable() { return Store().Get().depthMarkEnable; }
-int IsTableModuleEnable() { return Store().Get().tableModuleEnable; }
+int IsSplitMarkEnable()
+{
+    return Store().Get().splitMarkEnable;
+}
+int IsRotateMarkEnable()
+{
+    return Store().Get().rotateMarkEnable;
+}
+int IsDepthMarkEnable()
+{
+    return Store().Get().depthMarkEnable;
+}
+int IsTableModuleEnable()
+{
+    return Store().Get().tableModuleEnable;
+}
 
 void GetSplitSize(double* x, double* y)
 {
@@ -62,9 +81,18 @@ void GetOriginPos(double* x, double* y)
     Put(y, s.originY);
 }
 
-int GetSplitType() { return Store().Get().splitType; }
-int GetSortType() { return Store().Get().sortType; }
-int IsFinishedHome() { return Store().Get().finishedHome; }
+int GetSplitType()
+{
+    return Store().Get().splitType;
+}
+int GetSortType()
+{
+    return Store().Get().sortType;
+}
+int IsFinishedHome()
+{
+    return Store().Get().finishedHome;
+}
 
 void GetXCorrectPara(double* scale, double* compensation, double* lean)
 {
@@ -76,8 +104,14 @@ void GetYCorrectPara(double* scale, double* compensation, double* lean)
     PutTriple(Store().Get().yCorrect, scale, compensation, lean);
 }
 
-int IsMotorXEnable() { return Store().Get().motorXEnable; }
-int IsMotorYEnable() { return Store().Get().motorYEnable; }
+int IsMotorXEnable()
+{
+    return Store().Get().motorXEnable;
+}
+int IsMotorYEnable()
+{
+    return Store().Get().motorYEnable;
+}
 
 void GetTableHomePos(double* x, double* y)
 {
@@ -93,10 +127,22 @@ void GetWorkpieceInfo(double* diameter, double* height)
     Put(height, s.workpieceHeight);
 }
 
-void GetWorkpieceSplitInfo(double* width) { Put(width, Store().Get().segmentWidth); }
-int GetRotateSplitAngleRange() { return Store().Get().rotateAngleRange; }
-int IsRotateMarkFinishedHome() { return Store().Get().rotateFinishedHome; }
-int GetRotateSplitType() { return Store().Get().rotateSplitType; }
+void GetWorkpieceSplitInfo(double* width)
+{
+    Put(width, Store().Get().segmentWidth);
+}
+int GetRotateSplitAngleRange()
+{
+    return Store().Get().rotateAngleRange;
+}
+int IsRotateMarkFinishedHome()
+{
+    return Store().Get().rotateFinishedHome;
+}
+int GetRotateSplitType()
+{
+    return Store().Get().rotateSplitType;
+}
 
 void GetRotateCorrectInfo(double* angle, double* compensation)
 {
@@ -105,8 +151,14 @@ void GetRotateCorrectInfo(double* angle, double* compensation)
     Put(compensation, s.rotateCompensation);
 }
 
-int GetRotateDelay() { return Store().Get().rotateDelay; }
-double GetRotateRatio() { return Store().Get().rotateRatio; }
+int GetRotateDelay()
+{
+    return Store().Get().rotateDelay;
+}
+double GetRotateRatio()
+{
+    return Store().Get().rotateRatio;
+}
 
 void GetDepthMarkSetting(double* zStep, int* layerCount, int* passFactor, int* zMode, double* layerOffset)
 {
@@ -121,20 +173,21 @@ void GetDepthMarkSetting(double* zStep, int* layerCount, int* passFactor, int* z
     Put(layerOffset, s.layerOffset);
 }
 
-int IsDepthMarkFinishedHome() { return Store().Get().depthFinishedHome; }
+int IsDepthMarkFinishedHome()
+{
+    return Store().Get().depthFinishedHome;
+}
 
 int TableModuleHome(int axis)
 {
     const CStagefitSettings s = Store().Get();
     bool ok = true;
-    if ((axis == -1 || axis == 0) && s.motorXEnable)
-    {
+    if ((axis == -1 || axis == 0) && s.motorXEnable) {
         float speed = 0.0f;
         Axisdrv::GetMotorHomeSpeed(0, &speed);
         ok = Board::ReturnHome_X(static_cast<int>(speed)) && ok;
     }
-    if ((axis == -1 || axis == 1) && s.motorYEnable)
-    {
+    if ((axis == -1 || axis == 1) && s.motorYEnable) {
         float speed = 0.0f;
         Axisdrv::GetMotorHomeSpeed(1, &speed);
         ok = Board::ReturnHome_Y(static_cast<int>(speed)) && ok;
@@ -142,7 +195,10 @@ int TableModuleHome(int axis)
     return ok ? 1 : 0;
 }
 
-int ResetTableModulePos(int axis) { return TableModuleHome(axis); }
+int ResetTableModulePos(int axis)
+{
+    return TableModuleHome(axis);
+}
 
 int StartAdjustThread(int)
 {
@@ -150,11 +206,29 @@ int StartAdjustThread(int)
     return 1;
 }
 
-void CloseAdjustThread() { g_adjustRunning = false; }
-bool IsAdjustThreadRunning() { return g_adjustRunning; }
+void CloseAdjustThread()
+{
+    g_adjustRunning = false;
+}
+bool IsAdjustThreadRunning()
+{
+    return g_adjustRunning;
+}
 
-int ShowTableAdjustWindow(int) { return 0; }
-int ShowSplitMarkWindow() { return 0; }
-int ShowRotateMarkWindow() { return 0; }
-int ShowDepthMarkWindow() { return 0; }
+int ShowTableAdjustWindow(int)
+{
+    return 0;
+}
+int ShowSplitMarkWindow()
+{
+    return 0;
+}
+int ShowRotateMarkWindow()
+{
+    return 0;
+}
+int ShowDepthMarkWindow()
+{
+    return 0;
+}
 } // namespace Stagefit

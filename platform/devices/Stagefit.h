@@ -4,8 +4,7 @@
 
 #include "StagefitSettings.h"
 
-namespace Stagefit
-{
+namespace Stagefit {
 CStagefitSettings GetSettings();
 bool SetSettings(const CStagefitSettings& settings, QString* error = nullptr);
 void LoadSettings(const QString& programFolder);

@@ -19,8 +19,8 @@ public:
     double workspaceY = 110.0;
     double originX = 0.0;
     double originY = 0.0;
-    int splitType = 0;         ///< 0 grid, 1 object
-    int sortType = 0;          ///< 0 rows first
+    int splitType = 0; ///< 0 grid, 1 object
+    int sortType = 0;  ///< 0 rows first
     int finishedHome = 0;
     std::array<double, 3> xCorrect{1.0, 0.0, 0.0}; ///< scale, reversal compensation, lean
     std::array<double, 3> yCorrect{1.0, 0.0, 0.0};
@@ -32,21 +32,21 @@ public:
     int rotateMarkEnable = 0;
     double workpieceDiameter = 110.0; ///< mm
     double workpieceHeight = 110.0;
-    double segmentWidth = 1.0;        ///< mm of arc
-    int rotateAngleRange = 360;       ///< degrees
+    double segmentWidth = 1.0;  ///< mm of arc
+    int rotateAngleRange = 360; ///< degrees
     int rotateFinishedHome = 0;
     int rotateSplitType = 0;
     double rotateCorrectAngle = 0.0;
-    double rotateCompensation = 0.0;  ///< mm of arc
-    int rotateDelay = 0;              ///< ms
+    double rotateCompensation = 0.0; ///< mm of arc
+    int rotateDelay = 0;             ///< ms
     double rotateRatio = 1.0;
     // Depth marking.
     int depthMarkEnable = 0;
-    double zStep = 0.1;               ///< mm
+    double zStep = 0.1; ///< mm
     int layerCount = 10;
     int passFactor = 1;
     int zMode = 0;
-    double layerOffset = 0.1;         ///< mm
+    double layerOffset = 0.1; ///< mm
     int depthFinishedHome = 0;
 
     template <class Io> void Exchange(Io& io)
@@ -63,8 +63,7 @@ public:
         io.Int("Split", "SortType", sortType, 0, 1);
         io.Int("Split", "FinishedHome", finishedHome, 0, 1);
         static const char* corr[3] = {"Scale", "Compensation", "Lean"};
-        for (int i = 0; i < 3; ++i)
-        {
+        for (int i = 0; i < 3; ++i) {
             io.Double("SplitCorrectX", corr[i], xCorrect[static_cast<std::size_t>(i)]);
             io.Double("SplitCorrectY", corr[i], yCorrect[static_cast<std::size_t>(i)]);
         }

@@ -1,4 +1,5 @@
-// Board connection and downloads of the application: what reaches the (simulated) board, with and without one.
+// Board connection and downloads of the application: what reaches the (simulated) board, with and without
+// one.
 #include "../app/AppFixture.h"
 
 #include <app/LumoraApp.h>
@@ -9,8 +10,8 @@
 
 #include <AppDirectory.h>
 #include <Axisdrv.h>
-#include <BoardApi.h>
 #include <Beamset.h>
+#include <BoardApi.h>
 #include <DeviceSettings.h>
 #include <Hostcfg.h>
 #include <IniFile.h>
@@ -111,8 +112,7 @@ TEST_F(BoardConnectionTest, PenRecordsMapToTheSeventeenArguments)
         float pulse5;   ///< argument 14 of pen 5
         float current5; ///< argument 12 of pen 5
     };
-    for (const Case& c : {Case{1, 50.0f * 0.8f, 7.0f}, Case{0, 50.0f, 14.0f}, Case{3, 50.0f, 14.0f}})
-    {
+    for (const Case& c : {Case{1, 50.0f * 0.8f, 7.0f}, Case{0, 50.0f, 14.0f}, Case{3, 50.0f, 14.0f}}) {
         SCOPED_TRACE(c.laserType);
         DownloadPenTable(pens, c.laserType, true);
         const BoardDownloads d = board->Downloads();

@@ -5,13 +5,11 @@
 #include <chrono>
 #include <thread>
 
-namespace
-{
+namespace {
 /// Waits (real time) until the condition holds; the control file is polled every 10 ms.
 template <typename Pred> bool Eventually(Pred pred)
 {
-    for (int i = 0; i < 300; ++i)
-    {
+    for (int i = 0; i < 300; ++i) {
         if (pred())
             return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -35,7 +33,8 @@ TEST(SimBoardSettings, DefaultsAreWrittenBack)
 TEST(SimBoardSettings, ValuesAreReadAndCheckedSerialRewritten)
 {
     TempFolder dir;
-    dir.Write("SimBoard.ini", "[SimBoard]\nPresent=0\nSerial=ABCDEFGHIJKLM\nTimeScale=0\nRecordFile=rec.txt\n");
+    dir.Write("SimBoard.ini",
+              "[SimBoard]\nPresent=0\nSerial=ABCDEFGHIJKLM\nTimeScale=0\nRecordFile=rec.txt\n");
     const CSimBoard::Settings s = CSimBoard::LoadSettings(dir.Path());
     EXPECT_FALSE(s.present);
     EXPECT_EQ(s.serial, "ABCDEFGHIJ");
@@ -86,11 +85,12 @@ TEST_F(SimBoardFilesTest, RecordFileHasOneLinePerExecutedCommand)
     board->AdvanceClock(5);
     board->StopPreview();
     board.reset();
-    const std::string repetition = "VECTOR 2 0 0 10.1235 0\nJUMP 0 0\nPEN 3\nPOINT 1.5 -2.25\nDELAY 5\nOUTPUT 3\n";
-    EXPECT_EQ(dir.Read("record.txt"),
-              "LIST MARK\nPEN 0\n" + repetition + "OUT 3\nREPEAT 1\n" + repetition + "REPEAT 2\n" + repetition +
-                  "REPEAT 3\nREPEAT 4\nREPEAT 5\nEND\n"
-                  "LIST PREVIEW\nPEN 0\nBITMAP 3\nEND STOPPED\n");
+    const std::string repetition =
+        "VECTOR 2 0 0 10.1235 0\nJUMP 0 0\nPEN 3\nPOINT 1.5 -2.25\nDELAY 5\nOUTPUT 3\n";
+    EXPECT_EQ(dir.Read("record.txt"), "LIST MARK\nPEN 0\n" + repetition + "OUT 3\nREPEAT 1\n" + repetition +
+                                          "REPEAT 2\n" + repetition +
+                                          "REPEAT 3\nREPEAT 4\nREPEAT 5\nEND\n"
+                                          "LIST PREVIEW\nPEN 0\nBITMAP 3\nEND STOPPED\n");
 }
 
 TEST_F(SimBoardFilesTest, AxisAndInputLinesAndThePicture)
@@ -150,7 +150,8 @@ TEST_F(SimBoardFilesTest, ControlFileLinesAreCarriedOutOnce)
     ASSERT_TRUE(Eventually([&] { return board->IsPresent() && eventCount() == 2; }));
     EXPECT_EQ(events[1], BoardDeviceEvent::Arrival);
     ASSERT_EQ(board->OpenUSB_Board(0, 0), 0);
-    ASSERT_TRUE(Eventually([&] { return board->GetLaserAndScannerStatus(&laser, &scanner) && scanner != 0; }));
+    ASSERT_TRUE(
+        Eventually([&] { return board->GetLaserAndScannerStatus(&laser, &scanner) && scanner != 0; }));
 }
 
 TEST(SimBoardControlFile, LinesFromEarlierRunsAreIgnored)

@@ -46,8 +46,7 @@ protected:
     int Vector(std::initializer_list<double> xy)
     {
         std::vector<double> x, y;
-        for (auto it = xy.begin(); it != xy.end(); it += 2)
-        {
+        for (auto it = xy.begin(); it != xy.end(); it += 2) {
             x.push_back(*it);
             y.push_back(*(it + 1));
         }

@@ -1,4 +1,5 @@
 // The simulated board's connection, refusals, inputs, outputs and removal fail safely and are recorded.
+#include "BoardApi.h"
 #include "SimBoardFixture.h"
 
 #include <cmath>
@@ -22,8 +23,7 @@ TEST_F(SimBoardTest, BadListArgumentsAreRefusedAndRecorded)
         {"outside the 110 mm field", {0, 55.1}, {0, 0}, false},
         {"on the border within the tolerance", {-55.000005, 55.000005}, {55, -55}, true},
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const int result = board->MarkCommand_Vector(static_cast<int>(c.x.size()), c.x.data(), c.y.data());
         EXPECT_EQ(result >= 0, c.accepted);
@@ -43,8 +43,7 @@ TEST_F(SimBoardTest, OutputHistoryKeepsEveryChangeUnderConcurrentReadModifyWrite
 {
     constexpr int kToggles = 2000;
     auto toggle = [this](std::uint8_t bit) {
-        for (int i = 0; i < kToggles; ++i)
-        {
+        for (int i = 0; i < kToggles; ++i) {
             board->UpdateOutputPortBits(0x0F, bit, 0);
             board->UpdateOutputPortBits(0x0F, 0, bit);
         }
@@ -56,8 +55,7 @@ TEST_F(SimBoardTest, OutputHistoryKeepsEveryChangeUnderConcurrentReadModifyWrite
     const auto history = board->OutputHistory();
     ASSERT_EQ(history.size(), 4u * kToggles);
     std::uint8_t previous = 0;
-    for (const BoardOutputChange& change : history)
-    {
+    for (const BoardOutputChange& change : history) {
         const unsigned diff = change.value ^ previous;
         ASSERT_TRUE(diff == 0x01 || diff == 0x02) << "a change was lost";
         previous = change.value;
@@ -91,8 +89,7 @@ TEST_F(SimBoardTest, ExternalStartAndStopStayLatchedUntilReset)
     EXPECT_EQ(stop, 1);
     board->PressStart();
     board->PressStop();
-    for (int poll = 0; poll < 2; ++poll)
-    {
+    for (int poll = 0; poll < 2; ++poll) {
         ASSERT_TRUE(board->GetExternalStartStopSignal(&start, &stop));
         EXPECT_EQ(start, 0);
         EXPECT_EQ(stop, 0);
@@ -165,7 +162,9 @@ TEST_F(SimBoardTest, ClosedBoardFailsSafelyButRecordsTheCalls)
 
 TEST(SimBoard, SerialIsAtMostTenPrintableCharacters)
 {
-    EXPECT_EQ(CSimBoard::SanitizeSerial("AB\x01" "CD"), "ABCD");
+    EXPECT_EQ(CSimBoard::SanitizeSerial("AB\x01"
+                                        "CD"),
+              "ABCD");
     EXPECT_EQ(CSimBoard::SanitizeSerial("12345678901234"), "1234567890");
     EXPECT_EQ(CSimBoard::SanitizeSerial(""), "SIM0000001");
     CSimBoard::Settings s;
@@ -194,4 +193,22 @@ TEST(SimBoard, AbsentBoardAndFailingFirmware)
     char version[32];
     ASSERT_TRUE(board.GetFPGA_FirmwareVersion(version, sizeof version));
     EXPECT_STREQ(version, "SIM 1.0");
+}
+
+TEST(BoardApi, CallsGoToTheInstalledBoardAndFailSafelyWithoutOne)
+{
+    Board::SetMarkBoard(nullptr);
+    EXPECT_LT(Board::OpenUSB_Board(0, 0), 0);
+    EXPECT_TRUE(Board::IsMarkEnd());
+    EXPECT_FALSE(Board::ReadyMark());
+    EXPECT_LT(Board::JumpCommand(0, 0), 0);
+    CSimBoard::Settings s;
+    s.virtualClock = true;
+    auto board = std::make_shared<CSimBoard>(s);
+    Board::SetMarkBoard(board);
+    EXPECT_EQ(Board::OpenUSB_Board(0, 0), 0);
+    EXPECT_TRUE(Board::ReadyMark());
+    EXPECT_FALSE(Board::IsMarkEnd());
+    EXPECT_EQ(board->Calls().back().name, "ReadyMark");
+    Board::SetMarkBoard(nullptr);
 }

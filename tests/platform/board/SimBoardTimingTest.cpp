@@ -5,8 +5,7 @@
 #include <cmath>
 #include <thread>
 
-namespace
-{
+namespace {
 constexpr std::int64_t kMs = 1000000;
 constexpr std::int64_t kUs = 1000;
 } // namespace
@@ -41,7 +40,8 @@ TEST_F(SimBoardTest, CommandDurationsFollowTheDownloadedPen)
         std::int64_t duration;
     };
     const std::vector<Case> cases = {
-        {"jump: 50 mm at 2000 mm/s + jump delay", [](CSimBoard& b) { b.JumpCommand(30, 40); }, 25 * kMs + 100 * kUs},
+        {"jump: 50 mm at 2000 mm/s + jump delay", [](CSimBoard& b) { b.JumpCommand(30, 40); },
+         25 * kMs + 100 * kUs},
         {"corner delay per inner vertex",
          [](CSimBoard& b) {
              const double x[] = {0, 10, 10, 0};
@@ -63,8 +63,7 @@ TEST_F(SimBoardTest, CommandDurationsFollowTheDownloadedPen)
         {"XY move at 50 mm/s: the slower axis", [](CSimBoard& b) { b.MoveStepMotorCommand_XY(0, 0, 10, 20); },
          400 * kMs},
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         SetUp();
         Ready();
@@ -114,7 +113,7 @@ TEST_F(SimBoardTest, EndlessListRunsOnlyAsTheClockAdvancesUntilStopped)
     ASSERT_TRUE(board->WriteDataEnd());
     board->AdvanceClock(1000);
     EXPECT_FALSE(board->IsMarkEnd());
-    EXPECT_EQ(board->Lists().back().repetitions, 65); // 1000 / 15.21
+    EXPECT_EQ(board->Lists().back().repetitions, 65);      // 1000 / 15.21
     EXPECT_FALSE(board->Lists().back().commands[0].laser); // a preview traces with the pointer
     ASSERT_TRUE(board->StopPreview());
     EXPECT_TRUE(board->IsMarkEnd());
@@ -261,8 +260,7 @@ TEST_F(SimBoardTest, RealTimeAndInstantClocksRunOnTheExecutorThread)
         const char* what;
         double timeScale;
     };
-    for (const Case& c : {Case{"real time, 100 times faster", 0.01}, Case{"as fast as possible", 0.0}})
-    {
+    for (const Case& c : {Case{"real time, 100 times faster", 0.01}, Case{"as fast as possible", 0.0}}) {
         SCOPED_TRACE(c.what);
         CSimBoard::Settings s;
         s.timeScale = c.timeScale;

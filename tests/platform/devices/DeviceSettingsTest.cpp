@@ -1,8 +1,8 @@
 // Device settings: defaults, refusal of bad values, ini files in the program folder read back alike.
+#include "DeviceSettings.h"
 #include "Axisdrv.h"
 #include "Beamset.h"
 #include "BoardApi.h"
-#include "DeviceSettings.h"
 #include "Hostcfg.h"
 #include "Lenscal.h"
 #include "SimBoard.h"
@@ -13,8 +13,7 @@
 
 #include <gtest/gtest.h>
 
-namespace
-{
+namespace {
 QString ReadFile(const QString& path)
 {
     QFile f(path);
@@ -85,7 +84,8 @@ TEST_F(DeviceSettingsTest, DefaultsAreTheCallersPresetsAndAreWrittenBack)
     double sizeX = 0, sizeY = 0;
     Stagefit::GetSplitSize(&sizeX, &sizeY);
     EXPECT_EQ(sizeX, 110.0);
-    EXPECT_EQ(Stagefit::IsSplitMarkEnable() + Stagefit::IsRotateMarkEnable() + Stagefit::IsDepthMarkEnable(), 0);
+    EXPECT_EQ(Stagefit::IsSplitMarkEnable() + Stagefit::IsRotateMarkEnable() + Stagefit::IsDepthMarkEnable(),
+              0);
     // Every library's file holds its keys with the defaults.
     for (const char* file : {"Beamset.ini", "Lenscal.ini", "Hostcfg.ini", "Axisdrv.ini", "Stagefit.ini"})
         EXPECT_FALSE(ReadFile(folder + file).isEmpty()) << file;
@@ -142,16 +142,51 @@ TEST_F(DeviceSettingsTest, SizesSpeedsAndFrequenciesOfZeroOrBelowAreRefused)
         std::function<bool(QString*)> set;
     };
     const std::vector<Case> cases = {
-        {"field size 0", [](QString* e) { auto s = Lenscal::GetSettings(); s.fieldY = 0; return Lenscal::SetSettings(s, e); }},
-        {"frequency below 0", [](QString* e) { auto s = Beamset::GetSettings(); s.frequencyMin = -1; return Beamset::SetSettings(s, e); }},
-        {"frequency range upside down", [](QString* e) { auto s = Beamset::GetSettings(); s.frequencyMin = 90; s.frequencyMax = 80; return Beamset::SetSettings(s, e); }},
-        {"pointer speed 0", [](QString* e) { auto s = Hostcfg::GetSettings(); s.lightSpeed = 0; return Hostcfg::SetSettings(s, e); }},
-        {"motor speed 0", [](QString* e) { auto s = Axisdrv::GetSettings(); s.axes[0].speed = 0; return Axisdrv::SetSettings(s, e); }},
-        {"split size below 0", [](QString* e) { auto s = Stagefit::GetSettings(); s.splitSizeX = -5; return Stagefit::SetSettings(s, e); }},
-        {"laser type 4", [](QString* e) { auto s = Beamset::GetSettings(); s.laserType = 4; return Beamset::SetSettings(s, e); }},
+        {"field size 0",
+         [](QString* e) {
+             auto s = Lenscal::GetSettings();
+             s.fieldY = 0;
+             return Lenscal::SetSettings(s, e);
+         }},
+        {"frequency below 0",
+         [](QString* e) {
+             auto s = Beamset::GetSettings();
+             s.frequencyMin = -1;
+             return Beamset::SetSettings(s, e);
+         }},
+        {"frequency range upside down",
+         [](QString* e) {
+             auto s = Beamset::GetSettings();
+             s.frequencyMin = 90;
+             s.frequencyMax = 80;
+             return Beamset::SetSettings(s, e);
+         }},
+        {"pointer speed 0",
+         [](QString* e) {
+             auto s = Hostcfg::GetSettings();
+             s.lightSpeed = 0;
+             return Hostcfg::SetSettings(s, e);
+         }},
+        {"motor speed 0",
+         [](QString* e) {
+             auto s = Axisdrv::GetSettings();
+             s.axes[0].speed = 0;
+             return Axisdrv::SetSettings(s, e);
+         }},
+        {"split size below 0",
+         [](QString* e) {
+             auto s = Stagefit::GetSettings();
+             s.splitSizeX = -5;
+             return Stagefit::SetSettings(s, e);
+         }},
+        {"laser type 4",
+         [](QString* e) {
+             auto s = Beamset::GetSettings();
+             s.laserType = 4;
+             return Beamset::SetSettings(s, e);
+         }},
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         QString error;
         EXPECT_FALSE(c.set(&error));
