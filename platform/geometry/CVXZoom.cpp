@@ -22,18 +22,6 @@ void CVXZoom::SetScale(double pixelsPerMm)
     m_scale = std::clamp(pixelsPerMm, MinScale, MaxScale);
 }
 
-VX_Point CVXZoom::D3ToD2(const VX_Point& p) const
-{
-    switch (m_viewMode) {
-    case 1:
-        return {p.x, p.z, 0.0};
-    case 2:
-        return {p.y, p.z, 0.0};
-    default:
-        return {p.x, p.y, 0.0};
-    }
-}
-
 VX_Point CVXZoom::D2ToD3(const VX_Point& p) const
 {
     switch (m_viewMode) {
@@ -54,11 +42,6 @@ int ToPixel(double v)
     return static_cast<int>(std::lround(std::clamp(v, -limit, limit)));
 }
 } // namespace
-
-QPointF CVXZoom::WPtoLPF(const VX_Point& p) const
-{
-    return {m_width * 0.5 + (p.x - m_center.x) * m_scale, m_height * 0.5 - (p.y - m_center.y) * m_scale};
-}
 
 QPoint CVXZoom::WPtoLP(const VX_Point& p) const
 {

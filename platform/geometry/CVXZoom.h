@@ -54,13 +54,19 @@ public:
 
     // --- projection plane <-> space ---
     /// Space point to projection coordinates (x horizontal, y vertical, z 0).
-    VX_Point D3ToD2(const VX_Point& p) const;
+    VX_Point D3ToD2(const VX_Point& p) const
+    {
+        return m_viewMode == 1 ? VX_Point(p.x, p.z) : m_viewMode == 2 ? VX_Point(p.y, p.z) : VX_Point(p.x, p.y);
+    }
     /// Projection coordinates to a space point whose third coordinate is 0.
     VX_Point D2ToD3(const VX_Point& p) const;
 
     // --- projection coordinates <-> client pixels ---
     QPoint WPtoLP(const VX_Point& projected) const;
-    QPointF WPtoLPF(const VX_Point& projected) const;
+    QPointF WPtoLPF(const VX_Point& p) const
+    {
+        return {m_width * 0.5 + (p.x - m_center.x) * m_scale, m_height * 0.5 - (p.y - m_center.y) * m_scale};
+    }
     QRect WPtoLP(const VX_Rect& projected) const;
     VX_Point LPtoWP(const QPoint& client) const;
     VX_Point LPtoWP(const QPointF& client) const;

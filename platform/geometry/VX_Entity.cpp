@@ -6,6 +6,8 @@
 #include "VX_EntityIO.h"
 #include "VX_FieldReader.h"
 #include "VX_FieldWriter.h"
+#include "VX_LayerManager.h"
+#include "VX_LineRaster.h"
 #include "VX_Tolerance.h"
 
 #include <QPainter>
@@ -13,6 +15,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <utility>
 #include <cmath>
 #include <vector>
 
@@ -141,7 +144,8 @@ VX_Entity::VX_Entity(const VX_Entity& other)
       m_locked(other.m_locked), m_layer(other.m_layer), m_color(other.m_color), m_parent(nullptr),
       m_alignType(other.m_alignType), m_arrayColumns(other.m_arrayColumns), m_arrayRows(other.m_arrayRows),
       m_arrayDx(other.m_arrayDx), m_arrayDy(other.m_arrayDy), m_markMode(other.m_markMode),
-      m_fills(other.m_fills), m_rotateBase(other.m_rotateBase)
+      m_fills(other.m_fills ? std::make_unique<std::array<FillSlot, VX_FillCount>>(*other.m_fills) : nullptr),
+      m_rotateBase(other.m_rotateBase)
 {
 }
 
@@ -182,12 +186,16 @@ void VX_Entity::ResetRotateBasePt()
 
 VX_Entity::FillSlot* VX_Entity::GetFillSlot(int i)
 {
-    return i >= 0 && i < VX_FillCount ? &m_fills[static_cast<std::size_t>(i)] : nullptr;
+    if (i < 0 || i >= VX_FillCount)
+        return nullptr;
+    if (!m_fills)
+        m_fills = std::make_unique<std::array<FillSlot, VX_FillCount>>();
+    return &(*m_fills)[static_cast<std::size_t>(i)];
 }
 
 const VX_Entity::FillSlot* VX_Entity::GetFillSlot(int i) const
 {
-    return i >= 0 && i < VX_FillCount ? &m_fills[static_cast<std::size_t>(i)] : nullptr;
+    return i >= 0 && i < VX_FillCount && m_fills ? &(*m_fills)[static_cast<std::size_t>(i)] : nullptr;
 }
 
 VX_PolylineList* VX_Entity::GetFillPathList(int i)
@@ -206,8 +214,7 @@ void VX_Entity::Init()
     m_arrayColumns = m_arrayRows = 1;
     m_arrayDx = m_arrayDy = 0.0;
     m_markMode = 0;
-    for (FillSlot& f : m_fills)
-        f = FillSlot();
+    m_fills.reset();
 }
 
 void VX_Entity::SetLock(bool locked)
@@ -275,9 +282,10 @@ void VX_Entity::SaveText(VX_Archive& ar) const
     VX_FieldWriter("MARKMODE").Add(m_markMode).WriteTo(ar);
     VX_FieldWriter("ROTBASE").Add(m_rotateBase).WriteTo(ar);
     for (int i = 0; i < VX_FillCount; ++i) {
-        const FillSlot& f = m_fills[static_cast<std::size_t>(i)];
-        if (!f.m_exists)
+        const FillSlot* slot = GetFillSlot(i);
+        if (!slot || !slot->m_exists)
             continue;
+        const FillSlot& f = *slot;
         const FillData& d = f.m_data;
         VX_FieldWriter("FILL")
             .Add(i)
@@ -377,20 +385,20 @@ bool VX_Entity::ReadTextField(std::string_view key, VX_FieldReader& f, VX_Archiv
         d.m_ringSpacing = f.Double();
         d.m_secondAngle = f.Double();
         d.m_rotationAngle = f.Double();
-        FillSlot& s = m_fills[static_cast<std::size_t>(i)];
+        FillSlot& s = *GetFillSlot(i);
         s.m_exists = true;
         s.m_data = d;
     } else if (key == "FPL") {
         int i = f.IntIn(0, VX_FillCount - 1);
         std::size_t n = f.Count(3);
-        FillSlot& s = m_fills[static_cast<std::size_t>(i)];
-        if (!s.m_exists)
+        const FillSlot* known = std::as_const(*this).GetFillSlot(i);
+        if (!known || !known->m_exists)
             throw VX_FormatError("fill lines come before their fill");
         VX_Polyline pl;
         pl.Points().reserve(n);
         for (std::size_t k = 0; k < n; ++k)
             pl.AddPoint(f.Point());
-        s.m_path.push_back(std::move(pl));
+        GetFillSlot(i)->m_path.push_back(std::move(pl));
     } else {
         return false;
     }
@@ -468,15 +476,16 @@ void VX_Entity::ReFill()
     // paths (cut or wrapped pieces fill them directly) stay as they are.
 }
 
-QRgb VX_Entity::DrawColor(const VX_LayerManager* /*layers*/) const
+QRgb VX_Entity::DrawColor(const VX_LayerManager* layers) const
 {
-    return m_color;
+    return layers ? layers->GetLayerColor(m_layer) : m_color;
 }
 
 void VX_Entity::DrawPolylines(QPainter* dc, const CVXZoom& zoom, const VX_PolylineList& list, const VX_Point& offset)
 {
     std::vector<QPointF>& buf = PointBuffer();
     const bool shifted = !(offset == VX_Point());
+    VX_LineRaster raster(dc);
     for (const VX_Polyline& pl : list) {
         const std::vector<VX_Point>& pts = pl.Points();
         if (pts.empty())
@@ -484,7 +493,9 @@ void VX_Entity::DrawPolylines(QPainter* dc, const CVXZoom& zoom, const VX_Polyli
         buf.clear();
         for (const VX_Point& p : pts)
             buf.push_back(zoom.WPtoLPF_3D(shifted ? p + offset : p));
-        if (buf.size() == 1)
+        if (raster.IsUsable())
+            raster.Polyline(buf.data(), static_cast<int>(buf.size()));
+        else if (buf.size() == 1)
             dc->drawPoint(buf.front());
         else
             dc->drawPolyline(buf.data(), static_cast<int>(buf.size()));
@@ -680,8 +691,9 @@ bool VX_Entity::SnapFillCenter(const VX_Point& p, VX_Point& out, double tol) con
 bool VX_Entity::SnapFillOnEntity(const VX_Point& p, VX_Point& out, int& index, double& param, double tol) const
 {
     bool any = false;
-    for (const FillSlot& s : m_fills)
-        any = any || (s.m_exists && !s.m_path.empty());
+    if (m_fills)
+        for (const FillSlot& s : *m_fills)
+            any = any || (s.m_exists && !s.m_path.empty());
     if (!any)
         return false;
     VX_PolylineList list;
@@ -729,9 +741,10 @@ void VX_Entity::TransByMatrix(const VX_Matrix& matrix)
 
 void VX_Entity::UnionFillBox(VX_Rect& box) const
 {
-    for (const FillSlot& s : m_fills)
-        if (s.m_exists)
-            box.UnionVX_Rect(GetVX_PolylineListBox(s.m_path));
+    if (m_fills)
+        for (const FillSlot& s : *m_fills)
+            if (s.m_exists)
+                box.UnionVX_Rect(GetVX_PolylineListBox(s.m_path));
 }
 
 std::unique_ptr<VX_BezierSegment> VX_Entity::MakeSegment(std::vector<VX_BezierNode> nodes, bool closed) const
@@ -743,8 +756,9 @@ std::unique_ptr<VX_BezierSegment> VX_Entity::MakeSegment(std::vector<VX_BezierNo
 
 void VX_Entity::TransFillPaths(const VX_Matrix& matrix)
 {
-    for (FillSlot& s : m_fills)
-        TransformList(s.m_path, matrix);
+    if (m_fills)
+        for (FillSlot& s : *m_fills)
+            TransformList(s.m_path, matrix);
 }
 
 bool VX_Entity::GetEntityHead(VX_Point& head) const

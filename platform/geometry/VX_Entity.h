@@ -111,7 +111,7 @@ public:
     const VX_Point& GetRotateBasePt() const { return m_rotateBase; }
     void SetRotateBasePt(const VX_Point& p) { m_rotateBase = p; }
     void ResetRotateBasePt();
-    /// The fill i (0..2) or null for another number.
+    /// The fill i (0..2) or null for another number (const: also while no fill was ever set).
     FillSlot* GetFillSlot(int i);
     const FillSlot* GetFillSlot(int i) const;
     /// The fill path list i (0..2), filled directly by cutting and wrapping; null otherwise.
@@ -265,7 +265,8 @@ private:
     double m_arrayDx = 0.0;
     double m_arrayDy = 0.0;
     int m_markMode = 0;
-    std::array<FillSlot, VX_FillCount> m_fills;
+    /// Made on the first fill, so that the many objects without fills stay small.
+    std::unique_ptr<std::array<FillSlot, VX_FillCount>> m_fills;
     VX_Point m_rotateBase;
 };
 

@@ -95,3 +95,19 @@ TEST(VX_Draw, ArrayCopiesAreDrawn)
     p.end();
     EXPECT_NE(img.pixel(100 + 2 * (-35 + 60), 50), qRgb(255, 255, 255)); // third copy, x = 25
 }
+
+TEST(VX_Draw, XorOutlineDrawsEveryVertexOnce)
+{
+    // A pixel drawn twice in XOR would vanish: the corners of a closed outline must show.
+    CVXZoom z = Zoom();
+    VX_Line square(std::vector<VX_Point>{{-10, -10}, {10, -10}, {10, 10}, {-10, 10}, {-10, -10}});
+    QImage img = White();
+    QPainter p(&img);
+    square.DrawDirect(&p, z, nullptr, 3);
+    p.end();
+    for (VX_Point corner : {VX_Point(-10, -10), VX_Point(10, -10), VX_Point(10, 10), VX_Point(-10, 10)}) {
+        QPointF c = z.WPtoLPF(corner);
+        EXPECT_NE(img.pixel(static_cast<int>(c.x()), static_cast<int>(c.y())), qRgb(255, 255, 255))
+            << corner.x << "," << corner.y;
+    }
+}

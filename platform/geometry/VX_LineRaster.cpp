@@ -1,0 +1,104 @@
+#include "VX_LineRaster.h"
+
+#include <QImage>
+#include <QPaintEngine>
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+VX_LineRaster::VX_LineRaster(QPainter* dc)
+{
+    if (!dc || !dc->isActive() || !dc->paintEngine() || dc->paintEngine()->type() != QPaintEngine::Raster)
+        return;
+    QPaintDevice* dev = dc->device();
+    if (!dev || dev->devType() != QInternal::Image)
+        return;
+    auto* img = static_cast<QImage*>(dev);
+    if (img->format() != QImage::Format_RGB32 && img->format() != QImage::Format_ARGB32_Premultiplied)
+        return;
+    if (dc->hasClipping() || !dc->deviceTransform().isIdentity() ||
+        dc->testRenderHint(QPainter::Antialiasing) || img->devicePixelRatio() != 1.0)
+        return;
+    const QPen& pen = dc->pen();
+    if (pen.style() != Qt::SolidLine || pen.brush().style() != Qt::SolidPattern || !pen.isCosmetic() ||
+        pen.widthF() > 1.0)
+        return;
+    const QColor c = pen.color();
+    if (c.alpha() != 255)
+        return;
+    const QPainter::CompositionMode mode = dc->compositionMode();
+    if (mode == QPainter::RasterOp_NotSourceXorDestination)
+        m_xor = true;
+    else if (mode != QPainter::CompositionMode_SourceOver && mode != QPainter::CompositionMode_Source)
+        return;
+    m_src = c.rgba();
+    m_width = img->width();
+    m_height = img->height();
+    m_stride = img->bytesPerLine() / 4;
+    m_bits = reinterpret_cast<std::uint32_t*>(img->bits());
+}
+
+void VX_LineRaster::Segment(double x0, double y0, double x1, double y1)
+{
+    // Clip to a margin around the image so that far-away segments cost nothing; a clipped
+    // end is then outside the image, where leaving out the end pixel changes nothing.
+    const double lo = -2.0, hx = m_width + 2.0, hy = m_height + 2.0;
+    double t0 = 0.0, t1 = 1.0;
+    const double dx = x1 - x0, dy = y1 - y0;
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {x0 - lo, hx - x0, y0 - lo, hy - y0};
+    for (int i = 0; i < 4; ++i) {
+        if (p[i] == 0.0) {
+            if (q[i] < 0.0)
+                return;
+            continue;
+        }
+        const double t = q[i] / p[i];
+        if (p[i] < 0.0)
+            t0 = std::max(t0, t);
+        else
+            t1 = std::min(t1, t);
+        if (t0 > t1)
+            return;
+    }
+    int ax = static_cast<int>(std::floor(x0 + t0 * dx)), ay = static_cast<int>(std::floor(y0 + t0 * dy));
+    const int bx = static_cast<int>(std::floor(x0 + t1 * dx)), by = static_cast<int>(std::floor(y0 + t1 * dy));
+    const int sx = ax < bx ? 1 : -1, sy = ay < by ? 1 : -1;
+    const int ex = std::abs(bx - ax), ey = -std::abs(by - ay);
+    int err = ex + ey;
+    while (ax != bx || ay != by) {
+        Plot(ax, ay);
+        const int e2 = 2 * err;
+        if (e2 >= ey) {
+            err += ey;
+            ax += sx;
+        }
+        if (e2 <= ex) {
+            err += ex;
+            ay += sy;
+        }
+    }
+}
+
+void VX_LineRaster::Polyline(const QPointF* pts, int count)
+{
+    if (count <= 0)
+        return;
+    for (int i = 1; i < count; ++i)
+        Segment(pts[i - 1].x(), pts[i - 1].y(), pts[i].x(), pts[i].y());
+    const QPointF& last = pts[count - 1];
+    const bool closes = count > 2 && std::floor(last.x()) == std::floor(pts[0].x()) &&
+                        std::floor(last.y()) == std::floor(pts[0].y());
+    if (!closes)
+        Point(last);
+}
+
+void VX_LineRaster::Point(const QPointF& p)
+{
+    const double x = std::floor(p.x()), y = std::floor(p.y());
+    if (x < 0.0 || y < 0.0 || x >= m_width || y >= m_height)
+        return;
+    Plot(static_cast<int>(x), static_cast<int>(y));
+}
