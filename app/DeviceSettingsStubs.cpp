@@ -1,6 +1,0 @@
-#include "DeviceSettingsStubs.h"
-
-void InitializeLaserSetting() {}
-void InitializeAdjustEnergy(int) {}
-void StartAdjustThread(int) {}
-void CloseAdjustThread() {}
