@@ -1,6 +1,5 @@
 #include "LumoraApp.h"
 
-#include "DeviceSettingsStubs.h"
 #include "LogFile.h"
 #include "ProgressNoticeDlg.h"
 
@@ -14,6 +13,7 @@
 #include <view/LumoraView.h>
 
 #include <AppDirectory.h>
+#include <Beamset.h>
 #include <CommandLineInfo.h>
 #include <DisplayUnit.h>
 #include <DocTemplate.h>
@@ -22,6 +22,7 @@
 #include <MessageBox.h>
 #include <NumberText.h>
 #include <SingleInstanceLock.h>
+#include <Stagefit.h>
 #include <VX_MarkCtrl.h>
 
 #include <QApplication>
@@ -93,7 +94,7 @@ bool CLumoraApp::InitInstance()
 
     // 10-11.
     m_userLevel = GetProfileInt(kCurrentSettings, QStringLiteral("UserLevel"), 2);
-    InitializeLaserSetting();
+    Beamset::InitializeLaserSetting();
     ReadRegeditUnit();
 
     // 12-13.
@@ -151,8 +152,8 @@ bool CLumoraApp::InitInstance()
 
     // 19-21. The mark panel's buttons come with the panel.
     if (m_boardConnected)
-        StartAdjustThread(0);
-    InitializeAdjustEnergy(0);
+        Stagefit::StartAdjustThread(0);
+    Beamset::InitializeAdjustEnergy(0);
     g_bAppExiting = 0;
     g_bListenThreadEnded = 0;
     m_listenThread = std::thread(ListenThreadProc, this);
@@ -171,7 +172,7 @@ int CLumoraApp::ExitInstance()
     const bool held = m_instanceLock && m_instanceLock->IsHeld();
     m_instanceLock.reset();
     if (m_boardConnected)
-        CloseAdjustThread();
+        Stagefit::CloseAdjustThread();
     StopListenThread();
     DisconnectBoard();
     if (held)
