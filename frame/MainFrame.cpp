@@ -59,7 +59,7 @@ void CMainFrame::OnActivateChild(CMDIChildWnd*) { RefreshForActiveDocument(); }
 void CMainFrame::OnClose()
 {
     if (!theApp.WriteProfileBinary(QStringLiteral("CurrentSettings"), QStringLiteral("Window Placement"), saveGeometry()))
-        AfxMessageBox(QStringLiteral("Save toolbar info error!"), MB_OK, QString());
+        AfxMessageBox(QStringLiteral("Save toolbar info error!"), MB_OK, QStringLiteral(""));
     CMDIFrameWnd::OnClose();
 }
 

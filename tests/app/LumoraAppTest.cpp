@@ -44,6 +44,7 @@ TEST_F(LumoraAppTest, StartsWithChineseMenusAnEmptyMark1AndEndsCleanly)
     EXPECT_EQ(GetActiveLayerManager(), &doc->GetLayerManager());
     ASSERT_NE(main->MDIGetActive(), nullptr);
     EXPECT_TRUE(main->MDIGetActive()->isMaximized());
+    EXPECT_EQ(main->windowTitle(), "app_tests - [Mark1]");
 
     const QList<QAction*> top = main->menuBar()->actions();
     ASSERT_FALSE(top.isEmpty());
@@ -149,4 +150,27 @@ TEST(RoundToDecimals, RoundsAndClearsTinyResults)
         RoundToDecimals(v, c.decimals);
         EXPECT_EQ(v, c.out) << c.in;
     }
+}
+
+TEST_F(LumoraAppTest, ClosingTheMainWindowAsksStoresThePlacementAndEnds)
+{
+    ASSERT_TRUE(Start());
+    CMainFrame* main = Main();
+    GetActiveDoc()->SetModifiedFlag();
+    answers = {IDCANCEL};
+    main->close();
+    Pump();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_TRUE(main->isVisible());
+    EXPECT_NE(GetActiveDoc(), nullptr);
+
+    answers = {IDNO};
+    main->close();
+    Pump();
+    EXPECT_FALSE(main->isVisible());
+    EXPECT_EQ(theApp.GetDocTemplates().front()->GetDocumentCount(), 0u);
+    QByteArray placement;
+    EXPECT_TRUE(theApp.GetProfileBinary("CurrentSettings", "Window Placement", placement));
+    EXPECT_FALSE(placement.isEmpty());
+    EXPECT_EQ(Stop(), 0);
 }

@@ -10,8 +10,8 @@
 #include <CommandLineInfo.h>
 #include <DocTemplate.h>
 #include <VX_Archive.h>
+#include <VX_Delay.h>
 #include <VX_Group.h>
-#include <VX_Line.h>
 
 #include <QFile>
 
@@ -96,13 +96,20 @@ std::vector<std::string> WithoutDocInfo(std::vector<std::string> lines)
     return lines;
 }
 
-std::string Points(const CLumoraDoc& doc)
+VX_Delay* Delay(std::int64_t microseconds)
+{
+    DelayData d;
+    d.m_delay = microseconds;
+    return new VX_Delay(d);
+}
+
+/// The delays of the document order, as text.
+std::string Delays(CLumoraDoc& doc)
 {
     std::string out;
-    for (const VX_Entity* e : const_cast<CLumoraDoc&>(doc).GetEntityList())
-        if (auto* line = dynamic_cast<const VX_Line*>(e))
-            for (const VX_Point& p : line->GetPoints())
-                out += VX_Archive::FormatDouble(p.x) + "," + VX_Archive::FormatDouble(p.y) + ";";
+    for (const VX_Entity* e : doc.GetEntityList())
+        if (auto* delay = dynamic_cast<const VX_Delay*>(e))
+            out += std::to_string(delay->GetData().m_delay) + ";";
     return out;
 }
 
@@ -140,8 +147,8 @@ TEST(JobFile, LoadsTheSameDocumentWhateverTheSectionOrder)
     original.SetEntitySerial(7);
     AddGuide(original, 1.5, -2, 3, 4);
     AddGuide(original, 0, 10, 100, 10);
-    AddObject(original, new VX_Line(VX_Point(0.1, 0.2, 0), VX_Point(1.0 / 3.0, -5e-7, 0)));
-    AddObject(original, new VX_Line(VX_Point(-3, 4, 0), VX_Point(5, 6, 0)));
+    AddObject(original, Delay(1500));
+    AddObject(original, Delay(-7));
     const auto lines = Lines(Store(original));
 
     struct Case { const char* name; std::vector<std::string> file; size_t guides; unsigned serial; };
@@ -153,7 +160,7 @@ TEST(JobFile, LoadsTheSameDocumentWhateverTheSectionOrder)
     for (const Case& c : cases) {
         CLumoraDoc loaded;
         ASSERT_NO_THROW(Load(loaded, Join(c.file))) << c.name;
-        EXPECT_EQ(Points(loaded), Points(original)) << c.name;
+        EXPECT_EQ(Delays(loaded), "1500;-7;") << c.name;
         EXPECT_EQ(loaded.GetEntityPool().size(), 2u) << c.name;
         EXPECT_EQ(loaded.GetGuideLines().size(), c.guides) << c.name;
         EXPECT_EQ(loaded.GetEntitySerial(), c.serial) << c.name;
@@ -170,8 +177,8 @@ TEST(JobFile, LoadsTheSameDocumentWhateverTheSectionOrder)
 TEST(JobFile, NestedGroupsPutEveryMemberInThePoolBeforeItsGroup)
 {
     CLumoraDoc original;
-    auto* a = new VX_Line(VX_Point(0, 0, 0), VX_Point(1, 1, 0));
-    auto* b = new VX_Line(VX_Point(2, 2, 0), VX_Point(3, 3, 0));
+    auto* a = Delay(1);
+    auto* b = Delay(2);
     auto* inner = new VX_Group;
     auto* outer = new VX_Group;
     inner->AddEntity(b);
@@ -188,7 +195,7 @@ TEST(JobFile, NestedGroupsPutEveryMemberInThePoolBeforeItsGroup)
     std::vector<int> types;
     for (const VX_Entity* e : pool)
         types.push_back(e->GetType());
-    EXPECT_EQ(types, (std::vector<int>{EntityType::Line, EntityType::Line, EntityType::Group, EntityType::Group}));
+    EXPECT_EQ(types, (std::vector<int>{EntityType::Delay, EntityType::Delay, EntityType::Group, EntityType::Group}));
     EXPECT_EQ(pool.back(), loaded.GetEntityList().front());
     // Both documents delete every object once when they go (the sanitizers check it).
 }
@@ -197,7 +204,7 @@ TEST(JobFile, PreviewCopiesOfTheSelectionAreOwnedByTheList)
 {
     CLumoraDoc doc;
     auto* group = new VX_Group;
-    auto* member = new VX_Line(VX_Point(0, 0, 0), VX_Point(1, 0, 0));
+    auto* member = Delay(3);
     group->AddEntity(member);
     doc.GetEntityPool().push_back(member);
     AddObject(doc, group);
@@ -219,7 +226,7 @@ TEST_F(JobFileApp, SaveOpenAndCommandLineGiveTheSameDocument)
     CLumoraDoc* doc = GetActiveDoc();
     ASSERT_NE(doc, nullptr);
     AddGuide(*doc, 1.5, -2, 3, 4);
-    AddObject(*doc, new VX_Line(VX_Point(1, 2, 0), VX_Point(3, 4, 0)));
+    AddObject(*doc, Delay(42));
     doc->SetModifiedFlag();
     const QString path = folders.Path("job.lrj");
     chosenFiles = {folders.Path("job")}; // the extension is added
@@ -260,7 +267,7 @@ TEST_F(JobFileApp, DamagedFilesGiveAMessageAndOpenNothing)
     ASSERT_TRUE(Start());
     CLumoraDoc* doc = GetActiveDoc();
     AddGuide(*doc, 1, 2, 3, 4);
-    AddObject(*doc, new VX_Line(VX_Point(1, 2, 0), VX_Point(3, 4, 0)));
+    AddObject(*doc, Delay(42));
     const auto good = Lines(Store(*doc));
     const int entities = Find(good, "ENTITIES");
     const int docinfo = Find(good, "DOCINFO");
