@@ -3,8 +3,12 @@
 #include "VX_Archive.h"
 #include "VX_EntityIO.h"
 #include "VX_FieldReader.h"
+#include "VX_Flatten.h"
+#include "VX_Tolerance.h"
 
 #include <QPainter>
+
+#include <algorithm>
 
 VX_Bezier::VX_Bezier(std::unique_ptr<VX_BezierSegment> first)
 {
@@ -19,6 +23,21 @@ VX_Bezier::VX_Bezier(const VX_Bezier& other) : VX_Entity(other)
         m_segments.push_back(std::make_unique<VX_BezierSegment>(*s));
         m_segments.back()->SetParent(this);
     }
+}
+
+VX_Bezier& VX_Bezier::operator=(const VX_Bezier& other)
+{
+    if (this == &other)
+        return *this;
+    AssignEntity(other);
+    std::vector<std::unique_ptr<VX_BezierSegment>> copy;
+    copy.reserve(other.m_segments.size());
+    for (const auto& s : other.m_segments) {
+        copy.push_back(std::make_unique<VX_BezierSegment>(*s));
+        copy.back()->SetParent(this);
+    }
+    m_segments = std::move(copy);
+    return *this;
 }
 
 VX_BezierSegment* VX_Bezier::GetAt(int i)
@@ -67,25 +86,22 @@ bool VX_Bezier::ConnectSegmentsByDist(double tol)
                 if (b.IsClosed() || b.GetSize() == 0)
                     continue;
                 // Orient b so that it starts where a ends.
-                const VX_Point aTail = a.Nodes().back().m_anchor;
-                if (b.Nodes().back().m_anchor.DistanceTo(aTail) <= tol &&
-                    b.Nodes().front().m_anchor.DistanceTo(aTail) > tol)
+                const VX_Point aTail = a.GetLast()->m_anchor;
+                if (b.GetLast()->m_anchor.DistanceTo(aTail) <= tol && b.GetFirst()->m_anchor.DistanceTo(aTail) > tol)
                     b.Reverse();
-                if (b.Nodes().front().m_anchor.DistanceTo(aTail) > tol)
+                if (b.GetFirst()->m_anchor.DistanceTo(aTail) > tol)
                     continue;
-                std::vector<VX_BezierNode>& an = a.Nodes();
-                const std::vector<VX_BezierNode>& bn = b.Nodes();
-                // The joint node takes a's incoming side and b's outgoing side.
-                an.back().m_out = bn.front().m_out + (an.back().m_anchor - bn.front().m_anchor);
-                an.insert(an.end(), bn.begin() + 1, bn.end());
+                // The joint node keeps a's incoming side and takes b's outgoing side.
+                VX_BezierNode* joint = a.GetLast();
+                joint->m_out = b.GetFirst()->m_out + (joint->m_anchor - b.GetFirst()->m_anchor);
+                for (int k = 1; k < b.GetSize(); ++k)
+                    a.AddTail(*b.GetAt(k));
                 m_segments.erase(m_segments.begin() + static_cast<std::ptrdiff_t>(j));
                 joined = again = true;
             }
         }
     }
-    for (auto& s : m_segments)
-        s->CalculateBorder();
-    CalculateBorder();
+    DeepCalcBordor();
     return joined;
 }
 
@@ -102,19 +118,19 @@ void VX_Bezier::CloseSegments()
     for (auto& s : m_segments) {
         if (s->IsClosed() || s->GetSize() < 2)
             continue;
-        std::vector<VX_BezierNode>& n = s->Nodes();
-        if (n.size() >= 3 && n.back().m_anchor.IsSamePoint(n.front().m_anchor)) {
+        VX_BezierNode* first = s->GetFirst();
+        VX_BezierNode* last = s->GetLast();
+        if (s->GetSize() >= 3 && last->m_anchor.IsSamePoint(first->m_anchor)) {
             // The last node lies on the first: it becomes the closing piece's end.
-            n.front().m_in = n.back().m_in;
-            n.front().m_kind = n.back().m_kind;
-            n.pop_back();
+            first->m_in = last->m_in;
+            first->m_kind = last->m_kind;
+            s->RemoveAt(s->GetSize() - 1);
         } else {
-            n.front().m_kind = VX_BezierNode::Straight;
+            first->m_kind = VX_BezierNode::Straight;
         }
         s->SetClosed(true);
-        s->CalculateBorder();
     }
-    CalculateBorder();
+    DeepCalcBordor();
 }
 
 void VX_Bezier::UncloseSegments()
@@ -226,7 +242,7 @@ std::unique_ptr<VX_BezierSegment> VX_Bezier::GetNewSegment(int i) const
     const VX_BezierSegment* s = GetAt(i);
     if (!s)
         return nullptr;
-    return MakeSegment(s->Nodes(), s->IsClosed());
+    return MakeSegment(s->GetNodes(), s->IsClosed());
 }
 
 void VX_Bezier::TransByMatrix(const VX_Matrix& matrix)
@@ -260,4 +276,330 @@ void VX_Bezier::DrawSelectedMark(QPainter* dc, const CVXZoom& zoom, const VX_Lay
         return;
     for (const auto& s : m_segments)
         s->DrawNodeMarks(dc, zoom, mode);
+}
+
+// --- node editing ---
+
+namespace {
+// De Casteljau split of a cubic at t.
+void SplitCubic(const VX_Point& p0, const VX_Point& c1, const VX_Point& c2, const VX_Point& p3, double t,
+                VX_Point (&left)[4], VX_Point (&right)[4])
+{
+    VX_Point a = p0 + (c1 - p0) * t, b = c1 + (c2 - c1) * t, c = c2 + (p3 - c2) * t;
+    VX_Point d = a + (b - a) * t, e = b + (c - b) * t;
+    VX_Point m = d + (e - d) * t;
+    left[0] = p0, left[1] = a, left[2] = d, left[3] = m;
+    right[0] = m, right[1] = e, right[2] = c, right[3] = p3;
+}
+} // namespace
+
+bool VX_Bezier::Locate(const VX_BezierNode* node, int& subpath, int& index) const
+{
+    for (int s = 0; s < GetSize(); ++s) {
+        int i = m_segments[static_cast<std::size_t>(s)]->IndexOf(node);
+        if (i >= 0) {
+            subpath = s;
+            index = i;
+            return true;
+        }
+    }
+    subpath = index = -1;
+    return false;
+}
+
+int VX_Bezier::CheckNodeType(const VX_BezierNode* node, int subpath) const
+{
+    const VX_BezierSegment* s = GetAt(subpath);
+    int i = s ? s->IndexOf(node) : -1;
+    if (i < 0)
+        return 0;
+    if (s->IsClosed())
+        return 2;
+    if (i == 0)
+        return 1;
+    return i == s->GetSize() - 1 ? 3 : 2;
+}
+
+int VX_Bezier::GetNodeType(const VX_BezierNode* node, int& subpath) const
+{
+    int index;
+    if (!Locate(node, subpath, index))
+        return 0;
+    return CheckNodeType(node, subpath);
+}
+
+VX_BezierNode* VX_Bezier::GetPreNode(const VX_BezierNode* node)
+{
+    int s, i;
+    if (!Locate(node, s, i))
+        return nullptr;
+    VX_BezierSegment& seg = *m_segments[static_cast<std::size_t>(s)];
+    if (i > 0)
+        return seg.GetAt(i - 1);
+    return seg.IsClosed() && seg.GetSize() > 1 ? seg.GetLast() : nullptr;
+}
+
+VX_BezierNode* VX_Bezier::GetNextNode(const VX_BezierNode* node)
+{
+    int s, i;
+    if (!Locate(node, s, i))
+        return nullptr;
+    VX_BezierSegment& seg = *m_segments[static_cast<std::size_t>(s)];
+    if (i + 1 < seg.GetSize())
+        return seg.GetAt(i + 1);
+    return seg.IsClosed() && seg.GetSize() > 1 ? seg.GetFirst() : nullptr;
+}
+
+bool VX_Bezier::SnapBezierEndpoint(const VX_Point& p, VX_Point& out, double tol, VX_BezierNode*& node, int& subpath)
+{
+    double best = -1.0;
+    for (int s = 0; s < GetSize(); ++s) {
+        VX_BezierSegment& seg = *m_segments[static_cast<std::size_t>(s)];
+        for (int i = 0; i < seg.GetSize(); ++i) {
+            VX_BezierNode* n = seg.GetAt(i);
+            double d = p.DistanceTo2D(n->m_anchor);
+            if (d <= tol && (best < 0.0 || d < best)) {
+                best = d;
+                out = n->m_anchor;
+                node = n;
+                subpath = s;
+            }
+        }
+    }
+    return best >= 0.0;
+}
+
+bool VX_Bezier::SnapBezierOnEntity(const VX_Point& p, VX_Point& out, double tol, VX_BezierNode*& before,
+                                   VX_BezierNode*& after, double& t, int& subpath)
+{
+    double best = -1.0;
+    const double chord = std::min(VX_Tolerance::GetChord(), tol * 0.1 + VX_Tolerance::MinChord);
+    for (int s = 0; s < GetSize(); ++s) {
+        VX_BezierSegment& seg = *m_segments[static_cast<std::size_t>(s)];
+        for (int k = 0; k < seg.GetSegmentSize(); ++k) {
+            VX_Point p0, c1, c2, p3;
+            bool cubic;
+            seg.GetPiece(k, p0, c1, c2, p3, cubic);
+            VX_Rect box = VX_Rect::FromCorners(p0, p3);
+            box.UnionVX_Rect(c1);
+            box.UnionVX_Rect(c2);
+            box.Inflate(tol);
+            if (!box.Contains(p))
+                continue;
+            // Uniform parameter steps, so a polyline vertex i of n is at t = i / n.
+            std::vector<VX_Point> pts;
+            if (cubic)
+                VX_FlattenCubic(p0, c1, c2, p3, chord, pts, true);
+            else
+                pts = {p0, p3};
+            VX_Polyline pl(std::move(pts));
+            VX_Point n;
+            int piece = 0;
+            double u = 0.0;
+            double d = pl.NearestPoint(p, &n, &piece, &u);
+            if (d >= 0.0 && d <= tol && (best < 0.0 || d < best)) {
+                best = d;
+                const int steps = pl.GetSize() - 1;
+                t = (piece + u) / steps;
+                out = cubic ? VX_CubicPoint(p0, c1, c2, p3, t) : n;
+                before = seg.GetAt(k);
+                after = seg.GetAt((k + 1) % seg.GetSize());
+                subpath = s;
+            }
+        }
+    }
+    return best >= 0.0;
+}
+
+VX_BezierNode* VX_Bezier::InsertNode(int subpath, double t, VX_BezierNode* before, VX_BezierNode* after)
+{
+    VX_BezierSegment* seg = GetAt(subpath);
+    if (!seg || !(t > 0.0 && t < 1.0))
+        return nullptr;
+    const int i = seg->IndexOf(before), j = seg->IndexOf(after);
+    if (i < 0 || j < 0 || j != (i + 1) % seg->GetSize() || (j == 0 && !seg->IsClosed()))
+        return nullptr;
+    VX_Point p0, c1, c2, p3;
+    bool cubic;
+    if (!seg->GetPiece(i, p0, c1, c2, p3, cubic))
+        return nullptr;
+    VX_BezierNode mid;
+    if (cubic) {
+        VX_Point l[4], r[4];
+        SplitCubic(p0, c1, c2, p3, t, l, r);
+        before->m_out = l[1];
+        after->m_in = r[2];
+        mid = VX_BezierNode(l[3], l[2], r[1], VX_BezierNode::Smooth, VX_BezierNode::Cubic);
+    } else {
+        mid = VX_BezierNode(p0 + (p3 - p0) * t);
+    }
+    VX_BezierNode* n = seg->InsertAt(i + 1, mid);
+    seg->CalculateBorder();
+    CalculateBorder();
+    return n;
+}
+
+VX_BezierNode* VX_Bezier::InsertNode(int subpath, double t, VX_BezierNode* node)
+{
+    VX_BezierSegment* seg = GetAt(subpath);
+    if (!seg)
+        return nullptr;
+    const int j = seg->IndexOf(node);
+    if (j < 0 || (j == 0 && !seg->IsClosed()) || seg->GetSize() < 2)
+        return nullptr;
+    return InsertNode(subpath, t, seg->GetAt((j + seg->GetSize() - 1) % seg->GetSize()), node);
+}
+
+bool VX_Bezier::DeleteNode(int subpath, const std::vector<VX_BezierNode*>& nodes)
+{
+    VX_BezierSegment* seg = GetAt(subpath);
+    if (!seg)
+        return false;
+    for (VX_BezierNode* n : nodes) {
+        int i = seg->IndexOf(n);
+        if (i < 0)
+            continue;
+        // The piece that ended at the removed node now ends at its successor: it stays cubic
+        // when either piece was, keeping the outer control points.
+        const int next = i + 1 < seg->GetSize() ? i + 1 : (seg->IsClosed() ? 0 : -1);
+        VX_BezierNode* prev = GetPreNode(n);
+        if (next >= 0 && next != i && prev) {
+            VX_BezierNode* after = seg->GetAt(next);
+            const bool firstCubic = n->m_kind == VX_BezierNode::Cubic;
+            const bool secondCubic = after->m_kind == VX_BezierNode::Cubic;
+            if (firstCubic || secondCubic) {
+                // A straight side contributes a control point on its anchor.
+                if (!firstCubic)
+                    prev->m_out = prev->m_anchor;
+                if (!secondCubic)
+                    after->m_in = after->m_anchor;
+                after->m_kind = VX_BezierNode::Cubic;
+            }
+        }
+        seg->RemoveAt(i);
+    }
+    if (seg->GetSize() < 2) {
+        m_segments.erase(m_segments.begin() + subpath);
+        CalculateBorder();
+        return true;
+    }
+    seg->CalculateBorder();
+    CalculateBorder();
+    return false;
+}
+
+bool VX_Bezier::FoldNode(VX_BezierNode* node1, int subpath1, VX_BezierNode* node2, int subpath2)
+{
+    const int t1 = CheckNodeType(node1, subpath1), t2 = CheckNodeType(node2, subpath2);
+    if ((t1 != 1 && t1 != 3) || (t2 != 1 && t2 != 3) || node1 == node2)
+        return false;
+    VX_BezierSegment* a = GetAt(subpath1);
+    if (subpath1 == subpath2) {
+        // Both ends of one subpath: close it with a straight piece.
+        a->GetFirst()->m_kind = VX_BezierNode::Straight;
+        a->SetClosed(true);
+        DeepCalcBordor();
+        return true;
+    }
+    VX_BezierSegment* b = GetAt(subpath2);
+    // a must end at node1 and b start at node2.
+    if (t1 == 1)
+        a->Reverse();
+    if (t2 == 3)
+        b->Reverse();
+    VX_BezierNode* joint = a->GetLast();
+    const VX_BezierNode* bFirst = b->GetFirst();
+    joint->m_out = joint->m_anchor + (bFirst->m_out - bFirst->m_anchor);
+    if (!joint->m_anchor.IsSamePoint(bFirst->m_anchor)) {
+        // The ends lie apart: a straight piece joins them.
+        VX_BezierNode start = *bFirst;
+        start.m_kind = VX_BezierNode::Straight;
+        joint->m_out = joint->m_anchor;
+        a->AddTail(start);
+    }
+    for (int k = 1; k < b->GetSize(); ++k)
+        a->AddTail(*b->GetAt(k));
+    m_segments.erase(m_segments.begin() + subpath2);
+    DeepCalcBordor();
+    return true;
+}
+
+bool VX_Bezier::UnfoldNode(VX_BezierNode* node)
+{
+    int s, i;
+    if (!Locate(node, s, i))
+        return false;
+    VX_BezierSegment& seg = *m_segments[static_cast<std::size_t>(s)];
+    if (seg.IsClosed()) {
+        // Rotate so the path starts and ends at the node.
+        std::vector<VX_BezierNode> nodes = seg.GetNodes();
+        std::vector<VX_BezierNode> order(nodes.begin() + i, nodes.end());
+        order.insert(order.end(), nodes.begin(), nodes.begin() + i);
+        VX_BezierNode end = order.front();
+        order.push_back(end);
+        order.front().m_kind = VX_BezierNode::Straight;
+        auto open = std::make_unique<VX_BezierSegment>(order, false);
+        open->SetParent(this);
+        m_segments[static_cast<std::size_t>(s)] = std::move(open);
+        DeepCalcBordor();
+        return true;
+    }
+    if (i == 0 || i == seg.GetSize() - 1)
+        return false;
+    std::vector<VX_BezierNode> nodes = seg.GetNodes();
+    std::vector<VX_BezierNode> tail(nodes.begin() + i, nodes.end());
+    tail.front().m_kind = VX_BezierNode::Straight;
+    while (seg.GetSize() > i + 1)
+        seg.RemoveAt(seg.GetSize() - 1);
+    auto rest = std::make_unique<VX_BezierSegment>(tail, false);
+    rest->SetParent(this);
+    m_segments.insert(m_segments.begin() + s + 1, std::move(rest));
+    DeepCalcBordor();
+    return true;
+}
+
+bool VX_Bezier::ToCurve(VX_BezierNode* node, int subpath)
+{
+    VX_BezierSegment* seg = GetAt(subpath);
+    const int j = seg ? seg->IndexOf(node) : -1;
+    if (j < 0 || (j == 0 && !seg->IsClosed()) || seg->GetSize() < 2 || node->m_kind == VX_BezierNode::Cubic)
+        return false;
+    VX_BezierNode* prev = seg->GetAt((j + seg->GetSize() - 1) % seg->GetSize());
+    const VX_Point d = node->m_anchor - prev->m_anchor;
+    prev->m_out = prev->m_anchor + d / 3.0;
+    node->m_in = prev->m_anchor + d * (2.0 / 3.0);
+    node->m_kind = VX_BezierNode::Cubic;
+    seg->CalculateBorder();
+    CalculateBorder();
+    return true;
+}
+
+bool VX_Bezier::SetNodeState(VX_BezierNode* node, int state)
+{
+    int s, i;
+    if (!Locate(node, s, i) || state < VX_BezierNode::Cusp || state > VX_BezierNode::Symmetric)
+        return false;
+    node->m_state = state;
+    if (state == VX_BezierNode::Cusp)
+        return false;
+    const VX_Point a = node->m_anchor;
+    const VX_Point vin = a - node->m_in, vout = node->m_out - a;
+    const double lin = vin.GetLength(), lout = vout.GetLength();
+    if (lin == 0.0 && lout == 0.0)
+        return false;
+    // The common direction: the mean of both sides (or the one that exists).
+    VX_Point dir = (lin > 0.0 ? vin / lin : VX_Point()) + (lout > 0.0 ? vout / lout : VX_Point());
+    if (dir.GetLength() == 0.0)
+        dir = lout > 0.0 ? vout / lout : vin / lin;
+    dir.Normalize();
+    double newIn = lin, newOut = lout;
+    if (state == VX_BezierNode::Symmetric)
+        newIn = newOut = (lin + lout) * 0.5;
+    const VX_Point oldIn = node->m_in, oldOut = node->m_out;
+    node->m_in = a - dir * newIn;
+    node->m_out = a + dir * newOut;
+    VX_BezierSegment& seg = *m_segments[static_cast<std::size_t>(s)];
+    seg.CalculateBorder();
+    CalculateBorder();
+    return !(oldIn == node->m_in && oldOut == node->m_out);
 }

@@ -16,6 +16,8 @@ public:
     /// A path on its first subpath (taken over; null gives an empty path).
     explicit VX_Bezier(std::unique_ptr<VX_BezierSegment> first);
     VX_Bezier(const VX_Bezier& other);
+    /// Takes the other path's shape and settings (the node editor's commit); keeps its parent.
+    VX_Bezier& operator=(const VX_Bezier& other);
 
     int GetSize() const { return static_cast<int>(m_segments.size()); }
     VX_BezierSegment* GetAt(int i);
@@ -39,6 +41,42 @@ public:
     /// Boxes of the subpaths and of the path.
     void DeepCalcBordor();
 
+    // --- node editing (node pointers stay valid until their node is removed) ---
+    /// Node kind for the editor: 1 the first node of an open subpath (no piece ends there),
+    /// 3 its last node, 2 any other node; 0 for a node not in this path. subpath receives
+    /// the node's subpath index (-1 when not found).
+    int GetNodeType(const VX_BezierNode* node, int& subpath) const;
+    /// The same for a node known to lie in subpath; 0 when it does not.
+    int CheckNodeType(const VX_BezierNode* node, int subpath) const;
+    /// Neighbours within the node's subpath; null at an open end or for a foreign node.
+    VX_BezierNode* GetPreNode(const VX_BezierNode* node);
+    VX_BezierNode* GetNextNode(const VX_BezierNode* node);
+    /// The anchor nearest to p within tol: its node and subpath index.
+    bool SnapBezierEndpoint(const VX_Point& p, VX_Point& out, double tol, VX_BezierNode*& node, int& subpath);
+    /// The curve point nearest to p within tol: the piece's two nodes, the curve parameter t
+    /// (0..1) on that piece and the subpath index.
+    bool SnapBezierOnEntity(const VX_Point& p, VX_Point& out, double tol, VX_BezierNode*& before,
+                            VX_BezierNode*& after, double& t, int& subpath);
+    /// Splits the piece from `before` to `after` of the subpath at t (0 < t < 1) without
+    /// changing the shape; the new node, or null when the nodes do not form a piece there.
+    VX_BezierNode* InsertNode(int subpath, double t, VX_BezierNode* before, VX_BezierNode* after);
+    /// Splits the piece that ends at `node` at t.
+    VX_BezierNode* InsertNode(int subpath, double t, VX_BezierNode* node);
+    /// Removes the given nodes of the subpath; a subpath left with fewer than two nodes is
+    /// removed itself (true; the later subpaths move down by one).
+    bool DeleteNode(int subpath, const std::vector<VX_BezierNode*>& nodes);
+    /// Joins two end nodes of open subpaths: the same subpath closes, two subpaths become one.
+    /// False when either is not an open end.
+    bool FoldNode(VX_BezierNode* node1, int subpath1, VX_BezierNode* node2, int subpath2);
+    /// Breaks the path at the node: a closed subpath opens there, an open one splits in two
+    /// (the node is doubled). False at an open end or for a foreign node.
+    bool UnfoldNode(VX_BezierNode* node);
+    /// Makes the piece ending at the node a cubic with control points at its thirds.
+    bool ToCurve(VX_BezierNode* node, int subpath);
+    /// Sets the node state; smooth aligns and symmetric mirrors the control points about the
+    /// anchor. True when control points moved.
+    bool SetNodeState(VX_BezierNode* node, int state);
+
     // --- VX_Entity ---
     std::unique_ptr<VX_Entity> Clone() const override;
     int GetType() const override;
@@ -61,5 +99,8 @@ protected:
     bool ReadTextField(std::string_view key, VX_FieldReader& fields, VX_Archive& ar) override;
 
 private:
+    /// The subpath holding the node and its position there; false when none does.
+    bool Locate(const VX_BezierNode* node, int& subpath, int& index) const;
+
     std::vector<std::unique_ptr<VX_BezierSegment>> m_segments;
 };

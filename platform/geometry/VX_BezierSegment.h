@@ -1,8 +1,8 @@
 #pragma once
 // VX_BezierSegment (type 26): one Bezier subpath, an ordered list of nodes with a closed flag.
 // It is an object of its own and the subpath unit of VX_Bezier paths; GetNewSegment of every
-// convertible kind gives one. It owns its nodes (values): pointers from GetAt stay valid until
-// the node list changes.
+// convertible kind gives one. It owns its nodes; a node pointer stays valid until that node is
+// removed (inserting or removing other nodes does not move it).
 //
 // Piece i (0 .. GetSegmentSize()-1) runs from node i to node i+1 (the last piece of a closed
 // subpath back to node 0); its kind is the end node's m_kind.
@@ -16,8 +16,11 @@ class VX_BezierSegment : public VX_Entity
 {
 public:
     VX_BezierSegment() = default;
-    explicit VX_BezierSegment(std::vector<VX_BezierNode> nodes, bool closed = false);
-    VX_BezierSegment(const VX_BezierSegment& other) = default;
+    /// A subpath of copies of the nodes.
+    explicit VX_BezierSegment(const std::vector<VX_BezierNode>& nodes, bool closed = false);
+    /// A subpath that takes the nodes over (null entries are skipped).
+    explicit VX_BezierSegment(std::vector<std::unique_ptr<VX_BezierNode>> nodes, bool closed = false);
+    VX_BezierSegment(const VX_BezierSegment& other);
 
     /// Written directly by the tools (0 open, 1 closed).
     int m_closed = 0;
@@ -30,9 +33,18 @@ public:
     const VX_BezierNode* GetAt(int i) const;
     VX_BezierNode* GetFirst() { return GetAt(0); }
     VX_BezierNode* GetLast() { return GetAt(GetSize() - 1); }
-    std::vector<VX_BezierNode>& Nodes() { return m_nodes; }
-    const std::vector<VX_BezierNode>& Nodes() const { return m_nodes; }
-    void AddTail(const VX_BezierNode& node) { m_nodes.push_back(node); }
+    const VX_BezierNode* GetFirst() const { return GetAt(0); }
+    const VX_BezierNode* GetLast() const { return GetAt(GetSize() - 1); }
+    /// Copies of the nodes, in order.
+    std::vector<VX_BezierNode> GetNodes() const;
+    /// Appends a copy; the new node.
+    VX_BezierNode* AddTail(const VX_BezierNode& node);
+    /// Inserts a copy before position i (0..size); the new node, null outside the range.
+    VX_BezierNode* InsertAt(int i, const VX_BezierNode& node);
+    /// Removes node i; false outside the range.
+    bool RemoveAt(int i);
+    /// Position of a node of this subpath, -1 for another.
+    int IndexOf(const VX_BezierNode* node) const;
     /// Replaces node i; false outside the range.
     bool SetNode(int i, const VX_BezierNode& node);
     bool IsClosed() const { return m_closed != 0; }
@@ -78,5 +90,5 @@ protected:
     bool ReadTextField(std::string_view key, VX_FieldReader& fields, VX_Archive& ar) override;
 
 private:
-    std::vector<VX_BezierNode> m_nodes;
+    std::vector<std::unique_ptr<VX_BezierNode>> m_nodes;
 };

@@ -151,6 +151,27 @@ VX_Entity::VX_Entity(const VX_Entity& other)
 
 VX_Entity::~VX_Entity() = default;
 
+void VX_Entity::AssignEntity(const VX_Entity& other)
+{
+    if (this == &other)
+        return;
+    m_box = other.m_box;
+    m_id = other.m_id;
+    m_name = other.m_name;
+    m_selected = other.m_selected;
+    m_locked = other.m_locked;
+    m_layer = other.m_layer;
+    m_color = other.m_color;
+    m_alignType = other.m_alignType;
+    m_arrayColumns = other.m_arrayColumns;
+    m_arrayRows = other.m_arrayRows;
+    m_arrayDx = other.m_arrayDx;
+    m_arrayDy = other.m_arrayDy;
+    m_markMode = other.m_markMode;
+    m_fills = other.m_fills ? std::make_unique<std::array<FillSlot, VX_FillCount>>(*other.m_fills) : nullptr;
+    m_rotateBase = other.m_rotateBase;
+}
+
 void VX_Entity::InitId()
 {
     m_id = g_nextId.fetch_add(1);

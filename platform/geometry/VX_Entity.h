@@ -229,6 +229,8 @@ public:
 protected:
     /// Copies everything but the parent (a clone has none).
     VX_Entity(const VX_Entity& other);
+    /// Takes every setting of other but keeps this object's parent.
+    void AssignEntity(const VX_Entity& other);
 
     /// A field line of ReadText: true when the kind knows `key`. `fields` holds the rest of
     /// the line; a kind may read further lines from `ar` for a nested "OBJ" block.

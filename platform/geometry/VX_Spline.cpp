@@ -120,7 +120,7 @@ std::unique_ptr<VX_BezierSegment> VX_Spline::GetNewSegment(int i) const
     if (i != 0 || !CanToBezier())
         return nullptr;
     VX_BezierSegment seg = ToSegment();
-    return MakeSegment(seg.Nodes(), seg.IsClosed());
+    return MakeSegment(seg.GetNodes(), seg.IsClosed());
 }
 
 void VX_Spline::TransByMatrix(const VX_Matrix& matrix)

@@ -213,7 +213,7 @@ TEST(VX_Shape, BezierReverseKeepsTheCurveAndJoinsByDistance)
         VX_Point head, tail;
         path.GetEntityTail(tail);
         reversed.GetAt(0)->GetEntityHead(head);
-        EXPECT_EQ(head, path.GetAt(0)->Nodes().back().m_anchor);
+        EXPECT_EQ(head, path.GetAt(0)->GetLast()->m_anchor);
     }
 
     VX_Bezier path(std::make_unique<VX_BezierSegment>(
@@ -224,7 +224,7 @@ TEST(VX_Shape, BezierReverseKeepsTheCurveAndJoinsByDistance)
     EXPECT_TRUE(path.ConnectSegmentsByDist(1e-3));
     ASSERT_EQ(path.GetSize(), 1);
     EXPECT_EQ(path.GetAt(0)->GetSize(), 3);
-    EXPECT_EQ(path.GetAt(0)->Nodes().back().m_anchor, VX_Point(9, 4));
+    EXPECT_EQ(path.GetAt(0)->GetLast()->m_anchor, VX_Point(9, 4));
     EXPECT_TRUE(path.CanClose());
     path.CloseSegments();
     EXPECT_TRUE(path.IsClosedPath());
