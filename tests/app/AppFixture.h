@@ -19,6 +19,8 @@ class CMainFrame;
 class AppFixture : public ::testing::Test
 {
 protected:
+    /// The application exists before any member of a derived fixture (which may be a widget).
+    AppFixture() { EnsureApplication(); }
     void SetUp() override;
     void TearDown() override;
 
