@@ -32,7 +32,10 @@ VX_LayerManager* GetActiveLayerManager()
     return doc ? &doc->GetLayerManager() : nullptr;
 }
 
-CMarkEngine* GetMarkEngine() { return &theApp.m_markEngine; }
+CMarkEngine* GetMarkEngine()
+{
+    return &theApp.m_markEngine;
+}
 
 void RoundToDecimals(double& value, int decimals)
 {

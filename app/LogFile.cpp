@@ -9,4 +9,7 @@ void CLogFile::Init(const QString& folder, unsigned lineLimit)
     m_enabled = 1;
 }
 
-int CLogFile::Write(const char*, ...) { return 0; }
+int CLogFile::Write(const char*, ...)
+{
+    return 0;
+}

@@ -27,8 +27,8 @@
 
 #include <QApplication>
 #include <QFileInfo>
-#include <QMenu>
 #include <QMdiArea>
+#include <QMenu>
 #include <QScreen>
 #include <QtDebug>
 
@@ -51,7 +51,10 @@ CLumoraApp::CLumoraApp()
     OnCommand(ID_FILE_CLOSE_ALL, [this] { OnFileCloseAll(); });
 }
 
-CLumoraApp::~CLumoraApp() { StopListenThread(); }
+CLumoraApp::~CLumoraApp()
+{
+    StopListenThread();
+}
 
 bool CLumoraApp::InitInstance()
 {
@@ -124,8 +127,8 @@ bool CLumoraApp::InitInstance()
 
     // 17.
     QByteArray placement;
-    if (GetProfileBinary(kCurrentSettings, QStringLiteral("Window Placement"), placement)
-        && main->restoreGeometry(placement))
+    if (GetProfileBinary(kCurrentSettings, QStringLiteral("Window Placement"), placement) &&
+        main->restoreGeometry(placement))
         main->show();
     else {
         // Without a window manager a maximised request alone changes nothing.
@@ -139,7 +142,8 @@ bool CLumoraApp::InitInstance()
     // 18. The language submenu is the translation layer's; without language entries the
     // menus stay in the default language.
     CMenu& docMenu = main->GetDocumentMenu();
-    for (unsigned id : {ID_SET_AXIS_ADJUST, ID_SET_PRINTER, ID_VIEW_3D_BAR, ID_FILE_SAVE_W3D, ID_FILE_OPEN_W3D})
+    for (unsigned id :
+         {ID_SET_AXIS_ADJUST, ID_SET_PRINTER, ID_VIEW_3D_BAR, ID_FILE_SAVE_W3D, ID_FILE_OPEN_W3D})
         docMenu.RemoveCommand(id);
     docMenu.RemoveCommand(ID_FILE_IMPORT_STL, true);
     docMenu.RemoveCommand(ID_HELP_FINDER);
@@ -230,15 +234,17 @@ void CLumoraApp::LoadLogSettings()
     const QString file = GetAppDirectory() + QStringLiteral("OtherSetting.ini");
     const QString section = QStringLiteral("LogSetting");
     m_EnLog = GetPrivateProfileInt(section, QStringLiteral("EnLog"), 0, file);
-    m_MaxLineNum = static_cast<unsigned>(GetPrivateProfileInt(section, QStringLiteral("MaxLineNum"), 0, file));
+    m_MaxLineNum =
+        static_cast<unsigned>(GetPrivateProfileInt(section, QStringLiteral("MaxLineNum"), 0, file));
     const int count = GetPrivateProfileInt(section, QStringLiteral("LogCount"), 0, file);
     m_logSwitches.clear();
     m_logLabels.clear();
     // A count is never trusted beyond what a file of switches could hold.
     for (int i = 1; i <= count && i <= 1000; ++i)
         m_logSwitches.push_back(GetPrivateProfileInt(section, QStringLiteral("EnLog%1").arg(i), 0, file));
-    m_LogPath = GetPrivateProfileString(section, QStringLiteral("LogPath"),
-                                        QFileInfo(GetModuleFileName()).absolutePath() + QLatin1Char('/'), file);
+    m_LogPath =
+        GetPrivateProfileString(section, QStringLiteral("LogPath"),
+                                QFileInfo(GetModuleFileName()).absolutePath() + QLatin1Char('/'), file);
     for (int i = 1; i <= count && i <= 1000; ++i)
         m_logLabels.append(GetPrivateProfileString(section, QStringLiteral("LogTip%1").arg(i),
                                                    QStringLiteral("null"), file));
@@ -250,9 +256,10 @@ void CLumoraApp::SaveLogSettings()
     const QString section = QStringLiteral("LogSetting");
     WritePrivateProfileString(section, QStringLiteral("EnLog"), QString::number(m_EnLog), file);
     WritePrivateProfileString(section, QStringLiteral("MaxLineNum"), QString::number(m_MaxLineNum), file);
-    WritePrivateProfileString(section, QStringLiteral("LogCount"), QString::number(m_logSwitches.size()), file);
+    WritePrivateProfileString(section, QStringLiteral("LogCount"), QString::number(m_logSwitches.size()),
+                              file);
     for (std::size_t i = 0; i < m_logSwitches.size(); ++i)
-        WritePrivateProfileString(section, QStringLiteral("EnLog%1").arg(i + 1), QString::number(m_logSwitches[i]),
-                                  file);
+        WritePrivateProfileString(section, QStringLiteral("EnLog%1").arg(i + 1),
+                                  QString::number(m_logSwitches[i]), file);
     WritePrivateProfileString(section, QStringLiteral("LogPath"), m_LogPath, file);
 }

@@ -56,15 +56,15 @@ public:
     void LoadLogSettings();
     void SaveLogSettings();
 
-    int m_userLevel = 2;              ///< 0, 1 or 2
-    int m_boardConnected = 0;         ///< non-zero while the board is open
-    QString m_boardMessage;           ///< shown by the view while no board is connected
-    QString m_boardSerial;            ///< "SN:" and the serial, status pane 4
+    int m_userLevel = 2;                   ///< 0, 1 or 2
+    int m_boardConnected = 0;              ///< non-zero while the board is open
+    QString m_boardMessage;                ///< shown by the view while no board is connected
+    QString m_boardSerial;                 ///< "SN:" and the serial, status pane 4
     CLumoraDoc* m_shownDocument = nullptr; ///< the document the panels were last refreshed for
     int m_EnLog = 0;
     unsigned m_MaxLineNum = 0;
-    std::vector<int> m_logSwitches;   ///< "EnLog%d", one per log kind
-    QStringList m_logLabels;          ///< "LogTip%d"
+    std::vector<int> m_logSwitches; ///< "EnLog%d", one per log kind
+    QStringList m_logLabels;        ///< "LogTip%d"
     QString m_LogPath;
     CMarkEngine m_markEngine;
 

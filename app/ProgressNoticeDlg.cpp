@@ -25,4 +25,7 @@ void CProgressNoticeDlg::SetMessage(const QString& text)
     repaint();
 }
 
-QString CProgressNoticeDlg::Message() const { return m_text->text(); }
+QString CProgressNoticeDlg::Message() const
+{
+    return m_text->text();
+}

@@ -8,7 +8,10 @@ QString GetModuleFileName()
     return path;
 }
 
-QString GetModuleName() { return QFileInfo(GetModuleFileName()).fileName(); }
+QString GetModuleName()
+{
+    return QFileInfo(GetModuleFileName()).fileName();
+}
 
 QString GetAppDirectory()
 {
@@ -20,4 +23,7 @@ QString GetAppDirectory()
     return dir;
 }
 
-QString GetAppIniFile() { return GetAppDirectory() + GetModuleName() + QStringLiteral(".ini"); }
+QString GetAppIniFile()
+{
+    return GetAppDirectory() + GetModuleName() + QStringLiteral(".ini");
+}

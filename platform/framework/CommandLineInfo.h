@@ -7,7 +7,12 @@
 class CCommandLineInfo
 {
 public:
-    enum ShellCommand { FileNew, FileOpen, FileNothing };
+    enum ShellCommand
+    {
+        FileNew,
+        FileOpen,
+        FileNothing
+    };
 
     /// args as QCoreApplication::arguments() gives them (program first, Qt's options removed).
     void ParseCommandLine(const QStringList& args);

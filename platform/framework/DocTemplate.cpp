@@ -13,12 +13,10 @@
 
 #include <algorithm>
 
-CMultiDocTemplate::CMultiDocTemplate(unsigned resourceId, DocumentFactory makeDocument, FrameFactory makeFrame,
-                                     ViewFactory makeView)
-    : m_resourceId(resourceId)
-    , m_makeDocument(std::move(makeDocument))
-    , m_makeFrame(std::move(makeFrame))
-    , m_makeView(std::move(makeView))
+CMultiDocTemplate::CMultiDocTemplate(unsigned resourceId, DocumentFactory makeDocument,
+                                     FrameFactory makeFrame, ViewFactory makeView)
+    : m_resourceId(resourceId), m_makeDocument(std::move(makeDocument)), m_makeFrame(std::move(makeFrame)),
+      m_makeView(std::move(makeView))
 {
 }
 

@@ -123,8 +123,8 @@ bool CDocument::OnSaveDocument(const QString& path)
         return false;
     }
     const std::string& data = ar.Buffer();
-    if (file.write(data.data(), static_cast<qint64>(data.size())) != static_cast<qint64>(data.size())
-        || !file.commit()) {
+    if (file.write(data.data(), static_cast<qint64>(data.size())) != static_cast<qint64>(data.size()) ||
+        !file.commit()) {
         reportFileError(AFX_IDP_FAILED_TO_SAVE_DOC, path, file.errorString());
         return false;
     }
@@ -150,9 +150,12 @@ bool CDocument::SaveModified()
         return true;
     const QString name = m_pathName.isEmpty() ? m_title : QFileInfo(m_pathName).fileName();
     switch (AfxMessageBox(GetLanguageText(AFX_IDP_ASK_TO_SAVE).arg(name), MB_YESNOCANCEL | MB_ICONQUESTION)) {
-    case IDYES: return DoFileSave();
-    case IDNO: return true;
-    default: return false;
+    case IDYES:
+        return DoFileSave();
+    case IDNO:
+        return true;
+    default:
+        return false;
     }
 }
 

@@ -10,7 +10,7 @@ struct FileDialogRequest
 {
     bool open = true; ///< false: a save dialog
     QString title;
-    QString filter;   ///< Qt filter text, e.g. "Mark file (*.lrj)"
+    QString filter; ///< Qt filter text, e.g. "Mark file (*.lrj)"
     QString initialPath;
 };
 /// Returns the chosen path, or an empty text when the user cancelled.

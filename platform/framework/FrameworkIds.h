@@ -2,7 +2,8 @@
 // Ids the framework itself handles or shows: the standard commands of the File, Window and
 // Help menus and the framework's own message texts. The system's other ids live in resources/.
 
-enum FrameworkCommandId : unsigned {
+enum FrameworkCommandId : unsigned
+{
     ID_FILE_NEW = 57600,
     ID_FILE_OPEN = 57601,
     ID_FILE_CLOSE = 57602,
@@ -19,7 +20,8 @@ enum FrameworkCommandId : unsigned {
     ID_HELP_FINDER = 57667,
 };
 
-enum FrameworkStringId : unsigned {
+enum FrameworkStringId : unsigned
+{
     AFX_IDS_UNTITLED = 61443,
     AFX_IDP_INVALID_FILENAME = 61696,
     AFX_IDP_FAILED_TO_OPEN_DOC = 61697,

@@ -6,7 +6,10 @@
 #include <QCloseEvent>
 #include <QMdiArea>
 
-CMDIChildWnd::CMDIChildWnd() { setAttribute(Qt::WA_DeleteOnClose, false); }
+CMDIChildWnd::CMDIChildWnd()
+{
+    setAttribute(Qt::WA_DeleteOnClose, false);
+}
 
 void CMDIChildWnd::SetView(CView* view, CDocument* document)
 {
@@ -16,7 +19,10 @@ void CMDIChildWnd::SetView(CView* view, CDocument* document)
         document->AddView(view);
 }
 
-CDocument* CMDIChildWnd::GetActiveDocument() const { return m_view ? m_view->GetDocument() : nullptr; }
+CDocument* CMDIChildWnd::GetActiveDocument() const
+{
+    return m_view ? m_view->GetDocument() : nullptr;
+}
 
 void CMDIChildWnd::ActivateFrame()
 {

@@ -90,7 +90,10 @@ CDocument* CMDIFrameWnd::GetActiveDocument() const
     return view ? view->GetDocument() : nullptr;
 }
 
-CMenu& CMDIFrameWnd::GetMenu() { return m_shownMenu ? *m_shownMenu : m_defaultMenu; }
+CMenu& CMDIFrameWnd::GetMenu()
+{
+    return m_shownMenu ? *m_shownMenu : m_defaultMenu;
+}
 
 bool CMDIFrameWnd::RouteCommand(unsigned id)
 {

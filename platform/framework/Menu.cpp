@@ -54,7 +54,10 @@ void collect(const QMenu* menu, std::vector<QAction*>& out)
 
 } // namespace
 
-void RegisterMenuResource(unsigned id, const MenuDef* menu) { registry()[id] = menu; }
+void RegisterMenuResource(unsigned id, const MenuDef* menu)
+{
+    registry()[id] = menu;
+}
 
 const MenuDef* FindMenuResource(unsigned id)
 {

@@ -22,15 +22,18 @@ std::string FormatFixed(double v, int decimals)
     }
 }
 
-QString FormatFixedQ(double v, int decimals) { return QString::fromStdString(FormatFixed(v, decimals)); }
+QString FormatFixedQ(double v, int decimals)
+{
+    return QString::fromStdString(FormatFixed(v, decimals));
+}
 
 namespace {
 
 std::string_view skipBlanks(std::string_view text)
 {
     std::size_t i = 0;
-    while (i < text.size() && (text[i] == ' ' || text[i] == '\t' || text[i] == '\n' || text[i] == '\r'
-                               || text[i] == '\f' || text[i] == '\v'))
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\t' || text[i] == '\n' || text[i] == '\r' ||
+                               text[i] == '\f' || text[i] == '\v'))
         ++i;
     return text.substr(i);
 }
@@ -60,7 +63,10 @@ double AtoF(std::string_view text)
     return negative ? -v : v;
 }
 
-double AtoF(const QString& text) { return AtoF(std::string_view(text.toStdString())); }
+double AtoF(const QString& text)
+{
+    return AtoF(std::string_view(text.toStdString()));
+}
 
 int AtoI(std::string_view text)
 {
@@ -87,4 +93,7 @@ int AtoI(std::string_view text)
     return static_cast<int>(v);
 }
 
-int AtoI(const QString& text) { return AtoI(std::string_view(text.toStdString())); }
+int AtoI(const QString& text)
+{
+    return AtoI(std::string_view(text.toStdString()));
+}

@@ -14,8 +14,14 @@ QString FormatFixedQ(double v, int decimals = 6);
 /// atof in the C locale: leading blanks skipped, the longest number prefix, else 0.0.
 double AtoF(std::string_view text);
 double AtoF(const QString& text);
-inline double AtoF(const char* text) { return AtoF(std::string_view(text)); }
+inline double AtoF(const char* text)
+{
+    return AtoF(std::string_view(text));
+}
 /// atoi: leading blanks skipped, an optional sign and digits, else 0; clamped to the int range.
 int AtoI(std::string_view text);
 int AtoI(const QString& text);
-inline int AtoI(const char* text) { return AtoI(std::string_view(text)); }
+inline int AtoI(const char* text)
+{
+    return AtoI(std::string_view(text));
+}

@@ -15,7 +15,10 @@ public:
 
     int GetSize() const { return m_size; }
     int GetCount() const { return static_cast<int>(m_files.size()); }
-    QString operator[](int index) const { return index >= 0 && index < GetCount() ? m_files[index] : QString(); }
+    QString operator[](int index) const
+    {
+        return index >= 0 && index < GetCount() ? m_files[index] : QString();
+    }
     /// Puts the file first (moving it when listed already).
     void Add(const QString& path);
     void Remove(int index);

@@ -17,7 +17,10 @@ CSingleInstanceLock::CSingleInstanceLock(const QString& name)
     m_path = dir + QLatin1Char('/') + name + QStringLiteral(".lock");
 }
 
-CSingleInstanceLock::~CSingleInstanceLock() { Release(); }
+CSingleInstanceLock::~CSingleInstanceLock()
+{
+    Release();
+}
 
 int CSingleInstanceLock::Acquire()
 {

@@ -2,7 +2,10 @@
 
 #include <QLabel>
 
-CStatusBar::CStatusBar(QWidget* parent) : QStatusBar(parent) { setSizeGripEnabled(true); }
+CStatusBar::CStatusBar(QWidget* parent) : QStatusBar(parent)
+{
+    setSizeGripEnabled(true);
+}
 
 void CStatusBar::SetIndicators(const QStringList& initialTexts)
 {

@@ -5,7 +5,10 @@
 
 #include <QPainter>
 
-CView::CView() { setAttribute(Qt::WA_OpaquePaintEvent, false); }
+CView::CView()
+{
+    setAttribute(Qt::WA_OpaquePaintEvent, false);
+}
 
 CView::~CView()
 {
@@ -21,9 +24,15 @@ CMDIChildWnd* CView::GetParentFrame() const
     return nullptr;
 }
 
-void CView::OnInitialUpdate() { OnUpdate(nullptr, 0, nullptr); }
+void CView::OnInitialUpdate()
+{
+    OnUpdate(nullptr, 0, nullptr);
+}
 
-void CView::OnUpdate(CView*, long, const void*) { update(); }
+void CView::OnUpdate(CView*, long, const void*)
+{
+    update();
+}
 
 void CView::OnDraw(QPainter&) {}
 

@@ -19,11 +19,17 @@ namespace {
 
 CWinApp* g_app = nullptr;
 
-QString keyOf(const QString& section, const QString& entry) { return section + QLatin1Char('/') + entry; }
+QString keyOf(const QString& section, const QString& entry)
+{
+    return section + QLatin1Char('/') + entry;
+}
 
 } // namespace
 
-CWinApp* AfxGetApp() { return g_app; }
+CWinApp* AfxGetApp()
+{
+    return g_app;
+}
 
 CWinApp::CWinApp()
 {
@@ -32,7 +38,8 @@ CWinApp::CWinApp()
     OnCommand(ID_FILE_OPEN, [this] { OnFileOpen(); });
     OnCommandRange(ID_FILE_MRU_FILE1, ID_FILE_MRU_LAST, [this](unsigned id) { OnOpenRecentFile(id); });
     OnUpdateCommandRange(ID_FILE_MRU_FILE1, ID_FILE_MRU_LAST, [this](CCmdUI& ui) {
-        ui.Enable(m_recentFiles && static_cast<int>(ui.m_nID - ID_FILE_MRU_FILE1) < m_recentFiles->GetCount());
+        ui.Enable(m_recentFiles &&
+                  static_cast<int>(ui.m_nID - ID_FILE_MRU_FILE1) < m_recentFiles->GetCount());
     });
     OnCommand(ID_APP_EXIT, [this] {
         if (m_mainWnd)
@@ -48,7 +55,10 @@ CWinApp::~CWinApp()
         g_app = nullptr;
 }
 
-bool CWinApp::InitInstance() { return true; }
+bool CWinApp::InitInstance()
+{
+    return true;
+}
 
 int CWinApp::ExitInstance()
 {
@@ -82,7 +92,10 @@ void CWinApp::SetRegistryKey(const QString& key)
     QSettings::setDefaultFormat(QSettings::IniFormat);
 }
 
-void CWinApp::SetMainWnd(std::unique_ptr<CMDIFrameWnd> frame) { m_mainWnd = std::move(frame); }
+void CWinApp::SetMainWnd(std::unique_ptr<CMDIFrameWnd> frame)
+{
+    m_mainWnd = std::move(frame);
+}
 
 std::unique_ptr<QSettings> CWinApp::OpenProfile() const
 {
@@ -179,7 +192,10 @@ void CWinApp::AddToRecentFileList(const QString& path)
         m_mainWnd->RefreshRecentFiles();
 }
 
-void CWinApp::ParseCommandLine(CCommandLineInfo& info) { info.ParseCommandLine(QCoreApplication::arguments()); }
+void CWinApp::ParseCommandLine(CCommandLineInfo& info)
+{
+    info.ParseCommandLine(QCoreApplication::arguments());
+}
 
 bool CWinApp::ProcessShellCommand(const CCommandLineInfo& info)
 {
@@ -187,8 +203,10 @@ bool CWinApp::ProcessShellCommand(const CCommandLineInfo& info)
     case CCommandLineInfo::FileNew:
         OnFileNew();
         return m_mainWnd != nullptr;
-    case CCommandLineInfo::FileOpen: return OpenDocumentFile(info.m_strFileName) != nullptr;
-    case CCommandLineInfo::FileNothing: return true;
+    case CCommandLineInfo::FileOpen:
+        return OpenDocumentFile(info.m_strFileName) != nullptr;
+    case CCommandLineInfo::FileNothing:
+        return true;
     }
     return false;
 }

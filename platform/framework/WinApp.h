@@ -44,7 +44,8 @@ public:
     // --- profile ---
     int GetProfileInt(const QString& section, const QString& entry, int def) const;
     bool WriteProfileInt(const QString& section, const QString& entry, int value);
-    QString GetProfileString(const QString& section, const QString& entry, const QString& def = QString()) const;
+    QString GetProfileString(const QString& section, const QString& entry,
+                             const QString& def = QString()) const;
     bool WriteProfileString(const QString& section, const QString& entry, const QString& value);
     /// False when the entry is missing.
     bool GetProfileBinary(const QString& section, const QString& entry, QByteArray& out) const;

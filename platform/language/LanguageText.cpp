@@ -81,7 +81,8 @@ bool LoadLanguageFile(const QString& path, QString* errorText)
             continue;
         const std::size_t eq = line.find('=');
         unsigned id = 0;
-        const auto r = std::from_chars(line.data(), line.data() + (eq == std::string_view::npos ? 0 : eq), id);
+        const auto r =
+            std::from_chars(line.data(), line.data() + (eq == std::string_view::npos ? 0 : eq), id);
         if (eq == std::string_view::npos || r.ec != std::errc() || r.ptr != line.data() + eq) {
             if (errorText)
                 *errorText = QStringLiteral("line %1 is no \"id=text\" entry").arg(lineNo);
@@ -93,4 +94,7 @@ bool LoadLanguageFile(const QString& path, QString* errorText)
     return true;
 }
 
-void ResetLanguage() { tables().language.clear(); }
+void ResetLanguage()
+{
+    tables().language.clear();
+}

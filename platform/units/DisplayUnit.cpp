@@ -20,7 +20,10 @@ void ReadRegeditUnit()
     g_unit = unit == UNIT_INCH ? UNIT_INCH : UNIT_MM;
 }
 
-int GetUnit() { return g_unit; }
+int GetUnit()
+{
+    return g_unit;
+}
 
 void SetUnit(int unit)
 {
@@ -29,6 +32,12 @@ void SetUnit(int unit)
     profile.setValue(kUnitKey, g_unit);
 }
 
-double MmToOthers(double mm) { return g_unit == UNIT_INCH ? mm / kMmPerInch : mm; }
+double MmToOthers(double mm)
+{
+    return g_unit == UNIT_INCH ? mm / kMmPerInch : mm;
+}
 
-double OthersToMm(double value) { return g_unit == UNIT_INCH ? value * kMmPerInch : value; }
+double OthersToMm(double value)
+{
+    return g_unit == UNIT_INCH ? value * kMmPerInch : value;
+}

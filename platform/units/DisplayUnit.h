@@ -3,7 +3,11 @@
 // The unit is kept in the application profile, section "CurrentSettings", key "UnitMmInch"
 // (0 millimetre, 1 inch). User-interface thread only.
 
-enum DisplayUnitKind { UNIT_MM = 0, UNIT_INCH = 1 };
+enum DisplayUnitKind
+{
+    UNIT_MM = 0,
+    UNIT_INCH = 1
+};
 
 /// Reads the unit from the profile (start-up); an unknown value counts as millimetres.
 void ReadRegeditUnit();

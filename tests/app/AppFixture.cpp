@@ -51,7 +51,10 @@ int AppFixture::Stop()
     return code;
 }
 
-CMainFrame* AppFixture::Main() const { return dynamic_cast<CMainFrame*>(theApp.GetMainWnd()); }
+CMainFrame* AppFixture::Main() const
+{
+    return dynamic_cast<CMainFrame*>(theApp.GetMainWnd());
+}
 
 void AppFixture::Pump()
 {

@@ -34,7 +34,7 @@ protected:
 
     TestFolders folders;
     std::vector<MessageBoxRequest> boxes;
-    std::deque<int> answers;          ///< given in order; IDOK (or IDNO for yes/no) when empty
-    std::deque<QString> chosenFiles;  ///< answers of the file choosers; cancel when empty
+    std::deque<int> answers;         ///< given in order; IDOK (or IDNO for yes/no) when empty
+    std::deque<QString> chosenFiles; ///< answers of the file choosers; cancel when empty
     bool started = false;
 };

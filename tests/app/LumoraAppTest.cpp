@@ -1,4 +1,5 @@
-// Start-up and shut-down of the application: one instance, the main window with its menus and panes, the first document.
+// Start-up and shut-down of the application: one instance, the main window with its menus and panes, the
+// first document.
 #include "AppFixture.h"
 
 #include <app/Globals.h>
@@ -50,8 +51,9 @@ TEST_F(LumoraAppTest, StartsWithChineseMenusAnEmptyMark1AndEndsCleanly)
     ASSERT_FALSE(top.isEmpty());
     EXPECT_EQ(top.front()->text(), QString("文件(&F)"));
     CMenu& docMenu = main->GetDocumentMenu();
-    for (unsigned removed : std::initializer_list<unsigned>{ID_SET_AXIS_ADJUST, ID_SET_PRINTER, ID_VIEW_3D_BAR, ID_FILE_SAVE_W3D, ID_FILE_OPEN_W3D,
-                             ID_FILE_IMPORT_STL, ID_HELP_FINDER, ID_ARRANGE_DOT_ENERGY})
+    for (unsigned removed : std::initializer_list<unsigned>{
+             ID_SET_AXIS_ADJUST, ID_SET_PRINTER, ID_VIEW_3D_BAR, ID_FILE_SAVE_W3D, ID_FILE_OPEN_W3D,
+             ID_FILE_IMPORT_STL, ID_HELP_FINDER, ID_ARRANGE_DOT_ENERGY})
         EXPECT_EQ(docMenu.FindCommand(removed), nullptr) << removed;
     ASSERT_NE(docMenu.FindCommand(ID_FILE_SAVE), nullptr);
     EXPECT_NE(main->GetDefaultMenu().FindCommand(ID_HELP_FINDER), nullptr);
@@ -118,10 +120,10 @@ TEST_F(LumoraAppTest, CommandRoutingEnablesOnlyHandledCommands)
     CMainFrame* main = Main();
     main->UpdateCommandUI();
     CMenu& menu = main->GetMenu();
-    EXPECT_TRUE(menu.FindCommand(ID_FILE_SAVE)->isEnabled());      // document
-    EXPECT_TRUE(menu.FindCommand(ID_FILE_NEW)->isEnabled());       // application
+    EXPECT_TRUE(menu.FindCommand(ID_FILE_SAVE)->isEnabled());       // document
+    EXPECT_TRUE(menu.FindCommand(ID_FILE_NEW)->isEnabled());        // application
     EXPECT_TRUE(menu.FindCommand(ID_VIEW_STATUS_BAR)->isChecked()); // frame, with a check mark
-    EXPECT_FALSE(menu.FindCommand(ID_RUN_MARK)->isEnabled());      // nobody handles it yet
+    EXPECT_FALSE(menu.FindCommand(ID_RUN_MARK)->isEnabled());       // nobody handles it yet
     EXPECT_FALSE(menu.FindCommand(ID_FILE_MRU_FILE1)->isEnabled()); // no recent file yet
     ASSERT_TRUE(main->RouteCommand(ID_VIEW_STATUS_BAR));
     main->UpdateCommandUI();
@@ -143,8 +145,14 @@ TEST_F(LumoraAppTest, ProfileDoublesAreFixedTextInTheCLocale)
 
 TEST(RoundToDecimals, RoundsAndClearsTinyResults)
 {
-    struct Case { double in; int decimals; double out; };
-    const Case cases[] = {{0.000004, 6, 0.0}, {0.00002, 6, 0.00002}, {1.23456, 2, 1.23}, {-0.0000099, 6, -0.00001}};
+    struct Case
+    {
+        double in;
+        int decimals;
+        double out;
+    };
+    const Case cases[] = {
+        {0.000004, 6, 0.0}, {0.00002, 6, 0.00002}, {1.23456, 2, 1.23}, {-0.0000099, 6, -0.00001}};
     for (const Case& c : cases) {
         double v = c.in;
         RoundToDecimals(v, c.decimals);

@@ -28,8 +28,15 @@ public:
 TEST(CmdTarget, HandlersAndUpdateHandlers)
 {
     Target t;
-    struct Case { unsigned id; bool known; bool enabled; bool checkSet; };
-    const Case cases[] = {{10, true, true, false}, {11, true, false, true}, {22, true, true, false}, {30, false, false, false}};
+    struct Case
+    {
+        unsigned id;
+        bool known;
+        bool enabled;
+        bool checkSet;
+    };
+    const Case cases[] = {
+        {10, true, true, false}, {11, true, false, true}, {22, true, true, false}, {30, false, false, false}};
     for (const Case& c : cases) {
         CCmdUI ui(c.id);
         EXPECT_EQ(t.OnUpdateCmdMsg(ui), c.known) << c.id;

@@ -1,4 +1,5 @@
-// Document files: atomic saves that leave the old file on failure, loads that report damage, the save question.
+// Document files: atomic saves that leave the old file on failure, loads that report damage, the save
+// question.
 #include "TestApplication.h"
 
 #include <Document.h>
@@ -119,7 +120,12 @@ TEST_F(DocumentTest, FailedLoadsSayWhy)
 
 TEST_F(DocumentTest, SaveModifiedAnswers)
 {
-    struct Case { int answer; bool goOn; bool saved; };
+    struct Case
+    {
+        int answer;
+        bool goOn;
+        bool saved;
+    };
     const Case cases[] = {{IDYES, true, true}, {IDNO, true, false}, {IDCANCEL, false, false}};
     for (const Case& c : cases) {
         LinesDoc doc;

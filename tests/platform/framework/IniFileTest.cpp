@@ -31,7 +31,8 @@ protected:
 
 TEST_F(IniFileTest, ReadsLikeThePrivateProfileCalls)
 {
-    write("; comment\r\n[Log Setting]\r\n  EnLog = 1 \r\nPath=\"C:/a b/\"\r\nText=x=y\r\n[Other]\r\nEnLog=5\r\n");
+    write("; comment\r\n[Log Setting]\r\n  EnLog = 1 \r\nPath=\"C:/a "
+          "b/\"\r\nText=x=y\r\n[Other]\r\nEnLog=5\r\n");
     EXPECT_EQ(GetPrivateProfileInt("log setting", "ENLOG", 9, file()), 1);
     EXPECT_EQ(GetPrivateProfileString("Log Setting", "Path", "", file()), "C:/a b/");
     EXPECT_EQ(GetPrivateProfileString("Log Setting", "Text", "", file()), "x=y");
@@ -57,8 +58,8 @@ TEST_F(IniFileTest, WriteBackReadersFillMissingKeysWithDefaults)
     EXPECT_EQ(GetIniIntWriteBack("OptimizeBitmap", "EnJustifyFull", 1, file()), 1);
     EXPECT_DOUBLE_EQ(GetIniDoubleWriteBack("3D_SETTTING", "zHeight", 100.0, file()), 100.0);
     EXPECT_EQ(GetIniStringWriteBack("S", "Name", "abc", file()), "abc");
-    EXPECT_EQ(contents(),
-              QString("[OptimizeBitmap]\nDotNum=3\nEnJustifyFull=1\n\n[3D_SETTTING]\nzHeight=100.000000\n\n[S]\nName=abc\n"));
+    EXPECT_EQ(contents(), QString("[OptimizeBitmap]\nDotNum=3\nEnJustifyFull=1\n\n[3D_SETTTING]\nzHeight=100."
+                                  "000000\n\n[S]\nName=abc\n"));
 }
 
 TEST_F(IniFileTest, UnwritableFileStillGivesTheValue)

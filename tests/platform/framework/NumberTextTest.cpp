@@ -8,9 +8,14 @@
 
 TEST(NumberText, FormatFixedMatchesCPrintf)
 {
-    struct Case { double v; int decimals; const char* text; };
+    struct Case
+    {
+        double v;
+        int decimals;
+        const char* text;
+    };
     const Case cases[] = {
-        {1.5, 6, "1.500000"}, {-2.0, 6, "-2.000000"}, {0.0000004, 6, "0.000000"},
+        {1.5, 6, "1.500000"}, {-2.0, 6, "-2.000000"},       {0.0000004, 6, "0.000000"},
         {1.23456, 2, "1.23"}, {-0.0000099, 6, "-0.000010"}, {1e20, 1, "100000000000000000000.0"},
     };
     for (const Case& c : cases)
@@ -30,10 +35,14 @@ TEST(NumberText, IgnoresTheUserLocale)
 
 TEST(NumberText, AtoFReadsTheLongestNumberPrefix)
 {
-    struct Case { const char* text; double v; };
+    struct Case
+    {
+        const char* text;
+        double v;
+    };
     const Case cases[] = {
-        {"1.5", 1.5}, {"  -2.000000", -2.0}, {"+3", 3.0}, {"4.5abc", 4.5}, {"abc", 0.0},
-        {"", 0.0}, {"1e3", 1000.0}, {"1e999", HUGE_VAL}, {"1e-999", 0.0}, {"--1", 0.0},
+        {"1.5", 1.5}, {"  -2.000000", -2.0}, {"+3", 3.0},         {"4.5abc", 4.5}, {"abc", 0.0},
+        {"", 0.0},    {"1e3", 1000.0},       {"1e999", HUGE_VAL}, {"1e-999", 0.0}, {"--1", 0.0},
     };
     for (const Case& c : cases)
         EXPECT_EQ(AtoF(c.text), c.v) << c.text;
@@ -41,7 +50,11 @@ TEST(NumberText, AtoFReadsTheLongestNumberPrefix)
 
 TEST(NumberText, AtoIReadsDigitsAndClamps)
 {
-    struct Case { const char* text; int v; };
+    struct Case
+    {
+        const char* text;
+        int v;
+    };
     const Case cases[] = {
         {"101", 101}, {" -7x", -7}, {"x7", 0}, {"99999999999", 2147483647}, {"-99999999999", -2147483647 - 1},
     };

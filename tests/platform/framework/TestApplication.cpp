@@ -42,7 +42,8 @@ TestFolders::TestFolders()
     QDir().mkpath(Path(QStringLiteral("profile")));
     QDir().mkpath(Path(QStringLiteral("home")));
     QDir().mkpath(Path(QStringLiteral("runtime")));
-    QFile::setPermissions(Path(QStringLiteral("runtime")), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QFile::setPermissions(Path(QStringLiteral("runtime")),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, Path(QStringLiteral("profile")));
     qputenv("LUMORA_HOME", Path(QStringLiteral("home")).toLocal8Bit());
     qputenv("XDG_RUNTIME_DIR", Path(QStringLiteral("runtime")).toLocal8Bit());

@@ -1,4 +1,5 @@
-// The string table: default texts by id, a language file that overrides them, a bad file that changes nothing.
+// The string table: default texts by id, a language file that overrides them, a bad file that changes
+// nothing.
 #include "../framework/TestApplication.h"
 
 #include <LanguageText.h>
