@@ -17,6 +17,8 @@
 #include <atomic>
 #include <utility>
 #include <cmath>
+#include <cstring>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -298,10 +300,18 @@ void VX_Entity::SaveText(VX_Archive& ar) const
         VX_FieldWriter("LOCK").Add(1).WriteTo(ar);
     if (m_selected)
         VX_FieldWriter("SEL").Add(1).WriteTo(ar);
-    VX_FieldWriter("ALIGN").Add(m_alignType).WriteTo(ar);
-    VX_FieldWriter("ARRAY").Add(m_arrayColumns).Add(m_arrayRows).Add(m_arrayDx).Add(m_arrayDy).WriteTo(ar);
-    VX_FieldWriter("MARKMODE").Add(m_markMode).WriteTo(ar);
-    VX_FieldWriter("ROTBASE").Add(m_rotateBase).WriteTo(ar);
+    // Fields at their defaults are left out: most objects of a job have them.
+    if (m_alignType != 0)
+        VX_FieldWriter("ALIGN").Add(m_alignType).WriteTo(ar);
+    if (m_arrayColumns != 1 || m_arrayRows != 1 || m_arrayDx != 0.0 || m_arrayDy != 0.0 ||
+        std::signbit(m_arrayDx) || std::signbit(m_arrayDy))
+        VX_FieldWriter("ARRAY").Add(m_arrayColumns).Add(m_arrayRows).Add(m_arrayDx).Add(m_arrayDy).WriteTo(ar);
+    if (m_markMode != 0)
+        VX_FieldWriter("MARKMODE").Add(m_markMode).WriteTo(ar);
+    // A base point at the box centre is the reader's default (the box is computed anew).
+    const VX_Point centre = m_box.IsValidVX_Rect() ? m_box.Center() : VX_Point();
+    if (std::memcmp(&centre, &m_rotateBase, sizeof centre) != 0)
+        VX_FieldWriter("ROTBASE").Add(m_rotateBase).WriteTo(ar);
     for (int i = 0; i < VX_FillCount; ++i) {
         const FillSlot* slot = GetFillSlot(i);
         if (!slot || !slot->m_exists)
@@ -343,6 +353,8 @@ void VX_Entity::SaveText(VX_Archive& ar) const
 
 void VX_Entity::ReadText(VX_Archive& ar)
 {
+    constexpr double unset = std::numeric_limits<double>::quiet_NaN();
+    m_rotateBase = VX_Point(unset, unset, unset);
     for (;;) {
         std::string_view line = ar.ReadRequired();
         if (line == "END")
@@ -354,6 +366,8 @@ void VX_Entity::ReadText(VX_Archive& ar)
             SkipEntityBlock(ar);
     }
     EndReadText();
+    if (std::isnan(m_rotateBase.x))
+        ResetRotateBasePt();
 }
 
 bool VX_Entity::ReadTextField(std::string_view key, VX_FieldReader& f, VX_Archive& /*ar*/)

@@ -16,7 +16,11 @@
 class VX_FieldWriter
 {
 public:
-    explicit VX_FieldWriter(std::string_view key) : m_line(key) {}
+    explicit VX_FieldWriter(std::string_view key)
+    {
+        m_line.reserve(256);
+        m_line.append(key);
+    }
 
     VX_FieldWriter& Add(double v)
     {

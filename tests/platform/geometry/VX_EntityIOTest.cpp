@@ -88,6 +88,9 @@ TEST(VX_EntityIO, EveryKindRoundTripsBitExact)
         EXPECT_EQ(b.GetEntityName(), a.GetEntityName());
         EXPECT_EQ(b.GetLayerID(), a.GetLayerID());
         EXPECT_EQ(b.GetColor(), a.GetColor());
+        EXPECT_EQ(b.GetRotateBasePt(), a.GetRotateBasePt());
+        EXPECT_EQ(b.GetMarkMode(), a.GetMarkMode());
+        EXPECT_EQ(b.GetAlignType(), a.GetAlignType());
         VX_PolylineList pa, pb;
         a.GetEntityPath(pa);
         b.GetEntityPath(pb);
