@@ -5,7 +5,10 @@
 
 #include <VX_ContainerEntity.h>
 
-CLumoraDoc::CLumoraDoc() = default;
+CLumoraDoc::CLumoraDoc()
+{
+    RegisterEditCommands();
+}
 
 CLumoraDoc::~CLumoraDoc()
 {

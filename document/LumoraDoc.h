@@ -261,7 +261,8 @@ private:
         bool needsView = false;           ///< refused without an active view
         ChangeRefresh refresh = ChangeRefresh::Full;
         long hint = 45;                   ///< update hint with the selection area; 0 none
-        bool aroundMarker = false;        ///< hide and show the rotation centre, repaint old and new area
+        bool aroundMarker = false;        ///< in the view's buffer: the rotation centre hidden and shown, old and new area repainted
+        bool spaceAreas = false;          ///< the new area and the union through the view's 3-D conversions (move)
     };
     /// Guard, undo record, the change on every selected object, refresh, hint. False when refused.
     bool ChangeSelection(const SelectionChange& how, const std::function<void(VX_Entity&)>& change);
@@ -280,6 +281,8 @@ private:
     void RestoreOrder(const VX_EntityList& order);
     void StepHistory(bool undo);
     bool TopIs(bool undo, int op) const;
+    /// Undo, redo and the mirror commands in the document's command table.
+    void RegisterEditCommands();
     /// Members of a container copy join the pool (a group's get ids and names).
     void AdoptContainerCopy(VX_Entity* copy);
     void SetDibValue(void (VX_Dib::*set)(int), int value, bool refresh);

@@ -5,6 +5,9 @@
 #include <app/Globals.h>
 #include <resources/Resource.h>
 #include <tools/VX_Action.h>
+#include <view/LumoraView.h>
+
+#include <QRect>
 
 bool CLumoraDoc::ChangeSelection(const SelectionChange& how, const std::function<void(VX_Entity&)>& change)
 {
@@ -17,10 +20,17 @@ bool CLumoraDoc::ChangeSelection(const SelectionChange& how, const std::function
     //    transforms have recorded theirs.
     if (how.recordUndo)
         RecordModifyUndo();
-    const bool marker = how.aroundMarker && m_pCurrentAction && m_EditState == 1;
+    // With a repaint of its own the change happens inside the view's back buffer: the
+    // rotation-centre marker is hidden before and shown again after it.
+    CLumoraView* view = how.aroundMarker ? GetActiveView() : nullptr;
+    QPainter* dc = view ? view->BeginBuffer() : nullptr;
+    const bool marker = view && m_pCurrentAction && m_EditState == 1;
     if (marker)
-        m_pCurrentAction->DrawRotateCenter(nullptr, 4);
-    const VX_Rect before = m_SelectionArea;
+        m_pCurrentAction->DrawRotateCenter(dc, 4);
+    constexpr int kMargin = 14; // pixels around the old and new areas
+    QRect oldArea;
+    if (view)
+        oldArea = view->WPtoLPRect(m_SelectionArea).normalized().adjusted(-kMargin, -kMargin, kMargin, kMargin);
     // 3. Change.
     for (VX_Entity* e : m_SelectionList)
         change(*e);
@@ -38,13 +48,21 @@ bool CLumoraDoc::ChangeSelection(const SelectionChange& how, const std::function
         break;
     }
     if (marker)
-        m_pCurrentAction->DrawRotateCenter(nullptr, 0);
+        m_pCurrentAction->DrawRotateCenter(dc, 0);
+    if (dc)
+        view->EndBuffer();
     // 5. Hint, with the area the change touched.
-    if (how.hint != 0) {
-        VX_Rect area = m_SelectionArea;
-        if (how.aroundMarker)
-            area.UnionVX_Rect(before);
-        UpdateAllViews(nullptr, how.hint, &area);
+    if (how.hint == 0)
+        return true;
+    if (!view) {
+        UpdateAllViews(nullptr, how.hint, &m_SelectionArea);
+        return true;
     }
+    const QRect newArea = (how.spaceAreas ? view->WPtoLPRect_3D(m_SelectionArea) : view->WPtoLPRect(m_SelectionArea))
+                              .normalized()
+                              .adjusted(-kMargin, -kMargin, kMargin, kMargin);
+    const QRect both = oldArea.united(newArea);
+    const VX_Rect area = how.spaceAreas ? view->LPtoWPRect_3D(both) : view->LPtoWPRect(both);
+    UpdateAllViews(nullptr, how.hint, &area);
     return true;
 }

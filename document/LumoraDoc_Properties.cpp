@@ -206,9 +206,10 @@ void CLumoraDoc::OptimizeDotEnergy(std::uint32_t t1, std::uint32_t t2)
     int f1 = 0, f2 = 0, f3 = 0;
     Lenscal::ReadSystemPara(&a, &b, &f1, &f2, &f3);
     const double radius = std::sqrt(a * a + b * b);
+    if (!(radius > 0.0))
+        return; // no field to measure the distances against
     ChangeSelection(PropertyChange(false), ForKind<VX_Dot>(EntityType::Point, [&](VX_Dot& d) {
-                        if (radius > 0.0)
-                            d.SetOnLaserTime(DotOnLaserTime(t1, t2, d.GetPosition().Magnitude(), radius));
+                        d.SetOnLaserTime(DotOnLaserTime(t1, t2, d.GetPosition().Magnitude(), radius));
                     }));
 }
 

@@ -6,6 +6,7 @@
 #include <frame/ObjectListRows.h>
 #include <resources/Resource.h>
 #include <tools/VX_Action.h>
+#include <view/LumoraView.h>
 
 #include <CVXZoom.h>
 #include <VX_ArcText.h>
@@ -194,6 +195,10 @@ void CLumoraDoc::OnSelectionChanged()
         ++row;
     }
     ObjectListRows().SelectRows(rows);
+
+    CLumoraView* view = GetActiveView();
+    if (view && view->Is3DMode())
+        Rebuild3DPreview();
 }
 
 void CLumoraDoc::UpdateBarButtons()
@@ -217,7 +222,8 @@ void CLumoraDoc::UpdateBarButtons()
 
 void CLumoraDoc::DrawSelectionMarks(QPainter* dc, const CVXZoom* zoom, int mode)
 {
-    if (!dc || !zoom)
+    CLumoraView* view = GetActiveView();
+    if (!dc || !zoom || (view && view->Is3DMode()))
         return;
     const int nodes = m_SelectionList.size() > 1 ? 1 : 0;
     for (const VX_Entity* e : m_SelectionList)

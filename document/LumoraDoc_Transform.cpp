@@ -37,7 +37,9 @@ void CLumoraDoc::MoveSelection(double dx, double dy, double dz, bool redraw)
 {
     if (std::fabs(dx) < kMinMove && std::fabs(dy) < kMinMove && std::fabs(dz) < kMinMove)
         return;
-    ChangeSelection(TransformChange(redraw, HINT_DOCUMENT_CHANGED), [&](VX_Entity& e) { e.Move(dx, dy, dz); });
+    SelectionChange how = TransformChange(redraw, HINT_DOCUMENT_CHANGED);
+    how.spaceAreas = true;
+    ChangeSelection(how, [&](VX_Entity& e) { e.Move(dx, dy, dz); });
 }
 
 void CLumoraDoc::ScaleSelection(const VX_Point& base, double sx, double sy, double sz, bool redraw)

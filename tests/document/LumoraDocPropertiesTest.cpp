@@ -1,8 +1,11 @@
 // Property setters and getters on the selection: kind tests, one undo step, repaint or not, the dot-energy ramp.
 #include "DocFixture.h"
 
+#include <VX_ArcText.h>
+#include <VX_Dib.h>
 #include <VX_Dot.h>
 #include <VX_Ellipse.h>
+#include <VX_Group.h>
 
 namespace {
 
@@ -92,6 +95,67 @@ TEST_F(Properties, OptimizeDotEnergySetsEveryPointFromItsDistance)
     EXPECT_EQ(origin->GetOnLaserTime(), 100u);
     EXPECT_EQ(mid->GetOnLaserTime(), 164u);
     EXPECT_EQ(corner->GetOnLaserTime(), 300u);
+}
+
+TEST_F(Properties, TextSettersReachOnlyArcTextsAndBaselineNeedsTheBaselineLayout)
+{
+    auto* text = new VX_ArcText(tagVXLOGFONT{}, {0, 0}, "abc");
+    doc->RegisterNewEntity(text, 45);
+    Select({text});
+    tagVXLOGFONT font;
+    font.m_height = 4.0;
+    doc->SetTextProperty(font);
+    tagVXLOGFONT read;
+    ASSERT_TRUE(doc->GetTextProperty(read));
+    EXPECT_EQ(read.m_height, 4.0);
+    doc->SetStaticTextContent("xyz");
+    QString content;
+    ASSERT_TRUE(doc->GetTextContent(content));
+    EXPECT_EQ(content, "xyz");
+
+    // The text is straight, so the base-line record is refused without an undo step.
+    const std::size_t undo = doc->GetUndoManager().GetUndoCount();
+    doc->SetOnBaselineProperty(tagOnBaseline{});
+    EXPECT_EQ(doc->GetUndoManager().GetUndoCount(), undo);
+    tagOnBaseline baseline;
+    EXPECT_FALSE(doc->GetOnBaselineProperty(baseline));
+}
+
+TEST_F(Properties, PenOfBitmapsBringsThePensResolution)
+{
+    auto* dib = new VX_Dib;
+    doc->RegisterNewEntity(dib, 45);
+    doc->GetLayerManager().GetMarkParameters()[7].m_dpi = 600;
+    Select({dib});
+    doc->SetSelectionLayer(7);
+    EXPECT_EQ(dib->GetLayerID(), 7);
+    EXPECT_EQ(dib->GetDPI(), 600.0);
+    doc->SetSelectionLayer(256); // outside the pen table: nothing
+    EXPECT_EQ(dib->GetLayerID(), 7);
+}
+
+TEST_F(Properties, LayerDpiReachesBitmapsInsideGroups)
+{
+    auto* group = new VX_Group;
+    auto* inner = new VX_Dib;
+    auto* other = new VX_Dib;
+    inner->SetLayer(3, 0);
+    other->SetLayer(4, 0);
+    group->AddEntity(inner);
+    group->AddEntity(other);
+    doc->AddToPool(inner);
+    doc->AddToPool(other);
+    doc->RegisterNewEntity(group, 45, false);
+    doc->SetModifiedFlag(false);
+    view.hints.clear();
+    doc->ApplyLayerDpi(3, 254);
+    EXPECT_EQ(inner->GetDPI(), 254.0);
+    EXPECT_NE(other->GetDPI(), 254.0);
+    EXPECT_TRUE(doc->IsModified());
+    EXPECT_EQ(view.hints, std::vector<long>{45});
+    view.hints.clear();
+    doc->ApplyLayerDpi(9, 100); // no bitmap on that pen: modified, nothing repainted
+    EXPECT_TRUE(view.hints.empty());
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 // Selection transforms: thresholds, hints and repaint areas, the rotation-centre marker, copies that one undo removes, the box queries.
 #include "DocFixture.h"
 
+#include <resources/Resource.h>
+
 #include <VX_Group.h>
 
 #include <cmath>
@@ -59,8 +61,11 @@ TEST_F(Transform, HintsAndAreas)
         ASSERT_EQ(view.hints, std::vector<long>{c.hint});
         VX_Rect both = before;
         both.UnionVX_Rect(doc->GetSelectionArea());
-        EXPECT_DOUBLE_EQ(view.areas[0].xmin, both.xmin);
-        EXPECT_DOUBLE_EQ(view.areas[0].xmax, both.xmax);
+        // Old and new area, with a margin of pixels around them.
+        EXPECT_LT(view.areas[0].xmin, both.xmin);
+        EXPECT_GT(view.areas[0].xmax, both.xmax);
+        EXPECT_LT(view.areas[0].ymin, both.ymin);
+        EXPECT_GT(view.areas[0].ymax, both.ymax);
     }
 }
 
@@ -135,9 +140,9 @@ TEST_F(Transform, MirrorCommandsUseTheLineThroughTheBoxCentre)
     VX_Rectangle* r = AddRect(10, 5, 20, 10); // x 10..30, y 5..15
     VX_Rectangle* probe = AddRect(10, 5, 2, 2);
     Select({r, probe});
-    doc->MirrorSelectionAboutCentre(true); // about y = 10
+    EXPECT_TRUE(doc->OnCmdMsg(ID_ARRANGE_MIRROR_V)); // about y = 10
     EXPECT_DOUBLE_EQ(Box(probe).ymax, 15.0);
-    doc->MirrorSelectionAboutCentre(false); // about x = 20
+    EXPECT_TRUE(doc->OnCmdMsg(ID_ARRANGE_MIRROR_H)); // about x = 20
     EXPECT_DOUBLE_EQ(Box(probe).xmax, 30.0);
     EXPECT_DOUBLE_EQ(Box(r).xmin, 10.0);
     if (!VX_EntityState::RestoresWholeState())

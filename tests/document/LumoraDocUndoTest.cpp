@@ -1,6 +1,10 @@
 // Undo and redo through the document: every kind of record goes back and forth, positions and rows come back, compound steps act as one.
 #include "DocFixture.h"
 
+#include <resources/Resource.h>
+
+#include <CmdUI.h>
+
 namespace {
 
 class Undo : public DocFixture
@@ -161,6 +165,23 @@ TEST_F(Undo, UndoMarksTheDocumentModifiedAndEmptyStacksDoNothing)
     doc->SetModifiedFlag(false);
     doc->Redo();
     EXPECT_TRUE(doc->IsModified());
+}
+
+TEST_F(Undo, EditCommandsReachTheDocument)
+{
+    AddRect(0, 0);
+    CCmdUI ui(ID_EDIT_UNDO);
+    ASSERT_TRUE(doc->OnUpdateCmdMsg(ui));
+    EXPECT_TRUE(ui.m_enabled);
+    theApp.m_userLevel = 0;
+    CCmdUI locked(ID_EDIT_UNDO);
+    ASSERT_TRUE(doc->OnUpdateCmdMsg(locked));
+    EXPECT_FALSE(locked.m_enabled);
+    theApp.m_userLevel = 2;
+    EXPECT_TRUE(doc->OnCmdMsg(ID_EDIT_UNDO));
+    EXPECT_TRUE(Order().empty());
+    EXPECT_TRUE(doc->OnCmdMsg(ID_EDIT_REDO));
+    EXPECT_EQ(Order().size(), 1u);
 }
 
 TEST_F(Undo, NewChangeEmptiesRedo)
