@@ -24,8 +24,9 @@
 namespace {
 std::atomic<std::uint32_t> g_nextId{1};
 
-// Array sizes beyond this are damage, not a job.
+// Array sizes beyond these are damage, not a job (and would take hours to draw).
 constexpr int kMaxArrayCount = 100000;
+constexpr long long kMaxArrayCopies = 1000000;
 
 double ClampFactor(double f)
 {
@@ -391,6 +392,8 @@ bool VX_Entity::ReadTextField(std::string_view key, VX_FieldReader& f, VX_Archiv
         m_alignType = f.Int();
     } else if (key == "ARRAY") {
         int c = f.IntIn(1, kMaxArrayCount), r = f.IntIn(1, kMaxArrayCount);
+        if (static_cast<long long>(c) * r > kMaxArrayCopies)
+            throw VX_FormatError("an array has too many copies");
         double dx = f.Double(), dy = f.Double();
         SetArrayInfo(c, r, dx, dy);
     } else if (key == "MARKMODE") {
@@ -739,7 +742,7 @@ bool VX_Entity::SnapFillOnEntity(const VX_Point& p, VX_Point& out, int& index, d
 void VX_Entity::SetArrayInfo(int columns, int rows, double dx, double dy)
 {
     m_arrayColumns = std::clamp(columns, 1, kMaxArrayCount);
-    m_arrayRows = std::clamp(rows, 1, kMaxArrayCount);
+    m_arrayRows = std::clamp(rows, 1, static_cast<int>(std::min<long long>(kMaxArrayCount, kMaxArrayCopies / m_arrayColumns)));
     m_arrayDx = std::isfinite(dx) ? dx : 0.0;
     m_arrayDy = std::isfinite(dy) ? dy : 0.0;
 }

@@ -207,7 +207,7 @@ public:
     virtual bool SnapFillMiddle(const VX_Point& p, VX_Point& out, int& index, double tol) const;
     virtual bool SnapFillCenter(const VX_Point& p, VX_Point& out, double tol) const;
     virtual bool SnapFillOnEntity(const VX_Point& p, VX_Point& out, int& index, double& param, double tol) const;
-    /// 48: columns and rows at least 1.
+    /// 48: columns and rows at least 1, each at most 100,000 and a million copies in all.
     virtual void SetArrayInfo(int columns, int rows, double dx, double dy);
     /// 49
     virtual void GetArrayInfo(int& columns, int& rows, double& dx, double& dy) const;

@@ -142,7 +142,8 @@ void VX_Polygon::SaveText(VX_Archive& ar) const
 bool VX_Polygon::ReadTextField(std::string_view key, VX_FieldReader& f, VX_Archive& ar)
 {
     if (key == "REGULAR") {
-        m_type = EntityType::RegularPolygon;
+        if (m_type != EntityType::RegularPolygon)
+            throw VX_FormatError("a free polygon holds a regular polygon's record");
         m_data.m_reserved = f.Int();
         m_data.m_edgeCount = f.IntIn(MinEdges, MaxEdges);
         m_data.m_startAngle = f.Double();
@@ -154,7 +155,8 @@ bool VX_Polygon::ReadTextField(std::string_view key, VX_FieldReader& f, VX_Archi
         return true;
     }
     if (key == "VERTICES") {
-        m_type = EntityType::Polygon;
+        if (m_type != EntityType::Polygon)
+            throw VX_FormatError("a regular polygon holds a vertex list");
         std::size_t n = f.Count(3);
         std::vector<VX_Point> v;
         v.reserve(n);

@@ -164,6 +164,8 @@ TEST(VX_EntityIO, DamagedInputIsRefusedAndNothingIsAdded)
     damaged.push_back(replaced("OBJ 2", "OBJ"));
     damaged.push_back(replaced("LAYER 1", "LAYER 256"));
     damaged.push_back(replaced("ARRAY 2 2", "ARRAY 0 2"));
+    damaged.push_back(replaced("ARRAY 2 2", "ARRAY 100000 100000"));
+    damaged.push_back(replaced("REGULAR 0 5", "VERTICES 1 0 0 0"));
     damaged.push_back(replaced("NODES 0 3", "NODES 0 4"));
     damaged.push_back(replaced("REGULAR 0 5", "REGULAR 0 2"));
     damaged.push_back(replaced("ELLIPSE 0 12", "ELLIPSE 0 -12"));
