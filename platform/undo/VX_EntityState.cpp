@@ -26,10 +26,12 @@ void CopyBaseRecord(VX_Entity& live, const VX_Entity& source)
     if (!live.IsContainer())
         live.SetMarkMode(source.GetMarkMode());
     for (int i = 0; i < VX_FillCount; ++i) {
-        VX_Entity::FillSlot* to = live.GetFillSlot(i);
         const VX_Entity::FillSlot* from = source.GetFillSlot(i);
-        if (to && from)
-            *to = *from;
+        const VX_Entity::FillSlot* present = std::as_const(live).GetFillSlot(i);
+        if (!from && !present)
+            continue; // neither has fills: leave them unallocated
+        if (VX_Entity::FillSlot* to = live.GetFillSlot(i))
+            *to = from ? *from : VX_Entity::FillSlot();
     }
     live.SetRotateBasePt(source.GetRotateBasePt());
     live.CalculateBorder();

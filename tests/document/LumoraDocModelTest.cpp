@@ -38,6 +38,8 @@ protected:
 
     void RandomChange()
     {
+        // Geometry comes back only when undo restores whole object states.
+        const bool geometry = VX_EntityState::RestoresWholeState();
         switch (Pick(6)) {
         case 0:
             AddRect(Pick(100), Pick(100), 1 + Pick(20), 1 + Pick(20));
@@ -47,6 +49,8 @@ protected:
             doc->DeleteSelection();
             break;
         case 2:
+            if (!geometry)
+                break;
             SelectSome();
             if (doc->RecordModifyUndo())
                 doc->MoveSelection(Pick(9) - 4, Pick(9) - 4, 0, Pick(2) == 1);
@@ -63,7 +67,7 @@ protected:
             break;
         case 5:
             SelectSome();
-            if (Pick(2))
+            if (Pick(2) || !geometry)
                 doc->SetSelectionLayer(Pick(256));
             else
                 doc->SetRectRoundness(0.1 * Pick(10), 0, 0.1 * Pick(10), 0);
@@ -74,8 +78,6 @@ protected:
 
 TEST_F(Model, UndoEverythingGivesTheStartAndRedoEverythingTheEnd)
 {
-    if (!VX_EntityState::RestoresWholeState())
-        GTEST_SKIP() << "the object base offers no copy of a whole state yet";
     doc->PushAction(new CountingTool(doc, 1));
     for (int i = 0; i < 4; ++i)
         AddRect(30.0 * i, 0);
