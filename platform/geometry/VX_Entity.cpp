@@ -624,10 +624,7 @@ bool VX_Entity::Pick(const VX_Point& p, double tol) const
 {
     VX_Rect box;
     GetBox(box);
-    if (!box.IsValidVX_Rect())
-        return false;
-    box.Inflate(tol);
-    if (!box.Contains(p))
+    if (!box.IsValidVX_Rect() || !box.ContainsNear(p, tol))
         return false;
     if (IsPointOnEntity(p, tol))
         return true;
@@ -686,13 +683,10 @@ bool VX_Entity::SnapCenter(const VX_Point& /*p*/, VX_Point& /*out*/, double /*to
 
 bool VX_Entity::SnapOnEntity(const VX_Point& p, VX_Point& out, int& index, double& param, double tol) const
 {
-    VX_Rect box;
-    GetBox(box);
-    if (box.IsValidVX_Rect()) {
-        box.Inflate(tol);
-        if (!box.Contains(p))
-            return false;
-    }
+    // Boxes first: most objects are far from the point. An object whose box was never
+    // computed is tested on its path.
+    if (m_box.xmin <= m_box.xmax && !m_box.ContainsNear(p, tol))
+        return false;
     VX_PolylineList list;
     GetEntityPath(list);
     return SnapOn(list, p, out, index, param, tol);

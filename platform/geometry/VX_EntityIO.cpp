@@ -1,11 +1,13 @@
 #include "VX_EntityIO.h"
 
 #include "VX_Archive.h"
+#include "VX_ContainerEntity.h"
 #include "VX_EntityFactory.h"
 #include "VX_FieldReader.h"
 #include "VX_FieldWriter.h"
 
 #include <string>
+#include <vector>
 
 namespace {
 // Nesting deeper than this is damage (and would exhaust the stack).
@@ -25,6 +27,16 @@ struct DepthGuard
     DepthGuard(const DepthGuard&) = delete;
     DepthGuard& operator=(const DepthGuard&) = delete;
 };
+
+// Deleting a container leaves its members (they may belong to a pool); objects read here
+// belong to no one yet, so their members go with them.
+void DiscardLoaded(std::vector<std::unique_ptr<VX_Entity>>& loaded)
+{
+    for (std::unique_ptr<VX_Entity>& e : loaded)
+        if (auto* c = dynamic_cast<VX_ContainerEntity*>(e.get()))
+            c->FreeItems();
+    loaded.clear();
+}
 } // namespace
 
 void WriteEntityBlock(VX_Archive& ar, const VX_Entity& entity)
@@ -90,7 +102,11 @@ void SerializeEntityList(VX_Archive& ar, VX_EntityList& list)
             loaded.push_back(ReadEntityBlock(ar, line));
         }
     } catch (const VX_FormatError& err) {
+        DiscardLoaded(loaded);
         throw VX_FormatError(std::string(err.what()) + " (line " + std::to_string(ar.LineNumber()) + ")");
+    } catch (...) {
+        DiscardLoaded(loaded);
+        throw;
     }
     // Build the new nodes first so that the list only ever receives all of them.
     VX_EntityList added;

@@ -18,7 +18,7 @@ VX_LineRaster::VX_LineRaster(QPainter* dc)
     auto* img = static_cast<QImage*>(dev);
     if (img->format() != QImage::Format_RGB32 && img->format() != QImage::Format_ARGB32_Premultiplied)
         return;
-    if (dc->hasClipping() || !dc->deviceTransform().isIdentity() ||
+    if (dc->hasClipping() || dc->viewTransformEnabled() || !dc->transform().isIdentity() ||
         dc->testRenderHint(QPainter::Antialiasing) || img->devicePixelRatio() != 1.0)
         return;
     const QPen& pen = dc->pen();
@@ -42,6 +42,12 @@ VX_LineRaster::VX_LineRaster(QPainter* dc)
 
 void VX_LineRaster::Segment(double x0, double y0, double x1, double y1)
 {
+    if (x0 >= 0.0 && y0 >= 0.0 && x1 >= 0.0 && y1 >= 0.0 && x0 < m_width && x1 < m_width && y0 < m_height &&
+        y1 < m_height) {
+        // The common case: wholly inside, no clipping.
+        Run(static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1), static_cast<int>(y1));
+        return;
+    }
     // Clip to a margin around the image so that far-away segments cost nothing; a clipped
     // end is then outside the image, where leaving out the end pixel changes nothing.
     const double lo = -2.0, hx = m_width + 2.0, hy = m_height + 2.0;
@@ -63,8 +69,12 @@ void VX_LineRaster::Segment(double x0, double y0, double x1, double y1)
         if (t0 > t1)
             return;
     }
-    int ax = static_cast<int>(std::floor(x0 + t0 * dx)), ay = static_cast<int>(std::floor(y0 + t0 * dy));
-    const int bx = static_cast<int>(std::floor(x0 + t1 * dx)), by = static_cast<int>(std::floor(y0 + t1 * dy));
+    Run(static_cast<int>(std::floor(x0 + t0 * dx)), static_cast<int>(std::floor(y0 + t0 * dy)),
+        static_cast<int>(std::floor(x0 + t1 * dx)), static_cast<int>(std::floor(y0 + t1 * dy)));
+}
+
+void VX_LineRaster::Run(int ax, int ay, int bx, int by)
+{
     const int sx = ax < bx ? 1 : -1, sy = ay < by ? 1 : -1;
     const int ex = std::abs(bx - ax), ey = -std::abs(by - ay);
     int err = ex + ey;

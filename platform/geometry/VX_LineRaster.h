@@ -34,6 +34,8 @@ private:
     }
     /// From (x0, y0) to (x1, y1), pixel coordinates, the end pixel left out.
     void Segment(double x0, double y0, double x1, double y1);
+    /// Bresenham from pixel a to pixel b, b left out.
+    void Run(int ax, int ay, int bx, int by);
 
     std::uint32_t* m_bits = nullptr;
     int m_width = 0;

@@ -37,6 +37,11 @@ public:
     void GetPlaneRange(int mode, double& hmin, double& hmax, double& vmin, double& vmax) const;
     /// The point lies in the box in plan, edges included.
     bool Contains(const VX_Point& p) const;
+    /// The point lies within d of the box in plan (false for an empty box); for fast rejection.
+    bool ContainsNear(const VX_Point& p, double d) const
+    {
+        return p.x >= xmin - d && p.x <= xmax + d && p.y >= ymin - d && p.y <= ymax + d;
+    }
     /// This box lies wholly inside `window` (a plan rectangle of the view plane `mode`,
     /// its x the plane's horizontal axis and y its vertical axis).
     bool IsInVX_Rect(const VX_Rect& window, int mode = 0) const;

@@ -4,6 +4,7 @@
 
 #include "VX_Archive.h"
 #include "VX_EntityIO.h"
+#include "VX_Group.h"
 
 #include <gtest/gtest.h>
 
@@ -187,4 +188,24 @@ TEST(VX_EntityIO, DamagedInputIsRefusedAndNothingIsAdded)
         ASSERT_EQ(target.size(), 1u);
         EXPECT_EQ(target.front(), &keep);
     }
+}
+
+TEST(VX_EntityIO, DamageAfterAGroupFreesTheGroupsMembers)
+{
+    // Run under the leak checker: the group read before the damage must take its members along.
+    VX_Group group;
+    group.AddEntity(new VX_Dot(DotData{{1, 2, 0}}));
+    VX_Line line(VX_Point(0, 0), VX_Point(1, 1));
+    VX_EntityList list{&group, &line};
+    std::string text = Store(list);
+    group.FreeItems();
+    std::size_t at = text.rfind("PL 2 ");
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at, 5, "PL 9 ");
+    VX_EntityList target;
+    VX_Archive ar(text);
+    std::string_view l;
+    ar.ReadString(l);
+    EXPECT_THROW(SerializeEntityList(ar, target), VX_FormatError);
+    EXPECT_TRUE(target.empty());
 }
