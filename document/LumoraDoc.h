@@ -281,6 +281,9 @@ private:
     void RestoreOrder(const VX_EntityList& order);
     void StepHistory(bool undo);
     bool TopIs(bool undo, int op) const;
+    /// Refresh after a new selection, with its marks and the tool's overlay drawn into the
+    /// active view's buffer.
+    void DrawNewSelection();
     /// Undo, redo and the mirror commands in the document's command table.
     void RegisterEditCommands();
     /// Members of a container copy join the pool (a group's get ids and names).

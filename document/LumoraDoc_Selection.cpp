@@ -245,6 +245,22 @@ int CLumoraDoc::SwapAutoRefresh(int value)
     return std::exchange(m_AutoRefreshPropertyBar, value);
 }
 
+void CLumoraDoc::DrawNewSelection()
+{
+    // The marks are drawn in XOR straight into the view's buffer; nothing else changed.
+    CLumoraView* view = GetActiveView();
+    QPainter* dc = view ? view->BeginBuffer() : nullptr;
+    if (dc)
+        DrawSelectionMarks(dc, &view->GetZoom(), 0);
+    OnSelectionChanged();
+    UpdateBarButtons();
+    if (dc) {
+        if (m_pCurrentAction)
+            m_pCurrentAction->Draw(dc, 0);
+        view->EndBuffer();
+    }
+}
+
 void CLumoraDoc::SelectAll()
 {
     if (!m_SelectionList.empty())
@@ -252,9 +268,7 @@ void CLumoraDoc::SelectAll()
     for (VX_Entity* e : m_EntityList)
         if (!e->IsLocked())
             SelectEntity(e, true);
-    OnSelectionChanged();
-    UpdateBarButtons();
-    UpdateAllViews(nullptr, HINT_DOCUMENT_CHANGED, &m_SelectionArea);
+    DrawNewSelection();
 }
 
 void CLumoraDoc::InvertSelection()
@@ -269,9 +283,7 @@ void CLumoraDoc::InvertSelection()
         EndToolSelection();
     for (VX_Entity* e : others)
         SelectEntity(e, true);
-    OnSelectionChanged();
-    UpdateBarButtons();
-    UpdateAllViews(nullptr, HINT_DOCUMENT_CHANGED, &m_SelectionArea);
+    DrawNewSelection();
 }
 
 void CLumoraDoc::SelectByLayer(int pen)
@@ -316,14 +328,13 @@ bool CLumoraDoc::SelectFromObjectList(const std::vector<int>& rows, std::vector<
             ++pos;
         }
     }
-    OnSelectionChanged();
-    UpdateBarButtons();
-    if (rows.empty())
+    if (rows.empty()) {
+        OnSelectionChanged();
+        UpdateBarButtons();
         return true;
-    if (!GetActiveView())
-        return false;
-    UpdateAllViews(nullptr, HINT_DOCUMENT_CHANGED, &m_SelectionArea);
-    return true;
+    }
+    DrawNewSelection();
+    return GetActiveView() != nullptr;
 }
 
 // --- objects ---
