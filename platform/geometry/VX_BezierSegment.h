@@ -43,6 +43,8 @@ public:
     VX_BezierNode* InsertAt(int i, const VX_BezierNode& node);
     /// Removes node i; false outside the range.
     bool RemoveAt(int i);
+    /// The same, by the name the transform tools use when they cut a box outline back.
+    bool DeleteNode(int i) { return RemoveAt(i); }
     /// Position of a node of this subpath, -1 for another.
     int IndexOf(const VX_BezierNode* node) const;
     /// Replaces node i; false outside the range.
@@ -83,6 +85,12 @@ public:
     void SaveNodes(VX_Archive& ar) const;
     /// Reads the values of a "NODES" field line (replacing the nodes and the closed flag).
     void ReadNodesField(VX_FieldReader& fields, VX_Archive& ar);
+    /// The subpath displaced, as the transform tools draw their previews.
+    void DrawBoxWithOffset(QPainter* dc, const CVXZoom& zoom, const VX_LayerManager* layers, double dx, double dy,
+                           int mode) const
+    {
+        DrawWithOffset(dc, zoom, layers, dx, dy, 0.0, mode);
+    }
     /// Small XOR squares on the anchors.
     void DrawNodeMarks(QPainter* dc, const CVXZoom& zoom, int mode) const;
 
