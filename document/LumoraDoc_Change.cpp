@@ -30,7 +30,8 @@ bool CLumoraDoc::ChangeSelection(const SelectionChange& how, const std::function
     constexpr int kMargin = 14; // pixels around the old and new areas
     QRect oldArea;
     if (view)
-        oldArea = view->WPtoLPRect(m_SelectionArea).normalized().adjusted(-kMargin, -kMargin, kMargin, kMargin);
+        oldArea =
+            view->WPtoLPRect(m_SelectionArea).normalized().adjusted(-kMargin, -kMargin, kMargin, kMargin);
     // 3. Change.
     for (VX_Entity* e : m_SelectionList)
         change(*e);
@@ -58,9 +59,10 @@ bool CLumoraDoc::ChangeSelection(const SelectionChange& how, const std::function
         UpdateAllViews(nullptr, how.hint, &m_SelectionArea);
         return true;
     }
-    const QRect newArea = (how.spaceAreas ? view->WPtoLPRect_3D(m_SelectionArea) : view->WPtoLPRect(m_SelectionArea))
-                              .normalized()
-                              .adjusted(-kMargin, -kMargin, kMargin, kMargin);
+    const QRect newArea =
+        (how.spaceAreas ? view->WPtoLPRect_3D(m_SelectionArea) : view->WPtoLPRect(m_SelectionArea))
+            .normalized()
+            .adjusted(-kMargin, -kMargin, kMargin, kMargin);
     const QRect both = oldArea.united(newArea);
     const VX_Rect area = how.spaceAreas ? view->LPtoWPRect_3D(both) : view->LPtoWPRect(both);
     UpdateAllViews(nullptr, how.hint, &area);

@@ -75,9 +75,8 @@ void CLumoraDoc::GetAlignType(int& align, int& columns, int& rows, double& dx, d
 
 void CLumoraDoc::SetDotOnLaserTime(std::uint32_t time)
 {
-    ChangeSelection(PropertyChange(false), ForKind<VX_Dot>(EntityType::Point, [&](VX_Dot& d) {
-                        d.SetOnLaserTime(time);
-                    }));
+    ChangeSelection(PropertyChange(false),
+                    ForKind<VX_Dot>(EntityType::Point, [&](VX_Dot& d) { d.SetOnLaserTime(time); }));
 }
 
 bool CLumoraDoc::GetDotOnLaserTime(std::uint32_t& time) const
@@ -345,7 +344,8 @@ bool CLumoraDoc::GetTextContent(QString& text) const
 
 // --- bar codes ---
 
-void CLumoraDoc::SetBarcodeProperty(const QString& value, const tagVXLOGBARCODE& barcode, const tagVXLOGFONT& font)
+void CLumoraDoc::SetBarcodeProperty(const QString& value, const tagVXLOGBARCODE& barcode,
+                                    const tagVXLOGFONT& font)
 {
     ChangeSelection(PropertyChange(true), ForKind<VX_Barcode>(EntityType::Barcode, [&](VX_Barcode& b) {
                         b.SetBarcodeProperty(value, barcode, font);
@@ -381,7 +381,8 @@ bool CLumoraDoc::GetBarcodeMarkType(tagLogBarMarkType& markType) const
 
 void CLumoraDoc::SetDibValue(void (VX_Dib::*set)(int), int value, bool refresh)
 {
-    ChangeSelection(PropertyChange(refresh), ForKind<VX_Dib>(EntityType::Bitmap, [&](VX_Dib& d) { (d.*set)(value); }));
+    ChangeSelection(PropertyChange(refresh),
+                    ForKind<VX_Dib>(EntityType::Bitmap, [&](VX_Dib& d) { (d.*set)(value); }));
 }
 
 bool CLumoraDoc::GetDibValue(int (VX_Dib::*get)() const, int& value) const
@@ -392,16 +393,46 @@ bool CLumoraDoc::GetDibValue(int (VX_Dib::*get)() const, int& value) const
     return d != nullptr;
 }
 
-void CLumoraDoc::SetDibBrightness(int v) { SetDibValue(&VX_Dib::SetBrightness, v, true); }
-void CLumoraDoc::SetDibContrast(int v) { SetDibValue(&VX_Dib::SetContrast, v, true); }
-void CLumoraDoc::SetDibShowGray(int v) { SetDibValue(&VX_Dib::SetShowGray, v, true); }
-void CLumoraDoc::SetDibShowReverse(int v) { SetDibValue(&VX_Dib::SetShowReverse, v, true); }
-void CLumoraDoc::SetDibMarkMode(int v) { SetDibValue(&VX_Dib::SetDibMarkMode, v, false); }
-bool CLumoraDoc::GetDibBrightness(int& v) const { return GetDibValue(&VX_Dib::GetBrightness, v); }
-bool CLumoraDoc::GetDibContrast(int& v) const { return GetDibValue(&VX_Dib::GetContrast, v); }
-bool CLumoraDoc::GetDibShowGray(int& v) const { return GetDibValue(&VX_Dib::GetShowGray, v); }
-bool CLumoraDoc::GetDibShowInvert(int& v) const { return GetDibValue(&VX_Dib::GetShowInvert, v); }
-bool CLumoraDoc::GetDibMarkMode(int& v) const { return GetDibValue(&VX_Dib::GetDibMarkMode, v); }
+void CLumoraDoc::SetDibBrightness(int v)
+{
+    SetDibValue(&VX_Dib::SetBrightness, v, true);
+}
+void CLumoraDoc::SetDibContrast(int v)
+{
+    SetDibValue(&VX_Dib::SetContrast, v, true);
+}
+void CLumoraDoc::SetDibShowGray(int v)
+{
+    SetDibValue(&VX_Dib::SetShowGray, v, true);
+}
+void CLumoraDoc::SetDibShowReverse(int v)
+{
+    SetDibValue(&VX_Dib::SetShowReverse, v, true);
+}
+void CLumoraDoc::SetDibMarkMode(int v)
+{
+    SetDibValue(&VX_Dib::SetDibMarkMode, v, false);
+}
+bool CLumoraDoc::GetDibBrightness(int& v) const
+{
+    return GetDibValue(&VX_Dib::GetBrightness, v);
+}
+bool CLumoraDoc::GetDibContrast(int& v) const
+{
+    return GetDibValue(&VX_Dib::GetContrast, v);
+}
+bool CLumoraDoc::GetDibShowGray(int& v) const
+{
+    return GetDibValue(&VX_Dib::GetShowGray, v);
+}
+bool CLumoraDoc::GetDibShowInvert(int& v) const
+{
+    return GetDibValue(&VX_Dib::GetShowInvert, v);
+}
+bool CLumoraDoc::GetDibMarkMode(int& v) const
+{
+    return GetDibValue(&VX_Dib::GetDibMarkMode, v);
+}
 
 void CLumoraDoc::SetDibPowerGray(const tagPowerGray& table)
 {

@@ -62,9 +62,11 @@ void CLumoraDoc::MirrorSelection(const VX_Point& p1, const VX_Point& p2, bool re
     ChangeSelection(TransformChange(redraw, HINT_DOCUMENT_CHANGED), [&](VX_Entity& e) { e.Mirror(p1, p2); });
 }
 
-void CLumoraDoc::LeanSelection(const int& axis, const VX_Point& base, const double& factor, bool redraw, int plane)
+void CLumoraDoc::LeanSelection(const int& axis, const VX_Point& base, const double& factor, bool redraw,
+                               int plane)
 {
-    ChangeSelection(TransformChange(redraw, kHintLean), [&](VX_Entity& e) { e.Lean(axis, base, factor, plane); });
+    ChangeSelection(TransformChange(redraw, kHintLean),
+                    [&](VX_Entity& e) { e.Lean(axis, base, factor, plane); });
 }
 
 void CLumoraDoc::MirrorSelectionAboutCentre(bool vertical)

@@ -187,7 +187,8 @@ void CLumoraDoc::StepHistory(bool undo)
     VX_EntityList entities;
     VX_IndexList positions;
     auto pop = [&] {
-        return undo ? m_UndoManager.Undo(op, entities, positions) : m_UndoManager.Redo(op, entities, positions);
+        return undo ? m_UndoManager.Undo(op, entities, positions)
+                    : m_UndoManager.Redo(op, entities, positions);
     };
     // The reverse goes onto the opposite stack: a user's undo feeds redo, a redo feeds undo
     // without emptying the redo stack.

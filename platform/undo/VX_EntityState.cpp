@@ -6,8 +6,10 @@
 
 namespace {
 
-template <typename Entity>
-constexpr bool kHasCopyFrom = requires(Entity& live, const Entity& source) { live.CopyFrom(source); };
+template <typename Entity> constexpr bool kHasCopyFrom = requires(Entity& live, const Entity& source)
+{
+    live.CopyFrom(source);
+};
 
 // Puts the base record of `source` into `live`; the kind's own data stays as it is.
 void CopyBaseRecord(VX_Entity& live, const VX_Entity& source)
@@ -37,8 +39,7 @@ void CopyBaseRecord(VX_Entity& live, const VX_Entity& source)
     live.CalculateBorder();
 }
 
-template <typename Entity>
-void Restore(Entity& live, const Entity& source)
+template <typename Entity> void Restore(Entity& live, const Entity& source)
 {
     if constexpr (kHasCopyFrom<Entity>)
         live.CopyFrom(source);

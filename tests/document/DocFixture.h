@@ -12,10 +12,10 @@
 #include <frame/ObjectListRows.h>
 #include <tools/VX_Action.h>
 
-#include <View.h>
 #include <VX_Archive.h>
 #include <VX_EntityIO.h>
 #include <VX_Rectangle.h>
+#include <View.h>
 
 #include <string>
 #include <vector>
@@ -55,7 +55,9 @@ public:
 class CountingTool : public VX_Action
 {
 public:
-    CountingTool(CLumoraDoc* doc, int id, int* ended = nullptr) : VX_Action(doc, nullptr, id), m_ended(ended) {}
+    CountingTool(CLumoraDoc* doc, int id, int* ended = nullptr) : VX_Action(doc, nullptr, id), m_ended(ended)
+    {
+    }
     ~CountingTool() override
     {
         if (m_ended)

@@ -1,4 +1,5 @@
-// A seeded random run of edits with undo and redo at random points: undoing everything gives the start again, redoing everything the end.
+// A seeded random run of edits with undo and redo at random points: undoing everything gives the start again,
+// redoing everything the end.
 #include "DocFixture.h"
 
 #include <random>
@@ -58,7 +59,8 @@ protected:
         case 3:
             SelectSome();
             if (doc->GetSelectedCount()) {
-                doc->GetUndoManager().RecordUndoOperate(OpType::Renamed, &doc->GetSelectionList(), nullptr, 1);
+                doc->GetUndoManager().RecordUndoOperate(OpType::Renamed, &doc->GetSelectionList(), nullptr,
+                                                        1);
                 doc->GetSelectionList().front()->SetEntityName(QString("n%1").arg(Pick(1000)));
             }
             break;

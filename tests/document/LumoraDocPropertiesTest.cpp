@@ -1,4 +1,5 @@
-// Property setters and getters on the selection: kind tests, one undo step, repaint or not, the dot-energy ramp.
+// Property setters and getters on the selection: kind tests, one undo step, repaint or not, the dot-energy
+// ramp.
 #include "DocFixture.h"
 
 #include <VX_ArcText.h>
@@ -69,13 +70,9 @@ TEST_F(Properties, DotOnLaserTimeRamp)
         std::uint32_t expected;
     };
     const Case cases[] = {
-        {100, 300, 0.0, 100},
-        {100, 300, 50.0, 164},
-        {100, 300, radius, 300},
-        {300, 100, 50.0, 235},
-        {100, 300, 2 * radius, 300}, // beyond the field corner: held at t2
-        {300, 100, 2 * radius, 100},
-        {100, 300, 50.0, 164},
+        {100, 300, 0.0, 100},        {100, 300, 50.0, 164},       {100, 300, radius, 300},
+        {300, 100, 50.0, 235},       {100, 300, 2 * radius, 300}, // beyond the field corner: held at t2
+        {300, 100, 2 * radius, 100}, {100, 300, 50.0, 164},
     };
     for (const Case& c : cases)
         EXPECT_EQ(CLumoraDoc::DotOnLaserTime(c.t1, c.t2, c.distance, radius), c.expected)

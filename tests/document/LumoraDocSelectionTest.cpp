@@ -1,4 +1,5 @@
-// Selection, tool stack and capability flags: the selection summary, the guard of a locked first object, the ten-tool limit.
+// Selection, tool stack and capability flags: the selection summary, the guard of a locked first object, the
+// ten-tool limit.
 #include "DocFixture.h"
 
 #include <VX_Ellipse.h>

@@ -1,4 +1,5 @@
-// Selection transforms: thresholds, hints and repaint areas, the rotation-centre marker, copies that one undo removes, the box queries.
+// Selection transforms: thresholds, hints and repaint areas, the rotation-centre marker, copies that one undo
+// removes, the box queries.
 #include "DocFixture.h"
 
 #include <resources/Resource.h>
@@ -45,10 +46,26 @@ TEST_F(Transform, HintsAndAreas)
     };
     const std::vector<Case> cases = {
         {"move", [&](bool d) { doc->MoveSelection(1, 0, 0, d); }, 45},
-        {"scale", [&](bool d) { doc->ScaleSelection({0, 0}, 2, 1, 1, d); }, 45},
-        {"rotate", [&](bool d) { doc->RotateSelection({0, 0}, 0.5, d, 0); }, 45},
-        {"mirror", [&](bool d) { doc->MirrorSelection({0, 0}, {0, 1}, d); }, 45},
-        {"lean", [&](bool d) { doc->LeanSelection(0, {0, 0}, 0.5, d, 0); }, 8},
+        {"scale",
+         [&](bool d) {
+             doc->ScaleSelection({0, 0}, 2, 1, 1, d);
+         },
+         45},
+        {"rotate",
+         [&](bool d) {
+             doc->RotateSelection({0, 0}, 0.5, d, 0);
+         },
+         45},
+        {"mirror",
+         [&](bool d) {
+             doc->MirrorSelection({0, 0}, {0, 1}, d);
+         },
+         45},
+        {"lean",
+         [&](bool d) {
+             doc->LeanSelection(0, {0, 0}, 0.5, d, 0);
+         },
+         8},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

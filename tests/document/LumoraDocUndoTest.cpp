@@ -1,4 +1,5 @@
-// Undo and redo through the document: every kind of record goes back and forth, positions and rows come back, compound steps act as one.
+// Undo and redo through the document: every kind of record goes back and forth, positions and rows come back,
+// compound steps act as one.
 #include "DocFixture.h"
 
 #include <resources/Resource.h>

@@ -1,7 +1,7 @@
 // Entity clipboard: copying keeps independent copies and every paste gives a fresh set.
+#include "VX_CCPManager.h"
 #include "EntityText.h"
 #include "VX_Bezier.h"
-#include "VX_CCPManager.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // Undo manager: records come back as recorded, kinds 3 and 4 put states back in place, and the
 // redo stack is emptied only by a user's new record.
+#include "VX_UndoRedoManager.h"
 #include "EntityText.h"
 #include "VX_Bezier.h"
-#include "VX_UndoRedoManager.h"
 
 #include <gtest/gtest.h>
 
