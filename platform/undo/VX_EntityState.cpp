@@ -17,7 +17,6 @@ void CopyBaseRecord(VX_Entity& live, const VX_Entity& source)
     live.SetId(source.GetId());
     live.SetEntityName(source.GetEntityName());
     live.SetLayer(source.GetLayerID(), source.GetColor());
-    live.SetSelected(source.IsSelected());
     if (live.IsLocked() != source.IsLocked())
         live.SetLock(source.IsLocked());
     live.SetAlignType(source.GetAlignType());
@@ -53,8 +52,11 @@ VX_EntityState::VX_EntityState(const VX_Entity& live) : m_saved(VX_MakeClone(liv
 
 void VX_EntityState::Exchange(VX_Entity& live)
 {
+    // Whether the object is selected belongs to the document's selection, not to its state.
+    const bool selected = live.IsSelected();
     VX_ClonePtr present = VX_MakeClone(live);
     Restore(live, *m_saved);
+    live.SetSelected(selected);
     m_saved = std::move(present);
 }
 

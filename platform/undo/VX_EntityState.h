@@ -13,7 +13,7 @@ public:
     /// Saves the present state of `live`.
     explicit VX_EntityState(const VX_Entity& live);
 
-    /// Gives `live` the saved state and saves the state it had.
+    /// Gives `live` the saved state and saves the state it had; its selected mark stays.
     void Exchange(VX_Entity& live);
 
     const VX_Entity& Saved() const { return *m_saved; }

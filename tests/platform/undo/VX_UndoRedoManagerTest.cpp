@@ -135,6 +135,18 @@ TEST_F(UndoManagerTest, ModifiedRestoresTheBaseRecordInPlace)
     EXPECT_TRUE(a->IsLocked());
 }
 
+TEST_F(UndoManagerTest, SelectedMarkIsNotPartOfTheSavedState)
+{
+    a->SetSelected(true);
+    m.RecordUndoOperate(OpType::Modified, &both, nullptr, 1);
+    a->SetSelected(false);
+    int op = 0;
+    VX_EntityList e;
+    VX_IndexList i;
+    ASSERT_TRUE(m.Undo(op, e, i));
+    EXPECT_FALSE(a->IsSelected());
+}
+
 TEST_F(UndoManagerTest, RenamedSwapsNamesBothWays)
 {
     a->SetEntityName("1");
