@@ -8,6 +8,7 @@
 #include "VX_Point.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -19,11 +20,16 @@ public:
     explicit VX_FieldWriter(std::string_view key)
     {
         m_line.reserve(256);
-        m_line.append(key);
+        m_line.append(key.data(), key.size());
     }
 
     VX_FieldWriter& Add(double v)
     {
+        // Zero is the most common value (flat jobs have z = 0 everywhere): skip the formatter.
+        if (v == 0.0 && !std::signbit(v)) {
+            m_line.append(" 0", 2);
+            return *this;
+        }
         m_line.push_back(' ');
         VX_Archive::AppendDouble(m_line, v);
         return *this;
@@ -33,9 +39,9 @@ public:
     VX_FieldWriter& Add(Int v)
     {
         char buf[24];
-        auto r = std::to_chars(buf, buf + sizeof buf, v);
-        m_line.push_back(' ');
-        m_line.append(buf, r.ptr);
+        buf[0] = ' ';
+        auto r = std::to_chars(buf + 1, buf + sizeof buf, v);
+        m_line.append(buf, static_cast<std::size_t>(r.ptr - buf));
         return *this;
     }
     VX_FieldWriter& Add(bool) = delete;
