@@ -1,7 +1,37 @@
 #include "MarkEngine.h"
 
+#include "MarkPanelDlg.h"
+
+#include <app/Globals.h>
+#include <app/LogFile.h>
+#include <app/LumoraApp.h>
+#include <document/LumoraDoc.h>
+#include <frame/MainFrame.h>
+#include <resources/Resource.h>
+#include <tools/VX_Action.h>
+#include <view/LumoraView.h>
+
 #include <AppDirectory.h>
+#include <Beamset.h>
+#include <BoardApi.h>
+#include <Hostcfg.h>
 #include <IniFile.h>
+#include <LanguageText.h>
+#include <Lenscal.h>
+#include <MarkParameterProperty.h>
+#include <MarkParameters.h>
+#include <MessageBox.h>
+#include <Stagefit.h>
+#include <VX_ContainerEntity.h>
+#include <VX_Dib.h>
+#include <VX_LayerManager.h>
+
+#include <QCoreApplication>
+#include <QThread>
+
+#include <algorithm>
+#include <cmath>
+#include <new>
 
 std::atomic<int> g_bStopRequest{0};
 std::atomic<int> g_bMarkFinished{0};
@@ -9,7 +39,52 @@ std::atomic<int> g_bListenEnabled{1};
 std::atomic<int> g_bAppExiting{0};
 std::atomic<int> g_bListenThreadEnded{1};
 
-CMarkEngine::CMarkEngine() = default;
+namespace {
+/// Objects on the border or this little beyond it still fit.
+constexpr double kRangeTolerance = 0.00001;
+constexpr int kInitialPointCapacity = 1000;
+constexpr int kInitialPowerCapacity = 10;
+
+bool InsideRange(const VX_Rect& box, const VX_Rect& range)
+{
+    return box.xmin - range.xmin >= -kRangeTolerance && box.xmax - range.xmax <= kRangeTolerance &&
+           box.ymin - range.ymin >= -kRangeTolerance && box.ymax - range.ymax <= kRangeTolerance;
+}
+
+/// Records copy -> original for the object and, for containers, every member.
+void MapCopies(const VX_Entity* copy, VX_Entity* original, std::unordered_map<const VX_Entity*, VX_Entity*>& map)
+{
+    map[copy] = original;
+    const auto* c = dynamic_cast<const VX_ContainerEntity*>(copy);
+    const auto* o = dynamic_cast<const VX_ContainerEntity*>(original);
+    if (!c || !o || c->GetEntityList().size() != o->GetEntityList().size())
+        return;
+    auto oi = o->GetEntityList().begin();
+    for (const VX_Entity* member : c->GetEntityList())
+        MapCopies(member, *oi++, map);
+}
+} // namespace
+
+CMarkEngine::CMarkEngine() : m_MarkDlg(*this)
+{
+    m_LastPreviewBox.InitVX_Rect();
+    m_MarkRange.InitVX_Rect();
+    GrowPointBuffers(kInitialPointCapacity, 0);
+    if (static_cast<int>(m_Power.size()) < kInitialPowerCapacity) {
+        m_Power.assign(kInitialPowerCapacity, 0);
+        m_PowerCapacity = kInitialPowerCapacity;
+    }
+}
+
+CMarkEngine::~CMarkEngine()
+{
+    // The board may already be gone at this point; the workers leave on the flag alone.
+    g_bStopRequest = 1;
+    if (m_Worker.joinable())
+        m_Worker.join();
+    if (m_ContourWorker.joinable())
+        m_ContourWorker.join();
+}
 
 void CMarkEngine::LoadMarkSetting()
 {
@@ -20,4 +95,398 @@ void CMarkEngine::LoadMarkSetting()
     m_DotNum = GetIniIntWriteBack(section, QStringLiteral("DotNum"), 5, file);
 }
 
-void CMarkEngine::LoadIOSetting() {}
+void CMarkEngine::LoadIOSetting()
+{
+    const QString file = GetAppDirectory() + QStringLiteral("IOSetting.ini");
+    const QString section = QStringLiteral("IOSetting");
+    m_ReadySignal = GetPrivateProfileInt(section, QStringLiteral("ReadySignal"), 0, file);
+    m_BusySignal = GetPrivateProfileInt(section, QStringLiteral("BusySignal"), 0, file);
+    m_EndSignal = GetPrivateProfileInt(section, QStringLiteral("EndSignal"), 0, file);
+    m_EndPulseWidth = GetPrivateProfileInt(section, QStringLiteral("EndPulseWidth"), 10, file);
+}
+
+CMarkEngine::ZSettings CMarkEngine::Load3DSetting()
+{
+    const QString ini = GetAppIniFile();
+    const QString section = QStringLiteral("3D_SETTTING");
+    ZSettings z;
+    int count = GetIniIntWriteBack(section, QStringLiteral("zOffsetNum"), 2, ini);
+    count = std::clamp(count, 0, kMaxZOffsets);
+    z.offsets.reserve(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i)
+        z.offsets.push_back(GetIniDoubleWriteBack(section, QStringLiteral("zOffset%1").arg(i), 0.0, ini));
+    z.height = GetIniDoubleWriteBack(section, QStringLiteral("zHeight"), 100.0, ini);
+    z.xRatio = GetIniDoubleWriteBack(section, QStringLiteral("xRatio"), 0.0, ini);
+    z.yRatio = GetIniDoubleWriteBack(section, QStringLiteral("yRatio"), 0.0, ini);
+    return z;
+}
+
+int CMarkEngine::GrowPointBuffers(int count, int withPower)
+{
+    try {
+        if (count > m_PointCapacity) {
+            m_PointCapacity = 0;
+            const auto n = static_cast<std::size_t>(count);
+            m_X.assign(n, 0.0);
+            m_Y.assign(n, 0.0);
+            m_Z.assign(n, 0.0);
+            m_PointCapacity = count;
+        }
+        if (withPower && count > m_PowerCapacity) {
+            m_PowerCapacity = 0;
+            m_Power.assign(static_cast<std::size_t>(count), 0);
+            m_PowerCapacity = count;
+        }
+    } catch (const std::bad_alloc&) {
+        return 0;
+    } catch (const std::length_error&) {
+        return 0;
+    }
+    return 1;
+}
+
+int CMarkEngine::CheckLaserStatus() { return LaserStatus(true); }
+
+int CMarkEngine::CheckLaserStatusQuiet() { return LaserStatus(false); }
+
+int CMarkEngine::LaserStatus(bool withMessages)
+{
+    int laser = 0, scanner = 0;
+    if (!Board::GetLaserAndScannerStatus(&laser, &scanner))
+        return 0;
+    const int type = Beamset::GetLaserType();
+    unsigned fault = 0;
+    if ((type == 2 || type == 3) && laser != 2)
+        fault = IDS_LASER_STATE_ERROR;
+    else if (scanner != 0)
+        fault = IDS_SCANNER_STATE_ERROR;
+    if (fault && withMessages)
+        AfxMessageBox(fault);
+    return fault == 0;
+}
+
+int CMarkEngine::CheckWorkspace()
+{
+    double fieldX = 110.0, fieldY = 110.0;
+    Lenscal::ReadSystemPara(&fieldX, &fieldY, nullptr, nullptr, nullptr);
+    if (Stagefit::IsSplitMarkEnable()) {
+        Stagefit::GetSplitSize(&m_SplitSizeX, &m_SplitSizeY);
+        m_HalfSplitX = m_SplitSizeX / 2.0;
+        m_HalfSplitY = m_SplitSizeY / 2.0;
+        Stagefit::GetWorkspaceSize(&m_WorkspaceX, &m_WorkspaceY);
+        Stagefit::GetOriginPos(&m_OriginX, &m_OriginY);
+        m_MarkRange.xmin = std::max(m_OriginX - m_HalfSplitX, -m_HalfSplitX);
+        m_MarkRange.xmax = m_WorkspaceX + m_HalfSplitX + m_OriginX;
+        m_MarkRange.ymin = std::max(m_OriginY - m_HalfSplitY, -m_HalfSplitY);
+        m_MarkRange.ymax = m_WorkspaceY + m_HalfSplitY + m_OriginY;
+        if (m_SplitSizeX > fieldX || m_SplitSizeY > fieldY) {
+            AfxMessageBox(IDS_SPLIT_SIZE_TOO_LARGE);
+            return 0;
+        }
+        return 1;
+    }
+    if (Stagefit::IsRotateMarkEnable()) {
+        double diameter = 0.0, height = 0.0;
+        Stagefit::GetWorkpieceInfo(&diameter, &height);
+        Stagefit::GetWorkpieceSplitInfo(&m_SplitSizeX);
+        m_SplitSizeY = height;
+        const double arc = Stagefit::GetRotateSplitAngleRange() * (1.0 / 360.0) * diameter * M_PI;
+        m_MarkRange = VX_Rect(-arc / 2.0, arc / 2.0, -height / 2.0, height / 2.0);
+        if (m_SplitSizeX > fieldX) {
+            AfxMessageBox(IDS_SPLIT_SIZE_TOO_LARGE);
+            return 0;
+        }
+        if (height > fieldY) {
+            AfxMessageBox(IDS_WORKPIECE_TOO_HIGH);
+            return 0;
+        }
+        return 1;
+    }
+    m_MarkRange = VX_Rect(-fieldX / 2.0, fieldX / 2.0, -fieldY / 2.0, fieldY / 2.0);
+    return 1;
+}
+
+int CMarkEngine::CheckMarkRange()
+{
+    m_MarkDlg.SetRunning(0);
+    if (m_pEntityList) {
+        for (const VX_Entity* e : *m_pEntityList) {
+            VX_Rect box;
+            e->GetArrayBox(box);
+            if (box.IsValidVX_Rect() && !InsideRange(box, m_MarkRange)) {
+                RunOnUiThread([] { AfxMessageBox(IDS_OUT_OF_MARK_RANGE); });
+                m_MarkDlg.SetRunning(1);
+                return 1;
+            }
+        }
+    }
+    m_MarkDlg.SetRunning(1);
+    if (m_MarkDlg.IsStopPending())
+        return 1;
+    m_ContentCheckDone = 0;
+    return 0;
+}
+
+int CMarkEngine::UpdateVariableText()
+{
+    if (!m_pApp)
+        return 0;
+    m_MarkDlg.SetRunning(0);
+    bool ok = true;
+    const bool ran = RunOnUiThread([this, &ok] {
+        ApplyFillTurns();
+        int vary = m_ContentsVary;
+        if (m_ContentRefresh.before && m_pDoc)
+            ok = m_ContentRefresh.before(*m_pDoc, m_SelectedOnly != 0, vary);
+        m_ContentsVary = vary;
+        // The worker marks what the document now holds.
+        if (vary)
+            if (const VX_EntityList* source = SourceList(true))
+                TakeCopies(*source);
+    });
+    m_MarkDlg.SetRunning(1);
+    return ran && ok && !m_MarkDlg.IsStopPending();
+}
+
+int CMarkEngine::CheckVariableContents()
+{
+    if (m_ContentCheckDone)
+        return 1;
+    if (!m_pApp)
+        return 0;
+    m_MarkDlg.SetRunning(0);
+    const bool ran = RunOnUiThread([this] {
+        if (m_ContentRefresh.after && m_pDoc && m_ContentRefresh.after(*m_pDoc, m_SelectedOnly != 0)) {
+            m_ContentsVary = 1;
+            if (m_Marking)
+                if (const VX_EntityList* source = SourceList(true))
+                    TakeCopies(*source);
+        }
+    });
+    m_MarkDlg.SetRunning(1);
+    if (!ran || m_MarkDlg.IsStopPending())
+        return 0;
+    m_ContentCheckDone = 1;
+    return 1;
+}
+
+bool CMarkEngine::RunOnUiThread(const std::function<void()>& work)
+{
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app || QThread::currentThread() == app->thread()) {
+        work();
+        return true;
+    }
+    struct Request
+    {
+        std::mutex mutex;
+        bool done = false;
+        bool cancelled = false;
+    };
+    auto request = std::make_shared<Request>();
+    QMetaObject::invokeMethod(
+        app,
+        [request, work] {
+            std::lock_guard lock(request->mutex);
+            if (request->cancelled)
+                return;
+            work();
+            request->done = true;
+        },
+        Qt::QueuedConnection);
+    for (;;) {
+        {
+            std::lock_guard lock(request->mutex);
+            if (request->done)
+                return true;
+            if (g_bStopRequest) {
+                request->cancelled = true;
+                return false;
+            }
+        }
+        std::this_thread::sleep_for(m_PassPoll);
+    }
+}
+
+bool CMarkEngine::CaptureFramework()
+{
+    m_pApp = &theApp;
+    m_pMainFrame = dynamic_cast<CMainFrame*>(theApp.GetMainWnd());
+    m_pDoc = GetActiveDoc();
+    m_pView = GetActiveView();
+    return m_pMainFrame && m_pDoc && m_pView;
+}
+
+CMarkPanelDlg* CMarkEngine::GetMarkPanel()
+{
+    auto* main = dynamic_cast<CMainFrame*>(theApp.GetMainWnd());
+    if (!main)
+        return nullptr;
+    for (QObject* child : main->children())
+        if (auto* panel = dynamic_cast<CMarkPanelDlg*>(child))
+            return panel;
+    return new CMarkPanelDlg(main); // child of the main frame
+}
+
+void CMarkEngine::ReadPanelSettings()
+{
+    m_pMarkPanel = GetMarkPanel();
+    if (!m_pMarkPanel)
+        return;
+    m_pMarkPanel->UpdateData(true);
+    m_SelectedOnly = m_pMarkPanel->m_SelectedOnly;
+    m_PassesLeft = m_pMarkPanel->m_OverallCount;
+    m_Continuous = m_pMarkPanel->m_Continuous;
+    m_RealPathPreview = m_pMarkPanel->m_RealPathPreview;
+}
+
+const VX_EntityList* CMarkEngine::SourceList(bool forRun) const
+{
+    if (!m_pDoc)
+        return nullptr;
+    if (forRun && m_pView && m_pView->Is3DMode())
+        return &m_pDoc->Get3DPreviewList();
+    return m_SelectedOnly ? &m_pDoc->GetSelectionList() : &m_pDoc->GetEntityList();
+}
+
+void CMarkEngine::TakeCopies(const VX_EntityList& source)
+{
+    FreeCopies();
+    m_Copies.reserve(source.size());
+    for (VX_Entity* e : source) {
+        std::unique_ptr<VX_Entity> copy = e->Clone();
+        if (!copy)
+            continue;
+        MapCopies(copy.get(), e, m_CopyToOriginal);
+        m_CopyList.push_back(copy.get());
+        m_Copies.push_back(std::move(copy));
+    }
+}
+
+void CMarkEngine::FreeCopies()
+{
+    m_CopyList.clear();
+    m_CopyToOriginal.clear();
+    m_Copies.clear();
+}
+
+void CMarkEngine::ApplyFillTurns()
+{
+    std::vector<std::pair<const VX_Entity*, int>> turns;
+    {
+        std::lock_guard lock(m_TurnMutex);
+        turns.swap(m_FillTurns);
+    }
+    for (const auto& [copy, index] : turns) {
+        const auto it = m_CopyToOriginal.find(copy);
+        if (it != m_CopyToOriginal.end())
+            TurnFill(*it->second, index);
+    }
+}
+
+void CMarkEngine::TurnFill(VX_Entity& e, int index)
+{
+    FillData data;
+    if (!e.GetFillProperty(index, data))
+        return;
+    data.m_angle = std::fmod(data.m_angle + data.m_rotationAngle, 360.0);
+    e.SetFill(index, data);
+}
+
+void CMarkEngine::FetchPens()
+{
+    VX_LayerManager* pens = m_pDoc ? &m_pDoc->GetLayerManager() : GetActiveLayerManager();
+    if (!pens)
+        return;
+    m_PenProps.assign(pens->GetLayerProperty().begin(), pens->GetLayerProperty().end());
+    m_PenParams.assign(pens->GetMarkParameters().begin(), pens->GetMarkParameters().end());
+}
+
+void CMarkEngine::SetOutputBit(int signal, bool on)
+{
+    if (signal <= 0 || signal > 4)
+        return;
+    const auto bit = static_cast<std::uint8_t>(1u << (signal - 1));
+    Board::UpdateOutputPortBits(0x0F, on ? bit : 0, on ? 0 : bit);
+}
+
+void CMarkEngine::ShowToolPrompt()
+{
+    CLumoraDoc* doc = GetActiveDoc();
+    const VX_Action* tool = doc ? doc->GetCurrentAction() : nullptr;
+    if (!tool)
+        return;
+    unsigned id = 0;
+    switch (tool->GetToolId()) {
+    case 26: id = IDS_PROMPT_DRAW_DOT; break;
+    case 28: id = IDS_PROMPT_DRAW_RECTANGLE; break;
+    case 29: id = IDS_PROMPT_DRAW_ELLIPSE; break;
+    case 31: id = IDS_PROMPT_DRAW_LINE; break;
+    case 32: id = IDS_PROMPT_DRAW_POLYGON; break;
+    case 35: id = IDS_PROMPT_TEXT; break;
+    case 36: id = IDS_PROMPT_BARCODE; break;
+    default: return;
+    }
+    WM_SET_PANE_TEXT(0, GetLanguageText(id));
+}
+
+bool CMarkEngine::ChoosePassByPass(int contentsVary, std::uint64_t produced, int energyOn, bool firstPass)
+{
+    return contentsVary || produced > kMaxRepeatedData || (energyOn && firstPass);
+}
+
+std::vector<std::pair<int, int>> CMarkEngine::ArrayOrder(int alignType, int columns, int rows)
+{
+    std::vector<std::pair<int, int>> order;
+    if (columns <= 0 || rows <= 0)
+        return order;
+    // A single copy is the object itself, whatever its align type.
+    if (columns == 1 && rows == 1)
+        return {{0, 0}};
+    if (alignType < 1 || alignType > 4)
+        return order;
+    order.reserve(static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows));
+    const bool byRows = alignType == 1 || alignType == 3;
+    const bool serpentine = alignType == 1 || alignType == 2;
+    const int outer = byRows ? rows : columns;
+    const int inner = byRows ? columns : rows;
+    for (int o = 0; o < outer; ++o)
+        for (int k = 0; k < inner; ++k) {
+            const int i = serpentine && (o % 2) ? inner - 1 - k : k;
+            order.emplace_back(byRows ? i : o, byRows ? o : i);
+        }
+    return order;
+}
+
+int CMarkEngine::GrayToLevel(int gray, const tagPowerGray& table)
+{
+    const auto level = [&](int k) { return int(table.m_entries[static_cast<std::size_t>(k)].m_gray); };
+    if (gray < level(0))
+        return 0;
+    if (gray >= level(10))
+        return 255;
+    const double p = gray * 10.0 / 255.0;
+    const int k = std::clamp(static_cast<int>(p), 0, 9);
+    const double f = p - k;
+    return std::clamp(static_cast<int>(level(k) + f * (level(k + 1) - level(k))), 0, 255);
+}
+
+void CMarkEngine::SetPollIntervals(std::chrono::microseconds afterPass, std::chrono::microseconds finalWait)
+{
+    m_PassPoll = afterPass;
+    m_FinalPoll = finalWait;
+}
+
+int CMarkEngine::ModeNotEnabled(const char* mode)
+{
+    if (m_pApp && LogKindOn(2))
+        g_LogFile.Write("%s mark is not enabled in this version.", mode);
+    AfxMessageBox(QStringLiteral("%1 marking is not enabled in this version.").arg(QString::fromLatin1(mode)));
+    return 0;
+}
+
+bool CMarkEngine::LogKindOn(int kind)
+{
+    const std::vector<int>& switches = theApp.m_logSwitches;
+    return kind >= 1 && kind <= static_cast<int>(switches.size()) && switches[static_cast<std::size_t>(kind - 1)];
+}

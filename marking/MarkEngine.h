@@ -1,9 +1,43 @@
 #pragma once
 // The marking engine: one instance inside the application object, reached through
-// GetMarkEngine. This is its start-up part (the settings it loads); runs, previews and the
-// mark dialog come with the marking work. User-interface thread unless a member says otherwise.
+// GetMarkEngine. It holds the Run menu's entry points (Mark, TogglePreview), the checks made
+// before a run or a pointer preview, the start and the end of a run, and the normal-mode data
+// walk with its workers (MarkEngine_Normal.cpp) and previews (MarkEngine_Preview.cpp).
+//
+// Threads: every public member is for the user-interface thread unless it says otherwise.
+// A run or contour preview has one std::thread worker. Workers never read the document's
+// objects: they walk copies taken on the user-interface thread at the start of the run or
+// preview and after every content refresh. They reach the user interface only through
+// QMetaObject::invokeMethod: queued for progress and end (the panel), and for the content
+// refresh a queued request that the worker waits for and abandons on a stop, so the
+// user-interface thread never waits for a worker that needs it.
+
+#include "MarkDlg.h"
+
+#include <VX_Entity.h>
+#include <VX_Point.h>
+#include <VX_Rect.h>
 
 #include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <unordered_map>
+#include <vector>
+
+class CLumoraApp;
+class CLumoraDoc;
+class CLumoraView;
+class CMainFrame;
+class CMarkPanelDlg;
+class VX_Dib;
+class VX_Dot;
+struct MarkParameterProperty;
+struct MarkParameters;
+struct tagPowerGray;
 
 /// Run state shared between the user-interface thread, the workers and the listen thread.
 extern std::atomic<int> g_bStopRequest;        ///< a stop was asked for
@@ -12,18 +46,235 @@ extern std::atomic<int> g_bListenEnabled;      ///< the listen thread reads the 
 extern std::atomic<int> g_bAppExiting;         ///< set by the application's exit; ends the listen thread
 extern std::atomic<int> g_bListenThreadEnded;  ///< 0 while the listen thread runs
 
+/// Panel timer ids (the worker's end names the one to stop).
+inline constexpr int ID_TIMER_MARKTIME = 1;
+inline constexpr int ID_TIMER_DEPTHTIME = 2;
+/// Above this many bytes of list data a pass is never repeated by the board.
+inline constexpr std::uint64_t kMaxRepeatedData = 33554432;
+
+/// One bitmap dot: position and grey value (0 white .. 255 full energy).
+struct BitmapDot
+{
+    double x = 0.0, y = 0.0;
+    int gray = 0;
+};
+
 class CMarkEngine
 {
 public:
-    CMarkEngine();
+    /// What the document does around every pass: refresh variable contents before it (may
+    /// report that contents vary; false stops the run) and advance counters after it (true
+    /// when contents changed). Called on the user-interface thread only.
+    struct ContentRefresh
+    {
+        std::function<bool(CLumoraDoc& doc, bool selectedOnly, int& contentsVary)> before;
+        std::function<bool(CLumoraDoc& doc, bool selectedOnly)> after;
+    };
 
-    /// "MarkSetting.ini", section "OptimizeBitmap": reads the bitmap options and writes each
-    /// back at once, so missing keys appear with their defaults.
+    CMarkEngine();
+    virtual ~CMarkEngine();
+    CMarkEngine(const CMarkEngine&) = delete;
+    CMarkEngine& operator=(const CMarkEngine&) = delete;
+
+    // --- Run menu ---
+    /// 1 when a run was started (or the safety-marking dialog was shown and closed), else 0.
+    int Mark();
+    void TogglePreview();
+    /// Normal-mode preview set-up; restart: a running preview is replaced (or kept when its
+    /// box did not change).
+    int StartPreview(int restart);
+    void RestartPreview();
+    void StopPreview();
+    void StopPreviewRun(int wait);
+    /// The main frame's ResetMarkEngineBounds: the next restart always re-sends.
+    void ResetPreviewBounds() { m_LastPreviewBox.InitVX_Rect(); }
+
+    // --- run control ---
+    int StartMarkSafe();
+    int StartMark();
+    void EndMark();
+    /// The stop of a run (the mark dialog's Stop, Esc, the listen thread): flags and
+    /// StopCalcData at once, then a bounded wait for the worker's end, StopMark. Any thread.
+    void StopRun();
+    /// Worker side: posts the end to the panel. Any thread.
+    int NotifyMarkEnd();
+    /// Worker side: a check stopped the run; the dialog's Cancel is posted. Any thread.
+    int CloseMarkDlg();
+
+    // --- checks ---
+    int CheckLaserStatus();
+    int CheckLaserStatusQuiet();
+    int CheckWorkspace();
+    /// Before every pass (worker thread): 0 go on, 1 stop.
+    int CheckMarkRange();
+    /// Before every pass (worker thread): 1 go on, 0 stop.
+    int UpdateVariableText();
+    /// After a pass (worker thread) and at the end of a run (user-interface thread).
+    int CheckVariableContents();
+
+    // --- settings ---
     void LoadMarkSetting();
-    /// The output settings of "IOSetting.ini" (filled with the input/output settings work).
     void LoadIOSetting();
+    /// "3D_SETTTING" of the program's ini: offsets (count clamped to 0..kMaxZOffsets), height, ratios.
+    struct ZSettings
+    {
+        std::vector<double> offsets;
+        double height = 100.0;
+        double xRatio = 0.0, yRatio = 0.0;
+    };
+    static ZSettings Load3DSetting();
+    static constexpr int kMaxZOffsets = 256;
+
+    /// 1, or 0 when memory ran out (the capacity then stays 0). Buffers never shrink.
+    int GrowPointBuffers(int count, int withPower);
+
+    // --- the data walk (worker threads; MarkEngine_Normal.cpp) ---
+    /// One pass over the list (the run's copies; a preview sends no commands and starts at the
+    /// first object's head); false when stopped.
+    bool MarkPass(const VX_EntityList& list, bool preview);
+    void MarkEntity(VX_Entity* e, bool withCommands);
+    void MarkContainer(VX_Entity* container, bool withCommands);
+    void MarkCurveCopies(VX_Entity* e);
+    void MarkDotCopies(VX_Entity* e);
+    void MarkBitmapCopies(VX_Entity* e);
+    void MarkCurve(VX_Entity* e, double dx, double dy);
+    int MarkCurvePasses(VX_Entity* e, double dx, double dy);
+    void MarkBarcodeDots(const VX_Point& p, double dx, double dy, int dotTime);
+    void MarkDot(VX_Dot* dot, double dx, double dy);
+    void MarkBitmap(VX_Dib* bitmap, double dx, double dy);
+    void SendBitmapLine(const std::vector<BitmapDot>& points, const tagPowerGray& table, bool reverse, double dx,
+                        double dy, bool shift);
+    void MarkCommandEntity(VX_Entity* e);
+    int ChangePen(int pen);
+    int NormalMarkThread();
+    int SendFramePreview(const VX_Rect& box);
+    int ContourPreviewThread();
+
+    /// Pass by pass (true) or one pass repeated by the board.
+    static bool ChoosePassByPass(int contentsVary, std::uint64_t produced, int energyOn, bool firstPass);
+    /// Copies (c, r) of an array in marking order; empty for an unknown align type.
+    static std::vector<std::pair<int, int>> ArrayOrder(int alignType, int columns, int rows);
+    /// Grey value to power level by the table's levels (laser types 1 and 2).
+    static int GrayToLevel(int gray, const tagPowerGray& table);
+
+    // --- seams for the mark panel, the mark dialog and the document ---
+    CMarkDlg& GetMarkDlg() { return m_MarkDlg; }
+    /// The panel inside the main frame (made there on first use); null without a main frame.
+    CMarkPanelDlg* GetMarkPanel();
+    void SetContentRefresh(ContentRefresh refresh) { m_ContentRefresh = std::move(refresh); }
+    /// Sleeps while the worker waits for the board (1 ms after a pass, 50 ms in the final
+    /// wait); tests on a virtual clock make them short.
+    void SetPollIntervals(std::chrono::microseconds afterPass, std::chrono::microseconds finalWait);
+    /// How long a stop waits for the worker before it closes the run anyway.
+    void SetStopWait(std::chrono::milliseconds wait) { m_StopWait = wait; }
+
+    bool IsMarking() const { return m_Marking != 0; }
+    bool IsPreviewing() const { return m_Previewing != 0; }
+    int GetNudgePermission() const { return m_NudgePermission; }
+    const VX_Rect& GetMarkRange() const { return m_MarkRange; }
+    std::uint64_t GetTotalMarkTime() const { return m_TotalMarkTime; }
+    unsigned GetLastMarkTime() const { return m_LastMarkTime; }
+    void AddMarkTimes(unsigned last)
+    {
+        m_LastMarkTime = last;
+        m_TotalMarkTime += last;
+    }
 
     int m_EnOptimizeBitmap = 1;
     int m_EnJustifyFull = 1;
     int m_DotNum = 5;
+    int m_ReadySignal = 0; ///< output line 1-4 of the Ready signal, 0 none
+    int m_BusySignal = 0;
+    int m_EndSignal = 0;
+    int m_EndPulseWidth = 10; ///< ms
+
+private:
+    friend class CMarkDlg;
+    /// Captures application, document, view and main window; false when one is missing.
+    bool CaptureFramework();
+    /// 1 when laser and scanner are ready; the fault's message when asked.
+    int LaserStatus(bool withMessages);
+    /// Reads the panel's run settings into the members.
+    void ReadPanelSettings();
+    /// Copies the list on the user-interface thread; the worker walks the copies.
+    void TakeCopies(const VX_EntityList& source);
+    void FreeCopies();
+    /// Selection or document order (or the 3-D preview copies in 3-D mode for a run).
+    const VX_EntityList* SourceList(bool forRun) const;
+    void FetchPens();
+    /// Ends and joins the contour worker, if any.
+    void StopContourWorker();
+    void JoinWorker();
+    /// Ran on the user-interface thread for a waiting worker; false when stopped meanwhile.
+    bool RunOnUiThread(const std::function<void()>& work);
+    /// Fill turns the worker made on its copies, applied to the document's objects.
+    void ApplyFillTurns();
+    /// The fill's angle turns by its rotation angle (the next pass hatches anew).
+    static void TurnFill(VX_Entity& e, int index);
+    /// Log kind n (from 1) of the log settings; absent counts as off.
+    static bool LogKindOn(int kind);
+    void SetOutputBit(int signal, bool on);
+    void ShowToolPrompt();
+    void ResetRunState();
+    /// Split, rotary and depth runs and previews: not built here; reports and returns 0.
+    int ModeNotEnabled(const char* mode);
+    bool WaitBoardEnd(std::chrono::microseconds poll);
+    /// The polylines, `passes` times, wobbled in the first pass when asked; a fill's pass ends at a
+    /// refused vector. False when stopped.
+    bool SendPolylines(VX_PolylineList& path, double dx, double dy, int pen, bool fill, int passes, bool wobble);
+    void PostProgress(unsigned marks);
+
+    CLumoraApp* m_pApp = nullptr;
+    CLumoraDoc* m_pDoc = nullptr;
+    CLumoraView* m_pView = nullptr;
+    CMainFrame* m_pMainFrame = nullptr;
+    CMarkPanelDlg* m_pMarkPanel = nullptr; ///< taken on the user-interface thread at Mark and Preview
+    VX_Point m_WorkPoint;
+    CMarkDlg m_MarkDlg;
+    std::atomic<int> m_Marking{0};
+    std::atomic<int> m_Previewing{0};
+    VX_Rect m_LastPreviewBox;
+    int m_NudgePermission = 1;
+    int m_HomeType = 0;
+    std::atomic<int> m_PassesLeft{0};
+    int m_Continuous = 0;
+    int m_SelectedOnly = 0;
+    int m_RealPathPreview = 0;
+    int m_ContourPreviewRunning = 0; ///< the preview that runs is the contour one
+    const VX_EntityList* m_pEntityList = nullptr;
+    int m_LastPen = 0;
+    std::vector<double> m_X, m_Y, m_Z;
+    std::vector<int> m_Power;
+    int m_PointCapacity = 0;
+    int m_PowerCapacity = 0;
+    std::uint64_t m_TotalMarkTime = 0;
+    unsigned m_LastMarkTime = 0;
+    std::vector<MarkParameterProperty> m_PenProps;
+    std::vector<MarkParameters> m_PenParams;
+    std::atomic<int> m_ContentsVary{0};
+    int m_ContentCheckDone = 0;
+    VX_Rect m_MarkRange;
+    int m_LaserType = 0;
+    int m_EnAdjustEnergy = 1;
+    double m_AdjustEnergy1 = 1500.0;
+    double m_AdjustEnergy2 = 0.1;
+    double m_SplitSizeX = 110.0, m_SplitSizeY = 110.0;
+    double m_HalfSplitX = 55.0, m_HalfSplitY = 55.0;
+    double m_WorkspaceX = 110.0, m_WorkspaceY = 110.0;
+    double m_OriginX = 0.0, m_OriginY = 0.0;
+    double m_LightOffsetX = 0.0, m_LightOffsetY = 0.0;
+
+    // Copies the workers walk, and the way back to the document's objects.
+    std::vector<std::unique_ptr<VX_Entity>> m_Copies;
+    VX_EntityList m_CopyList;
+    std::unordered_map<const VX_Entity*, VX_Entity*> m_CopyToOriginal;
+    std::mutex m_TurnMutex;
+    std::vector<std::pair<const VX_Entity*, int>> m_FillTurns; ///< guarded by m_TurnMutex
+
+    ContentRefresh m_ContentRefresh;
+    std::thread m_Worker;
+    std::thread m_ContourWorker;
+    std::chrono::microseconds m_PassPoll{1000};
+    std::chrono::microseconds m_FinalPoll{50000};
+    std::chrono::milliseconds m_StopWait{2000};
 };

@@ -4,6 +4,7 @@
 
 #include <app/Globals.h>
 #include <document/LumoraDoc.h>
+#include <marking/MarkEngine.h>
 #include <resources/Resource.h>
 #include <tools/VX_Action.h>
 
@@ -33,6 +34,8 @@ CLumoraView::CLumoraView()
     OnCreate();
     OnCommand(ID_FILE_PRINT, [this] { OnFilePrint(); });
     OnCommand(ID_FILE_PRINT_PREVIEW, [this] { OnFilePrintPreview(); });
+    OnCommand(ID_RUN_PREVIEW, [] { GetMarkEngine()->TogglePreview(); });
+    OnCommand(ID_RUN_MARK, [] { GetMarkEngine()->Mark(); });
 }
 
 CLumoraView::~CLumoraView() = default;

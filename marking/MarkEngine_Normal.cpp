@@ -1,0 +1,599 @@
+// The normal-mode data walk of the marking engine: objects by kind, array copies, pens,
+// outlines, fills, wobble, points, bitmaps and automation commands, and the workers of a
+// normal run and of the contour preview. Worker threads; they read only the engine's copies.
+#include "MarkEngine.h"
+
+#include "MarkPanelDlg.h"
+
+#include <BoardApi.h>
+#include <MarkParameterProperty.h>
+#include <MarkParameters.h>
+#include <VX_ContainerEntity.h>
+#include <VX_Delay.h>
+#include <VX_Dib.h>
+#include <VX_Dot.h>
+#include <VX_Input.h>
+#include <VX_Output.h>
+#include <VX_RRotate.h>
+#include <VX_XYRotate.h>
+#include <VX_ZRotate.h>
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <cmath>
+
+namespace {
+constexpr int kPointerPen = 255;
+constexpr double kWobbleSegments = 36.0;
+constexpr int kGrowthMargin = 10;
+constexpr int kDefaultDpi = 300;
+/// A wobbled polyline longer than this is not sent (the buffers could not take it).
+constexpr double kMaxWobblePoints = 5.0e7;
+
+/// Asked for the worker threads only; refused silently without the privilege.
+void RaiseWorkerPriority()
+{
+    setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), -10);
+}
+
+const MarkParameters& PenParameters(const std::vector<MarkParameters>& pens, int pen)
+{
+    static const MarkParameters kDefault;
+    return pen >= 0 && pen < static_cast<int>(pens.size()) ? pens[static_cast<std::size_t>(pen)] : kDefault;
+}
+
+const MarkParameterProperty& PenProperty(const std::vector<MarkParameterProperty>& pens, int pen)
+{
+    static const MarkParameterProperty kDefault;
+    return pen >= 0 && pen < static_cast<int>(pens.size()) ? pens[static_cast<std::size_t>(pen)] : kDefault;
+}
+
+/// Circles of the wobble amplitude laid along the polyline, one per speed / frequency mm,
+/// each of `segments` points. Empty when it would be too large to send.
+VX_Polyline WobblePolyline(const VX_Polyline& line, double speed, double frequency, double amplitude,
+                           double segments)
+{
+    const double length = line.Length();
+    if (line.GetSize() < 2 || !(length > 0.0) || !(frequency > 0.0) || !(speed > 0.0) || !(amplitude > 0.0))
+        return line;
+    const double pitch = speed / frequency;
+    const double steps = std::ceil(length / pitch * segments);
+    if (!(steps <= kMaxWobblePoints))
+        return {};
+    const auto n = static_cast<std::size_t>(steps);
+    const double advance = length / double(n);
+    VX_Polyline out;
+    out.Points().reserve(n + 1);
+    const std::vector<VX_Point>& p = line.Points();
+    std::size_t seg = 0;
+    double segStart = 0.0;
+    for (std::size_t k = 0; k <= n; ++k) {
+        const double s = std::min(length, double(k) * advance);
+        while (seg + 2 < p.size() && segStart + p[seg].DistanceTo(p[seg + 1]) < s) {
+            segStart += p[seg].DistanceTo(p[seg + 1]);
+            ++seg;
+        }
+        const double segLength = p[seg].DistanceTo(p[seg + 1]);
+        const double t = segLength > 0.0 ? std::clamp((s - segStart) / segLength, 0.0, 1.0) : 0.0;
+        const double angle = 2.0 * M_PI * double(k % static_cast<std::size_t>(segments)) / segments;
+        out.AddPoint(VX_Point(p[seg].x + t * (p[seg + 1].x - p[seg].x) + amplitude * std::cos(angle),
+                              p[seg].y + t * (p[seg + 1].y - p[seg].y) + amplitude * std::sin(angle), p[seg].z));
+    }
+    return out;
+}
+
+/// Pixel (column, line) of the bitmap as a dot: its centre in the job and how much energy its
+/// darkness asks for (black 255, white 0).
+BitmapDot DibDot(const VX_Dib& dib, int column, int line, double mmPerDot)
+{
+    const VX_Point p =
+        dib.GetPlacement().Apply(VX_Point((column + 0.5) * mmPerDot, -(line + 0.5) * mmPerDot, 0.0));
+    const QRgb rgb = dib.GetImage().pixel(column, line);
+    return {p.x, p.y, 255 - qGray(rgb) * qAlpha(rgb) / 255 - (255 - qAlpha(rgb))};
+}
+
+std::vector<BitmapDot> DibLine(const VX_Dib& dib, int line, double mmPerDot)
+{
+    std::vector<BitmapDot> dots;
+    dots.reserve(static_cast<std::size_t>(dib.GetDibWidth()));
+    for (int j = 0; j < dib.GetDibWidth(); ++j)
+        dots.push_back(DibDot(dib, j, line, mmPerDot));
+    return dots;
+}
+
+std::vector<BitmapDot> DibRow(const VX_Dib& dib, int column, double mmPerDot)
+{
+    std::vector<BitmapDot> dots;
+    dots.reserve(static_cast<std::size_t>(dib.GetDibHeight()));
+    for (int i = 0; i < dib.GetDibHeight(); ++i)
+        dots.push_back(DibDot(dib, column, i, mmPerDot));
+    return dots;
+}
+} // namespace
+
+int CMarkEngine::ChangePen(int pen)
+{
+    if (m_Previewing && !m_Marking)
+        return 1;
+    if (!PenProperty(m_PenProps, pen).m_onOff)
+        return 0;
+    if (pen != m_LastPen)
+        Board::ChangePensCommand(static_cast<std::uint8_t>(pen));
+    m_LastPen = pen;
+    return 1;
+}
+
+bool CMarkEngine::MarkPass(const VX_EntityList& list, bool preview)
+{
+    VX_Point start(0.0, 0.0, 0.0);
+    VX_Point head;
+    const bool fromHead = (preview || m_HomeType == 1) && !list.empty() && list.front()->GetEntityHead(head);
+    if (fromHead)
+        start = head;
+    Board::Goto_XY(start.x, start.y);
+    Board::ZeroCounter();
+    for (VX_Entity* e : list) {
+        MarkEntity(e, !preview);
+        if (g_bStopRequest)
+            return false;
+    }
+    Board::JumpCommand(start.x, start.y);
+    Board::EndCommand();
+    return true;
+}
+
+void CMarkEngine::MarkEntity(VX_Entity* e, bool withCommands)
+{
+    const int type = e->GetType();
+    if (type == EntityType::Point)
+        MarkDotCopies(e);
+    else if (type == EntityType::Bitmap)
+        MarkBitmapCopies(e);
+    else if (e->IsAutomation()) {
+        if (withCommands)
+            MarkCommandEntity(e);
+    } else if (e->IsAtom())
+        MarkCurveCopies(e);
+    else if (e->IsContainer())
+        MarkContainer(e, withCommands);
+}
+
+void CMarkEngine::MarkContainer(VX_Entity* container, bool withCommands)
+{
+    const auto* c = dynamic_cast<const VX_ContainerEntity*>(container);
+    if (!c)
+        return;
+    for (VX_Entity* member : c->GetEntityList()) {
+        MarkEntity(member, withCommands);
+        if (g_bStopRequest)
+            return;
+    }
+}
+
+namespace {
+template <class Mark>
+void MarkCopies(const VX_Entity& e, Mark mark)
+{
+    int columns = 1, rows = 1;
+    double dx = 0.0, dy = 0.0;
+    e.GetArrayInfo(columns, rows, dx, dy);
+    for (const auto& [c, r] : CMarkEngine::ArrayOrder(e.GetAlignType(), columns, rows)) {
+        mark(c * dx, r * dy);
+        if (g_bStopRequest)
+            return;
+    }
+}
+} // namespace
+
+void CMarkEngine::MarkCurveCopies(VX_Entity* e)
+{
+    MarkCopies(*e, [&](double dx, double dy) { MarkCurve(e, dx, dy); });
+}
+
+void CMarkEngine::MarkDotCopies(VX_Entity* e)
+{
+    auto* dot = dynamic_cast<VX_Dot*>(e);
+    if (dot)
+        MarkCopies(*e, [&](double dx, double dy) { MarkDot(dot, dx, dy); });
+}
+
+void CMarkEngine::MarkBitmapCopies(VX_Entity* e)
+{
+    auto* dib = dynamic_cast<VX_Dib*>(e);
+    if (dib)
+        MarkCopies(*e, [&](double dx, double dy) { MarkBitmap(dib, dx, dy); });
+}
+
+bool CMarkEngine::SendPolylines(VX_PolylineList& path, double dx, double dy, int pen, bool fill, int passes,
+                                bool wobble)
+{
+    const MarkParameters& par = PenParameters(m_PenParams, pen);
+    const MarkParameterProperty& prop = PenProperty(m_PenProps, pen);
+    for (int pass = 1; pass <= passes; ++pass) {
+        for (VX_Polyline& line : path) {
+            if (g_bStopRequest)
+                return false;
+            // Later passes reuse the wobbled polylines.
+            if (pass == 1 && wobble)
+                line = WobblePolyline(line, par.m_markSpeed, prop.m_wobbleFrequency, prop.m_wobbleAmplitude,
+                                      kWobbleSegments);
+            const int n = line.GetSize();
+            if (n == 0 || !GrowPointBuffers(n + kGrowthMargin, 0))
+                continue;
+            const std::vector<VX_Point>& p = line.Points();
+            for (int i = 0; i < n; ++i) {
+                m_X[static_cast<std::size_t>(i)] = p[static_cast<std::size_t>(i)].x + dx;
+                m_Y[static_cast<std::size_t>(i)] = p[static_cast<std::size_t>(i)].y + dy;
+            }
+            if (Board::MarkCommand_Vector(n, m_X.data(), m_Y.data()) < 0 && fill)
+                break;
+        }
+    }
+    return !g_bStopRequest;
+}
+
+void CMarkEngine::MarkCurve(VX_Entity* e, double dx, double dy)
+{
+    const int mode = e->GetMarkMode();
+    if (mode == 0 || mode == 1) {
+        const int filled = MarkCurvePasses(e, dx, dy);
+        if (g_bStopRequest || (mode == 0 && filled))
+            return;
+    }
+    if (ChangePen(e->GetLayerID())) {
+        const int pen = e->GetLayerID();
+        VX_PolylineList path;
+        e->GetEntityPath(path);
+        SendPolylines(path, dx, dy, pen, false, PenParameters(m_PenParams, pen).m_markCount,
+                      PenProperty(m_PenProps, pen).m_wobbleEnable != 0);
+    }
+    if (mode == 2 && !g_bStopRequest)
+        MarkCurvePasses(e, dx, dy);
+}
+
+int CMarkEngine::MarkCurvePasses(VX_Entity* e, double dx, double dy)
+{
+    if (!m_Marking)
+        return 0;
+    int result = 0;
+    for (int i = 0; i < VX_FillCount; ++i) {
+        FillData data;
+        const bool exists = e->GetFillProperty(i, data);
+        if (g_bStopRequest)
+            break;
+        if (!exists || data.m_fillMode == 0 || !ChangePen(data.m_pen))
+            continue;
+        result = 1;
+        const int passes = PenParameters(m_PenParams, data.m_pen).m_markCount;
+        const bool wobble = PenProperty(m_PenProps, data.m_pen).m_wobbleEnable != 0;
+        if (!data.m_autoRotate) {
+            VX_PolylineList path;
+            e->GetFillPath(i, path);
+            SendPolylines(path, dx, dy, data.m_pen, true, passes, wobble);
+            continue;
+        }
+        for (int pass = 1; pass <= passes && !g_bStopRequest; ++pass) {
+            VX_PolylineList path;
+            e->GetFillPath(i, path);
+            SendPolylines(path, dx, dy, data.m_pen, true, 1, wobble && pass == 1);
+            // The copy turns for the next pass; the document's object turns with it.
+            TurnFill(*e, i);
+            std::lock_guard lock(m_TurnMutex);
+            m_FillTurns.emplace_back(e, i);
+        }
+        m_ContentsVary = 1;
+    }
+    return result;
+}
+
+void CMarkEngine::MarkBarcodeDots(const VX_Point& p, double dx, double dy, int dotTime)
+{
+    const int count = PenParameters(m_PenParams, m_LastPen).m_markCount;
+    for (int pass = 1; pass <= count && !g_bStopRequest; ++pass)
+        Board::MarkCommand_Point(p.x + dx, p.y + dy, 1, dotTime);
+}
+
+void CMarkEngine::MarkDot(VX_Dot* dot, double dx, double dy)
+{
+    if (!ChangePen(dot->GetLayerID()))
+        return;
+    const int time = static_cast<int>(std::min<std::uint32_t>(dot->GetOnLaserTime(), INT32_MAX));
+    const int count = PenParameters(m_PenParams, dot->GetLayerID()).m_markCount;
+    const VX_Point& p = dot->GetPosition();
+    for (int pass = 1; pass <= count && !g_bStopRequest; ++pass)
+        Board::MarkCommand_Point(p.x + dx, p.y + dy, 1, time);
+}
+
+void CMarkEngine::MarkBitmap(VX_Dib* bitmap, double dx, double dy)
+{
+    if (!m_Marking) {
+        VX_Rect box;
+        bitmap->GetBox(box);
+        const double x[5] = {box.xmin, box.xmax, box.xmax, box.xmin, box.xmin};
+        const double y[5] = {box.ymax, box.ymax, box.ymin, box.ymin, box.ymax};
+        Board::MarkCommand_Vector(5, x, y);
+        return;
+    }
+    if (!ChangePen(bitmap->GetLayerID()))
+        return;
+    const int height = bitmap->GetDibHeight();
+    const int width = bitmap->GetDibWidth();
+    const int mode = bitmap->GetDibMarkMode();
+    tagPowerGray table = tagPowerGray::Default();
+    bitmap->GetDibPowerGray(table);
+    const double dpi = bitmap->GetDPI() > 0.0 ? bitmap->GetDPI() : kDefaultDpi;
+    const double mmPerDot = 25.4 / dpi;
+    const double d = m_DotNum * 25.4 / dpi;
+    switch (mode) {
+    case 4: m_WorkPoint = VX_Point(0.0, d, 0.0); break;
+    case 5: m_WorkPoint = VX_Point(0.0, -d, 0.0); break;
+    case 6: m_WorkPoint = VX_Point(d, 0.0, 0.0); break;
+    case 7: m_WorkPoint = VX_Point(-d, 0.0, 0.0); break;
+    default: m_WorkPoint = VX_Point(0.0, 0.0, 0.0); break;
+    }
+    const bool byColumns = mode == 2 || mode == 3 || mode == 4 || mode == 5;
+    const bool backwards = mode == 5 || mode == 7;
+    const bool alternating = mode >= 4 && mode <= 7;
+    const int count = byColumns ? width : height;
+    const int passes = PenParameters(m_PenParams, bitmap->GetLayerID()).m_markCount;
+    for (int pass = 1; pass <= passes; ++pass) {
+        for (int k = 0; k < count; ++k) {
+            if (g_bStopRequest)
+                return;
+            const int index = backwards ? count - 1 - k : k;
+            const bool reverse = alternating ? (k % 2) != 0 : (mode == 1 || mode == 3);
+            const std::vector<BitmapDot> dots =
+                byColumns ? DibRow(*bitmap, index, mmPerDot) : DibLine(*bitmap, index, mmPerDot);
+            SendBitmapLine(dots, table, reverse, dx, dy, alternating);
+        }
+    }
+}
+
+void CMarkEngine::SendBitmapLine(const std::vector<BitmapDot>& points, const tagPowerGray& table, bool reverse,
+                                 double dx, double dy, bool shift)
+{
+    if (points.empty())
+        return;
+    const int n = static_cast<int>(points.size());
+    if (!GrowPointBuffers(n + kGrowthMargin, 1))
+        return;
+    const auto at = [](auto& v, int i) -> auto& { return v[static_cast<std::size_t>(i)]; };
+    if (m_LaserType == 0 || m_LaserType == 3) {
+        const int threshold = table.m_entries[5].m_gray;
+        for (int i = 0; i < n; ++i) {
+            const BitmapDot& p = points[static_cast<std::size_t>(reverse ? n - 1 - i : i)];
+            at(m_X, i) = p.x + dx;
+            at(m_Y, i) = p.y + dy;
+            at(m_Power, i) = p.gray;
+        }
+        for (int i = 0; i < n; ++i)
+            if (at(m_Power, i) > threshold)
+                Board::MarkCommand_Point(at(m_X, i), at(m_Y, i), 0, 1);
+        return;
+    }
+    std::vector<int> levels(points.size());
+    for (int i = 0; i < n; ++i)
+        at(levels, i) = GrayToLevel(points[static_cast<std::size_t>(i)].gray, table);
+    int first = 0, last = n - 1;
+    if (m_EnOptimizeBitmap) {
+        while (first < n && at(levels, first) < 1)
+            ++first;
+        while (last >= first && at(levels, last) < 1)
+            --last;
+        if (first > last)
+            return;
+    }
+    // The whole kept range goes out, its last dot included.
+    const double sx = reverse && shift ? m_WorkPoint.x : 0.0;
+    const double sy = reverse && shift ? m_WorkPoint.y : 0.0;
+    int m = 0;
+    for (int k = 0; k <= last - first; ++k) {
+        const int i = reverse ? last - k : first + k;
+        const BitmapDot& p = points[static_cast<std::size_t>(i)];
+        at(m_X, m) = p.x + dx + sx;
+        at(m_Y, m) = p.y + dy + sy;
+        at(m_Power, m) = at(levels, i);
+        ++m;
+    }
+    if (m > 0)
+        Board::MarkCommand_Bitmap(m, m_X.data(), m_Y.data(), m_Power.data());
+}
+
+void CMarkEngine::MarkCommandEntity(VX_Entity* e)
+{
+    if (!m_Marking)
+        return;
+    // A switched-off pen does not suppress commands: no ChangePen here.
+    const int count = PenParameters(m_PenParams, e->GetLayerID()).m_markCount;
+    for (int k = 0; k < count; ++k) {
+        if (g_bStopRequest)
+            return;
+        switch (e->GetType()) {
+        case EntityType::Delay:
+            if (auto* c = dynamic_cast<VX_Delay*>(e))
+                Board::DelayCommand(static_cast<int>(std::clamp<std::int64_t>(c->GetData().m_delay, 0, INT32_MAX)));
+            break;
+        case EntityType::Input:
+            if (auto* c = dynamic_cast<VX_Input*>(e))
+                Board::InputCommand(static_cast<int>(c->GetData().m_inputMask));
+            break;
+        case EntityType::Output:
+            if (auto* c = dynamic_cast<VX_Output*>(e)) {
+                const OutputData& o = c->GetData();
+                Board::OutputCommand(static_cast<int>(o.m_outputMask), o.m_mode, 0,
+                                     static_cast<int>(std::clamp<std::int64_t>(std::int64_t(o.m_pulseWidth) * 1000,
+                                                                               0, INT32_MAX)));
+            }
+            break;
+        case EntityType::RAxis:
+            if (auto* c = dynamic_cast<VX_RRotate*>(e))
+                Board::RotateStepMotorCommand_R(static_cast<float>(c->GetData().m_angle));
+            break;
+        case EntityType::XYLinkage:
+            if (auto* c = dynamic_cast<VX_XYRotate*>(e)) {
+                const XYRotateData& d = c->GetData();
+                Board::MoveStepMotorCommand_XY(d.m_startX, d.m_startY, d.m_endX, d.m_endY);
+            }
+            break;
+        case EntityType::ZAxis:
+            if (auto* c = dynamic_cast<VX_ZRotate*>(e))
+                Board::MoveStepMotorCommand_Z(c->GetData().m_startZ, c->GetData().m_endZ);
+            break;
+        default: return;
+        }
+    }
+}
+
+bool CMarkEngine::WaitBoardEnd(std::chrono::microseconds poll)
+{
+    while (!Board::IsMarkEnd()) {
+        if (g_bStopRequest)
+            return false;
+        std::this_thread::sleep_for(poll);
+    }
+    return true;
+}
+
+int CMarkEngine::NormalMarkThread()
+{
+    RaiseWorkerPriority();
+    Board::SetOverallMarkCounts(1);
+    // A check that stops the run: the dialog's stop, and the list opened for the pass closed.
+    const auto abort = [this] {
+        CloseMarkDlg();
+        Board::StopCalcData();
+        Board::StopMark();
+        NotifyMarkEnd();
+        return -1;
+    };
+    if (!m_pEntityList)
+        return abort();
+    const int energyOn = m_EnAdjustEnergy && m_AdjustEnergy1 >= 1.0 && std::fabs(m_AdjustEnergy2) >= 0.001;
+    bool firstPass = true;
+    bool energySent = false;
+    bool counted = false;
+    bool built = false;
+    int total = 0; ///< repetitions the board was asked for in counted mode; 0 endless
+    std::uint8_t c = 0, high = 0;
+    for (;;) {
+        if (m_PassesLeft <= 0 && !m_Continuous)
+            break;
+        if (!UpdateVariableText() || CheckMarkRange())
+            return abort();
+        PostProgress(1);
+        Board::ZeroCounter();
+        if (energyOn && !energySent)
+            Board::AdjustEnergy(1, m_AdjustEnergy1, m_AdjustEnergy2);
+        else
+            Board::AdjustEnergy(0, 0.0, 0.0);
+        built = true;
+        if (!MarkPass(*m_pEntityList, false)) {
+            NotifyMarkEnd();
+            return 0;
+        }
+        if (!m_Continuous && m_PassesLeft > 0)
+            --m_PassesLeft;
+        if (m_PassesLeft <= 0 && !m_Continuous) {
+            Board::WriteDataEnd();
+            break;
+        }
+        if (!CheckVariableContents())
+            return abort();
+        if (ChoosePassByPass(m_ContentsVary, Board::GetProducedData(), energyOn && !energySent, firstPass)) {
+            Board::WriteDataEnd();
+            if (energyOn && !energySent)
+                energySent = true;
+            firstPass = false;
+            if (!WaitBoardEnd(m_PassPoll)) {
+                NotifyMarkEnd();
+                return 0;
+            }
+            if (m_pMarkPanel) {
+                const unsigned time = Board::GetMarkTime();
+                QMetaObject::invokeMethod(
+                    m_pMarkPanel, [panel = m_pMarkPanel, time] { panel->m_AccumulatedPassTime += time; },
+                    Qt::QueuedConnection);
+            }
+            Board::ReadyMark();
+            Board::StartReadDataThread();
+            continue;
+        }
+        if (g_bStopRequest) {
+            NotifyMarkEnd();
+            return 0;
+        }
+        counted = true;
+        Board::GetMarkCounts(&c, &high);
+        total = m_Continuous ? 0 : m_PassesLeft + 1;
+        Board::SetOverallMarkCounts(total);
+        Board::WriteDataEnd();
+        break;
+    }
+    if (!built) {
+        // Nothing to mark: the list opened for the run is closed at once.
+        Board::StopCalcData();
+        Board::StopMark();
+        NotifyMarkEnd();
+        return 0;
+    }
+    // The first repetition was counted when its pass began; every later one is counted as
+    // it begins, that is when the one before it has finished.
+    int counting = 0;
+    int posted = 0;
+    const auto postCounts = [&] {
+        std::uint8_t m = 0;
+        Board::GetMarkCounts(&m, &high);
+        counting += std::uint8_t(m - c);
+        c = m;
+        const int due = total > 0 ? std::min(counting, total - 1) : counting;
+        if (due > posted) {
+            PostProgress(static_cast<unsigned>(due - posted));
+            posted = due;
+        }
+    };
+    for (;;) {
+        if (g_bStopRequest)
+            break;
+        if (Board::IsMarkEnd()) {
+            if (counted)
+                postCounts();
+            break;
+        }
+        std::this_thread::sleep_for(m_FinalPoll);
+        if (counted)
+            postCounts();
+    }
+    NotifyMarkEnd();
+    return 0;
+}
+
+int CMarkEngine::ContourPreviewThread()
+{
+    RaiseWorkerPriority();
+    if (!m_pEntityList) {
+        g_bMarkFinished = 1;
+        return 0;
+    }
+    Board::SetOverallMarkCounts(1);
+    Board::ZeroCounter();
+    for (;;) {
+        if (!MarkPass(*m_pEntityList, true)) {
+            g_bMarkFinished = 1;
+            return 0;
+        }
+        if (Board::GetProducedData() <= kMaxRepeatedData)
+            break;
+        Board::WriteDataEnd();
+        if (!WaitBoardEnd(m_PassPoll)) {
+            g_bMarkFinished = 1;
+            return 0;
+        }
+        Board::ReadyPreview();
+        Board::StartReadDataThread();
+    }
+    Board::SetOverallMarkCounts(0);
+    Board::WriteDataEnd();
+    g_bMarkFinished = 1;
+    return 1;
+}

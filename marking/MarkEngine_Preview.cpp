@@ -1,0 +1,214 @@
+// Pointer previews of the marking engine: the frame of the job's box, repeated by the board,
+// or the contours walked by a worker, both with the pointer pen 255.
+#include "MarkEngine.h"
+
+#include "MarkPanelDlg.h"
+
+#include <app/Globals.h>
+#include <app/LumoraApp.h>
+#include <document/LumoraDoc.h>
+#include <frame/MainFrame.h>
+#include <resources/Resource.h>
+
+#include <Beamset.h>
+#include <BoardApi.h>
+#include <Hostcfg.h>
+#include <LanguageText.h>
+#include <Lenscal.h>
+#include <MessageBox.h>
+#include <Stagefit.h>
+#include <VX_MarkCtrl.h>
+
+#include <QFileInfo>
+
+#include <system_error>
+
+namespace {
+constexpr double kFieldTolerance = 0.00001;
+constexpr int kPointerPen = 255;
+
+bool SameRect(const VX_Rect& a, const VX_Rect& b)
+{
+    return a.IsValidVX_Rect() && b.IsValidVX_Rect() && a.xmin == b.xmin && a.xmax == b.xmax && a.ymin == b.ymin &&
+           a.ymax == b.ymax;
+}
+
+bool InsideField(const VX_Rect& box, double fieldX, double fieldY)
+{
+    return box.xmin >= -fieldX / 2.0 - kFieldTolerance && box.xmax <= fieldX / 2.0 + kFieldTolerance &&
+           box.ymin >= -fieldY / 2.0 - kFieldTolerance && box.ymax <= fieldY / 2.0 + kFieldTolerance;
+}
+} // namespace
+
+void CMarkEngine::TogglePreview()
+{
+    if (m_Marking)
+        return;
+    if (!CaptureFramework())
+        return;
+    if (!m_Previewing) {
+        if (Stagefit::IsSplitMarkEnable())
+            ModeNotEnabled("Split");
+        else if (Stagefit::IsRotateMarkEnable())
+            ModeNotEnabled("Rotate");
+        else
+            StartPreview(0);
+        return;
+    }
+    m_Previewing = 0;
+    // The kind that was started decides, not the check as it is now.
+    StopPreviewRun(m_ContourPreviewRunning);
+    ShowToolPrompt();
+}
+
+int CMarkEngine::StartPreview(int restart)
+{
+    const auto fail = [this, restart] {
+        m_Previewing = 0;
+        if (restart) {
+            StopContourWorker();
+            Board::StopPreview();
+        }
+        return 0;
+    };
+    m_Previewing = 1;
+    if (!CheckLaserStatus())
+        return fail();
+    double fieldX = 110.0, fieldY = 110.0;
+    Lenscal::ReadSystemPara(&fieldX, &fieldY, nullptr, nullptr, nullptr);
+    ReadPanelSettings();
+
+    const VX_EntityList* list = SourceList(false);
+    VX_Rect box;
+    box.InitVX_Rect();
+    bool inside = true;
+    if (!list || list->empty()) {
+        AfxMessageBox(IDS_NO_MARK_OBJECT);
+        return fail();
+    }
+    if (m_SelectedOnly) {
+        box = m_pDoc->GetSelectionBox();
+        inside = !box.IsValidVX_Rect() || InsideField(box, fieldX, fieldY);
+    } else {
+        for (const VX_Entity* e : *list) {
+            VX_Rect b;
+            e->GetArrayBox(b);
+            if (!b.IsValidVX_Rect())
+                continue;
+            inside = inside && InsideField(b, fieldX, fieldY);
+            box.UnionVX_Rect(b);
+        }
+    }
+    if (!inside) {
+        m_NudgePermission = 0;
+        AfxMessageBox(IDS_OUT_OF_MARK_RANGE);
+        m_NudgePermission = 1;
+        return fail();
+    }
+    if (!box.IsValidVX_Rect())
+        return fail();
+    if (restart && SameRect(box, m_LastPreviewBox))
+        return 1;
+    // Nothing may stream while the settings go down.
+    StopContourWorker();
+    if (restart)
+        Board::StopPreview();
+    FetchPens();
+
+    m_pApp->DownloadSystemParameters();
+    m_pApp->DownloadMotorParameters();
+    const int laserType = Beamset::GetLaserType();
+    m_pApp->DownloadLaserMode(laserType);
+    m_pApp->DownloadPenParameters(laserType);
+    double scaleX = 1.0, scaleY = 1.0;
+    Hostcfg::GetLightCorrect(&m_LightOffsetX, &m_LightOffsetY, &scaleX, &scaleY);
+    if (Hostcfg::GetCorrectMode() == 0) {
+        std::array<double, 9> values{0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 1.0, 1.0, 1.0};
+        Lenscal::ReadCorrectPara_0(values.data());
+        values[6] *= scaleX;
+        values[7] *= scaleY;
+        Board::SetCorrectParameters_0(values);
+    } else {
+        double f1 = 1.0, f2 = 1.0, f3 = 1.0;
+        QString file;
+        Lenscal::ReadCorrectPara_1(0, &f1, &f2, &f3, &file);
+        if (file.isEmpty() || !QFileInfo(file).isFile()) {
+            AfxMessageBox(IDS_NO_CORRECTION_FILE);
+            return fail();
+        }
+        Board::SetCorrectParameters_1(f1 * scaleX, f2 * scaleY, f3, file.toStdString());
+    }
+
+    Board::SetFirstMarkParameter(kPointerPen);
+    m_LastPen = kPointerPen;
+    WM_SET_PANE_TEXT(0, GetLanguageText(IDS_POINTER_PREVIEW));
+    g_bStopRequest = 0;
+    g_bMarkFinished = 0;
+    SetMarkCtrlFlag(0);
+    Board::ReadyPreview();
+    m_LastPreviewBox = box;
+    Board::StartReadDataThread();
+    if (!m_RealPathPreview) {
+        m_ContourPreviewRunning = 0;
+        SendFramePreview(box);
+        return 1;
+    }
+    TakeCopies(*list);
+    m_pEntityList = &m_CopyList;
+    m_ContourPreviewRunning = 1;
+    try {
+        m_ContourWorker = std::thread([this] { ContourPreviewThread(); });
+    } catch (const std::system_error&) {
+        m_ContourPreviewRunning = 0;
+        return fail();
+    }
+    return 1;
+}
+
+void CMarkEngine::RestartPreview()
+{
+    if (m_Marking || !m_Previewing)
+        return;
+    if (!CaptureFramework())
+        return;
+    if (Stagefit::IsSplitMarkEnable() || Stagefit::IsRotateMarkEnable()) {
+        m_Previewing = 0;
+        Board::StopPreview();
+        return;
+    }
+    StartPreview(1);
+}
+
+void CMarkEngine::StopPreview()
+{
+    if (!m_Previewing)
+        return;
+    m_Previewing = 0;
+    StopContourWorker();
+    Board::StopPreview();
+}
+
+void CMarkEngine::StopPreviewRun(int wait)
+{
+    g_bStopRequest = 1;
+    Board::StopCalcData();
+    if (wait)
+        StopContourWorker();
+    Board::StopPreview();
+}
+
+int CMarkEngine::SendFramePreview(const VX_Rect& frame)
+{
+    VX_Rect box = frame;
+    box.MoveVX_Rect(m_LightOffsetX, m_LightOffsetY);
+    Board::Goto_XY(box.xmin, box.ymax);
+    Board::SetOverallMarkCounts(0);
+    Board::ZeroCounter();
+    const double x[5] = {box.xmin, box.xmax, box.xmax, box.xmin, box.xmin};
+    const double y[5] = {box.ymax, box.ymax, box.ymin, box.ymin, box.ymax};
+    Board::MarkCommand_Vector(5, x, y);
+    Board::EndCommand();
+    Board::WriteDataEnd();
+    g_bMarkFinished = 1;
+    return 0;
+}

@@ -1,0 +1,514 @@
+// Mark and preview requests end to end on the simulated board (virtual clock): checks, pens, array
+// orders, fills by mark mode, counted and pass-by-pass runs, frame and contour previews, stops.
+#include "../app/AppFixture.h"
+
+#include <app/Globals.h>
+#include <app/LumoraApp.h>
+#include <document/LumoraDoc.h>
+#include <marking/MarkDlg.h>
+#include <marking/MarkEngine.h>
+#include <marking/MarkPanelDlg.h>
+#include <resources/Resource.h>
+
+#include <AppDirectory.h>
+#include <Beamset.h>
+#include <BoardApi.h>
+#include <DeviceSettings.h>
+#include <Hostcfg.h>
+#include <LanguageText.h>
+#include <MarkParameterProperty.h>
+#include <MarkParameters.h>
+#include <SimBoard.h>
+#include <VX_Delay.h>
+#include <VX_LayerManager.h>
+#include <VX_Rectangle.h>
+
+#include <QCoreApplication>
+
+#include <chrono>
+#include <memory>
+#include <thread>
+
+namespace {
+using namespace std::chrono_literals;
+
+struct Cmd
+{
+    BoardCommandKind kind;
+    int pen;
+    std::size_t points;
+    double x0, y0;
+};
+} // namespace
+
+class MarkEngineTest : public AppFixture
+{
+protected:
+    void SetUp() override
+    {
+        AppFixture::SetUp();
+        LoadDeviceSettings(GetAppDirectory()); // this test's own settings files
+        CSimBoard::Settings s;
+        s.virtualClock = true;
+        board = std::make_shared<CSimBoard>(s);
+        Board::SetMarkBoard(board);
+        ASSERT_TRUE(Start());
+        ASSERT_EQ(theApp.m_boardConnected, 1);
+        doc = GetActiveDoc();
+        ASSERT_NE(doc, nullptr);
+        engine = GetMarkEngine();
+        engine->SetPollIntervals(50us, 50us);
+        engine->SetStopWait(5s);
+        engine->m_BusySignal = 1;
+        CMarkDlg::SetModalRunner([](CMarkDlg&) {});
+        panel = engine->GetMarkPanel();
+        ASSERT_NE(panel, nullptr);
+        panel->m_OverallCount = 1;
+        panel->m_Continuous = 0;
+        panel->m_RealPathPreview = 0;
+        SetPen(0, 500.0);
+    }
+    void TearDown() override
+    {
+        if (engine) {
+            if (engine->IsMarking()) {
+                engine->StopRun();
+                RunToEnd();
+            }
+            engine->StopPreview();
+            engine->SetContentRefresh({});
+            engine->m_BusySignal = 0;
+        }
+        CMarkDlg::SetModalRunner({});
+        AppFixture::TearDown();
+        Board::SetMarkBoard(nullptr);
+    }
+
+    VX_Rectangle* AddRect(double x, double y, double w, double h, int pen)
+    {
+        RectangleData d;
+        d.m_corners = {VX_Point{x, y + h}, VX_Point{x, y}, VX_Point{x + w, y + h}, VX_Point{x + w, y}};
+        auto* r = new VX_Rectangle(d);
+        doc->RegisterNewEntity(r, 45);
+        r->SetLayer(pen, 0);
+        doc->ClearSelection();
+        return r;
+    }
+    void SetPen(int pen, double speed, int markCount = 1, int on = 1)
+    {
+        MarkParameters& p = doc->GetLayerManager().GetMarkParameters()[static_cast<std::size_t>(pen)];
+        p.m_markSpeed = speed;
+        p.m_jumpSpeed = 100000.0;
+        p.m_markCount = markCount;
+        doc->GetLayerManager().GetLayerProperty()[static_cast<std::size_t>(pen)].m_onOff = on;
+    }
+    /// Moves board time on and lets the worker and the queued calls run until the run ended.
+    void RunToEnd(double stepMs = 5.0)
+    {
+        for (int i = 0; i < 40000 && engine->IsMarking(); ++i) {
+            board->AdvanceClock(stepMs);
+            QCoreApplication::processEvents();
+            std::this_thread::sleep_for(20us);
+        }
+        ASSERT_FALSE(engine->IsMarking());
+    }
+    /// Waits (real time) until the board holds n lists or the worker is done.
+    void Settle()
+    {
+        for (int i = 0; i < 200; ++i) {
+            QCoreApplication::processEvents();
+            std::this_thread::sleep_for(200us);
+        }
+    }
+    std::vector<Cmd> Commands(const BoardListRecord& list, int repetition = 1) const
+    {
+        std::vector<Cmd> out;
+        for (const BoardCommandRecord& c : list.commands)
+            if (c.repetition == repetition && c.kind != BoardCommandKind::Jump)
+                out.push_back({c.kind, c.kind == BoardCommandKind::Pen ? c.value : c.pen, c.x.size(),
+                               c.x.empty() ? 0.0 : c.x[0], c.y.empty() ? 0.0 : c.y[0]});
+        return out;
+    }
+    int CountCalls(const std::string& name, const std::string& args = {}) const
+    {
+        int n = 0;
+        for (const BoardCallRecord& c : board->Calls())
+            n += c.name == name && (args.empty() || c.args == args);
+        return n;
+    }
+    bool BoxShown(unsigned id) const
+    {
+        const QString text = GetLanguageText(id);
+        for (const MessageBoxRequest& r : boxes)
+            if (r.text == text)
+                return true;
+        return false;
+    }
+
+    std::shared_ptr<CSimBoard> board;
+    CLumoraDoc* doc = nullptr;
+    CMarkEngine* engine = nullptr;
+    CMarkPanelDlg* panel = nullptr;
+};
+
+TEST_F(MarkEngineTest, PensChangePerObjectAndEachMarksAtItsSpeed)
+{
+    AddRect(-10, -10, 10, 5, 1); // 30 mm around
+    AddRect(5, 5, 10, 5, 2);
+    SetPen(1, 100.0);
+    SetPen(2, 200.0);
+    ASSERT_EQ(engine->Mark(), 1);
+    EXPECT_EQ(board->Outputs() & 1, 1) << "Busy on while marking";
+    RunToEnd();
+
+    const std::vector<BoardListRecord> lists = board->Lists();
+    ASSERT_EQ(lists.size(), 1u);
+    const BoardListRecord& list = lists[0];
+    EXPECT_FALSE(list.preview);
+    const std::vector<Cmd> cmds = Commands(list);
+    ASSERT_EQ(cmds.size(), 4u);
+    EXPECT_EQ(cmds[0].kind, BoardCommandKind::Pen);
+    EXPECT_EQ(cmds[0].pen, 1);
+    EXPECT_EQ(cmds[1].kind, BoardCommandKind::Vector);
+    EXPECT_EQ(cmds[1].points, 5u) << "a rectangle is one closed polyline of four vectors";
+    EXPECT_EQ(cmds[2].pen, 2);
+    EXPECT_EQ(cmds[3].kind, BoardCommandKind::Vector);
+
+    std::vector<double> seconds;
+    for (const BoardCommandRecord& c : list.commands)
+        if (c.kind == BoardCommandKind::Vector)
+            seconds.push_back((c.endNs - c.startNs) * 1e-9);
+    ASSERT_EQ(seconds.size(), 2u);
+    EXPECT_NEAR(seconds[0], 30.0 / 100.0, 0.002); // delays are a fraction of a millisecond
+    EXPECT_NEAR(seconds[1], 30.0 / 200.0, 0.002);
+    EXPECT_EQ(board->Outputs() & 1, 0) << "Busy off after the run";
+    EXPECT_EQ(panel->m_MarkCounter, 1u);
+    EXPECT_GT(engine->GetLastMarkTime(), 400u);
+}
+
+TEST_F(MarkEngineTest, SwitchedOffPenSkipsItsObjectsButNotItsCommands)
+{
+    AddRect(0, 0, 10, 5, 3);
+    auto* delay = new VX_Delay(DelayData{250});
+    doc->RegisterNewEntity(delay, 45);
+    delay->SetLayer(3, 0);
+    AddRect(0, 0, 5, 5, 4);
+    SetPen(3, 500.0, 1, 0);
+    SetPen(4, 500.0);
+    ASSERT_EQ(engine->Mark(), 1);
+    RunToEnd();
+    ASSERT_EQ(board->Lists().size(), 1u);
+    const std::vector<Cmd> cmds = Commands(board->Lists()[0]);
+    ASSERT_EQ(cmds.size(), 3u);
+    EXPECT_EQ(cmds[0].kind, BoardCommandKind::Delay);
+    EXPECT_EQ(cmds[1].kind, BoardCommandKind::Pen);
+    EXPECT_EQ(cmds[1].pen, 4);
+    EXPECT_EQ(cmds[2].kind, BoardCommandKind::Vector);
+}
+
+TEST(MarkEngineArrayOrder, AlignTypesOneToFourOnThreeByTwo)
+{
+    using O = std::vector<std::pair<int, int>>;
+    const struct
+    {
+        int align;
+        O order;
+    } cases[] = {
+        {1, {{0, 0}, {1, 0}, {2, 0}, {2, 1}, {1, 1}, {0, 1}}},
+        {2, {{0, 0}, {0, 1}, {1, 1}, {1, 0}, {2, 0}, {2, 1}}},
+        {3, {{0, 0}, {1, 0}, {2, 0}, {0, 1}, {1, 1}, {2, 1}}},
+        {4, {{0, 0}, {0, 1}, {1, 0}, {1, 1}, {2, 0}, {2, 1}}},
+        {0, {}},
+        {5, {}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CMarkEngine::ArrayOrder(c.align, 3, 2), c.order) << "align " << c.align;
+    // A single copy is the object itself, whatever its align type.
+    EXPECT_EQ(CMarkEngine::ArrayOrder(0, 1, 1), (O{{0, 0}}));
+}
+
+TEST_F(MarkEngineTest, ArrayCopiesAreMarkedInTheirOrderAtTheirOffsets)
+{
+    VX_Rectangle* r = AddRect(0, 0, 2, 2, 0);
+    r->SetArrayInfo(3, 2, 10.0, 20.0);
+    r->SetAlignType(1);
+    const double x0 = [&] {
+        VX_PolylineList path;
+        r->GetEntityPath(path);
+        return path.front().Front().x;
+    }();
+    ASSERT_EQ(engine->Mark(), 1);
+    RunToEnd();
+    const std::vector<Cmd> cmds = Commands(board->Lists().at(0));
+    ASSERT_EQ(cmds.size(), 6u);
+    const double expectX[] = {0, 10, 20, 20, 10, 0};
+    const double expectDy[] = {0, 0, 0, 20, 20, 20};
+    for (std::size_t i = 0; i < 6; ++i) {
+        EXPECT_NEAR(cmds[i].x0 - x0, expectX[i], 1e-9) << i;
+        EXPECT_NEAR(cmds[i].y0 - cmds[0].y0, expectDy[i], 1e-9) << i;
+    }
+}
+
+TEST_F(MarkEngineTest, FillsGoBeforeOrAfterTheOutlineByMarkMode)
+{
+    // Outline: one vector of 5 points; the fill: one hatch line of 2 points.
+    const struct
+    {
+        int mode;
+        std::vector<std::size_t> points;
+    } cases[] = {{0, {2}}, {1, {2, 5}}, {2, {5, 2}}, {3, {5}}};
+    VX_Rectangle* r = AddRect(0, 0, 10, 10, 0);
+    VX_Entity::FillSlot* slot = r->GetFillSlot(0);
+    ASSERT_NE(slot, nullptr);
+    slot->m_exists = true;
+    slot->m_data.m_fillMode = 1;
+    slot->m_data.m_pen = 0;
+    slot->m_path = {VX_Polyline({VX_Point{0, 5, 0}, VX_Point{10, 5, 0}})};
+    for (const auto& c : cases) {
+        r->SetMarkMode(c.mode);
+        const std::size_t before = board->Lists().size();
+        ASSERT_EQ(engine->Mark(), 1);
+        RunToEnd();
+        ASSERT_EQ(board->Lists().size(), before + 1);
+        std::vector<std::size_t> points;
+        for (const Cmd& cmd : Commands(board->Lists().back()))
+            if (cmd.kind == BoardCommandKind::Vector)
+                points.push_back(cmd.points);
+        EXPECT_EQ(points, c.points) << "mark mode " << c.mode;
+    }
+}
+
+TEST(MarkEngineModeChoice, PassByPassOnlyWhenTheBoardCannotRepeatThePass)
+{
+    const struct
+    {
+        const char* what;
+        int vary;
+        std::uint64_t produced;
+        int energy;
+        bool first;
+        bool passByPass;
+    } cases[] = {
+        {"constant", 0, 1000, 0, true, false},
+        {"variable text", 1, 1000, 0, false, true},
+        {"energy adjustment, first pass", 0, 1000, 1, true, true},
+        {"energy adjustment, later pass", 0, 1000, 1, false, false},
+        {"data at 2^25", 0, kMaxRepeatedData, 0, true, false},
+        {"data above 2^25", 0, kMaxRepeatedData + 1, 0, true, true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CMarkEngine::ChoosePassByPass(c.vary, c.produced, c.energy, c.first), c.passByPass) << c.what;
+}
+
+TEST_F(MarkEngineTest, ConstantContentsAreOneListRepeatedAndCountedOncePerPass)
+{
+    AddRect(0, 0, 10, 5, 0);
+    panel->m_OverallCount = 5;
+    ASSERT_EQ(engine->Mark(), 1);
+    RunToEnd();
+    ASSERT_EQ(board->Lists().size(), 1u);
+    EXPECT_EQ(board->Lists()[0].repetitions, 5);
+    EXPECT_EQ(CountCalls("SetOverallMarkCounts", "5"), 1);
+    EXPECT_EQ(panel->m_MarkCounter, 5u);
+    EXPECT_EQ(panel->m_RemainCount, 0u);
+}
+
+TEST_F(MarkEngineTest, VaryingContentsAreSentPassByPass)
+{
+    AddRect(0, 0, 10, 5, 0);
+    int before = 0, after = 0;
+    engine->SetContentRefresh({[&](CLumoraDoc&, bool, int& vary) {
+                                   ++before;
+                                   vary = 1;
+                                   return true;
+                               },
+                               [&](CLumoraDoc&, bool) {
+                                   ++after;
+                                   return true;
+                               }});
+    panel->m_OverallCount = 5;
+    ASSERT_EQ(engine->Mark(), 1);
+    RunToEnd();
+    EXPECT_EQ(board->Lists().size(), 5u);
+    EXPECT_EQ(before, 5);
+    EXPECT_EQ(after, 5) << "counters advance once per pass, the last at the run's end";
+    EXPECT_EQ(panel->m_MarkCounter, 5u);
+    EXPECT_EQ(panel->m_RemainCount, 0u);
+}
+
+TEST_F(MarkEngineTest, ContinuousRunRepeatsUntilStopped)
+{
+    AddRect(0, 0, 10, 5, 0);
+    panel->m_Continuous = 1;
+    ASSERT_EQ(engine->Mark(), 1);
+    for (int i = 0; i < 200; ++i) {
+        board->AdvanceClock(5.0);
+        QCoreApplication::processEvents();
+        std::this_thread::sleep_for(50us);
+    }
+    EXPECT_TRUE(engine->IsMarking());
+    EXPECT_EQ(CountCalls("SetOverallMarkCounts", "0"), 1);
+    engine->StopRun();
+    RunToEnd();
+    EXPECT_TRUE(board->Lists().back().stopped);
+    EXPECT_GT(panel->m_MarkCounter, 1u);
+}
+
+TEST_F(MarkEngineTest, RangeTestAllowsTheBorderAndATinyExcess)
+{
+    const struct
+    {
+        double beyond;
+        bool marks;
+    } cases[] = {{0.0, true}, {0.000009, true}, {0.00002, false}};
+    for (const auto& c : cases) {
+        doc->SelectAll();
+        doc->DeleteSelection();
+        AddRect(45.0, 0.0, 10.0 + c.beyond, 5.0, 0); // the field is 110 mm: its border at 55
+        boxes.clear();
+        const std::size_t lists = board->Lists().size();
+        ASSERT_EQ(engine->Mark(), 1);
+        RunToEnd();
+        EXPECT_EQ(BoxShown(IDS_OUT_OF_MARK_RANGE), !c.marks) << c.beyond;
+        const bool marked =
+            board->Lists().size() > lists && !Commands(board->Lists().back()).empty();
+        EXPECT_EQ(marked, c.marks) << c.beyond;
+        EXPECT_EQ(board->Outputs() & 1, 0);
+    }
+}
+
+TEST_F(MarkEngineTest, FailedChecksShowTheirMessageAndStartNothing)
+{
+    const struct
+    {
+        const char* what;
+        std::function<void()> arrange;
+        unsigned message; ///< 0: none
+    } cases[] = {
+        {"status unreadable", [&] { board->SetStatusUnreadable(true); }, 0},
+        {"laser fault", [&] { board->SetLaserFault(true); }, IDS_LASER_STATE_ERROR},
+        {"scanner fault", [&] { board->SetScannerFault(true); }, IDS_SCANNER_STATE_ERROR},
+    };
+    AddRect(0, 0, 10, 5, 0);
+    const CBeamsetSettings saved = Beamset::GetSettings();
+    CBeamsetSettings laser = saved;
+    laser.laserType = 2; // the laser state is checked for types 2 and 3
+    ASSERT_TRUE(Beamset::SetSettings(laser));
+    for (const auto& c : cases) {
+        board->SetStatusUnreadable(false);
+        board->SetLaserFault(false);
+        board->SetScannerFault(false);
+        c.arrange();
+        boxes.clear();
+        EXPECT_EQ(engine->Mark(), 0) << c.what;
+        engine->TogglePreview();
+        EXPECT_FALSE(engine->IsPreviewing()) << c.what;
+        EXPECT_EQ(boxes.size(), c.message ? 2u : 0u) << c.what;
+        if (c.message) {
+            EXPECT_TRUE(BoxShown(c.message)) << c.what;
+        }
+    }
+    board->SetScannerFault(false);
+    Beamset::SetSettings(saved);
+    doc->SelectAll();
+    doc->DeleteSelection();
+    boxes.clear();
+    EXPECT_EQ(engine->Mark(), 0);
+    EXPECT_TRUE(BoxShown(IDS_NO_MARK_OBJECT));
+    EXPECT_TRUE(board->Lists().empty());
+    EXPECT_FALSE(engine->IsMarking());
+    EXPECT_EQ(board->Outputs() & 1, 0);
+}
+
+TEST_F(MarkEngineTest, PreviewTracesTheFrameOrTheContoursWithThePointerPen)
+{
+    AddRect(0, 0, 10, 5, 1);
+    AddRect(20, 0, 10, 5, 2);
+    SetPen(2, 500.0, 1, 0); // switched off: previews still show it
+    engine->TogglePreview();
+    ASSERT_TRUE(engine->IsPreviewing());
+    board->AdvanceClock(500.0);
+    ASSERT_EQ(board->Lists().size(), 1u);
+    EXPECT_TRUE(board->Lists()[0].preview);
+    EXPECT_EQ(board->Downloads().firstPen, 255);
+    std::vector<Cmd> cmds = Commands(board->Lists()[0]);
+    ASSERT_EQ(cmds.size(), 1u) << "one frame around both";
+    EXPECT_EQ(cmds[0].points, 5u);
+    EXPECT_EQ(cmds[0].pen, 255);
+    EXPECT_DOUBLE_EQ(cmds[0].x0, 0.0);
+    EXPECT_DOUBLE_EQ(cmds[0].y0, 5.0);
+    EXPECT_GE(board->Lists()[0].repetitions, 2) << "the board repeats the frame";
+    engine->TogglePreview();
+    EXPECT_FALSE(engine->IsPreviewing());
+    EXPECT_TRUE(board->Lists()[0].stopped);
+
+    panel->m_RealPathPreview = 1;
+    engine->TogglePreview();
+    ASSERT_TRUE(engine->IsPreviewing());
+    panel->m_RealPathPreview = 0; // stopping follows the kind that was started
+    for (int i = 0; i < 50 && board->Lists().back().repetitions < 1; ++i) {
+        Settle();
+        board->AdvanceClock(20.0);
+    }
+    cmds = Commands(board->Lists().back());
+    ASSERT_EQ(cmds.size(), 2u) << "each outline, no pen changes";
+    for (const Cmd& c : cmds) {
+        EXPECT_EQ(c.kind, BoardCommandKind::Vector);
+        EXPECT_EQ(c.pen, 255);
+    }
+    engine->TogglePreview();
+    EXPECT_FALSE(engine->IsPreviewing());
+    EXPECT_TRUE(board->Lists().back().stopped);
+}
+
+TEST_F(MarkEngineTest, StopDuringARunEndsItAtOnceWithTheLaserOff)
+{
+    AddRect(0, 0, 50, 50, 0);
+    SetPen(0, 10.0, 1); // 20 s
+    ASSERT_EQ(engine->Mark(), 1);
+    for (int i = 0; i < 100; ++i) {
+        board->AdvanceClock(10.0);
+        QCoreApplication::processEvents();
+        std::this_thread::sleep_for(50us);
+    }
+    ASSERT_TRUE(engine->IsMarking());
+    const std::int64_t stopAt = board->NowNs();
+    engine->GetMarkDlg().OnStopMark();
+    RunToEnd();
+    const BoardListRecord list = board->Lists().back();
+    EXPECT_TRUE(list.stopped);
+    EXPECT_LE(list.endNs - stopAt, 100'000'000);
+    EXPECT_FALSE(board->IsLaserSignalOn());
+    EXPECT_EQ(board->Outputs() & 1, 0) << "Busy off";
+}
+
+TEST_F(MarkEngineTest, StopWhileTheWorkerWaitsForTheContentRefreshDoesNotHang)
+{
+    AddRect(0, 0, 10, 5, 0);
+    bool refreshed = false;
+    engine->SetContentRefresh({[&](CLumoraDoc&, bool, int&) {
+                                   refreshed = true;
+                                   return true;
+                               },
+                               {}});
+    ASSERT_EQ(engine->Mark(), 1);
+    // No events run: the worker's refresh request waits on this thread.
+    std::this_thread::sleep_for(20ms);
+    const auto t0 = std::chrono::steady_clock::now();
+    engine->StopRun();
+    EXPECT_LT(std::chrono::steady_clock::now() - t0, 1s);
+    RunToEnd();
+    EXPECT_FALSE(refreshed) << "an abandoned refresh does not run";
+    EXPECT_EQ(board->Outputs() & 1, 0);
+
+    // A stop that comes while the refresh runs is remembered and ends the run before its pass.
+    engine->SetContentRefresh({[&](CLumoraDoc&, bool, int&) {
+                                   engine->GetMarkDlg().OnStopMark();
+                                   return true;
+                               },
+                               {}});
+    const std::size_t lists = board->Lists().size();
+    ASSERT_EQ(engine->Mark(), 1);
+    RunToEnd();
+    EXPECT_TRUE(board->Lists().size() == lists || Commands(board->Lists().back()).empty());
+}
