@@ -377,7 +377,8 @@ bool VX_Entity::ReadTextField(std::string_view key, VX_FieldReader& f, VX_Archiv
         m_id = f.Integer<std::uint32_t>();
         // Ids given later stay above every id read.
         std::uint32_t next = g_nextId.load();
-        while (m_id >= next && !g_nextId.compare_exchange_weak(next, m_id + 1)) {
+        const std::uint32_t after = m_id == std::numeric_limits<std::uint32_t>::max() ? m_id : m_id + 1;
+        while (m_id >= next && next != after && !g_nextId.compare_exchange_weak(next, after)) {
         }
     } else if (key == "NAME") {
         m_name = QString::fromStdString(f.Text());
