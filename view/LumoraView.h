@@ -13,16 +13,17 @@
 // Owned by its child frame. User-interface thread only.
 
 #include <CVXZoom.h>
-#include <View.h>
 #include <VX_Entity.h>
 #include <VX_Point.h>
 #include <VX_Rect.h>
+#include <View.h>
 
 #include <QImage>
 #include <QPen>
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 class CLumoraDoc;
 class QPainter;
@@ -148,7 +149,8 @@ private:
     /// The marking area of the mode in force (normal, split or rotary) with its tile lines.
     void DrawMarkArea(QPainter& dc);
     void DrawGuideLines(QPainter& dc, int from, bool xorMode);
-    void DrawEntityList(const VX_EntityList& list, int& lastPen, QPainter& dc, QPen& pen,
+    /// `pens`: one pen per pen number, made from the first (Qt::NoPen until made).
+    void DrawEntityList(const VX_EntityList& list, int& lastPen, QPainter& dc, std::vector<QPen>& pens,
                         const VX_LayerManager* layers);
     void DrawRulers(QPainter& dc);
     void DrawNoBoardNotice(QPainter& dc);
@@ -162,9 +164,9 @@ private:
     int m_bSnapObjects = 0;
     int m_bShowRuler = 0;
     CVXZoom m_Zoom;
-    VX_Point m_PointerPoint;                 ///< world point of the last mouse move (z 0)
-    QScrollBar* m_hBar = nullptr;            ///< child widget
-    QScrollBar* m_vBar = nullptr;            ///< child widget
+    VX_Point m_PointerPoint;      ///< world point of the last mouse move (z 0)
+    QScrollBar* m_hBar = nullptr; ///< child widget
+    QScrollBar* m_vBar = nullptr; ///< child widget
     VX_Rect m_MarkAreaRect{-250.0, 250.0, -250.0, 250.0};
     QImage m_BackBuffer;
     std::unique_ptr<QPainter> m_BufferPainter; ///< open between BeginBuffer and EndBuffer

@@ -19,9 +19,15 @@ int ClampPosition(long long p)
 
 } // namespace
 
-void CLumoraView::OnHScroll(int code, int trackPosition) { ScrollBy(true, code, trackPosition); }
+void CLumoraView::OnHScroll(int code, int trackPosition)
+{
+    ScrollBy(true, code, trackPosition);
+}
 
-void CLumoraView::OnVScroll(int code, int trackPosition) { ScrollBy(false, code, trackPosition); }
+void CLumoraView::OnVScroll(int code, int trackPosition)
+{
+    ScrollBy(false, code, trackPosition);
+}
 
 void CLumoraView::ScrollBy(bool horizontal, int code, int trackPosition)
 {

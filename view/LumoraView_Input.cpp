@@ -23,13 +23,22 @@ CLumoraView::ToolMaker& GuideLineToolMaker()
     return maker;
 }
 
-QPoint ClientPoint(const QMouseEvent* e) { return e->position().toPoint(); }
+QPoint ClientPoint(const QMouseEvent* e)
+{
+    return e->position().toPoint();
+}
 
-unsigned Flags(const QMouseEvent* e) { return MouseKeyFlags(e->buttons(), e->modifiers()); }
+unsigned Flags(const QMouseEvent* e)
+{
+    return MouseKeyFlags(e->buttons(), e->modifiers());
+}
 
 } // namespace
 
-void CLumoraView::SetGuideLineToolMaker(ToolMaker maker) { GuideLineToolMaker() = std::move(maker); }
+void CLumoraView::SetGuideLineToolMaker(ToolMaker maker)
+{
+    GuideLineToolMaker() = std::move(maker);
+}
 
 VX_Action* CLumoraView::RoutedTool() const
 {
@@ -53,9 +62,18 @@ void CLumoraView::SetPointerStatus() const
     const double x = m_PointerPoint.x, y = m_PointerPoint.y;
     double a = x, b = y, c = 0.0;
     switch (m_Zoom.GetViewMode()) {
-    case 1: a = x; b = 0.0; c = y; break;
-    case 2: a = 0.0; b = x; c = y; break;
-    default: break;
+    case 1:
+        a = x;
+        b = 0.0;
+        c = y;
+        break;
+    case 2:
+        a = 0.0;
+        b = x;
+        c = y;
+        break;
+    default:
+        break;
     }
     WM_SET_PANE_TEXT(1, QString::asprintf("X:%.4f,Y:%.4f,Z:%.4f", a, b, c));
 }
@@ -156,10 +174,17 @@ void CLumoraView::mouseReleaseEvent(QMouseEvent* event)
     const QPoint p = ClientPoint(event);
     if (VX_Action* tool = m_b3DMode ? nullptr : RoutedTool()) {
         switch (event->button()) {
-        case Qt::LeftButton: tool->OnLButtonUp(flags, p); break;
-        case Qt::RightButton: tool->OnRButtonUp(flags, p); break;
-        case Qt::MiddleButton: tool->OnMButtonUp(flags, p); break;
-        default: break;
+        case Qt::LeftButton:
+            tool->OnLButtonUp(flags, p);
+            break;
+        case Qt::RightButton:
+            tool->OnRButtonUp(flags, p);
+            break;
+        case Qt::MiddleButton:
+            tool->OnMButtonUp(flags, p);
+            break;
+        default:
+            break;
         }
     }
     CView::mouseReleaseEvent(event);

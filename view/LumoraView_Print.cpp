@@ -14,8 +14,8 @@
 
 namespace {
 
-void PrintList(QPainter& painter, const CVXZoom& zoom, const VX_EntityList& list, const VX_LayerManager& layers,
-               QPen& pen)
+void PrintList(QPainter& painter, const CVXZoom& zoom, const VX_EntityList& list,
+               const VX_LayerManager& layers, QPen& pen)
 {
     for (const VX_Entity* e : list) {
         if (!e)

@@ -122,7 +122,11 @@ void CLumoraView::RenderScene(QPainter& dc, int w, int h)
         SetDrawInfo(&dc, VX_DrawMode::Normal, pen, kDrawInfoColour);
         m_Zoom.ResetInvalidateRect();
         int lastPen = -1;
-        DrawEntityList(doc->GetEntityList(), lastPen, dc, pen, &doc->GetLayerManager());
+        QPen unmade = pen;
+        unmade.setStyle(Qt::NoPen);
+        std::vector<QPen> pens(VX_LayerManager::PenCount + 1, unmade); // the last: numbers out of range
+        pens.back() = pen;
+        DrawEntityList(doc->GetEntityList(), lastPen, dc, pens, &doc->GetLayerManager());
         dc.restore();
     }
 
@@ -147,7 +151,8 @@ void CLumoraView::DrawNoBoardNotice(QPainter& dc)
 {
     if (theApp.m_boardConnected)
         return;
-    const QString text = theApp.m_boardMessage.isEmpty() ? GetLanguageText(IDS_NO_BOARD) : theApp.m_boardMessage;
+    const QString text =
+        theApp.m_boardMessage.isEmpty() ? GetLanguageText(IDS_NO_BOARD) : theApp.m_boardMessage;
     dc.save();
     ResetPainter(dc);
     const QFontMetrics fm(dc.font());
@@ -155,8 +160,8 @@ void CLumoraView::DrawNoBoardNotice(QPainter& dc)
     dc.restore();
 }
 
-void CLumoraView::DrawEntityList(const VX_EntityList& list, int& lastPen, QPainter& dc, QPen& pen,
-                                 const VX_LayerManager* layers)
+void CLumoraView::DrawEntityList(const VX_EntityList& list, int& lastPen, QPainter& dc,
+                                 std::vector<QPen>& pens, const VX_LayerManager* layers)
 {
     if (list.empty() || !layers)
         return;
@@ -169,7 +174,7 @@ void CLumoraView::DrawEntityList(const VX_EntityList& list, int& lastPen, QPaint
             continue;
         if (e->GetType() == EntityType::Group) {
             if (const auto* group = dynamic_cast<const VX_ContainerEntity*>(e))
-                DrawEntityList(group->GetEntityList(), lastPen, dc, pen, layers);
+                DrawEntityList(group->GetEntityList(), lastPen, dc, pens, layers);
             continue;
         }
         VX_Rect box;
@@ -182,8 +187,16 @@ void CLumoraView::DrawEntityList(const VX_EntityList& list, int& lastPen, QPaint
         if (!projected.IsVX_RectInteract(visible))
             continue; // off screen: not walked at all
         if (e->GetLayerID() != lastPen) {
+            // Interleaved pens are common: each pen is made once per rendering, then shared.
             lastPen = e->GetLayerID();
-            pen.setColor(QColor::fromRgb(layers->GetLayerColor(lastPen)));
+            const bool listed = lastPen >= 0 && lastPen < VX_LayerManager::PenCount;
+            QPen& pen = pens[listed ? static_cast<std::size_t>(lastPen) : pens.size() - 1];
+            if (pen.style() == Qt::NoPen) {
+                pen.setStyle(Qt::SolidLine);
+                pen.setColor(QColor::fromRgb(layers->GetLayerColor(lastPen)));
+            }
+            if (!listed)
+                pen.setColor(QColor::fromRgb(layers->GetLayerColor(lastPen)));
             dc.setPen(pen);
         }
         if (h1 - h0 < pixel && v1 - v0 < pixel) {
@@ -192,7 +205,16 @@ void CLumoraView::DrawEntityList(const VX_EntityList& list, int& lastPen, QPaint
             dc.drawPoint(m_Zoom.WPtoLPF(projected.Center()));
             continue;
         }
-        e->DrawByCheck(&dc, m_Zoom, layers, VX_DrawMode::Current);
+        int columns = 1, rows = 1;
+        double dx = 0.0, dy = 0.0;
+        e->GetArrayInfo(columns, rows, dx, dy);
+        if (columns <= 1 && rows <= 1) {
+            // The box was checked above: draw at once rather than check it again.
+            m_Zoom.AddInvalidateRect(projected);
+            e->DrawDirect(&dc, m_Zoom, layers, VX_DrawMode::Current);
+        } else {
+            e->DrawByCheck(&dc, m_Zoom, layers, VX_DrawMode::Current);
+        }
     }
 }
 
@@ -269,7 +291,6 @@ void CLumoraView::DrawMarkArea(QPainter& dc)
     DrawLayout(dc, m_Zoom, l);
 }
 
-
 void CLumoraView::DrawGuideLines(QPainter& dc, int from, bool xorMode)
 {
     CLumoraDoc* doc = GetDocument();
@@ -277,7 +298,8 @@ void CLumoraView::DrawGuideLines(QPainter& dc, int from, bool xorMode)
         return;
     const QRect c = ClientRect();
     dc.save();
-    dc.setCompositionMode(xorMode ? QPainter::RasterOp_NotSourceXorDestination : QPainter::CompositionMode_SourceOver);
+    dc.setCompositionMode(xorMode ? QPainter::RasterOp_NotSourceXorDestination
+                                  : QPainter::CompositionMode_SourceOver);
     dc.setPen(CosmeticPen(kGuideColour, Qt::DotLine));
     for (const auto& g : doc->GetGuideLines()) {
         if (!g)
@@ -311,9 +333,7 @@ void CLumoraView::DrawRulers(QPainter& dc)
     const bool inch = GetUnit() != UNIT_MM;
     const RulerStep step = RulerStep::For(m_Zoom.GetScale(), inch);
     const long long n = step.n, n5 = 5LL * step.n, n10 = 10LL * step.n;
-    auto label = [inch](double mm) {
-        return QString::asprintf("%.3f", inch ? MmToOthers(mm) : mm);
-    };
+    auto label = [inch](double mm) { return QString::asprintf("%.3f", inch ? MmToOthers(mm) : mm); };
     dc.setFont(RulerFont());
     const int ascent = QFontMetrics(dc.font()).ascent();
     // Only multiples of n draw anything, so the walk steps over the rest.

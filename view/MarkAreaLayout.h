@@ -10,7 +10,12 @@
 
 struct MarkAreaLayout
 {
-    enum class Kind { Normal, Split, Rotary };
+    enum class Kind
+    {
+        Normal,
+        Split,
+        Rotary
+    };
 
     Kind kind = Kind::Normal;
     VX_Rect area;               ///< the drawn area; meaningful only when `drawable`

@@ -8,7 +8,8 @@
 class QKeyEvent;
 
 /// Key-state flags of a mouse event.
-enum MouseKeyFlag : unsigned {
+enum MouseKeyFlag : unsigned
+{
     MK_LBUTTON = 0x0001,
     MK_RBUTTON = 0x0002,
     MK_SHIFT = 0x0004,
@@ -17,7 +18,8 @@ enum MouseKeyFlag : unsigned {
 };
 
 /// Key codes the tools look at (letters and digits are their upper-case characters).
-enum VirtualKey : unsigned {
+enum VirtualKey : unsigned
+{
     VK_BACK = 8,
     VK_TAB = 9,
     VK_RETURN = 13,

@@ -134,7 +134,8 @@ TEST_F(ViewTest, HintsRepaintWhatTheyConcern)
 {
     RecordingTool* tool = PushRecordingTool();
     view->SetGuideLinesShown(0);
-    doc->GetGuideLines().push_back(std::make_unique<GuideLine>(GuideLine{{10.0, -50.0, 0.0}, {10.0, 50.0, 0.0}}));
+    doc->GetGuideLines().push_back(
+        std::make_unique<GuideLine>(GuideLine{{10.0, -50.0, 0.0}, {10.0, 50.0, 0.0}}));
     view->RedrawView();
     const int resets = tool->resets;
     const VX_Rect area(0, 1, 0, 1);
@@ -275,6 +276,28 @@ TEST_F(ViewTest, RenderedJobShowsObjectsInTheirPensOnWhite)
     EXPECT_EQ(img.pixel(5, 5), qRgb(220, 220, 220)); // the ruler corner
     if (const char* dir = std::getenv("LUMORA_VIEW_PNG"))
         img.save(QString::fromLocal8Bit(dir) + "/view.png");
+}
+
+TEST_F(ViewTest, PrintingDrawsTheObjectsAtTheirSizeInMillimetres)
+{
+    // A 20 mm line in pen 1 on a page of 10 dots per millimetre: 200 dots long, centred.
+    AddObject(std::make_unique<VX_Line>(VX_Point(5.0, 7.0), VX_Point(25.0, 7.0)), 1);
+    QImage page(400, 300, QImage::Format_RGB32);
+    page.fill(Qt::white);
+    {
+        QPainter painter(&page);
+        view->PrintJob(painter, page.rect(), 10.0);
+    }
+    int first = -1, last = -1;
+    for (int x = 0; x < page.width(); ++x)
+        if (qGray(page.pixel(x, 150)) < 250) {
+            if (first < 0)
+                first = x;
+            last = x;
+        }
+    EXPECT_NEAR(first, 100, 2);
+    EXPECT_NEAR(last, 300, 2);
+    EXPECT_EQ(page.pixel(200, 20), qRgb(255, 255, 255));
 }
 
 } // namespace

@@ -30,15 +30,15 @@ TEST_P(RulerStepCases, GivesTheTickSpacing)
 }
 
 INSTANTIATE_TEST_SUITE_P(Scales, RulerStepCases,
-                         ::testing::Values(StepCase{2.0f, false, 1, 5, 1.0},     // minor 5 mm, labels 50 mm
-                                           StepCase{40.0f, false, 10, 2, 0.1},   // 0.25 cut to 0.2
-                                           StepCase{4.0f, false, 1, 2, 1.0},     // R 2.5 -> 2
-                                           StepCase{2.0f, true, 1, 6, 1.0},      // base 12.7: R 6.35
+                         ::testing::Values(StepCase{2.0f, false, 1, 5, 1.0},      // minor 5 mm, labels 50 mm
+                                           StepCase{40.0f, false, 10, 2, 0.1},    // 0.25 cut to 0.2
+                                           StepCase{4.0f, false, 1, 2, 1.0},      // R 2.5 -> 2
+                                           StepCase{2.0f, true, 1, 6, 1.0},       // base 12.7: R 6.35
                                            StepCase{0.0345f, false, 1, 333, 1.0}, // scale cut to 0.03
                                            StepCase{0.5f, false, 1, 20, 1.0},
                                            StepCase{1000.0f, false, 100, 2, 0.01},
                                            StepCase{200.0f, false, 100, 5, 0.01}, // R 0.05
-                                           StepCase{12.0f, false, 10, 10, 0.1}));  // R 0.833 -> 0.8
+                                           StepCase{12.0f, false, 10, 10, 0.1})); // R 0.833 -> 0.8
 
 TEST(MarkAreaLayout, EmptyExtentsDrawNothingAndNeverLoop)
 {

@@ -54,14 +54,15 @@ RecordingTool* ViewFixture::PushRecordingTool(int id)
 void ViewFixture::SendMouse(int type, const QPoint& p, Qt::MouseButton button, Qt::MouseButtons buttons,
                             Qt::KeyboardModifiers mods)
 {
-    QMouseEvent e(static_cast<QEvent::Type>(type), QPointF(p), view->mapToGlobal(QPointF(p)), button, buttons, mods);
+    QMouseEvent e(static_cast<QEvent::Type>(type), QPointF(p), view->mapToGlobal(QPointF(p)), button, buttons,
+                  mods);
     QCoreApplication::sendEvent(view.get(), &e);
 }
 
 void ViewFixture::SendWheel(const QPoint& p, int delta)
 {
-    QWheelEvent e(QPointF(p), view->mapToGlobal(QPointF(p)), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
-                  Qt::NoScrollPhase, false);
+    QWheelEvent e(QPointF(p), view->mapToGlobal(QPointF(p)), QPoint(), QPoint(0, delta), Qt::NoButton,
+                  Qt::NoModifier, Qt::NoScrollPhase, false);
     QCoreApplication::sendEvent(view.get(), &e);
 }
 

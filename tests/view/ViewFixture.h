@@ -32,8 +32,14 @@ public:
     void OnMouseMove(unsigned flags, const QPoint& p) override { Add("Move", flags, p); }
     void OnMButtonDown(unsigned flags, const QPoint& p) override { Add("MDown", flags, p); }
     void OnMButtonUp(unsigned flags, const QPoint& p) override { Add("MUp", flags, p); }
-    void OnKeyDown(unsigned key, unsigned, unsigned) override { m_log->push_back("KeyDown " + std::to_string(key)); }
-    void OnKeyUp(unsigned key, unsigned, unsigned) override { m_log->push_back("KeyUp " + std::to_string(key)); }
+    void OnKeyDown(unsigned key, unsigned, unsigned) override
+    {
+        m_log->push_back("KeyDown " + std::to_string(key));
+    }
+    void OnKeyUp(unsigned key, unsigned, unsigned) override
+    {
+        m_log->push_back("KeyUp " + std::to_string(key));
+    }
     void ResetFeedback() override { ++resets; }
 
     int resets = 0;
