@@ -20,10 +20,12 @@
 #include <MarkParameters.h>
 #include <SimBoard.h>
 #include <VX_Delay.h>
+#include <VX_Dib.h>
 #include <VX_LayerManager.h>
 #include <VX_Rectangle.h>
 
 #include <QCoreApplication>
+#include <QImage>
 
 #include <chrono>
 #include <memory>
@@ -511,4 +513,49 @@ TEST_F(MarkEngineTest, StopWhileTheWorkerWaitsForTheContentRefreshDoesNotHang)
     ASSERT_EQ(engine->Mark(), 1);
     RunToEnd();
     EXPECT_TRUE(board->Lists().size() == lists || Commands(board->Lists().back()).empty());
+}
+
+TEST_F(MarkEngineTest, BitmapLinesByLaserType)
+{
+    // One line of four pixels; the walk gives black full energy and white none.
+    const struct
+    {
+        int laserType;
+        std::vector<int> pixels; ///< grey of each pixel
+        int dots;                ///< MarkCommand_Point calls
+        std::vector<std::size_t> bitmaps; ///< points of each MarkCommand_Bitmap
+    } cases[] = {
+        {0, {0, 255, 128, 0}, 2, {}},     // only pixels above the level of entry 5 (127)
+        {1, {0, 255, 128, 0}, 0, {4}},    // the range between the first and last powered dot
+        {1, {255, 0, 255, 255}, 0, {1}},  // a one-dot range sends that dot
+        {2, {255, 255, 255, 255}, 0, {}}, // nothing powered: nothing sent
+    };
+    const CBeamsetSettings saved = Beamset::GetSettings();
+    for (const auto& c : cases) {
+        doc->SelectAll();
+        doc->DeleteSelection();
+        QImage image(4, 1, QImage::Format_Grayscale8);
+        for (int i = 0; i < 4; ++i)
+            image.setPixel(i, 0, qRgb(c.pixels[i], c.pixels[i], c.pixels[i]));
+        auto* dib = new VX_Dib;
+        dib->Attach(image);
+        doc->RegisterNewEntity(dib, 45);
+        CBeamsetSettings laser = saved;
+        laser.laserType = c.laserType;
+        ASSERT_TRUE(Beamset::SetSettings(laser));
+        const std::size_t before = board->Lists().size();
+        ASSERT_EQ(engine->Mark(), 1) << c.laserType;
+        RunToEnd();
+        ASSERT_EQ(board->Lists().size(), before + 1);
+        int dots = 0;
+        std::vector<std::size_t> bitmaps;
+        for (const Cmd& cmd : Commands(board->Lists().back())) {
+            dots += cmd.kind == BoardCommandKind::Point;
+            if (cmd.kind == BoardCommandKind::Bitmap)
+                bitmaps.push_back(cmd.points);
+        }
+        EXPECT_EQ(dots, c.dots) << c.laserType;
+        EXPECT_EQ(bitmaps, c.bitmaps) << c.laserType;
+    }
+    Beamset::SetSettings(saved);
 }
