@@ -18,7 +18,8 @@ class VX_FieldReader
 public:
     explicit VX_FieldReader(std::string_view values) : m_rest(values) {}
 
-    /// Splits a line into its key and a reader of the values after it.
+    /// Splits a line into its key and the values after it. The values keep their leading
+    /// separator: Text() strips exactly that one, so a text that begins with a space survives.
     static std::string_view SplitKey(std::string_view line, std::string_view& values)
     {
         std::size_t sp = line.find(' ');
@@ -26,7 +27,7 @@ public:
             values = {};
             return line;
         }
-        values = line.substr(sp + 1);
+        values = line.substr(sp);
         return line.substr(0, sp);
     }
 

@@ -44,7 +44,8 @@ std::vector<GeometrySample> DressedSamples()
     for (GeometrySample& g : s) {
         VX_Entity& e = *g.entity;
         e.InitId();
-        e.SetEntityName(QString::fromUtf8("名字 %1\\n").arg(k));
+        // Leading and trailing spaces must survive: the name is free text at the end of its line.
+        e.SetEntityName(QString::fromUtf8("  名字 %1\\n ").arg(k));
         e.SetLayer(k % 256, qRgb(k, 2 * k, 255 - k));
         e.SetAlignType(k % 3);
         e.SetArrayInfo(1 + k % 3, 2, 0.1 * k, -1.0 / 3.0);
