@@ -42,6 +42,7 @@ void BM_BuildPassData(benchmark::State& state)
         list.push_back(owned.back().get());
     }
     CMarkEngine engine;
+    g_bStopRequest = 0; // an engine's destruction (an earlier run of this benchmark) leaves it set
     for (auto _ : state) {
         Board::ReadyMark();
         engine.MarkPass(list, false);
