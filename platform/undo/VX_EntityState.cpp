@@ -12,7 +12,7 @@ template <typename Entity> constexpr bool kHasCopyFrom = requires(Entity& live, 
 };
 
 // Puts the base record of `source` into `live`; the kind's own data stays as it is.
-void CopyBaseRecord(VX_Entity& live, const VX_Entity& source)
+[[maybe_unused]] void CopyBaseRecord(VX_Entity& live, const VX_Entity& source)
 {
     live.SetId(source.GetId());
     live.SetEntityName(source.GetEntityName());
