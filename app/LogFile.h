@@ -1,26 +1,59 @@
 #pragma once
-// The operation log writer (g_LogFile), shared by every thread. This is its interface; the
-// daily files, line limits and follow-on files come with the log work, and until then it
-// writes nothing.
+// The operation log writer (g_LogFile), shared by every thread: one file per day named
+// "%Y%m%d.log" in the log folder, and numbered follow-on files ("%Y%m%d-1.log", ...) once the
+// line limit is reached. Each line may carry the program name and a time stamp
+// ("%m/%d/%Y %H:%M:%S"). Every member may be called from any thread; one lock serialises the
+// writes so that lines of two threads never mix and a follow-on file is opened once.
 
 #include <QString>
+
+#include <cstdio>
+#include <mutex>
+#include <string_view>
 
 class CLogFile
 {
 public:
+    CLogFile() = default;
+    ~CLogFile();
+    CLogFile(const CLogFile&) = delete;
+    CLogFile& operator=(const CLogFile&) = delete;
+
+    /// Enables the log, sets the folder and the line limit (0: none) and opens the day's file.
     void Init(const QString& folder, unsigned lineLimit);
-    void SetEnabled(int enabled) { m_enabled = enabled; }
-    void SetTimeStamp(bool on) { m_timeStamp = on; }
-    void SetPrefix(bool on) { m_prefix = on; }
-    /// One line, printf-style; 1 when written (or suppressed by the switch), 0 otherwise.
+    void SetEnabled(int enabled);
+    void SetTimeStamp(bool on);
+    void SetPrefix(bool on);
+    /// One line; the message is data and is written as it stands. 1 when written (or
+    /// suppressed by the switch), 0 before Init or without an open file.
+    int WriteLine(std::string_view message);
+    /// One line formatted from a literal format (checked by the compiler); longer than 3000
+    /// characters is cut. Outside text goes in through "%s" or WriteLine, never as the format.
     int Write(const char* format, ...) __attribute__((format(printf, 2, 3)));
 
+    /// The file written now, empty before Init or when none could be opened.
+    QString CurrentFile() const;
+
+    /// The file title of a path: after the last '\' (else '/'), cut before the last '.'
+    /// unless that dot is the first character.
+    static QString GetModuleTitle(const QString& path);
+    /// The part before the last '\' (else '/'); empty without either.
+    static QString GetModuleDirectory(const QString& path);
+
 private:
+    void OpenFile(); // lock held
+    int writeLocked(std::string_view message);
+
+    mutable std::mutex m_lock;
+    QString m_prefix;
+    QString m_stem; ///< current file without ".log"; empty until Init
     QString m_folder;
-    unsigned m_lineLimit = 0;
     int m_enabled = 0;
     bool m_timeStamp = false;
-    bool m_prefix = false;
+    bool m_prefixOn = false;
+    unsigned m_lineLimit = 0;
+    unsigned m_lineCount = 0;
+    std::FILE* m_file = nullptr;
 };
 
 extern CLogFile g_LogFile;

@@ -9,16 +9,20 @@
 #include <marking/ListenThread.h>
 #include <resources/Menus.h>
 #include <resources/Resource.h>
+#include <resources/FrameStrings.h>
 #include <resources/StringTable.h>
 #include <view/LumoraView.h>
 
 #include <AppDirectory.h>
 #include <Beamset.h>
+#include <BoardApi.h>
 #include <CommandLineInfo.h>
+#include <DeviceSettings.h>
 #include <DisplayUnit.h>
 #include <DocTemplate.h>
 #include <IniFile.h>
 #include <LanguageText.h>
+#include <LanguageUi.h>
 #include <MessageBox.h>
 #include <NumberText.h>
 #include <SingleInstanceLock.h>
@@ -74,6 +78,7 @@ bool CLumoraApp::InitInstance()
 
     // 3-4. Controls need nothing here; the string table comes next.
     InitLanguageText(GetDefaultStringTable());
+    AddDefaultLanguageTexts(GetFrameStringTable());
     RegisterMenuResources();
 
     // 5. The name of the executable names the window and the profile.
@@ -97,6 +102,7 @@ bool CLumoraApp::InitInstance()
 
     // 10-11.
     m_userLevel = GetProfileInt(kCurrentSettings, QStringLiteral("UserLevel"), 2);
+    LoadDeviceSettings(GetAppDirectory());
     Beamset::InitializeLaserSetting();
     ReadRegeditUnit();
 
@@ -104,6 +110,9 @@ bool CLumoraApp::InitInstance()
     auto notice = std::make_unique<CProgressNoticeDlg>();
     notice->show();
     notice->SetMessage(GetLanguageText(IDS_LOADING_SOFTWARE));
+    // The simulated board of the program folder, unless a board was installed before start-up.
+    if (!Board::GetMarkBoard())
+        Board::InstallSimBoard(GetAppDirectory().toStdString());
     if (!ConnectBoard(notice.get()))
         return false;
 
@@ -139,9 +148,16 @@ bool CLumoraApp::InitInstance()
     main->RecalcLayout();
     main->update();
 
-    // 18. The language submenu is the translation layer's; without language entries the
-    // menus stay in the default language.
+    // 18. The language submenu comes from the language folder; with languages there the menus
+    // are translated once so that every item has its default text remembered.
     CMenu& docMenu = main->GetDocumentMenu();
+    if (main->LoadLanguageMenu() != ID_LANGUAGE_FIRST) {
+        TranslateMenu(docMenu.Popups(), IDR_MARKTYPE);
+        if (main->GetDefaultMenu().IsLoaded()) {
+            TranslateMenu(main->GetDefaultMenu().Popups(), IDR_MAINFRAME);
+            main->GetDefaultMenu().RemoveCommand(ID_HELP_FINDER);
+        }
+    }
     for (unsigned id :
          {ID_SET_AXIS_ADJUST, ID_SET_PRINTER, ID_VIEW_3D_BAR, ID_FILE_SAVE_W3D, ID_FILE_OPEN_W3D})
         docMenu.RemoveCommand(id);

@@ -1,26 +1,133 @@
 #include "MainFrame.h"
 
-#include <app/LumoraApp.h>
-#include <document/LumoraDoc.h>
-#include <resources/Resource.h>
+#include "ImageToolBar.h"
+#include "LogSettingsDlg.h"
+#include "ObjectListRows.h"
+#include "SleepInhibitor.h"
 
+#include <app/Globals.h>
+#include <app/LogFile.h>
+#include <app/LumoraApp.h>
+#include <app/ProgressNoticeDlg.h>
+#include <document/LumoraDoc.h>
+#include <marking/MarkEngine.h>
+#include <resources/FrameIds.h>
+#include <resources/ToolBarIcons.h>
+#include <resources/ToolBars.h>
+#include <view/LumoraView.h>
+
+#include <AppDirectory.h>
+#include <Beamset.h>
+#include <BoardApi.h>
+#include <DocTemplate.h>
+#include <Hostcfg.h>
 #include <LanguageText.h>
+#include <LanguageUi.h>
 #include <MessageBox.h>
 #include <StatusBar.h>
 
-#include <QCoreApplication>
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QDockWidget>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
 #include <QIcon>
+#include <QKeyEvent>
+#include <QMdiArea>
+#include <QMenu>
 #include <QMimeData>
+#include <QShortcut>
+#include <QStatusTipEvent>
 #include <QThread>
+#include <QTimer>
 #include <QUrl>
+#include <QVBoxLayout>
 
-CMainFrame::CMainFrame()
+#include <cmath>
+
+namespace {
+
+const QString kBarSection = QStringLiteral("ControlBar");
+/// Raised whenever the bars change; a stored layout of another version is not applied.
+constexpr int kBarStateVersion = 1;
+constexpr int kBarRefreshMs = 250;
+
+QString BarName(unsigned barId)
 {
-    OnCommand(ID_VIEW_STATUS_BAR, [this] { m_wndStatusBar->setVisible(!m_wndStatusBar->isVisible()); });
-    OnUpdateCommand(ID_VIEW_STATUS_BAR, [this](CCmdUI& ui) { ui.SetCheck(m_wndStatusBar->isVisible()); });
+    return QStringLiteral("Bar%1").arg(barId);
+}
+
+/// The prompt of a command: status text before the line break, tool tip after it.
+QString PromptPart(unsigned id, int part)
+{
+    const QString text = GetLanguageText(id);
+    const QStringList parts = text.split(QLatin1Char('\n'));
+    return part < parts.size() ? parts[part] : QString();
+}
+
+QWidget* Page(QWidget* parent, unsigned dialogId)
+{
+    auto* page = new QWidget(parent);
+    page->setProperty("dialogId", dialogId);
+    return page;
+}
+
+} // namespace
+
+CMainFrame::CMainFrame() : m_sleepInhibitor(std::make_unique<CSleepInhibitor>())
+{
+    addBarToggle(ID_VIEW_STATUS_BAR, ID_BAR_STATUS, false);
+    addBarToggle(ID_VIEW_SYSTEM_BAR, ID_BAR_SYSTEM, false);
+    addBarToggle(ID_VIEW_ARRANGE_BAR, ID_BAR_ARRANGE, false);
+    addBarToggle(ID_VIEW_AUTOMATION_BAR, ID_BAR_AUTOMATION, false);
+    addBarToggle(ID_VIEW_DRAW_BAR, ID_BAR_DRAW, false);
+    addBarToggle(ID_VIEW_OBJECT_LIST_BAR, ID_BAR_OBJECT_LIST, false);
+    addBarToggle(ID_VIEW_VIEW_BAR, ID_BAR_VIEW, false);
+    addBarToggle(ID_VIEW_PROPERTY_BAR, ID_BAR_PROPERTY, false);
+    addBarToggle(ID_VIEW_HOMING_BAR, ID_BAR_HOMING, false);
+    addBarToggle(ID_VIEW_MARK_BAR, ID_BAR_MARK, false);
+    addBarToggle(ID_VIEW_SPECIAL_BAR, ID_BAR_SPECIAL, true);
+    addBarToggle(ID_VIEW_3D_BAR, ID_BAR_3D_MODE, true);
+    addBarToggle(ID_VIEW_PEN_BAR, ID_BAR_PEN, true);
+    OnCommand(ID_VIEW_OFFSET_BAR, [this] { onViewOffsetBar(); });
+    OnUpdateCommand(ID_VIEW_OFFSET_BAR, [this](CCmdUI& ui) {
+        const bool allowed = theApp.m_userLevel != 0;
+        ui.Enable(allowed);
+        ui.SetCheck(allowed && IsControlBarVisible(ID_BAR_OFFSET));
+    });
+    OnCommand(ID_ARRANGE_SCULPT, [this] {
+        if (m_sculptDlg)
+            m_sculptDlg->setVisible(m_sculptDlg->isHidden());
+    });
+    OnUpdateCommand(ID_ARRANGE_SCULPT, [this](CCmdUI& ui) {
+        ui.Enable(theApp.m_userLevel != 0);
+        ui.SetCheck(m_sculptDlg && !m_sculptDlg->isHidden());
+    });
+    OnCommandRange(ID_LANGUAGE_FIRST, ID_LANGUAGE_LAST, [this](unsigned id) { OnLanguage(id); });
+    // The view's own handler (when there is one) comes first on the route.
+    OnCommand(ID_SET_LOG, [this] { onLogSettings(); });
+    OnUpdateCommand(ID_SET_LOG, [](CCmdUI& ui) { ui.Enable(theApp.m_userLevel != 0); });
+}
+
+CMainFrame::~CMainFrame()
+{
+    qApp->removeEventFilter(this);
+    if (m_deviceSubscription >= 0)
+        Board::UnsubscribeDeviceEvents(m_deviceSubscription);
+    if (m_sculptDlg)
+        delete m_sculptDlg;
+}
+
+void CMainFrame::addBarToggle(unsigned command, unsigned barId, bool levelRule)
+{
+    OnCommand(command, [this, barId] { ShowControlBar(barId, !IsControlBarVisible(barId)); });
+    OnUpdateCommand(command, [this, barId, levelRule](CCmdUI& ui) {
+        const bool allowed = !levelRule || theApp.m_userLevel != 0;
+        ui.Enable(allowed);
+        ui.SetCheck(allowed && IsControlBarVisible(barId));
+    });
 }
 
 int CMainFrame::OnCreate()
@@ -29,37 +136,524 @@ int CMainFrame::OnCreate()
         setWindowIcon(QIcon(QStringLiteral("Logo/logo.ico")));
 
     m_wndStatusBar = new CStatusBar(this);
+    m_wndStatusBar->setObjectName(BarName(ID_BAR_STATUS));
     setStatusBar(m_wndStatusBar);
     m_wndStatusBar->SetIndicators({QString(), GetLanguageText(ID_INDICATOR_XY),
                                    GetLanguageText(ID_INDICATOR_TOTAL_TIME), GetLanguageText(ID_INDICATOR_LAST_TIME),
                                    GetLanguageText(ID_INDICATOR_SERIAL)});
+
+    createToolBars();
+    createDockingBars();
+    setDefaultLayout();
+
     m_wndStatusBar->SetPaneWidth(1, 250);
     m_wndStatusBar->SetPaneWidth(2, 150);
     m_wndStatusBar->SetPaneWidth(3, 150);
     m_wndStatusBar->SetPaneWidth(4, 80);
+
+    // F1 and F2 belong to this program only: typed into another program they never start the
+    // laser (the external start comes from the board's input).
+    auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), this);
+    f1->setContext(Qt::ApplicationShortcut);
+    connect(f1, &QShortcut::activated, this, [this] { OnHotKey(ID_HOTKEY_PREVIEW); });
+    auto* f2 = new QShortcut(QKeySequence(Qt::Key_F2), this);
+    f2->setContext(Qt::ApplicationShortcut);
+    connect(f2, &QShortcut::activated, this, [this] { OnHotKey(ID_HOTKEY_MARK); });
+    qApp->installEventFilter(this);
+
+    // Board events come on the board's thread; they are handled here on the user-interface one.
+    QPointer<CMainFrame> self(this);
+    m_deviceSubscription = Board::SubscribeDeviceEvents([self](BoardDeviceEvent e) {
+        if (!self)
+            return;
+        QMetaObject::invokeMethod(
+            self.data(), [self, e] {
+                if (self)
+                    self->OnDeviceChange(e == BoardDeviceEvent::Arrival);
+            },
+            Qt::QueuedConnection);
+    });
+
+    LoadBarState();
+    ShowControlBar(ID_BAR_3D_MODE, false);
+
+    auto* timer = new QTimer(this);
+    connect(timer, &QTimer::timeout, this, [this] {
+        updateBarButtons();
+        updateSleepInhibitor();
+    });
+    timer->start(kBarRefreshMs);
     return 0;
+}
+
+void CMainFrame::createToolBars()
+{
+    for (const ToolBarDef& def : GetToolBarDefs()) {
+        auto* bar = new CImageToolBar(this);
+        bar->setObjectName(BarName(def.barId));
+        bar->setWindowTitle(def.barId == ID_BAR_3D_DISPLAY
+                                ? GetLanguageText(IDS_BAR_3D_DISPLAY)
+                                : GetLanguageText(IDS_BAR_NAME_FIRST + (def.barId - ID_BAR_SYSTEM)));
+        bar->setIconSize(QSize(16, 16));
+        for (unsigned id : def.buttons) {
+            if (id == 0) {
+                bar->addSeparator();
+                continue;
+            }
+            QAction* a = bar->addAction(QString());
+            a->setProperty("commandId", id);
+            connect(a, &QAction::triggered, this, [this, id] { RouteCommand(id); });
+        }
+        if (def.trueColour) {
+            bar->LoadTrueColorImages(DrawToolBarStrip(def.buttons, 16), kToolBarMaskColour & 0xFFFFFF);
+        } else {
+            for (QAction* a : bar->actions())
+                if (const unsigned id = a->property("commandId").toUInt())
+                    a->setIcon(QIcon(QPixmap::fromImage(DrawToolBarIcon(id, 16))));
+        }
+        if (def.barId == ID_BAR_NODE_EDIT || def.barId == ID_BAR_3D_DISPLAY) {
+            // A floating tool window at the client origin, not part of the docked layout.
+            auto* window = new QWidget(this, Qt::Tool);
+            window->setObjectName(BarName(def.barId) + QStringLiteral("Window"));
+            window->setWindowTitle(bar->windowTitle());
+            auto* layout = new QVBoxLayout(window);
+            layout->setContentsMargins(0, 0, 0, 0);
+            bar->setParent(window);
+            bar->setMovable(false);
+            layout->addWidget(bar);
+            window->hide();
+            m_floating[def.barId] = window;
+        }
+        m_toolBars[def.barId] = bar;
+    }
+    // The pen and offset dialog bars hold their panels (created hidden).
+    for (unsigned barId : {ID_BAR_PEN, ID_BAR_OFFSET}) {
+        auto* bar = new QToolBar(this);
+        bar->setObjectName(BarName(barId));
+        bar->setWindowTitle(GetLanguageText(IDS_BAR_NAME_FIRST + (barId - ID_BAR_SYSTEM)));
+        QWidget* page = Page(bar, barId == ID_BAR_PEN ? IDD_PEN_BAR : IDD_OFFSET_BAR);
+        bar->addWidget(page);
+        page->hide();
+        (barId == ID_BAR_PEN ? m_penBarDlg : m_offsetBarDlg) = page;
+        AddTranslatedDialog(page, barId == ID_BAR_PEN ? IDD_PEN_BAR : IDD_OFFSET_BAR);
+        m_toolBars[barId] = bar;
+    }
+    retranslateBars();
+}
+
+void CMainFrame::createDockingBars()
+{
+    m_propertyBar = new QDockWidget(GetLanguageText(IDS_PROPERTY_BAR), this);
+    m_propertyBar->setObjectName(BarName(ID_BAR_PROPERTY));
+    m_propertyBar->setAllowedAreas(Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);
+    m_propertyBar->setWidget(Page(m_propertyBar, 215));
+    m_propertyBar->widget()->setMinimumWidth(310);
+    m_objectListBar = new QDockWidget(GetLanguageText(IDS_OBJECT_LIST_BAR), this);
+    m_objectListBar->setObjectName(BarName(ID_BAR_OBJECT_LIST));
+    m_objectListBar->setAllowedAreas(Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);
+    m_objectListBar->setWidget(Page(m_objectListBar, 130));
+    m_objectListBar->widget()->setMinimumWidth(220);
+
+    m_sculptDlg = new QDialog(this);
+    m_sculptDlg->setWindowTitle(QStringLiteral("造形"));
+    m_sculptDlg->hide();
+    AddTranslatedDialog(m_sculptDlg, IDD_SCULPT);
+}
+
+void CMainFrame::setDefaultLayout()
+{
+    for (unsigned id : {ID_BAR_SYSTEM, ID_BAR_ARRANGE, ID_BAR_3D_MODE, ID_BAR_VIEW, ID_BAR_SPECIAL, ID_BAR_HOMING,
+                        ID_BAR_MARK, ID_BAR_PEN})
+        addToolBar(Qt::TopToolBarArea, m_toolBars[id]);
+    addToolBarBreak(Qt::TopToolBarArea);
+    addToolBar(Qt::TopToolBarArea, m_toolBars[ID_BAR_OFFSET]);
+    m_toolBars[ID_BAR_PEN]->setAllowedAreas(Qt::TopToolBarArea);
+    m_toolBars[ID_BAR_OFFSET]->setAllowedAreas(Qt::TopToolBarArea);
+    addToolBar(Qt::LeftToolBarArea, m_toolBars[ID_BAR_AUTOMATION]);
+    addToolBar(Qt::LeftToolBarArea, m_toolBars[ID_BAR_DRAW]);
+    addDockWidget(Qt::RightDockWidgetArea, m_objectListBar);
+    addDockWidget(Qt::RightDockWidgetArea, m_propertyBar);
+    splitDockWidget(m_objectListBar, m_propertyBar, Qt::Horizontal);
+    // The pen and offset bars appear by user level (ShowBarsForUserLevel).
+    m_toolBars[ID_BAR_OFFSET]->hide();
+    for (auto& [id, window] : m_floating)
+        window->move(mapToGlobal(QPoint(0, 0)));
+}
+
+QToolBar* CMainFrame::floatingBar(unsigned barId) const
+{
+    auto it = m_floating.find(barId);
+    return it == m_floating.end() ? nullptr : m_toolBars.at(barId);
+}
+
+QWidget* CMainFrame::GetControlBar(unsigned barId) const
+{
+    if (barId == ID_BAR_STATUS)
+        return m_wndStatusBar;
+    if (barId == ID_BAR_PROPERTY)
+        return m_propertyBar;
+    if (barId == ID_BAR_OBJECT_LIST)
+        return m_objectListBar;
+    if (auto it = m_floating.find(barId); it != m_floating.end())
+        return it->second;
+    auto it = m_toolBars.find(barId);
+    return it == m_toolBars.end() ? nullptr : it->second;
+}
+
+QWidget* CMainFrame::GetShapingWindow() const
+{
+    return m_sculptDlg;
+}
+
+void CMainFrame::ShowControlBar(unsigned barId, bool show)
+{
+    if (QWidget* bar = GetControlBar(barId))
+        bar->setVisible(show);
+}
+
+bool CMainFrame::IsControlBarVisible(unsigned barId) const
+{
+    QWidget* bar = GetControlBar(barId);
+    return bar && !bar->isHidden();
+}
+
+void CMainFrame::ShowBarsForUserLevel(int level)
+{
+    if (level == 0) {
+        for (unsigned id : {ID_BAR_AUTOMATION, ID_BAR_NODE_EDIT, ID_BAR_ARRANGE, ID_BAR_PEN, ID_BAR_OFFSET})
+            ShowControlBar(id, false);
+        if (m_sculptDlg)
+            m_sculptDlg->hide();
+    } else {
+        ShowControlBar(ID_BAR_AUTOMATION, true);
+        ShowControlBar(ID_BAR_ARRANGE, true);
+    }
+}
+
+void CMainFrame::ShowNodeEditBar(bool show)
+{
+    ShowControlBar(ID_BAR_NODE_EDIT, show);
+}
+
+void CMainFrame::SaveBarState()
+{
+    theApp.WriteProfileBinary(kBarSection, QStringLiteral("State"), saveState(kBarStateVersion));
+    for (const auto& [id, window] : m_floating)
+        theApp.WriteProfileInt(kBarSection, BarName(id), window->isHidden() ? 0 : 1);
+}
+
+bool CMainFrame::LoadBarState()
+{
+    QByteArray state;
+    if (!theApp.GetProfileBinary(kBarSection, QStringLiteral("State"), state))
+        return false;
+    if (!restoreState(state, kBarStateVersion))
+        return false;
+    for (const auto& [id, window] : m_floating)
+        window->setVisible(theApp.GetProfileInt(kBarSection, BarName(id), 0) != 0);
+    return true;
+}
+
+void CMainFrame::updateBarButtons()
+{
+    for (const auto& [id, bar] : m_toolBars) {
+        if (bar->isHidden())
+            continue;
+        for (QAction* a : bar->actions()) {
+            const unsigned cmd = a->property("commandId").toUInt();
+            if (cmd == 0)
+                continue;
+            CCmdUI ui(cmd);
+            const bool known = RouteUpdate(ui);
+            a->setEnabled(known && ui.m_enabled);
+            if (ui.m_checkSet) {
+                a->setCheckable(true);
+                a->setChecked(ui.m_checked);
+            }
+        }
+    }
+}
+
+void CMainFrame::updateSleepInhibitor()
+{
+    CMarkEngine* engine = GetMarkEngine();
+    const bool running = engine && (engine->IsMarking() || engine->IsPreviewing());
+    if (!running) {
+        m_sleepInhibitor->Release();
+        m_sleepInhibitReported = false;
+        return;
+    }
+    QString reason;
+    if (!m_sleepInhibitor->IsHeld() && !m_sleepInhibitor->Acquire(&reason) && !m_sleepInhibitReported) {
+        m_sleepInhibitReported = true;
+        g_LogFile.Write("%s", GetLanguageText(IDS_NO_SLEEP_INHIBIT).arg(reason).toUtf8().constData());
+    }
+}
+
+void CMainFrame::retranslateBars()
+{
+    for (const auto& [id, bar] : m_toolBars) {
+        if (id != ID_BAR_3D_DISPLAY)
+            bar->setWindowTitle(GetLanguageText(IDS_BAR_NAME_FIRST + (id - ID_BAR_SYSTEM)));
+        for (QAction* a : bar->actions()) {
+            const unsigned cmd = a->property("commandId").toUInt();
+            if (cmd == 0)
+                continue;
+            a->setToolTip(PromptPart(cmd, 1));
+            a->setStatusTip(PromptPart(cmd, 0));
+            a->setText(PromptPart(cmd, 1));
+        }
+    }
+    for (const auto& [id, window] : m_floating)
+        window->setWindowTitle(m_toolBars[id]->windowTitle());
+    if (m_objectListBar)
+        m_objectListBar->setWindowTitle(GetLanguageText(IDS_OBJECT_LIST_BAR));
+    if (m_propertyBar)
+        m_propertyBar->setWindowTitle(GetLanguageText(IDS_PROPERTY_BAR));
+}
+
+bool CMainFrame::event(QEvent* e)
+{
+    // Prompts of the item under the pointer go to pane 0; leaving it brings back the text
+    // that was there.
+    if (e->type() == QEvent::StatusTip && m_wndStatusBar) {
+        const QString tip = static_cast<QStatusTipEvent*>(e)->tip();
+        m_wndStatusBar->SetPaneText(0, tip.isEmpty() ? m_paneZeroText : tip);
+        return true;
+    }
+    return CMDIFrameWnd::event(e);
+}
+
+bool CMainFrame::IsNudgeTarget(const QWidget* focus)
+{
+    for (const QWidget* w = focus; w; w = w->parentWidget())
+        if (dynamic_cast<const CLumoraView*>(w))
+            return true;
+    return false;
+}
+
+bool CMainFrame::eventFilter(QObject* watched, QEvent* e)
+{
+    if (e->type() == QEvent::KeyPress && isActiveWindow()) {
+        auto* key = static_cast<QKeyEvent*>(e);
+        unsigned id = 0;
+        switch (key->key()) {
+        case Qt::Key_Left: id = ID_HOTKEY_LEFT; break;
+        case Qt::Key_Up: id = ID_HOTKEY_UP; break;
+        case Qt::Key_Right: id = ID_HOTKEY_RIGHT; break;
+        case Qt::Key_Down: id = ID_HOTKEY_DOWN; break;
+        default: break;
+        }
+        // Only in the view: arrows typed into edit fields, lists and dialogs stay theirs.
+        if (id != 0 && key->modifiers() == Qt::NoModifier && IsNudgeTarget(qobject_cast<QWidget*>(watched)) &&
+            IsNudgeTarget(QApplication::focusWidget())) {
+            OnHotKey(id);
+            return true;
+        }
+    }
+    return CMDIFrameWnd::eventFilter(watched, e);
+}
+
+int CMainFrame::OnHotKey(unsigned id)
+{
+    if (!AfxGetApp())
+        return 1;
+    CMarkEngine* engine = GetMarkEngine();
+    if (id == ID_HOTKEY_MARK || id == ID_HOTKEY_PREVIEW) {
+        if (!theApp.m_boardConnected || !engine)
+            return 1;
+        if (id == ID_HOTKEY_MARK) {
+            // With safety marking the mark dialog takes F2 itself.
+            if (!Hostcfg::GetSafetyMarkState())
+                engine->Mark();
+        } else {
+            engine->TogglePreview();
+        }
+        return 1;
+    }
+    double d = Hostcfg::GetAdjustSpace();
+    CLumoraDoc* doc = GetActiveDoc();
+    if (!doc)
+        return 1;
+    if (engine && engine->GetNudgePermission() == 0)
+        d = 0.0;
+    if (std::fabs(d) == 0.0)
+        return 1;
+    // The same guard as every change of the selection, before anything is recorded.
+    if (doc->GetSelectionList().empty() || doc->GetEditState() == 3 || !GetActiveView())
+        return 1;
+    double dx = 0.0, dy = 0.0;
+    switch (id) {
+    case ID_HOTKEY_LEFT: dx = -d; break;
+    case ID_HOTKEY_UP: dy = d; break;
+    case ID_HOTKEY_RIGHT: dx = d; break;
+    case ID_HOTKEY_DOWN: dy = -d; break;
+    default: return 1;
+    }
+    doc->RecordModifyUndo();
+    doc->MoveSelection(dx, dy, 0.0, true);
+    return 1;
+}
+
+void CMainFrame::OnDeviceChange(bool arrival)
+{
+    const VX_Rect empty;
+    auto updateAll = [&empty] {
+        for (const auto& t : theApp.GetDocTemplates())
+            for (CDocument* doc : t->GetDocuments())
+                doc->UpdateAllViews(nullptr, HINT_DOCUMENT_CHANGED, &empty);
+    };
+    if (arrival) {
+        if (theApp.m_boardConnected)
+            return;
+        auto notice = std::make_unique<CProgressNoticeDlg>();
+        notice->show();
+        if (theApp.ConnectBoard(notice.get()))
+            theApp.DownloadBoardSettings(notice.get(), 1);
+        updateAll();
+    } else {
+        theApp.DisconnectBoard();
+        updateAll();
+    }
+    OnSetStatusPaneText(PANE_BOARD_SERIAL, theApp.m_boardSerial);
+}
+
+void CMainFrame::OnLanguage(unsigned id)
+{
+    if (id < ID_LANGUAGE_FIRST || id > ID_LANGUAGE_LAST)
+        return;
+    QAction* item = GetDocumentMenu().FindCommand(id);
+    if (!item)
+        item = GetDefaultMenu().FindCommand(id);
+    if (!item || item->property("activeLanguage").toBool())
+        return;
+    SwitchLanguage(id);
+}
+
+unsigned CMainFrame::LoadLanguageMenu()
+{
+    QMenu* popup = GetDocumentMenu().FindPopupOf(ID_LANGUAGE_FIRST);
+    const QString chosen = theApp.GetProfileString(QStringLiteral("CurrentSettings"), QStringLiteral("Language"));
+    const unsigned last =
+        ::LoadLanguageMenu(popup, ID_LANGUAGE_FIRST, ID_LANGUAGE_LAST, GetAppDirectory() + QStringLiteral("Language"),
+                           chosen, [this](unsigned id) { RouteCommand(id); });
+    for (QAction* a : GetDocumentMenu().CommandActions())
+        if (const unsigned id = CommandIdOf(a); id >= ID_LANGUAGE_FIRST && id <= ID_LANGUAGE_LAST)
+            a->setProperty("activeLanguage", id == ID_LANGUAGE_FIRST && a->isChecked());
+    return last;
+}
+
+void CMainFrame::AddTranslatedDialog(QWidget* dialog, unsigned dialogId)
+{
+    m_translatedDialogs.emplace_back(dialog, dialogId);
+}
+
+void CMainFrame::SwitchLanguage(unsigned id)
+{
+    // 1. The language of the item.
+    if (!SelectLanguage(GetDocumentMenu().Popups(), id))
+        return;
+    for (QAction* a : GetDocumentMenu().CommandActions())
+        if (const unsigned other = CommandIdOf(a); other >= ID_LANGUAGE_FIRST && other <= ID_LANGUAGE_LAST)
+            a->setProperty("activeLanguage", other == id);
+    theApp.WriteProfileString(QStringLiteral("CurrentSettings"), QStringLiteral("Language"),
+                              LanguageNameOf(GetDocumentMenu().Popups(), id));
+    // 2. Menus.
+    TranslateMenu(GetDocumentMenu().Popups(), IDR_MARKTYPE);
+    if (GetDefaultMenu().IsLoaded())
+        TranslateMenu(GetDefaultMenu().Popups(), IDR_MAINFRAME);
+    // 3-4. Dialogs and their unit labels.
+    const int unit = theApp.GetProfileInt(QStringLiteral("CurrentSettings"), QStringLiteral("UnitMmInch"), 0);
+    for (const auto& [dialog, dialogId] : m_translatedDialogs) {
+        if (dialog) {
+            TranslateDialog(dialog, dialogId);
+            TranslateUnitText(dialog, dialogId, 65535, 65535 - static_cast<unsigned>(unit));
+        }
+    }
+    // 5-7. Object list, bar captions, tool tips and prompts.
+    if (m_objectList && GetActiveDoc())
+        m_objectList->RebuildList(GetActiveDoc()->GetEntityList());
+    retranslateBars();
+    // 8-9. Repaint.
+    for (const auto& [dialog, dialogId] : m_translatedDialogs)
+        if (dialog && dialog->isVisible())
+            dialog->update();
+    update();
+    // 10. The no-board notice of the views.
+    theApp.m_boardMessage = GetLanguageText(IDS_NO_BOARD);
+}
+
+void CMainFrame::onViewOffsetBar()
+{
+    ShowControlBar(ID_BAR_OFFSET, !IsControlBarVisible(ID_BAR_OFFSET));
+}
+
+void CMainFrame::onLogSettings()
+{
+    CLogSettingsDlg dlg(this);
+    dlg.Load(theApp.m_EnLog, theApp.m_LogPath, theApp.m_logSwitches, theApp.m_logLabels, theApp.m_MaxLineNum);
+    if (dlg.exec() != QDialog::Accepted)
+        return;
+    theApp.m_EnLog = dlg.Enabled();
+    theApp.m_logSwitches = dlg.Switches();
+    theApp.m_LogPath = dlg.Folder();
+    theApp.m_MaxLineNum = dlg.LineLimit();
+    theApp.SaveLogSettings();
 }
 
 bool CMainFrame::OnSetStatusPaneText(int pane, const QString& text)
 {
+    if (pane == 0)
+        m_paneZeroText = text;
     return m_wndStatusBar && m_wndStatusBar->SetPaneText(pane, text);
 }
 
-void CMainFrame::ShowBarsForUserLevel(int) {}
-
-void CMainFrame::SwitchLanguage(unsigned) {}
+void CMainFrame::ShowMarkTimes(const QString& total, const QString& last)
+{
+    OnSetStatusPaneText(2, QStringLiteral("Total Time: %1").arg(total));
+    OnSetStatusPaneText(3, QStringLiteral("Last Time: %1").arg(last));
+}
 
 void CMainFrame::RefreshForActiveDocument(int)
 {
-    theApp.m_shownDocument = dynamic_cast<CLumoraDoc*>(GetActiveDocument());
+    auto* doc = dynamic_cast<CLumoraDoc*>(GetActiveDocument());
+    if (doc == theApp.m_shownDocument)
+        return;
+    theApp.m_shownDocument = doc;
+    if (!doc)
+        return;
+    if (m_penBarDlg && m_penBarDlg->isVisible())
+        m_penBarDlg->update();
+    ObjectListRows().RebuildList(doc->GetEntityList());
+    doc->OnSelectionChanged();
+    doc->UpdateBarButtons();
+    if (!theApp.m_boardConnected)
+        return;
+    // A download never runs under a streaming preview: stop it, download, start it again.
+    CMarkEngine* engine = GetMarkEngine();
+    const bool previewing = engine && engine->IsPreviewing();
+    if (previewing)
+        engine->StopPreview();
+    theApp.DownloadSystemParameters();
+    theApp.DownloadCorrection();
+    theApp.DownloadMotorParameters();
+    const int laser = Beamset::GetLaserType();
+    theApp.DownloadLaserMode(laser);
+    theApp.DownloadPenParameters(laser);
+    if (previewing)
+        engine->RestartPreview();
 }
 
-void CMainFrame::OnActivateChild(CMDIChildWnd*) { RefreshForActiveDocument(); }
+void CMainFrame::OnActivateChild(CMDIChildWnd*)
+{
+    RefreshForActiveDocument();
+}
 
 void CMainFrame::OnClose()
 {
+    SaveBarState();
     if (!theApp.WriteProfileBinary(QStringLiteral("CurrentSettings"), QStringLiteral("Window Placement"), saveGeometry()))
-        AfxMessageBox(QStringLiteral("Save toolbar info error!"), MB_OK, QStringLiteral(""));
+        AfxMessageBox(GetLanguageText(IDS_SAVE_BAR_ERROR), MB_OK, QStringLiteral(""));
     CMDIFrameWnd::OnClose();
 }
 
@@ -84,8 +678,96 @@ bool WM_SET_PANE_TEXT(int pane, const QString& text)
         return false;
     if (QThread::currentThread() == main->thread())
         return main->OnSetStatusPaneText(pane, text);
-    bool result = false;
+    if (pane < 0 || pane > PANE_BOARD_SERIAL)
+        return false;
+    // Queued with its own copy of the text: the worker never waits for the user-interface
+    // thread, which may itself be waiting for the worker.
+    QPointer<CMainFrame> target(main);
     QMetaObject::invokeMethod(
-        main, [&] { result = main->OnSetStatusPaneText(pane, text); }, Qt::BlockingQueuedConnection);
-    return result;
+        main, [target, pane, copy = QString(text)] {
+            if (target)
+                target->OnSetStatusPaneText(pane, copy);
+        },
+        Qt::QueuedConnection);
+    return true;
+}
+
+QString EntityTypeName(int type)
+{
+    switch (type) {
+    case 0: return GetLanguageText(IDS_TYPE_NONE);
+    case 1: return GetLanguageText(IDS_TYPE_POINT);
+    case 2: return GetLanguageText(IDS_TYPE_LINE);
+    case 3:
+    case 6: return GetLanguageText(IDS_TYPE_POLYGON);
+    case 4: return QStringLiteral("Spline");
+    case 5: return GetLanguageText(IDS_TYPE_RECTANGLE);
+    case 7:
+    case 8: return GetLanguageText(IDS_TYPE_ELLIPSE);
+    case 9: return GetLanguageText(IDS_TYPE_ARC);
+    case 10:
+    case 11: return GetLanguageText(IDS_PROMPT_TEXT);
+    case 12: return GetLanguageText(IDS_PROMPT_BARCODE);
+    case 13: return QStringLiteral("Dib");
+    case 14: return GetLanguageText(IDS_TYPE_DELAY);
+    case 15: return GetLanguageText(IDS_TYPE_INPUT);
+    case 16: return GetLanguageText(IDS_TYPE_OUTPUT);
+    case 17: return GetLanguageText(IDS_TYPE_R_AXIS);
+    case 18: return GetLanguageText(IDS_TYPE_XY_AXIS);
+    case 19: return GetLanguageText(IDS_TYPE_Z_AXIS);
+    case 20: return GetLanguageText(IDS_TYPE_GROUP);
+    case 21: return QStringLiteral("Combine");
+    case 22: return GetLanguageText(IDS_TYPE_FILL);
+    case 23: return GetLanguageText(IDS_TYPE_DXF);
+    case 24: return GetLanguageText(IDS_TYPE_PLT);
+    case 25: return QString();
+    case 26: return QStringLiteral("BezierSegment");
+    case 27: return GetLanguageText(IDS_TYPE_BEZIER);
+    case 29: return QStringLiteral("MLine");
+    default: return QStringLiteral("空空空");
+    }
+}
+
+QString SelectionInfoText(CLumoraDoc* doc)
+{
+    if (!doc)
+        return {};
+    const VX_EntityList& selection = doc->GetSelectionList();
+    if (selection.empty())
+        return GetLanguageText(IDS_NOTHING_SELECTED);
+    const VX_Rect& box = doc->GetSelectionBox();
+    const bool valid = box.IsValidVX_Rect();
+    const QString size = QString::asprintf("%.2f,%.2f", valid ? box.Width() : 0.0, valid ? box.Height() : 0.0);
+    if (selection.size() == 1)
+        return GetLanguageText(IDS_SELECTED) + QStringLiteral("1") + GetLanguageText(IDS_OBJECT) +
+               EntityTypeName(selection.front()->GetType()) + GetLanguageText(IDS_SIZE) + size;
+    return GetLanguageText(IDS_SELECTED) + QString::number(selection.size()) + GetLanguageText(IDS_OBJECTS_SELECTED) +
+           size;
+}
+
+void ShowSelectionInfo()
+{
+    if (CLumoraDoc* doc = GetActiveDoc())
+        WM_SET_PANE_TEXT(0, SelectionInfoText(doc));
+}
+
+void ResetMarkEngine()
+{
+    if (CMarkEngine* engine = GetMarkEngine())
+        engine->RestartPreview();
+}
+
+void ResetMarkEngineBounds()
+{
+    if (CMarkEngine* engine = GetMarkEngine())
+        engine->ResetPreviewBounds();
+    ResetMarkEngine();
+}
+
+void StopPreviewIfLastDocument()
+{
+    const auto& templates = theApp.GetDocTemplates();
+    if (templates.empty() || templates.front()->GetDocuments().size() < 2)
+        if (CMarkEngine* engine = GetMarkEngine())
+            engine->StopPreview();
 }

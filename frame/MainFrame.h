@@ -1,18 +1,35 @@
 #pragma once
-// The main window: the MDI area with the document windows, the menus 128 and 129, the
-// five-pane status bar, and the services other parts call (status-pane texts, bars by user
-// level, language switch). Tool bars and docking panels come with the main-frame work.
+// The main window: the MDI area with the document windows, the menus 128 and 129, the tool
+// bars with their true-colour images, the docking bars (property panel and object list), the
+// pen and offset bars, the shaping window and the five-pane status bar. It keeps the bar
+// layout and the window placement, takes the application shortcuts F1/F2 and the arrow-key
+// nudge, follows the board being plugged in or removed, holds off standby while a run or
+// preview is active, switches the language at run time, and offers the services other parts
+// call (pane texts, selection info, refresh for the active document).
 // Owned by the application object. User-interface thread, except WM_SET_PANE_TEXT.
 
 #include <MDIFrameWnd.h>
 
+#include <QPointer>
+
+#include <map>
+#include <memory>
+#include <vector>
+
+class CImageToolBar;
 class CObjectListRows;
+class CSleepInhibitor;
 class CStatusBar;
+class QDialog;
+class QDockWidget;
+class QToolBar;
+class QWidget;
 
 class CMainFrame : public CMDIFrameWnd
 {
 public:
     CMainFrame();
+    ~CMainFrame() override;
 
     /// Status pane 0-4 gets the text; false for a pane that does not exist.
     bool OnSetStatusPaneText(int pane, const QString& text);
@@ -23,24 +40,91 @@ public:
 
     /// Shows the bars that the user level allows.
     void ShowBarsForUserLevel(int level);
+    /// Shows or hides the node-edit bar.
+    void ShowNodeEditBar(bool show);
     /// Switches the texts to the language of the command (35000-35010).
     void SwitchLanguage(unsigned languageCommand);
+    /// Fills the language submenu from the program's language folder; the last id used.
+    unsigned LoadLanguageMenu();
     /// Brings panels and downloads up to date for the active document.
     void RefreshForActiveDocument(int unused = 0);
+    /// F1, F2 and the arrows (ID_HOTKEY_...). Returns 1 in every case.
+    int OnHotKey(unsigned id);
+    /// The board was plugged in (true) or removed (false).
+    void OnDeviceChange(bool arrival);
+    /// Language commands: switches unless the item already carries the check mark.
+    void OnLanguage(unsigned id);
+    /// The dialog follows language switches (it is translated by its id) while it lives.
+    void AddTranslatedDialog(QWidget* dialog, unsigned dialogId);
+    void ShowMarkTimes(const QString& total, const QString& last);
+
+    /// The tool bar or docking bar of the id (ID_BAR_...), null when there is none.
+    QWidget* GetControlBar(unsigned barId) const;
+    /// Shows or hides a bar (tool bar, docking bar or floating bar).
+    void ShowControlBar(unsigned barId, bool show);
+    bool IsControlBarVisible(unsigned barId) const;
+    QWidget* GetShapingWindow() const;
+    /// Stores and restores the bar layout under "ControlBar"; a stored layout of another
+    /// version is ignored and the default layout stays.
+    void SaveBarState();
+    bool LoadBarState();
+    /// Whether the widget is where the arrow keys nudge the selection: the editor view.
+    static bool IsNudgeTarget(const QWidget* focus);
 
 protected:
     int OnCreate() override;
     void OnClose() override;
     void OnActivateChild(CMDIChildWnd* child) override;
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 
 private:
+    void createToolBars();
+    void createDockingBars();
+    void setDefaultLayout();
+    void retranslateBars();
+    void updateBarButtons();
+    void updateSleepInhibitor();
+    void onViewOffsetBar();
+    void onLogSettings();
+    void addBarToggle(unsigned command, unsigned barId, bool levelRule);
+    QToolBar* floatingBar(unsigned barId) const;
+
     CStatusBar* m_wndStatusBar = nullptr;
     CObjectListRows* m_objectList = nullptr; ///< not owned
+    std::map<unsigned, QToolBar*> m_toolBars;  ///< docked bars, owned by the window
+    std::map<unsigned, QWidget*> m_floating;   ///< floating tool windows holding a bar
+    QDockWidget* m_propertyBar = nullptr;
+    QDockWidget* m_objectListBar = nullptr;
+    QWidget* m_penBarDlg = nullptr;
+    QWidget* m_offsetBarDlg = nullptr;
+    QDialog* m_sculptDlg = nullptr;
+    std::vector<std::pair<QPointer<QWidget>, unsigned>> m_translatedDialogs;
+    std::unique_ptr<CSleepInhibitor> m_sleepInhibitor;
+    bool m_sleepInhibitReported = false;
+    QString m_paneZeroText; ///< pane 0 without the prompt of the item under the pointer
+    int m_deviceSubscription = -1;
 };
 
-/// Status pane text, from any thread: a direct call on the user-interface thread, a blocking
-/// call from another thread (which must not hold anything the user-interface thread waits for).
-/// False without a main window or for a pane that does not exist.
+/// Status pane text, from any thread: a direct call on the user-interface thread; from another
+/// thread the text is copied and delivered queued (true when it was handed over), so a worker
+/// never waits for the user-interface thread. False without a main window or for a pane that
+/// does not exist.
 bool WM_SET_PANE_TEXT(int pane, const QString& text);
+
+/// The selection text on pane 0: nothing selected, one object with its kind and size, or the
+/// count and the common size.
+void ShowSelectionInfo();
+/// The selection text ShowSelectionInfo shows, for the document (empty without one).
+class CLumoraDoc;
+QString SelectionInfoText(CLumoraDoc* doc);
+/// The name of an object kind as the selection text shows it.
+QString EntityTypeName(int type);
+/// Restarts a running preview with the changed job.
+void ResetMarkEngine();
+/// Forgets the last preview box, then ResetMarkEngine, so the restarted preview sends it again.
+void ResetMarkEngineBounds();
+/// Stops the preview when fewer than two documents are open.
+void StopPreviewIfLastDocument();

@@ -46,6 +46,23 @@ void InitLanguageText(std::span<const LanguageTextEntry> defaultTable)
         t.defaults[e.id] = QString::fromUtf8(e.text);
 }
 
+void AddDefaultLanguageTexts(std::span<const LanguageTextEntry> table)
+{
+    for (const LanguageTextEntry& e : table)
+        tables().defaults[e.id] = QString::fromUtf8(e.text);
+}
+
+bool FindLanguageFileText(unsigned id, QString* text)
+{
+    const Tables& t = tables();
+    const auto it = t.language.find(id);
+    if (it == t.language.end())
+        return false;
+    if (text)
+        *text = it->second;
+    return true;
+}
+
 QString GetLanguageText(unsigned id)
 {
     const Tables& t = tables();

@@ -18,6 +18,12 @@ struct LanguageTextEntry
 /// Installs the default table and drops any language file loaded before.
 void InitLanguageText(std::span<const LanguageTextEntry> defaultTable);
 
+/// Adds texts to the default table (a later entry of an id replaces an earlier one).
+void AddDefaultLanguageTexts(std::span<const LanguageTextEntry> table);
+
+/// The text of the id in the loaded language file alone; false when it has none.
+bool FindLanguageFileText(unsigned id, QString* text);
+
 /// Text of the id in the current language, else the default text, else an empty text.
 QString GetLanguageText(unsigned id);
 

@@ -3,12 +3,18 @@
 #include <app/LumoraApp.h>
 #include <frame/MainFrame.h>
 
+#include <AppDirectory.h>
+#include <BoardApi.h>
+
 #include <QCoreApplication>
 #include <QEvent>
+#include <QFile>
 
 void AppFixture::SetUp()
 {
     EnsureApplication();
+    // No board unless a test plugs one in: the simulated board reads this at start-up.
+    SetSimBoardPresent(false);
     SetMessageBoxAnswerer([this](const MessageBoxRequest& r) {
         boxes.push_back(r);
         if (!answers.empty()) {
@@ -31,8 +37,17 @@ void AppFixture::TearDown()
 {
     if (started)
         Stop();
+    // The next test's start-up installs the board of its own program folder.
+    Board::SetMarkBoard(nullptr);
     SetMessageBoxAnswerer({});
     SetFileDialogAnswerer({});
+}
+
+void AppFixture::SetSimBoardPresent(bool present)
+{
+    QFile ini(GetAppDirectory() + QStringLiteral("SimBoard.ini"));
+    if (ini.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        ini.write(present ? "[SimBoard]\nPresent=1\n" : "[SimBoard]\nPresent=0\n");
 }
 
 bool AppFixture::Start()

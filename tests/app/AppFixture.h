@@ -24,6 +24,8 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
+    /// Writes "SimBoard.ini" of the program folder: the simulated board present or not.
+    void SetSimBoardPresent(bool present);
     /// Runs InitInstance; false when it failed.
     bool Start();
     /// Runs ExitInstance (TearDown does it too when the test did not).

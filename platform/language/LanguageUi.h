@@ -1,0 +1,44 @@
+#pragma once
+// Translation of menus and dialogs, the language submenu and the unit labels. Texts of the
+// current language file are looked up by key; a text the file does not have keeps (or goes
+// back to) the default text the widget was built with. Keys in a language file:
+//   menu command item:  1000000 + command id
+//   menu popup:         2000000 + menu resource * 1000 + top-level index * 10 + nested popup
+//                       number (1 for the first popup inside a top-level popup, 0 for itself)
+//   dialog caption:     dialog id * 100000; a control: dialog id * 100000 + control id
+// Widgets to translate carry their control id in the dynamic property "controlId"; actions
+// carry their command id in "commandId". User-interface thread only.
+
+#include <QString>
+
+#include <functional>
+#include <vector>
+
+class QAction;
+class QMenu;
+class QWidget;
+
+inline constexpr unsigned kMenuItemTextBase = 1000000;
+inline constexpr unsigned kMenuPopupTextBase = 2000000;
+inline constexpr unsigned kDialogTextFactor = 100000;
+
+/// Adds one item per language file ("*.txt") of the folder to the language submenu, with ids
+/// from firstId + 1 on (firstId is the built-in language's item, already in the menu), in name
+/// order, at most up to lastId. The item named chosen (a file's base name) gets the check
+/// mark, else the built-in item does. Returns the last id used: firstId when there is none.
+unsigned LoadLanguageMenu(QMenu* languageMenu, unsigned firstId, unsigned lastId, const QString& folder,
+                          const QString& chosen, const std::function<void(unsigned)>& onCommand);
+/// Checks the item of the id (and unchecks the others of its submenu) and loads its language;
+/// the built-in item (no file) returns to the default texts. False when the file cannot be
+/// read (the language stays as it was) or no item has the id.
+bool SelectLanguage(const std::vector<QMenu*>& menuPopups, unsigned id, QString* errorText = nullptr);
+/// The language name of the item of the id (the file's base name, empty for the built-in one).
+QString LanguageNameOf(const std::vector<QMenu*>& menuPopups, unsigned id);
+
+/// Translates every popup and command item of a menu built from the resource.
+void TranslateMenu(const std::vector<QMenu*>& menuPopups, unsigned menuResource);
+/// Translates the dialog's caption and every child carrying a "controlId".
+void TranslateDialog(QWidget* dialog, unsigned dialogId);
+/// Renames the unit in the labels (children with the property "unitLabel") to unitCode's
+/// unit: 65535 millimetres, 65534 inches.
+void TranslateUnitText(QWidget* dialog, unsigned dialogId, unsigned reserved, unsigned unitCode);

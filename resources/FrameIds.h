@@ -1,0 +1,112 @@
+#pragma once
+// Ids of the main frame's resources: tool bars and docking bars, their commands that the menus
+// do not name elsewhere, the log settings dialog, the selection texts and the keys of the
+// translated menu texts. Code uses these names.
+
+#include "Resource.h"
+
+// --- bars (their ids also name them in the stored bar state) ---
+enum BarId : unsigned {
+    ID_BAR_SYSTEM = 1001,
+    ID_BAR_ARRANGE = 1002,
+    ID_BAR_VIEW = 1003,
+    ID_BAR_NODE_EDIT = 1004,
+    ID_BAR_HOMING = 1005,
+    ID_BAR_MARK = 1006,
+    ID_BAR_DRAW = 1007,
+    ID_BAR_AUTOMATION = 1008,
+    ID_BAR_PEN = 1009,
+    ID_BAR_OFFSET = 1010,
+    ID_BAR_PROPERTY = 1011,
+    ID_BAR_OBJECT_LIST = 1012,
+    ID_BAR_3D_MODE = 1013,
+    ID_BAR_SPECIAL = 1014,
+    ID_BAR_3D_DISPLAY = 59392,
+    ID_BAR_STATUS = 59393,
+};
+
+// --- commands of the tool bars ---
+enum FrameCommandId : unsigned {
+    ID_NODE_ADD = 32875,
+    ID_NODE_DELETE = 32876,
+    ID_NODE_CONNECT = 32877,
+    ID_NODE_SPLIT = 32878,
+    ID_NODE_TO_LINE = 32879,
+    ID_NODE_TO_CURVE = 32880,
+    ID_NODE_CUSP = 32881,
+    ID_NODE_SMOOTH = 32882,
+    ID_NODE_SYMMETRIC = 32884,
+    ID_NODE_REVERSE = 32886,
+    ID_NODE_CLOSE = 32887,
+    ID_NODE_ALIGN = 32888,
+    ID_HOME_X = 32900,
+    ID_HOME_Y = 32901,
+    ID_HOME_Z = 32902,
+    ID_ARRANGE_SELECT_BY_PEN = 32922,
+    ID_VIEW_3D = 32951,
+    ID_VIEW_PLANE_XY = 32952,
+    ID_VIEW_PLANE_XZ = 32953,
+    ID_VIEW_PLANE_YZ = 32954,
+    ID_VIEW_ATTACH_3D = 32955,
+};
+
+// --- hot keys (application shortcuts) ---
+enum HotKeyId : unsigned {
+    ID_HOTKEY_PREVIEW = 1001,
+    ID_HOTKEY_MARK = 1002,
+    ID_HOTKEY_LEFT = 1101,
+    ID_HOTKEY_UP = 1102,
+    ID_HOTKEY_RIGHT = 1103,
+    ID_HOTKEY_DOWN = 1104,
+};
+
+// --- dialogs of the frame and their controls ---
+enum FrameDialogId : unsigned {
+    IDD_OFFSET_BAR = 295,
+    IDD_PEN_BAR = 299,
+    IDD_SCULPT = 300,
+    IDD_LOG_SETTINGS = 356,
+    IDC_LOG_ENABLE = 1994,
+    IDC_LOG_FOLDER = 1996,
+    IDC_LOG_BROWSE = 1907,
+    IDC_LOG_EVENTS = 2002,
+    IDC_LOG_EVENTS_LABEL = 2004,
+    IDC_LOG_LIMIT_ENABLE = 2007,
+    IDC_LOG_LIMIT = 2003,
+    IDC_LOG_LIMIT_LABEL = 2005,
+    IDC_LOG_FOLDER_LABEL = 2006,
+    IDC_OK = 1,
+    IDC_CANCEL = 2,
+};
+
+// --- strings of the frame ---
+enum FrameStringId : unsigned {
+    IDS_TYPE_POINT = 61452,
+    IDS_TYPE_LINE = 61453,
+    IDS_TYPE_RECTANGLE = 61458,
+    IDS_TYPE_ARC = 61459,
+    IDS_TYPE_POLYGON = 61460,
+    IDS_SELECTED = 61463,
+    IDS_OBJECT = 61464,
+    IDS_SIZE = 61465,
+    IDS_NOTHING_SELECTED = 61466,
+    IDS_OBJECTS_SELECTED = 61467,
+    IDS_TYPE_NONE = 61468,
+    IDS_TYPE_ELLIPSE = 61469,
+    IDS_TYPE_DELAY = 61470,
+    IDS_TYPE_INPUT = 61471,
+    IDS_TYPE_OUTPUT = 61472,
+    IDS_TYPE_R_AXIS = 61473,
+    IDS_TYPE_XY_AXIS = 61474,
+    IDS_TYPE_Z_AXIS = 61475,
+    IDS_TYPE_FILL = 61476,
+    IDS_TYPE_DXF = 61477,
+    IDS_TYPE_PLT = 61478,
+    IDS_TYPE_BEZIER = 61479,
+    IDS_TYPE_GROUP = 61556,
+    IDS_SAVE_BAR_ERROR = 61620,     ///< "Save toolbar info error!"
+    IDS_NO_SLEEP_INHIBIT = 61621,   ///< the system refused to hold off standby
+    IDS_BAR_3D_DISPLAY = 61622,     ///< caption "Display Tool"
+    IDS_SELECT_FOLDER = 61623,      ///< "Select Folder"
+    IDS_BAR_NAME_FIRST = 61630,     ///< + (bar id - 1001): window titles of the tool bars
+};
