@@ -68,6 +68,8 @@ QPainter* CLumoraView::BeginBuffer()
 {
     if (m_b3DMode || m_BackBuffer.isNull())
         return nullptr;
+    if (m_BufferPainter && !m_BufferPainter->isActive()) // the buffer went away while it was open
+        m_BufferPainter->begin(&m_BackBuffer);
     if (!m_BufferPainter) {
         m_BufferPainter = std::make_unique<QPainter>(&m_BackBuffer);
         ResetPainter(*m_BufferPainter);
@@ -78,7 +80,7 @@ QPainter* CLumoraView::BeginBuffer()
 
 void CLumoraView::EndBuffer()
 {
-    if (m_b3DMode || !m_BufferPainter)
+    if (!m_BufferPainter)
         return;
     if (--m_BufferDepth > 0)
         return;
@@ -89,9 +91,11 @@ void CLumoraView::EndBuffer()
 
 void CLumoraView::RedrawView(const QRect& /*area*/, bool /*flag*/)
 {
-    // Feedback still open on the old buffer is dropped with it.
-    m_BufferPainter.reset();
-    m_BufferDepth = 0;
+    // A change can arrive while a caller holds the buffer's painter (a tool between BeginBuffer
+    // and EndBuffer): that painter is rendered with and stays valid, on the new image.
+    QPainter* open = m_BufferPainter.get();
+    if (open)
+        open->end();
     const QRect client = ClientRect();
     const int w = client.width(), h = client.height();
     if (w <= 0 || h <= 0) {
@@ -100,7 +104,12 @@ void CLumoraView::RedrawView(const QRect& /*area*/, bool /*flag*/)
     }
     if (m_BackBuffer.size() != client.size())
         m_BackBuffer = QImage(w, h, QImage::Format_RGB32);
-    {
+    if (open) {
+        open->begin(&m_BackBuffer);
+        ResetPainter(*open);
+        RenderScene(*open, w, h);
+        ResetPainter(*open);
+    } else {
         QPainter dc(&m_BackBuffer);
         ResetPainter(dc);
         RenderScene(dc, w, h);

@@ -300,4 +300,15 @@ TEST_F(ViewTest, PrintingDrawsTheObjectsAtTheirSizeInMillimetres)
     EXPECT_EQ(page.pixel(200, 20), qRgb(255, 255, 255));
 }
 
+TEST_F(ViewTest, ChangeWhileTheBufferIsOpenKeepsTheCallersPainter)
+{
+    QPainter* dc = view->BeginBuffer();
+    ASSERT_NE(dc, nullptr);
+    view->OnUpdate(nullptr, HINT_DOCUMENT_CHANGED, nullptr); // re-renders meanwhile
+    dc->setPen(QColor(0, 0, 255));
+    dc->drawPoint(300, 200);
+    view->EndBuffer();
+    EXPECT_EQ(view->GetBackBuffer().pixel(300, 200), qRgb(0, 0, 255));
+}
+
 } // namespace
