@@ -4,6 +4,7 @@
 #include <app/Globals.h>
 #include <app/LogFile.h>
 #include <frame/ObjectListRows.h>
+#include <marking/MarkEngine.h>
 #include <resources/Resource.h>
 #include <tools/VX_Action.h>
 #include <view/LumoraView.h>
@@ -199,6 +200,9 @@ void CLumoraDoc::OnSelectionChanged()
     CLumoraView* view = GetActiveView();
     if (view && view->Is3DMode())
         Rebuild3DPreview();
+    // A running preview restarts with the changed job.
+    if (CMarkEngine* engine = GetMarkEngine())
+        engine->RestartPreview();
 }
 
 void CLumoraDoc::UpdateBarButtons()
