@@ -194,8 +194,8 @@ const MenuDef kMenu129{
         {"执行(&R)",
          0,
          {
-             {"预览\tF1", ID_RUN_PREVIEW, {}},
-             {"标刻\tF2", ID_RUN_MARK, {}},
+             {"预览", ID_RUN_PREVIEW, {}},
+             {"标刻", ID_RUN_MARK, {}},
              {"开激光", ID_RUN_LASER_ON, {}},
          }},
         {"帮助(&H)",
