@@ -66,8 +66,8 @@ void CColorHLS::toHLS()
         m_hue = 0.0f;
     } else {
         const float d = static_cast<float>(mx - mn);
-        m_saturation = m_luminance <= 0.5f ? d / static_cast<float>(mx + mn)
-                                           : d / static_cast<float>(510 - mx - mn);
+        m_saturation =
+            m_luminance <= 0.5f ? d / static_cast<float>(mx + mn) : d / static_cast<float>(510 - mx - mn);
         const float rc = static_cast<float>(mx - m_red) / d;
         const float gc = static_cast<float>(mx - m_green) / d;
         const float bc = static_cast<float>(mx - m_blue) / d;

@@ -75,5 +75,6 @@ void CImageToolBar::LoadTrueColorImages(const QImage& strip, std::uint32_t maskR
 
 QIcon CImageToolBar::ButtonIcon(int index) const
 {
-    return index >= 0 && index < static_cast<int>(m_icons.size()) ? m_icons[static_cast<std::size_t>(index)] : QIcon();
+    return index >= 0 && index < static_cast<int>(m_icons.size()) ? m_icons[static_cast<std::size_t>(index)]
+                                                                  : QIcon();
 }

@@ -49,7 +49,8 @@ CLogSettingsDlg::CLogSettingsDlg(QWidget* parent)
     grid->addWidget(WithId(new QLabel(QStringLiteral("日志文件夹"), this), IDC_LOG_FOLDER_LABEL), 1, 0);
     grid->addWidget(m_folder, 1, 1);
     grid->addWidget(m_browse, 1, 2);
-    grid->addWidget(WithId(new QLabel(QStringLiteral("日志记录事件"), this), IDC_LOG_EVENTS_LABEL), 2, 0, 1, 3);
+    grid->addWidget(WithId(new QLabel(QStringLiteral("日志记录事件"), this), IDC_LOG_EVENTS_LABEL), 2, 0, 1,
+                    3);
     grid->addWidget(m_events, 3, 0, 1, 3);
     grid->addWidget(m_limitEnable, 4, 0, 1, 3);
     grid->addWidget(WithId(new QLabel(QStringLiteral("最大行数"), this), IDC_LOG_LIMIT_LABEL), 5, 0);
@@ -71,9 +72,10 @@ void CLogSettingsDlg::Load(int enabled, const QString& folder, const std::vector
     m_limit->setText(QString::number(lineLimit != 0 ? lineLimit : kDefaultShownLimit));
     m_events->clear();
     for (std::size_t i = 0; i < switches.size(); ++i) {
-        auto* item = new QListWidgetItem(
-            i < static_cast<std::size_t>(labels.size()) ? labels[static_cast<qsizetype>(i)] : QStringLiteral("null"),
-            m_events);
+        auto* item = new QListWidgetItem(i < static_cast<std::size_t>(labels.size())
+                                             ? labels[static_cast<qsizetype>(i)]
+                                             : QStringLiteral("null"),
+                                         m_events);
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(switches[i] ? Qt::Checked : Qt::Unchecked);
     }
@@ -112,8 +114,8 @@ void CLogSettingsDlg::updateEnables()
 
 void CLogSettingsDlg::browse()
 {
-    const QString folder = QFileDialog::getExistingDirectory(this, GetLanguageText(IDS_SELECT_FOLDER), m_folder->text(),
-                                                             QFileDialog::ShowDirsOnly);
+    const QString folder = QFileDialog::getExistingDirectory(this, GetLanguageText(IDS_SELECT_FOLDER),
+                                                             m_folder->text(), QFileDialog::ShowDirsOnly);
     if (!folder.isEmpty())
         m_folder->setText(QDir::toNativeSeparators(folder + QLatin1Char('/')));
 }

@@ -138,9 +138,9 @@ int CMainFrame::OnCreate()
     m_wndStatusBar = new CStatusBar(this);
     m_wndStatusBar->setObjectName(BarName(ID_BAR_STATUS));
     setStatusBar(m_wndStatusBar);
-    m_wndStatusBar->SetIndicators({QString(), GetLanguageText(ID_INDICATOR_XY),
-                                   GetLanguageText(ID_INDICATOR_TOTAL_TIME), GetLanguageText(ID_INDICATOR_LAST_TIME),
-                                   GetLanguageText(ID_INDICATOR_SERIAL)});
+    m_wndStatusBar->SetIndicators(
+        {QString(), GetLanguageText(ID_INDICATOR_XY), GetLanguageText(ID_INDICATOR_TOTAL_TIME),
+         GetLanguageText(ID_INDICATOR_LAST_TIME), GetLanguageText(ID_INDICATOR_SERIAL)});
 
     createToolBars();
     createDockingBars();
@@ -167,7 +167,8 @@ int CMainFrame::OnCreate()
         if (!self)
             return;
         QMetaObject::invokeMethod(
-            self.data(), [self, e] {
+            self.data(),
+            [self, e] {
                 if (self)
                     self->OnDeviceChange(e == BoardDeviceEvent::Arrival);
             },
@@ -262,8 +263,8 @@ void CMainFrame::createDockingBars()
 
 void CMainFrame::setDefaultLayout()
 {
-    for (unsigned id : {ID_BAR_SYSTEM, ID_BAR_ARRANGE, ID_BAR_3D_MODE, ID_BAR_VIEW, ID_BAR_SPECIAL, ID_BAR_HOMING,
-                        ID_BAR_MARK, ID_BAR_PEN})
+    for (unsigned id : {ID_BAR_SYSTEM, ID_BAR_ARRANGE, ID_BAR_3D_MODE, ID_BAR_VIEW, ID_BAR_SPECIAL,
+                        ID_BAR_HOMING, ID_BAR_MARK, ID_BAR_PEN})
         addToolBar(Qt::TopToolBarArea, m_toolBars[id]);
     addToolBarBreak(Qt::TopToolBarArea);
     addToolBar(Qt::TopToolBarArea, m_toolBars[ID_BAR_OFFSET]);
@@ -438,11 +439,20 @@ bool CMainFrame::eventFilter(QObject* watched, QEvent* e)
         auto* key = static_cast<QKeyEvent*>(e);
         unsigned id = 0;
         switch (key->key()) {
-        case Qt::Key_Left: id = ID_HOTKEY_LEFT; break;
-        case Qt::Key_Up: id = ID_HOTKEY_UP; break;
-        case Qt::Key_Right: id = ID_HOTKEY_RIGHT; break;
-        case Qt::Key_Down: id = ID_HOTKEY_DOWN; break;
-        default: break;
+        case Qt::Key_Left:
+            id = ID_HOTKEY_LEFT;
+            break;
+        case Qt::Key_Up:
+            id = ID_HOTKEY_UP;
+            break;
+        case Qt::Key_Right:
+            id = ID_HOTKEY_RIGHT;
+            break;
+        case Qt::Key_Down:
+            id = ID_HOTKEY_DOWN;
+            break;
+        default:
+            break;
         }
         // Only in the view: arrows typed into edit fields, lists and dialogs stay theirs.
         if (id != 0 && key->modifiers() == Qt::NoModifier && IsNudgeTarget(qobject_cast<QWidget*>(watched)) &&
@@ -484,11 +494,20 @@ int CMainFrame::OnHotKey(unsigned id)
         return 1;
     double dx = 0.0, dy = 0.0;
     switch (id) {
-    case ID_HOTKEY_LEFT: dx = -d; break;
-    case ID_HOTKEY_UP: dy = d; break;
-    case ID_HOTKEY_RIGHT: dx = d; break;
-    case ID_HOTKEY_DOWN: dy = -d; break;
-    default: return 1;
+    case ID_HOTKEY_LEFT:
+        dx = -d;
+        break;
+    case ID_HOTKEY_UP:
+        dy = d;
+        break;
+    case ID_HOTKEY_RIGHT:
+        dx = d;
+        break;
+    case ID_HOTKEY_DOWN:
+        dy = -d;
+        break;
+    default:
+        return 1;
     }
     doc->RecordModifyUndo();
     doc->MoveSelection(dx, dy, 0.0, true);
@@ -533,10 +552,11 @@ void CMainFrame::OnLanguage(unsigned id)
 unsigned CMainFrame::LoadLanguageMenu()
 {
     QMenu* popup = GetDocumentMenu().FindPopupOf(ID_LANGUAGE_FIRST);
-    const QString chosen = theApp.GetProfileString(QStringLiteral("CurrentSettings"), QStringLiteral("Language"));
-    const unsigned last =
-        ::LoadLanguageMenu(popup, ID_LANGUAGE_FIRST, ID_LANGUAGE_LAST, GetAppDirectory() + QStringLiteral("Language"),
-                           chosen, [this](unsigned id) { RouteCommand(id); });
+    const QString chosen =
+        theApp.GetProfileString(QStringLiteral("CurrentSettings"), QStringLiteral("Language"));
+    const unsigned last = ::LoadLanguageMenu(popup, ID_LANGUAGE_FIRST, ID_LANGUAGE_LAST,
+                                             GetAppDirectory() + QStringLiteral("Language"), chosen,
+                                             [this](unsigned id) { RouteCommand(id); });
     for (QAction* a : GetDocumentMenu().CommandActions())
         if (const unsigned id = CommandIdOf(a); id >= ID_LANGUAGE_FIRST && id <= ID_LANGUAGE_LAST)
             a->setProperty("activeLanguage", id == ID_LANGUAGE_FIRST && a->isChecked());
@@ -652,7 +672,8 @@ void CMainFrame::OnActivateChild(CMDIChildWnd*)
 void CMainFrame::OnClose()
 {
     SaveBarState();
-    if (!theApp.WriteProfileBinary(QStringLiteral("CurrentSettings"), QStringLiteral("Window Placement"), saveGeometry()))
+    if (!theApp.WriteProfileBinary(QStringLiteral("CurrentSettings"), QStringLiteral("Window Placement"),
+                                   saveGeometry()))
         AfxMessageBox(GetLanguageText(IDS_SAVE_BAR_ERROR), MB_OK, QStringLiteral(""));
     CMDIFrameWnd::OnClose();
 }
@@ -684,7 +705,8 @@ bool WM_SET_PANE_TEXT(int pane, const QString& text)
     // thread, which may itself be waiting for the worker.
     QPointer<CMainFrame> target(main);
     QMetaObject::invokeMethod(
-        main, [target, pane, copy = QString(text)] {
+        main,
+        [target, pane, copy = QString(text)] {
             if (target)
                 target->OnSetStatusPaneText(pane, copy);
         },
@@ -695,36 +717,63 @@ bool WM_SET_PANE_TEXT(int pane, const QString& text)
 QString EntityTypeName(int type)
 {
     switch (type) {
-    case 0: return GetLanguageText(IDS_TYPE_NONE);
-    case 1: return GetLanguageText(IDS_TYPE_POINT);
-    case 2: return GetLanguageText(IDS_TYPE_LINE);
+    case 0:
+        return GetLanguageText(IDS_TYPE_NONE);
+    case 1:
+        return GetLanguageText(IDS_TYPE_POINT);
+    case 2:
+        return GetLanguageText(IDS_TYPE_LINE);
     case 3:
-    case 6: return GetLanguageText(IDS_TYPE_POLYGON);
-    case 4: return QStringLiteral("Spline");
-    case 5: return GetLanguageText(IDS_TYPE_RECTANGLE);
+    case 6:
+        return GetLanguageText(IDS_TYPE_POLYGON);
+    case 4:
+        return QStringLiteral("Spline");
+    case 5:
+        return GetLanguageText(IDS_TYPE_RECTANGLE);
     case 7:
-    case 8: return GetLanguageText(IDS_TYPE_ELLIPSE);
-    case 9: return GetLanguageText(IDS_TYPE_ARC);
+    case 8:
+        return GetLanguageText(IDS_TYPE_ELLIPSE);
+    case 9:
+        return GetLanguageText(IDS_TYPE_ARC);
     case 10:
-    case 11: return GetLanguageText(IDS_PROMPT_TEXT);
-    case 12: return GetLanguageText(IDS_PROMPT_BARCODE);
-    case 13: return QStringLiteral("Dib");
-    case 14: return GetLanguageText(IDS_TYPE_DELAY);
-    case 15: return GetLanguageText(IDS_TYPE_INPUT);
-    case 16: return GetLanguageText(IDS_TYPE_OUTPUT);
-    case 17: return GetLanguageText(IDS_TYPE_R_AXIS);
-    case 18: return GetLanguageText(IDS_TYPE_XY_AXIS);
-    case 19: return GetLanguageText(IDS_TYPE_Z_AXIS);
-    case 20: return GetLanguageText(IDS_TYPE_GROUP);
-    case 21: return QStringLiteral("Combine");
-    case 22: return GetLanguageText(IDS_TYPE_FILL);
-    case 23: return GetLanguageText(IDS_TYPE_DXF);
-    case 24: return GetLanguageText(IDS_TYPE_PLT);
-    case 25: return QString();
-    case 26: return QStringLiteral("BezierSegment");
-    case 27: return GetLanguageText(IDS_TYPE_BEZIER);
-    case 29: return QStringLiteral("MLine");
-    default: return QStringLiteral("空空空");
+    case 11:
+        return GetLanguageText(IDS_PROMPT_TEXT);
+    case 12:
+        return GetLanguageText(IDS_PROMPT_BARCODE);
+    case 13:
+        return QStringLiteral("Dib");
+    case 14:
+        return GetLanguageText(IDS_TYPE_DELAY);
+    case 15:
+        return GetLanguageText(IDS_TYPE_INPUT);
+    case 16:
+        return GetLanguageText(IDS_TYPE_OUTPUT);
+    case 17:
+        return GetLanguageText(IDS_TYPE_R_AXIS);
+    case 18:
+        return GetLanguageText(IDS_TYPE_XY_AXIS);
+    case 19:
+        return GetLanguageText(IDS_TYPE_Z_AXIS);
+    case 20:
+        return GetLanguageText(IDS_TYPE_GROUP);
+    case 21:
+        return QStringLiteral("Combine");
+    case 22:
+        return GetLanguageText(IDS_TYPE_FILL);
+    case 23:
+        return GetLanguageText(IDS_TYPE_DXF);
+    case 24:
+        return GetLanguageText(IDS_TYPE_PLT);
+    case 25:
+        return QString();
+    case 26:
+        return QStringLiteral("BezierSegment");
+    case 27:
+        return GetLanguageText(IDS_TYPE_BEZIER);
+    case 29:
+        return QStringLiteral("MLine");
+    default:
+        return QStringLiteral("空空空");
     }
 }
 
@@ -737,12 +786,13 @@ QString SelectionInfoText(CLumoraDoc* doc)
         return GetLanguageText(IDS_NOTHING_SELECTED);
     const VX_Rect& box = doc->GetSelectionBox();
     const bool valid = box.IsValidVX_Rect();
-    const QString size = QString::asprintf("%.2f,%.2f", valid ? box.Width() : 0.0, valid ? box.Height() : 0.0);
+    const QString size =
+        QString::asprintf("%.2f,%.2f", valid ? box.Width() : 0.0, valid ? box.Height() : 0.0);
     if (selection.size() == 1)
         return GetLanguageText(IDS_SELECTED) + QStringLiteral("1") + GetLanguageText(IDS_OBJECT) +
                EntityTypeName(selection.front()->GetType()) + GetLanguageText(IDS_SIZE) + size;
-    return GetLanguageText(IDS_SELECTED) + QString::number(selection.size()) + GetLanguageText(IDS_OBJECTS_SELECTED) +
-           size;
+    return GetLanguageText(IDS_SELECTED) + QString::number(selection.size()) +
+           GetLanguageText(IDS_OBJECTS_SELECTED) + size;
 }
 
 void ShowSelectionInfo()

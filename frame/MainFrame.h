@@ -93,9 +93,9 @@ private:
     QToolBar* floatingBar(unsigned barId) const;
 
     CStatusBar* m_wndStatusBar = nullptr;
-    CObjectListRows* m_objectList = nullptr; ///< not owned
-    std::map<unsigned, QToolBar*> m_toolBars;  ///< docked bars, owned by the window
-    std::map<unsigned, QWidget*> m_floating;   ///< floating tool windows holding a bar
+    CObjectListRows* m_objectList = nullptr;  ///< not owned
+    std::map<unsigned, QToolBar*> m_toolBars; ///< docked bars, owned by the window
+    std::map<unsigned, QWidget*> m_floating;  ///< floating tool windows holding a bar
     QDockWidget* m_propertyBar = nullptr;
     QDockWidget* m_objectListBar = nullptr;
     QWidget* m_penBarDlg = nullptr;

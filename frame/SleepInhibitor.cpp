@@ -22,7 +22,8 @@ bool CSleepInhibitor::Acquire(QString* reason)
             *reason = QStringLiteral("no system bus");
         return false;
     }
-    QDBusInterface manager(QStringLiteral("org.freedesktop.login1"), QStringLiteral("/org/freedesktop/login1"),
+    QDBusInterface manager(QStringLiteral("org.freedesktop.login1"),
+                           QStringLiteral("/org/freedesktop/login1"),
                            QStringLiteral("org.freedesktop.login1.Manager"), bus);
     const QDBusReply<QDBusUnixFileDescriptor> reply =
         manager.call(QStringLiteral("Inhibit"), QStringLiteral("sleep"), QStringLiteral("Lumora"),

@@ -32,7 +32,8 @@ std::vector<Pixel32> CToolbarBitmap::GetBitmapBits32() const
     for (int y = 0; y < m_image.height(); ++y) {
         const QRgb* row = reinterpret_cast<const QRgb*>(m_image.constScanLine(y));
         for (int x = 0; x < w; ++x) {
-            Pixel32& p = out[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)];
+            Pixel32& p =
+                out[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)];
             p.blue = static_cast<std::uint8_t>(qBlue(row[x]));
             p.green = static_cast<std::uint8_t>(qGreen(row[x]));
             p.red = static_cast<std::uint8_t>(qRed(row[x]));
@@ -49,7 +50,7 @@ bool CToolbarBitmap::ApplyPixelFilters(const CPixelFilterChain& chain)
     if (chain.IsEmpty())
         return true;
     int maxW = m_image.width(), maxH = m_image.height();
-    for (int w = maxW, h = maxH; CPixelFilter* f : chain.Filters()) {
+    for (int w = maxW, h = maxH; CPixelFilter * f : chain.Filters()) {
         std::tie(w, h) = f->GetOutputSize(w, h);
         maxW = std::max(maxW, w);
         maxH = std::max(maxH, h);
@@ -64,7 +65,8 @@ bool CToolbarBitmap::ApplyPixelFilters(const CPixelFilterChain& chain)
     bool first = true;
     for (CPixelFilter* f : chain.Filters()) {
         if (!first) {
-            std::copy_n(output.data(), static_cast<std::size_t>(w) * static_cast<std::size_t>(h), input.data());
+            std::copy_n(output.data(), static_cast<std::size_t>(w) * static_cast<std::size_t>(h),
+                        input.data());
             FillPixels(output.data(), maxW, maxH, m_background);
         }
         first = false;
@@ -81,7 +83,8 @@ bool CToolbarBitmap::ApplyPixelFilters(const CPixelFilterChain& chain)
     for (int y = 0; y < h; ++y) {
         QRgb* row = reinterpret_cast<QRgb*>(result.scanLine(y));
         for (int x = 0; x < w; ++x) {
-            const Pixel32& p = output[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)];
+            const Pixel32& p = output[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) +
+                                      static_cast<std::size_t>(x)];
             row[x] = qRgb(p.red, p.green, p.blue);
         }
     }

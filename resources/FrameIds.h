@@ -6,7 +6,8 @@
 #include "Resource.h"
 
 // --- bars (their ids also name them in the stored bar state) ---
-enum BarId : unsigned {
+enum BarId : unsigned
+{
     ID_BAR_SYSTEM = 1001,
     ID_BAR_ARRANGE = 1002,
     ID_BAR_VIEW = 1003,
@@ -26,7 +27,8 @@ enum BarId : unsigned {
 };
 
 // --- commands of the tool bars ---
-enum FrameCommandId : unsigned {
+enum FrameCommandId : unsigned
+{
     ID_NODE_ADD = 32875,
     ID_NODE_DELETE = 32876,
     ID_NODE_CONNECT = 32877,
@@ -51,7 +53,8 @@ enum FrameCommandId : unsigned {
 };
 
 // --- hot keys (application shortcuts) ---
-enum HotKeyId : unsigned {
+enum HotKeyId : unsigned
+{
     ID_HOTKEY_PREVIEW = 1001,
     ID_HOTKEY_MARK = 1002,
     ID_HOTKEY_LEFT = 1101,
@@ -61,7 +64,8 @@ enum HotKeyId : unsigned {
 };
 
 // --- dialogs of the frame and their controls ---
-enum FrameDialogId : unsigned {
+enum FrameDialogId : unsigned
+{
     IDD_OFFSET_BAR = 295,
     IDD_PEN_BAR = 299,
     IDD_SCULPT = 300,
@@ -80,7 +84,8 @@ enum FrameDialogId : unsigned {
 };
 
 // --- strings of the frame ---
-enum FrameStringId : unsigned {
+enum FrameStringId : unsigned
+{
     IDS_TYPE_POINT = 61452,
     IDS_TYPE_LINE = 61453,
     IDS_TYPE_RECTANGLE = 61458,
@@ -104,9 +109,9 @@ enum FrameStringId : unsigned {
     IDS_TYPE_PLT = 61478,
     IDS_TYPE_BEZIER = 61479,
     IDS_TYPE_GROUP = 61556,
-    IDS_SAVE_BAR_ERROR = 61620,     ///< "Save toolbar info error!"
-    IDS_NO_SLEEP_INHIBIT = 61621,   ///< the system refused to hold off standby
-    IDS_BAR_3D_DISPLAY = 61622,     ///< caption "Display Tool"
-    IDS_SELECT_FOLDER = 61623,      ///< "Select Folder"
-    IDS_BAR_NAME_FIRST = 61630,     ///< + (bar id - 1001): window titles of the tool bars
+    IDS_SAVE_BAR_ERROR = 61620,   ///< "Save toolbar info error!"
+    IDS_NO_SLEEP_INHIBIT = 61621, ///< the system refused to hold off standby
+    IDS_BAR_3D_DISPLAY = 61622,   ///< caption "Display Tool"
+    IDS_SELECT_FOLDER = 61623,    ///< "Select Folder"
+    IDS_BAR_NAME_FIRST = 61630,   ///< + (bar id - 1001): window titles of the tool bars
 };

@@ -127,4 +127,7 @@ const LanguageTextEntry kFrameStrings[] = {
 
 } // namespace
 
-std::span<const LanguageTextEntry> GetFrameStringTable() { return kFrameStrings; }
+std::span<const LanguageTextEntry> GetFrameStringTable()
+{
+    return kFrameStrings;
+}

@@ -130,7 +130,9 @@ void Draw(QPainter& p, unsigned id)
 {
     p.setRenderHint(QPainter::Antialiasing, true);
     switch (id) {
-    case ID_FILE_NEW: Page(p); break;
+    case ID_FILE_NEW:
+        Page(p);
+        break;
     case ID_FILE_OPEN:
         p.setPen(QPen(kInk, 1));
         p.setBrush(QColor(240, 200, 90));
@@ -146,8 +148,14 @@ void Draw(QPainter& p, unsigned id)
         p.drawRect(QRectF(4.5, 2.5, 7, 4));
         p.drawRect(QRectF(5.5, 9.5, 5, 4));
         break;
-    case ID_FILE_IMPORT: Page(p); Arrow(p, {1, 9}, {9, 9}, kGreen); break;
-    case ID_FILE_EXPORT: Page(p); Arrow(p, {7, 9}, {15, 9}, kBlue); break;
+    case ID_FILE_IMPORT:
+        Page(p);
+        Arrow(p, {1, 9}, {9, 9}, kGreen);
+        break;
+    case ID_FILE_EXPORT:
+        Page(p);
+        Arrow(p, {7, 9}, {15, 9}, kBlue);
+        break;
     case ID_EDIT_CUT:
         p.setPen(QPen(kInk, 1.3));
         p.setBrush(Qt::NoBrush);
@@ -189,7 +197,8 @@ void Draw(QPainter& p, unsigned id)
         const QPointF tip = undo ? QPointF(3.6, 6.2) : QPointF(12.4, 6.2);
         p.setBrush(kBlue);
         p.setPen(Qt::NoPen);
-        p.drawPolygon(QPolygonF{tip + QPointF(undo ? -2 : 2, -3), tip + QPointF(undo ? 3 : -3, -1), tip + QPointF(0, 3)});
+        p.drawPolygon(QPolygonF{tip + QPointF(undo ? -2 : 2, -3), tip + QPointF(undo ? 3 : -3, -1),
+                                tip + QPointF(0, 3)});
         break;
     }
     case ID_RUN_LASER_ON:
@@ -202,8 +211,12 @@ void Draw(QPainter& p, unsigned id)
         p.setPen(Qt::NoPen);
         p.drawRect(QRectF(1, 5, 4, 6));
         break;
-    case ID_ARRANGE_COMBINE: Squares(p, true); break;
-    case ID_ARRANGE_BREAK_APART: Squares(p, false); break;
+    case ID_ARRANGE_COMBINE:
+        Squares(p, true);
+        break;
+    case ID_ARRANGE_BREAK_APART:
+        Squares(p, false);
+        break;
     case ID_ARRANGE_GROUP:
         Squares(p, true);
         p.setPen(QPen(kInk, 1, Qt::DotLine));
@@ -216,8 +229,12 @@ void Draw(QPainter& p, unsigned id)
         p.setBrush(Qt::NoBrush);
         p.drawRect(QRectF(0.5, 0.5, 15, 15));
         break;
-    case ID_ARRANGE_MIRROR_V: Mirror(p, false); break;
-    case ID_ARRANGE_MIRROR_H: Mirror(p, true); break;
+    case ID_ARRANGE_MIRROR_V:
+        Mirror(p, false);
+        break;
+    case ID_ARRANGE_MIRROR_H:
+        Mirror(p, true);
+        break;
     case ID_ARRANGE_ALIGN:
         p.setPen(QPen(kInk, 1.2));
         p.drawLine(QPointF(2, 1), QPointF(2, 15));
@@ -226,9 +243,15 @@ void Draw(QPainter& p, unsigned id)
         p.drawRect(QRectF(3.5, 3.5, 10, 3));
         p.drawRect(QRectF(3.5, 9.5, 6, 3));
         break;
-    case ID_ARRANGE_LOCK: Padlock(p, false, QColor(220, 170, 40)); break;
-    case ID_ARRANGE_UNLOCK: Padlock(p, true, QColor(220, 170, 40)); break;
-    case ID_ARRANGE_UNLOCK_ALL: Padlock(p, true, kGreen); break;
+    case ID_ARRANGE_LOCK:
+        Padlock(p, false, QColor(220, 170, 40));
+        break;
+    case ID_ARRANGE_UNLOCK:
+        Padlock(p, true, QColor(220, 170, 40));
+        break;
+    case ID_ARRANGE_UNLOCK_ALL:
+        Padlock(p, true, kGreen);
+        break;
     case ID_EDIT_CENTER:
         p.setPen(QPen(kInk, 1));
         p.drawLine(QPointF(8, 1), QPointF(8, 15));
@@ -297,8 +320,13 @@ void Draw(QPainter& p, unsigned id)
         p.setBrush(Qt::NoBrush);
         p.drawRect(QRectF(4.5, 4.5, 7, 7));
         break;
-    case ID_NODE_ADD: Node(p, kGreen); Glyph(p, QStringLiteral("+"), kGreen, 9); break;
-    case ID_NODE_DELETE: Node(p, kRed); break;
+    case ID_NODE_ADD:
+        Node(p, kGreen);
+        Glyph(p, QStringLiteral("+"), kGreen, 9);
+        break;
+    case ID_NODE_DELETE:
+        Node(p, kRed);
+        break;
     case ID_NODE_CONNECT:
     case ID_NODE_SPLIT:
     case ID_NODE_TO_LINE:
@@ -311,8 +339,9 @@ void Draw(QPainter& p, unsigned id)
     case ID_NODE_ALIGN: {
         static const char* const letters[] = {"C", "S", "L", "U", "^", "~", "=", "R", "O", "A"};
         unsigned index = 0;
-        for (unsigned k : {ID_NODE_CONNECT, ID_NODE_SPLIT, ID_NODE_TO_LINE, ID_NODE_TO_CURVE, ID_NODE_CUSP,
-                           ID_NODE_SMOOTH, ID_NODE_SYMMETRIC, ID_NODE_REVERSE, ID_NODE_CLOSE, ID_NODE_ALIGN}) {
+        for (unsigned k :
+             {ID_NODE_CONNECT, ID_NODE_SPLIT, ID_NODE_TO_LINE, ID_NODE_TO_CURVE, ID_NODE_CUSP, ID_NODE_SMOOTH,
+              ID_NODE_SYMMETRIC, ID_NODE_REVERSE, ID_NODE_CLOSE, ID_NODE_ALIGN}) {
             if (k == id)
                 break;
             ++index;
@@ -322,9 +351,15 @@ void Draw(QPainter& p, unsigned id)
         Glyph(p, QString::fromLatin1(letters[index]), kPurple, 8);
         break;
     }
-    case ID_HOME_X: Axis(p, QStringLiteral("X")); break;
-    case ID_HOME_Y: Axis(p, QStringLiteral("Y")); break;
-    case ID_HOME_Z: Axis(p, QStringLiteral("Z")); break;
+    case ID_HOME_X:
+        Axis(p, QStringLiteral("X"));
+        break;
+    case ID_HOME_Y:
+        Axis(p, QStringLiteral("Y"));
+        break;
+    case ID_HOME_Z:
+        Axis(p, QStringLiteral("Z"));
+        break;
     case ID_RUN_PREVIEW:
         p.setPen(QPen(kInk, 1));
         p.setBrush(Qt::NoBrush);
@@ -344,7 +379,9 @@ void Draw(QPainter& p, unsigned id)
         p.setBrush(kPaper);
         p.drawPolygon(QPolygonF{{3, 1.5}, {3, 13}, {6, 10}, {8.5, 14.5}, {10.5, 13.5}, {8, 9}, {12, 9}});
         break;
-    case ID_DRAW_NODE_EDIT: Node(p, kOrange); break;
+    case ID_DRAW_NODE_EDIT:
+        Node(p, kOrange);
+        break;
     case ID_DRAW_POINT:
         p.setPen(Qt::NoPen);
         p.setBrush(kOrange);
@@ -389,7 +426,9 @@ void Draw(QPainter& p, unsigned id)
         p.drawPolygon(star);
         break;
     }
-    case ID_DRAW_TEXT: Glyph(p, QStringLiteral("A"), kOrange, 13); break;
+    case ID_DRAW_TEXT:
+        Glyph(p, QStringLiteral("A"), kOrange, 13);
+        break;
     case ID_DRAW_BARCODE:
         p.setPen(Qt::NoPen);
         p.setBrush(kInk);
@@ -403,11 +442,23 @@ void Draw(QPainter& p, unsigned id)
         p.drawLine(QPointF(8, 8), QPointF(8, 3.5));
         p.drawLine(QPointF(8, 8), QPointF(11.5, 9.5));
         break;
-    case ID_AUTO_INPUT: Arrow(p, {1.5, 8}, {10, 8}, kTeal); Glyph(p, QStringLiteral("     I"), kInk, 9); break;
-    case ID_AUTO_OUTPUT: Arrow(p, {6, 8}, {14.5, 8}, kTeal); Glyph(p, QStringLiteral("O    "), kInk, 9); break;
-    case ID_AUTO_R_AXIS: Axis(p, QStringLiteral("R")); break;
-    case ID_AUTO_XY_AXIS: Glyph(p, QStringLiteral("XY"), kTeal, 8); break;
-    case ID_AUTO_Z_AXIS: Arrow(p, {8, 14}, {8, 2}, kTeal); break;
+    case ID_AUTO_INPUT:
+        Arrow(p, {1.5, 8}, {10, 8}, kTeal);
+        Glyph(p, QStringLiteral("     I"), kInk, 9);
+        break;
+    case ID_AUTO_OUTPUT:
+        Arrow(p, {6, 8}, {14.5, 8}, kTeal);
+        Glyph(p, QStringLiteral("O    "), kInk, 9);
+        break;
+    case ID_AUTO_R_AXIS:
+        Axis(p, QStringLiteral("R"));
+        break;
+    case ID_AUTO_XY_AXIS:
+        Glyph(p, QStringLiteral("XY"), kTeal, 8);
+        break;
+    case ID_AUTO_Z_AXIS:
+        Arrow(p, {8, 14}, {8, 2}, kTeal);
+        break;
     case ID_SPECIAL_IMAGE_BORDER:
         p.setPen(QPen(kPurple, 2));
         p.setBrush(QColor(200, 220, 240));
@@ -421,7 +472,9 @@ void Draw(QPainter& p, unsigned id)
                 p.drawRect(QRectF(2 + x * 3, 2 + y * 3, 3, 3));
             }
         break;
-    case ID_SPECIAL_TABLE_ADJUST: Glyph(p, QStringLiteral("T"), kTeal, 11); break;
+    case ID_SPECIAL_TABLE_ADJUST:
+        Glyph(p, QStringLiteral("T"), kTeal, 11);
+        break;
     case ID_SPECIAL_SPLIT_MARK:
         p.setPen(QPen(kInk, 1));
         p.setBrush(Qt::NoBrush);
@@ -441,11 +494,21 @@ void Draw(QPainter& p, unsigned id)
         p.translate(2, 2);
         Page(p);
         break;
-    case ID_VIEW_3D: Glyph(p, QStringLiteral("3D"), kBlue, 8); break;
-    case ID_VIEW_PLANE_XY: Glyph(p, QStringLiteral("XY"), kInk, 8); break;
-    case ID_VIEW_PLANE_XZ: Glyph(p, QStringLiteral("XZ"), kInk, 8); break;
-    case ID_VIEW_PLANE_YZ: Glyph(p, QStringLiteral("YZ"), kInk, 8); break;
-    case ID_VIEW_ATTACH_3D: Glyph(p, QStringLiteral("@"), kBlue, 11); break;
+    case ID_VIEW_3D:
+        Glyph(p, QStringLiteral("3D"), kBlue, 8);
+        break;
+    case ID_VIEW_PLANE_XY:
+        Glyph(p, QStringLiteral("XY"), kInk, 8);
+        break;
+    case ID_VIEW_PLANE_XZ:
+        Glyph(p, QStringLiteral("XZ"), kInk, 8);
+        break;
+    case ID_VIEW_PLANE_YZ:
+        Glyph(p, QStringLiteral("YZ"), kInk, 8);
+        break;
+    case ID_VIEW_ATTACH_3D:
+        Glyph(p, QStringLiteral("@"), kBlue, 11);
+        break;
     default:
         p.setPen(QPen(kInk, 1));
         p.setBrush(kPaper);

@@ -42,7 +42,8 @@ TEST(LogFileTest, DayFileWithTimeStampedLines)
     const QStringList lines = Lines(log.CurrentFile());
     ASSERT_EQ(lines.size(), 1);
     // "12/17/2026 09:05:31 : Initialize App ..."
-    EXPECT_TRUE(QDateTime::fromString(lines[0].left(19), QStringLiteral("MM/dd/yyyy HH:mm:ss")).isValid()) << lines[0].toStdString();
+    EXPECT_TRUE(QDateTime::fromString(lines[0].left(19), QStringLiteral("MM/dd/yyyy HH:mm:ss")).isValid())
+        << lines[0].toStdString();
     EXPECT_EQ(lines[0].mid(19), QStringLiteral(" : Initialize App ..."));
 }
 

@@ -67,8 +67,9 @@ using MainFrameStartTest = AppFixture;
 
 TEST_F(MainFrameStartTest, LanguageSwitchRetranslatesMenusToolTipsAndBack)
 {
-    WriteFile(GetAppDirectory() + "Language/English.txt",
-              "2129000=&File\n1057600=&New\\tCtrl+N\n57600=Create a new document\\nNew\n61448=Object list bar\n");
+    WriteFile(
+        GetAppDirectory() + "Language/English.txt",
+        "2129000=&File\n1057600=&New\\tCtrl+N\n57600=Create a new document\\nNew\n61448=Object list bar\n");
     ASSERT_TRUE(Start());
     CMainFrame* main = Main();
     CMenu& menu = main->GetDocumentMenu();
@@ -121,9 +122,9 @@ TEST_F(MainFrameTest, EveryDefaultTextHasAnEnglishText)
                 missing.push_back(e.id);
     for (CMenu* m : {&Main()->GetDocumentMenu(), &Main()->GetDefaultMenu()})
         for (QAction* a : m->CommandActions())
-            if (const unsigned id = CommandIdOf(a);
-                id < ID_LANGUAGE_FIRST && (id < ID_FILE_MRU_FILE1 || id > ID_FILE_MRU_LAST) &&
-                !FindLanguageFileText(kMenuItemTextBase + id, nullptr))
+            if (const unsigned id = CommandIdOf(a); id < ID_LANGUAGE_FIRST &&
+                                                    (id < ID_FILE_MRU_FILE1 || id > ID_FILE_MRU_LAST) &&
+                                                    !FindLanguageFileText(kMenuItemTextBase + id, nullptr))
                 missing.push_back(kMenuItemTextBase + id);
     ResetLanguage();
     EXPECT_TRUE(missing.empty()) << ::testing::PrintToString(missing);

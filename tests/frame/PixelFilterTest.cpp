@@ -32,12 +32,9 @@ TEST(PixelFilterTest, ChainsGiveTheLooksPixelByPixel)
         bool disabled;
         QRgb in, out;
     } cases[] = {
-        {true, qRgb(255, 0, 0), qRgb(136, 136, 136)},
-        {true, qRgb(200, 100, 50), qRgb(185, 185, 185)},
-        {false, qRgb(200, 100, 50), qRgb(211, 123, 79)},
-        {true, qRgb(236, 233, 216), qRgb(236, 233, 216)},
-        {false, qRgb(236, 233, 216), qRgb(236, 233, 216)},
-        {false, qRgb(255, 255, 255), qRgb(255, 255, 255)},
+        {true, qRgb(255, 0, 0), qRgb(136, 136, 136)},      {true, qRgb(200, 100, 50), qRgb(185, 185, 185)},
+        {false, qRgb(200, 100, 50), qRgb(211, 123, 79)},   {true, qRgb(236, 233, 216), qRgb(236, 233, 216)},
+        {false, qRgb(236, 233, 216), qRgb(236, 233, 216)}, {false, qRgb(255, 255, 255), qRgb(255, 255, 255)},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Through(c.disabled, c.in), c.out & 0xFFFFFF) << std::hex << c.in;
