@@ -242,7 +242,7 @@ double CLumoraApp::GetProfileDouble(const QString& section, const QString& entry
 
 bool CLumoraApp::CanPaste() const
 {
-    return false; // the entity clipboard comes with the editing operations
+    return !m_entityClipboard.IsEmpty();
 }
 
 void CLumoraApp::LoadLogSettings()

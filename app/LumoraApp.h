@@ -4,6 +4,7 @@
 // exit; owns the marking engine, the user level, the board state and the log settings.
 // User-interface thread, except the flags the listen thread shares (MarkEngine.h).
 
+#include <VX_CCPManager.h>
 #include <WinApp.h>
 
 #include <marking/MarkEngine.h>
@@ -67,6 +68,7 @@ public:
     QStringList m_logLabels;        ///< "LogTip%d"
     QString m_LogPath;
     CMarkEngine m_markEngine;
+    VX_CCPManager m_entityClipboard; ///< shared by every open document
 
 private:
     void StopListenThread();

@@ -141,6 +141,21 @@ public:
     /// drawing tool's id with the object).
     void RegisterNewEntity(VX_Entity* entity, long hint, bool currentPen = true);
 
+    // --- clipboard (LumoraDoc_Clipboard.cpp) ---
+    /// Copies the selection into the application's entity clipboard.
+    void CopySelection();
+    void CutSelection();
+    /// Adds fresh copies of the clipboard's objects (moved by the paste offset, with new ids
+    /// and names) at the end of the order and selects them; one undo record. Needs a tool.
+    void PasteEntities();
+
+    // --- tool feedback in the views' back buffers, shared by the tools of the stack so that
+    // the tool that shows the grips or the snap marker need not be the one that hides them ---
+    int& GripsShownFlag() { return m_GripsShown; }
+    int& SnapMarkerShownFlag() { return m_SnapMarkerShown; }
+    /// Moves the rotation centre; OnSelectionChanged computes it anew.
+    void SetRotateBasePt(const VX_Point& p) { m_RotateBase = p; }
+
     // --- undo and redo (LumoraDoc_Undo.cpp) ---
     bool CanUndo() const;
     bool CanRedo() const;
@@ -248,6 +263,8 @@ private:
     int m_PrevToolId = 0;
     int m_CurToolId = 0;
     int m_AutoRefreshPropertyBar = 1;
+    int m_GripsShown = 0;
+    int m_SnapMarkerShown = 0;
 
     // --- change protocol ---
     enum class ChangeRefresh {

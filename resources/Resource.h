@@ -8,11 +8,17 @@
 enum ResourceId : unsigned {
     IDR_MAINFRAME = 128, ///< the frame's menu without a document
     IDR_MARKTYPE = 129,  ///< the document menu; string 129 is the document string
+    IDR_EDIT_POPUP = 292, ///< the Select tool's popup: cut, copy, paste, delete
 };
 
 // --- dialogs and controls ---
 enum DialogId : unsigned {
     IDD_PROGRESS_NOTICE = 284,
+    IDD_GUIDE_LINE = 206,
+    IDC_GUIDE_DELETE = 1359,
+    IDC_GUIDE_CLEAR = 1360,
+    IDC_GUIDE_POSITION = 1361,
+    IDC_UNIT_LABEL = 65535, ///< the unit label the unit layer relabels
     IDC_NOTICE_TEXT = 61551,
 };
 
@@ -25,6 +31,10 @@ enum StringId : unsigned {
     IDS_ZOOM_LARGEST = 61495,  ///< the view cannot zoom out further
     IDS_ZOOM_SMALLEST = 61496, ///< the view cannot zoom in further
     IDS_NO_CORRECTION_FILE = 61501,
+    IDS_PROMPT_SELECT = 61463,
+    IDS_MOVE_DISTANCE = 61563,
+    IDS_SCALE_RATIO = 61564,
+    IDS_ROTATE_ANGLE = 61565,
     IDS_PROMPT_BARCODE = 61456,
     IDS_PROMPT_TEXT = 61457,
     IDS_PROMPT_DRAW_DOT = 61480,

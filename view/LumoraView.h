@@ -27,6 +27,8 @@
 
 class CLumoraDoc;
 class QPainter;
+struct DragRequest;
+struct ToolRequest;
 class QPrinter;
 class QScrollBar;
 class VX_Action;
@@ -112,6 +114,20 @@ public:
     using ToolMaker = std::function<std::unique_ptr<VX_Action>(CLumoraDoc*, CLumoraView*)>;
     static void SetGuideLineToolMaker(ToolMaker maker);
 
+    // --- tools (LumoraView_Tools.cpp) ---
+    /// The tool factory. With replace every tool of the stack is ended and deleted first, so
+    /// a tool chosen by command is the only one; without, the new tool is pushed over the
+    /// current one (a full stack refuses it).
+    void SetTool(const ToolRequest* request, bool replace);
+    void SetTool(const DragRequest* request, bool replace);
+    /// Draw > Select, also at view creation.
+    void OnDrawSelect();
+    void OnDrawPoint();
+    void OnDrawRectangle();
+    void OnDrawEllipse();
+    /// The Select tool starts with the view.
+    void OnInitialUpdate() override;
+
     // --- printing ---
     /// Draws the job's objects at their size in millimetres, their box centred on `page`
     /// (device pixels, `dotsPerMm` of them to the millimetre).
@@ -132,6 +148,12 @@ protected:
 
 private:
     void OnCreate();
+    /// The Draw commands and their enable rules in the view's command table.
+    void RegisterToolCommands();
+    /// A Draw command's common steps: end the current tool, push `tool`, show the prompt.
+    void StartDrawTool(std::unique_ptr<VX_Action> tool, unsigned prompt);
+    /// Ends and deletes every tool of the document's stack.
+    void EndAllTools();
     void OnSize(int cx, int cy);
     void ScrollBy(bool horizontal, int code, int trackPosition);
     void ShowZoomLimit(int result);

@@ -93,6 +93,8 @@ TEST_F(Selection, NumbersAndPenColours)
 TEST_F(Selection, ToolStackTracksIdsAndRefusesAnEleventhTool)
 {
     int deleted = 0;
+    while (doc->GetCurrentAction()) // the view started its Select tool
+        doc->PopAction();
     doc->PushAction(new CountingTool(doc, 1, &deleted));
     doc->PushAction(new CountingTool(doc, 3, &deleted));
     EXPECT_EQ(doc->GetCurToolKind(), 2); // node editors count as 2
@@ -112,6 +114,8 @@ TEST_F(Selection, ToolStackTracksIdsAndRefusesAnEleventhTool)
     EXPECT_EQ(deleted, 2);
     doc->PushAction(nullptr);
     EXPECT_EQ(doc->GetActionDepth(), 10);
+    while (doc->GetCurrentAction()) // they count into `deleted`, which ends with the test
+        doc->PopAction();
 }
 
 TEST_F(Selection, SelectFromObjectListKeepsTheFirstRowsLockState)

@@ -1,0 +1,194 @@
+// The tool factory and the Draw commands: which tool is current, and how tools replace one
+// another. A tool chosen by command (replace) ends and deletes every tool of the stack, so
+// no sequence of commands and gestures can grow the stack; a gesture tool is pushed over the
+// current tool, and a full stack refuses it (the document deletes it unstarted).
+#include "LumoraView.h"
+
+#include <app/LumoraApp.h>
+#include <document/LumoraDoc.h>
+#include <frame/MainFrame.h>
+#include <resources/Resource.h>
+#include <tools/ToolRequest.h>
+#include <tools/VX_ActionDrawDot.h>
+#include <tools/VX_ActionDrawEllipse.h>
+#include <tools/VX_ActionDrawRectangle.h>
+#include <tools/VX_ActionLean.h>
+#include <tools/VX_ActionMove.h>
+#include <tools/VX_ActionMoveCenter.h>
+#include <tools/VX_ActionRotate.h>
+#include <tools/VX_ActionScale.h>
+#include <tools/VX_ActionSelect.h>
+
+#include <CmdUI.h>
+#include <LanguageText.h>
+
+namespace {
+
+/// Pushes the tool; the tool when it became current, null when the full stack refused it
+/// (the document has then deleted it).
+template <class T> T* Push(CLumoraDoc* doc, std::unique_ptr<T> tool)
+{
+    T* raw = tool.release(); // the stack owns its tools
+    doc->PushAction(raw);
+    return doc->GetCurrentAction() == raw ? raw : nullptr;
+}
+
+} // namespace
+
+void CLumoraView::EndAllTools()
+{
+    CLumoraDoc* doc = GetDocument();
+    while (doc && doc->GetCurrentAction()) {
+        doc->GetCurrentAction()->End();
+        doc->PopAction();
+    }
+}
+
+void CLumoraView::SetTool(const ToolRequest* request, bool replace)
+{
+    CLumoraDoc* doc = GetDocument();
+    if (!doc || !request)
+        return;
+    const int id = request->toolId;
+    if (replace) {
+        EndAllTools();
+        doc->SetActiveCommandKind(id);
+    }
+    switch (id) {
+    case ToolId::Select:
+        if (VX_ActionSelect* t = Push(doc, std::make_unique<VX_ActionSelect>(doc, this)))
+            t->Begin(request);
+        return;
+    case ToolId::Scale:
+        if (VX_ActionScale* t = Push(doc, std::make_unique<VX_ActionScale>(doc, this)))
+            t->Begin(request);
+        return;
+    case ToolId::Lean:
+        if (VX_ActionLean* t = Push(doc, std::make_unique<VX_ActionLean>(doc, this)))
+            t->Begin(request);
+        return;
+    case ToolId::MoveCenter:
+        if (VX_ActionMoveCenter* t = Push(doc, std::make_unique<VX_ActionMoveCenter>(doc, this)))
+            t->Begin(request);
+        return;
+    case ToolId::DrawDot:
+        Push(doc, std::make_unique<VX_ActionDrawDot>(doc, this));
+        return;
+    case ToolId::DrawRectangle:
+        Push(doc, std::make_unique<VX_ActionDrawRectangle>(doc, this));
+        return;
+    case ToolId::DrawEllipse:
+        Push(doc, std::make_unique<VX_ActionDrawEllipse>(doc, this));
+        return;
+    default:
+        // Move and Rotate start only from a drag record; every id without a tool of its
+        // own gives the Select tool, not started.
+        Push(doc, std::make_unique<VX_ActionSelect>(doc, this));
+        return;
+    }
+}
+
+void CLumoraView::SetTool(const DragRequest* request, bool replace)
+{
+    CLumoraDoc* doc = GetDocument();
+    if (!doc || !request)
+        return;
+    if (replace) {
+        EndAllTools();
+        doc->SetActiveCommandKind(request->toolId);
+    }
+    switch (request->toolId) {
+    case ToolId::Move:
+        if (VX_ActionMove* t = Push(doc, std::make_unique<VX_ActionMove>(doc, this)))
+            t->Begin(request);
+        return;
+    case ToolId::Rotate:
+        if (VX_ActionRotate* t = Push(doc, std::make_unique<VX_ActionRotate>(doc, this)))
+            t->Begin(request);
+        return;
+    default:
+        Push(doc, std::make_unique<VX_ActionSelect>(doc, this));
+        return;
+    }
+}
+
+void CLumoraView::StartDrawTool(std::unique_ptr<VX_Action> tool, unsigned prompt)
+{
+    CLumoraDoc* doc = GetDocument();
+    if (!doc)
+        return;
+    if (VX_Action* current = doc->GetCurrentAction()) {
+        current->End();
+        if (current->HasSelection())
+            current->ClearSelection();
+        doc->PopAction();
+    }
+    EndAllTools(); // gesture tools below, if any
+    doc->SetActiveCommandKind(tool->GetToolId());
+    Push(doc, std::move(tool));
+    WM_SET_PANE_TEXT(0, GetLanguageText(prompt));
+}
+
+void CLumoraView::OnDrawSelect()
+{
+    CLumoraDoc* doc = GetDocument();
+    if (!doc)
+        return;
+    EndAllTools();
+    doc->SetActiveCommandKind(ToolId::Select);
+    if (doc->GetEditState() != 3)
+        doc->SetEditState(0);
+    Push(doc, std::make_unique<VX_ActionSelect>(doc, this));
+    WM_SET_PANE_TEXT(0, GetLanguageText(IDS_PROMPT_SELECT));
+}
+
+void CLumoraView::OnDrawPoint()
+{
+    StartDrawTool(std::make_unique<VX_ActionDrawDot>(GetDocument(), this), IDS_PROMPT_DRAW_DOT);
+}
+
+void CLumoraView::OnDrawRectangle()
+{
+    StartDrawTool(std::make_unique<VX_ActionDrawRectangle>(GetDocument(), this), IDS_PROMPT_DRAW_RECTANGLE);
+}
+
+void CLumoraView::OnDrawEllipse()
+{
+    StartDrawTool(std::make_unique<VX_ActionDrawEllipse>(GetDocument(), this), IDS_PROMPT_DRAW_ELLIPSE);
+}
+
+void CLumoraView::OnInitialUpdate()
+{
+    CView::OnInitialUpdate();
+    OnDrawSelect();
+}
+
+void CLumoraView::RegisterToolCommands()
+{
+    OnCommand(ID_DRAW_SELECT, [this] { OnDrawSelect(); });
+    OnUpdateCommand(ID_DRAW_SELECT, [this](CCmdUI& ui) {
+        ui.Enable(true);
+        CLumoraDoc* doc = GetDocument();
+        ui.SetCheck(doc && doc->GetActiveCommandKind() == ToolId::Select);
+    });
+    const struct
+    {
+        unsigned command;
+        int tool;
+        void (CLumoraView::*handler)();
+    } draws[] = {
+        {ID_DRAW_POINT, ToolId::DrawDot, &CLumoraView::OnDrawPoint},
+        {ID_DRAW_RECTANGLE, ToolId::DrawRectangle, &CLumoraView::OnDrawRectangle},
+        {ID_DRAW_ELLIPSE, ToolId::DrawEllipse, &CLumoraView::OnDrawEllipse},
+    };
+    for (const auto& d : draws) {
+        OnCommand(d.command, [this, h = d.handler] { (this->*h)(); });
+        // Drawing needs edit rights and the XY projection; never in 3-D mode.
+        OnUpdateCommand(d.command, [this, tool = d.tool](CCmdUI& ui) {
+            CLumoraDoc* doc = GetDocument();
+            const bool on = !m_b3DMode && doc && theApp.m_userLevel != 0 && m_Zoom.GetViewMode() == 0;
+            ui.Enable(on);
+            ui.SetCheck(doc && doc->GetActiveCommandKind() == tool);
+        });
+    }
+}
