@@ -13,5 +13,6 @@ public:
     VX_Arc(const VX_Arc& other) = default;
 
     std::unique_ptr<VX_Entity> Clone() const override;
+    void CopyFrom(const VX_Entity& source) override { VX_AssignSameKind(*this, source); }
     int GetType() const override;
 };

@@ -74,6 +74,7 @@ public:
     const VX_PolylineList& GetBaselinePath() const { return m_baselinePath; }
 
     std::unique_ptr<VX_Entity> Clone() const override;
+    void CopyFrom(const VX_Entity& source) override { VX_AssignSameKind(*this, source); }
     int GetType() const override;
     void SaveText(VX_Archive& ar) const override;
     void TransByMatrix(const VX_Matrix& matrix) override;

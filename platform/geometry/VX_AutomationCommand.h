@@ -24,6 +24,7 @@ public:
     {
         return std::make_unique<Derived>(static_cast<const Derived&>(*this));
     }
+    void CopyFrom(const VX_Entity& source) override { VX_AssignSameKind(static_cast<Derived&>(*this), source); }
     int GetType() const override { return Type; }
     void SaveText(VX_Archive& ar) const override
     {

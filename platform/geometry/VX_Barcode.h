@@ -105,6 +105,7 @@ public:
     void SetDataMatrixData(const tagDATAMATRIXData& data) { m_dataMatrix = data; }
 
     std::unique_ptr<VX_Entity> Clone() const override;
+    void CopyFrom(const VX_Entity& source) override { VX_AssignSameKind(*this, source); }
     int GetType() const override;
     void SaveText(VX_Archive& ar) const override;
 

@@ -63,6 +63,20 @@ VX_BezierSegment::VX_BezierSegment(const VX_BezierSegment& other) : VX_Entity(ot
         m_nodes.push_back(std::make_unique<VX_BezierNode>(*n));
 }
 
+VX_BezierSegment& VX_BezierSegment::operator=(const VX_BezierSegment& other)
+{
+    if (this == &other)
+        return *this;
+    std::vector<std::unique_ptr<VX_BezierNode>> copy;
+    copy.reserve(other.m_nodes.size());
+    for (const auto& n : other.m_nodes)
+        copy.push_back(std::make_unique<VX_BezierNode>(*n));
+    VX_Entity::operator=(other);
+    m_closed = other.m_closed;
+    m_nodes = std::move(copy);
+    return *this;
+}
+
 std::vector<VX_BezierNode> VX_BezierSegment::GetNodes() const
 {
     std::vector<VX_BezierNode> out;

@@ -21,6 +21,8 @@ public:
     /// A subpath that takes the nodes over (null entries are skipped).
     explicit VX_BezierSegment(std::vector<std::unique_ptr<VX_BezierNode>> nodes, bool closed = false);
     VX_BezierSegment(const VX_BezierSegment& other);
+    /// Deep: the nodes are copied (pointers to the old nodes go stale).
+    VX_BezierSegment& operator=(const VX_BezierSegment& other);
 
     /// Written directly by the tools (0 open, 1 closed).
     int m_closed = 0;
@@ -65,6 +67,7 @@ public:
 
     // --- VX_Entity ---
     std::unique_ptr<VX_Entity> Clone() const override;
+    void CopyFrom(const VX_Entity& source) override { VX_AssignSameKind(*this, source); }
     int GetType() const override;
     void SaveText(VX_Archive& ar) const override;
     void GetEntityPath(VX_PolylineList& list, double chord) const override;

@@ -19,6 +19,18 @@ VX_ContainerEntity::VX_ContainerEntity(const VX_ContainerEntity& other) : VX_Ent
     }
 }
 
+void VX_ContainerEntity::CopyFrom(const VX_Entity& source)
+{
+    if (typeid(*this) != typeid(source))
+        throw std::invalid_argument("CopyFrom needs an object of the same kind");
+    const auto& other = static_cast<const VX_ContainerEntity&>(source);
+    VX_Entity::operator=(other);
+    // The members stay the pool's objects: their states are copied, never their pointers.
+    auto from = other.m_entities.begin();
+    for (auto it = m_entities.begin(); it != m_entities.end() && from != other.m_entities.end(); ++it, ++from)
+        (*it)->CopyFrom(**from);
+}
+
 VX_ContainerEntity::~VX_ContainerEntity()
 {
     for (VX_Entity* member : m_entities)

@@ -35,6 +35,7 @@ public:
     };
 
     ~VX_ContainerEntity() override;
+    VX_ContainerEntity& operator=(const VX_ContainerEntity&) = delete;
     using VX_Entity::GetEntityPath;
 
 
@@ -64,6 +65,8 @@ public:
     VX_Entity* GetNext(Position& pos) const { return *pos.m_it++; }
 
     // --- VX_Entity ---
+    /// The container's own record, then each member's state into the member at its place.
+    void CopyFrom(const VX_Entity& source) override;
     bool IsContainer() const override;
     bool IsAtom() const override;
     void SaveText(VX_Archive& ar) const override;

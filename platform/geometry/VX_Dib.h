@@ -61,6 +61,7 @@ public:
     void SetDibPowerGray(const tagPowerGray& table) { m_powerGray = table; }
 
     std::unique_ptr<VX_Entity> Clone() const override;
+    void CopyFrom(const VX_Entity& source) override { VX_AssignSameKind(*this, source); }
     int GetType() const override;
     void SaveText(VX_Archive& ar) const override;
     bool CanToBezier() const override;

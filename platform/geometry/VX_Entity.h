@@ -29,7 +29,9 @@
 #include <cstdint>
 #include <list>
 #include <memory>
+#include <stdexcept>
 #include <string_view>
+#include <typeinfo>
 #include <vector>
 
 class CVXZoom;
@@ -85,7 +87,6 @@ public:
 
     VX_Entity();
     virtual ~VX_Entity();
-    VX_Entity& operator=(const VX_Entity&) = delete;
 
     // --- members ---
     /// Gives the object a new id, unique in this process.
@@ -122,6 +123,10 @@ public:
     virtual void Init();
     /// 6: an independent deep copy without a parent; the caller owns it.
     virtual std::unique_ptr<VX_Entity> Clone() const = 0;
+    /// Makes this object's state that of `source`, an object of the same kind (a clone of it
+    /// taken earlier); the parent stays. Undo puts saved states back this way, so every pointer
+    /// to the object stays valid.
+    virtual void CopyFrom(const VX_Entity& source) = 0;
     /// 7: the type code (EntityType).
     virtual int GetType() const = 0;
     /// 8
@@ -229,6 +234,12 @@ public:
 protected:
     /// Copies everything but the parent (a clone has none).
     VX_Entity(const VX_Entity& other);
+    /// Assigns everything but the parent; for the kinds' CopyFrom.
+    VX_Entity& operator=(const VX_Entity& other)
+    {
+        AssignEntity(other);
+        return *this;
+    }
     /// Takes every setting of other but keeps this object's parent.
     void AssignEntity(const VX_Entity& other);
 
@@ -273,3 +284,12 @@ private:
 };
 
 using VX_EntityList = std::list<VX_Entity*>;
+
+/// CopyFrom of a kind whose copy assignment copies its whole state.
+template <class Kind>
+void VX_AssignSameKind(Kind& live, const VX_Entity& source)
+{
+    if (typeid(live) != typeid(source))
+        throw std::invalid_argument("CopyFrom needs an object of the same kind");
+    live = static_cast<const Kind&>(source);
+}

@@ -19,6 +19,7 @@ public:
     const VX_PolylineList& GetLines() const { return GetFillSlot(0)->m_path; }
 
     std::unique_ptr<VX_Entity> Clone() const override;
+    void CopyFrom(const VX_Entity& source) override { VX_AssignSameKind(*this, source); }
     int GetType() const override;
     void SetFill(int i, const FillData& data) override;
     void ReFill() override;

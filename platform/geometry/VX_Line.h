@@ -18,6 +18,7 @@ public:
     void SetClosed(bool closed);
 
     std::unique_ptr<VX_Entity> Clone() const override;
+    void CopyFrom(const VX_Entity& source) override { VX_AssignSameKind(*this, source); }
     int GetType() const override;
 
 protected:

@@ -21,5 +21,6 @@ public:
     VX_MPLine(const VX_MPLine& other) = default;
 
     std::unique_ptr<VX_Entity> Clone() const override;
+    void CopyFrom(const VX_Entity& source) override { VX_AssignSameKind(*this, source); }
     int GetType() const override;
 };

@@ -45,6 +45,7 @@ public:
 
     // --- VX_Entity ---
     std::unique_ptr<VX_Entity> Clone() const override;
+    void CopyFrom(const VX_Entity& source) override { VX_AssignSameKind(*this, source); }
     int GetType() const override;
     void SaveText(VX_Archive& ar) const override;
     void GetEntityPath(VX_PolylineList& list, double chord) const override;

@@ -20,6 +20,7 @@ public:
     void SetBox(const VX_Rect& box) { m_box = box; }
 
     std::unique_ptr<VX_Entity> Clone() const override;
+    void CopyFrom(const VX_Entity& source) override { VX_AssignSameKind(*this, source); }
     int GetType() const override;
     void SaveText(VX_Archive& ar) const override;
     void GetEntityPath(VX_PolylineList& list, double chord) const override;

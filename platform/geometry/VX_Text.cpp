@@ -25,6 +25,18 @@ VX_Text::VX_Text(const VX_Text& other)
 
 VX_Text::~VX_Text() = default;
 
+VX_Text& VX_Text::operator=(const VX_Text& other)
+{
+    if (this == &other)
+        return *this;
+    VX_VariableTextList items = CopyVariableTextList(other.m_items);
+    VX_PlacedEntity::operator=(other);
+    m_font = other.m_font;
+    m_text = other.m_text;
+    m_items = std::move(items);
+    return *this;
+}
+
 void VX_Text::SetTextProperty(const tagVXLOGFONT& font)
 {
     m_font = font;

@@ -43,6 +43,8 @@ public:
     /// A text whose frame starts at `position`.
     VX_Text(const tagVXLOGFONT& font, const VX_Point& position, const QString& text);
     VX_Text(const VX_Text& other);
+    /// Deep: the variable items are copied.
+    VX_Text& operator=(const VX_Text& other);
     ~VX_Text() override;
 
     void GetTextProperty(tagVXLOGFONT& font) const { font = m_font; }
@@ -63,6 +65,7 @@ public:
     void GetOutlineList(VX_PolylineList& list) const { GetEntityPath(list); }
 
     std::unique_ptr<VX_Entity> Clone() const override;
+    void CopyFrom(const VX_Entity& source) override { VX_AssignSameKind(*this, source); }
     int GetType() const override;
     void SaveText(VX_Archive& ar) const override;
     bool CanToBezier() const override;

@@ -146,6 +146,21 @@ TEST(ContainerEntity, CloneIsDeepAndIndependent)
     group.FreeItems();
 }
 
+TEST(ContainerEntity, CopyFromRestoresMembersInPlaceKeepingTheirPointers)
+{
+    Nested n;
+    const std::string before = Store({&n.outer});
+    std::unique_ptr<VX_Entity> saved = n.outer.Clone();
+    n.outer.Move(100, 0, 0);
+    n.outer.CopyFrom(*saved);
+    EXPECT_EQ(Store({&n.outer}), before);
+    // The members are still the pool's objects, not the saved copy's.
+    EXPECT_EQ(n.outer.GetEntityList().front(), n.a);
+    EXPECT_EQ(n.a->GetParent(), &n.outer);
+    EXPECT_EQ(BoxOf(*n.b).xmin, 10.0);
+    static_cast<VX_Group&>(*saved).FreeItems();
+}
+
 TEST(ContainerEntity, NestedBlocksReadBackInStructure)
 {
     Nested n;

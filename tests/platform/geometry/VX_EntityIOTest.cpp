@@ -113,6 +113,23 @@ TEST(VX_EntityIO, EveryKindRoundTripsBitExact)
     Free(loaded);
 }
 
+TEST(VX_EntityIO, CopyFromRestoresEveryKindInPlace)
+{
+    std::vector<GeometrySample> samples = DressedSamples();
+    for (GeometrySample& g : samples) {
+        SCOPED_TRACE(g.name);
+        VX_Entity& live = *g.entity;
+        VX_EntityList one{&live};
+        const std::string before = Store(one);
+        const std::unique_ptr<VX_Entity> saved = live.Clone();
+        live.Scale(VX_Point(1, 1), 2, -3, 1);
+        live.Lean(0, VX_Point(), 0.25, 0);
+        live.SetArrayInfo(2, 3, 1, 1);
+        live.CopyFrom(*saved);
+        EXPECT_EQ(Store(one), before);
+    }
+}
+
 TEST(VX_EntityIO, SectionEndsOnItsOwnLineAndSkipsUnknownFields)
 {
     VX_Line line(VX_Point(1, 2), VX_Point(3, 4));

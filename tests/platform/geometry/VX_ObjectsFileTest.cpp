@@ -389,6 +389,26 @@ TEST_P(ObjectRoundTrip, CloneIsEqualAndIndependent)
     EXPECT_EQ(Store({original.get()}), before);
 }
 
+TEST_P(ObjectRoundTrip, CopyFromPutsASavedStateBackIntoTheSameObject)
+{
+    const RoundTripCase& c = GetParam();
+    OwnedList live;
+    live.list.push_back(c.make().release());
+    VX_Entity& object = *live.list.front();
+    const std::string before = Store(live.list);
+    OwnedList saved;
+    saved.list.push_back(object.Clone().release());
+
+    object.Move(5, 6, 7);
+    object.Rotate(VX_Point(1, 2), 0.5, 0);
+    object.SetLayer(3, qRgb(4, 5, 6));
+    object.SetEntityName(QStringLiteral("changed"));
+    object.CopyFrom(*saved.list.front());
+
+    EXPECT_EQ(Store(live.list), before);
+    EXPECT_TRUE(c.same(object, *saved.list.front()));
+}
+
 INSTANTIATE_TEST_SUITE_P(Kinds, ObjectRoundTrip, testing::ValuesIn(Cases()),
                          [](const testing::TestParamInfo<RoundTripCase>& param) {
                              std::string name;
