@@ -159,6 +159,7 @@ int CMainFrame::OnCreate()
     auto* f2 = new QShortcut(QKeySequence(Qt::Key_F2), this);
     f2->setContext(Qt::ApplicationShortcut);
     connect(f2, &QShortcut::activated, this, [this] { OnHotKey(ID_HOTKEY_MARK); });
+    m_hotKeys = {f1, f2};
     qApp->installEventFilter(this);
 
     // Board events come on the board's thread; they are handled here on the user-interface one.
@@ -407,6 +408,11 @@ void CMainFrame::retranslateBars()
     }
     for (const auto& [id, window] : m_floating)
         window->setWindowTitle(m_toolBars[id]->windowTitle());
+    // Menu items show their prompt on pane 0 while the pointer is on them.
+    for (CMenu* menu : {&GetDocumentMenu(), &GetDefaultMenu()})
+        for (QAction* a : menu->CommandActions())
+            if (const unsigned cmd = CommandIdOf(a); cmd < ID_LANGUAGE_FIRST || cmd > ID_LANGUAGE_LAST)
+                a->setStatusTip(PromptPart(cmd, 0));
     if (m_objectListBar)
         m_objectListBar->setWindowTitle(GetLanguageText(IDS_OBJECT_LIST_BAR));
     if (m_propertyBar)
@@ -455,13 +461,23 @@ bool CMainFrame::eventFilter(QObject* watched, QEvent* e)
             break;
         }
         // Only in the view: arrows typed into edit fields, lists and dialogs stay theirs.
-        if (id != 0 && key->modifiers() == Qt::NoModifier && IsNudgeTarget(qobject_cast<QWidget*>(watched)) &&
-            IsNudgeTarget(QApplication::focusWidget())) {
+        if (id != 0 && m_arrowKeys && key->modifiers() == Qt::NoModifier &&
+            IsNudgeTarget(qobject_cast<QWidget*>(watched)) && IsNudgeTarget(QApplication::focusWidget())) {
             OnHotKey(id);
             return true;
         }
     }
     return CMDIFrameWnd::eventFilter(watched, e);
+}
+
+void CMainFrame::RegisterHotKeys(bool on, int group)
+{
+    if (group == 0) {
+        for (QShortcut* s : m_hotKeys)
+            s->setEnabled(on);
+    } else {
+        m_arrowKeys = on;
+    }
 }
 
 int CMainFrame::OnHotKey(unsigned id)

@@ -22,6 +22,7 @@ class CSleepInhibitor;
 class CStatusBar;
 class QDialog;
 class QDockWidget;
+class QShortcut;
 class QToolBar;
 class QWidget;
 
@@ -48,6 +49,9 @@ public:
     unsigned LoadLanguageMenu();
     /// Brings panels and downloads up to date for the active document.
     void RefreshForActiveDocument(int unused = 0);
+    /// Group 0: F1 and F2 on or off (off while the modal mark dialog runs); other groups: the
+    /// arrow-key nudge.
+    void RegisterHotKeys(bool on, int group);
     /// F1, F2 and the arrows (ID_HOTKEY_...). Returns 1 in every case.
     int OnHotKey(unsigned id);
     /// The board was plugged in (true) or removed (false).
@@ -106,6 +110,8 @@ private:
     bool m_sleepInhibitReported = false;
     QString m_paneZeroText; ///< pane 0 without the prompt of the item under the pointer
     int m_deviceSubscription = -1;
+    std::vector<QShortcut*> m_hotKeys; ///< F1, F2; owned by the window
+    bool m_arrowKeys = true;
 };
 
 /// Status pane text, from any thread: a direct call on the user-interface thread; from another

@@ -109,9 +109,10 @@ enum FrameStringId : unsigned
     IDS_TYPE_PLT = 61478,
     IDS_TYPE_BEZIER = 61479,
     IDS_TYPE_GROUP = 61556,
-    IDS_SAVE_BAR_ERROR = 61620,   ///< "Save toolbar info error!"
-    IDS_NO_SLEEP_INHIBIT = 61621, ///< the system refused to hold off standby
-    IDS_BAR_3D_DISPLAY = 61622,   ///< caption "Display Tool"
-    IDS_SELECT_FOLDER = 61623,    ///< "Select Folder"
-    IDS_BAR_NAME_FIRST = 61630,   ///< + (bar id - 1001): window titles of the tool bars
+    // Texts of this frame that have no number of their own elsewhere.
+    IDS_SAVE_BAR_ERROR = 62900,   ///< "Save toolbar info error!"
+    IDS_NO_SLEEP_INHIBIT = 62901, ///< the system refused to hold off standby
+    IDS_BAR_3D_DISPLAY = 62902,   ///< caption "Display Tool"
+    IDS_SELECT_FOLDER = 62903,    ///< "Select Folder"
+    IDS_BAR_NAME_FIRST = 62910,   ///< + (bar id - 1001): window titles of the tool bars
 };

@@ -26,6 +26,7 @@
 #include <QFile>
 #include <QMenu>
 #include <QMenuBar>
+#include <QStatusTipEvent>
 #include <QToolBar>
 
 #include <thread>
@@ -229,4 +230,20 @@ TEST_F(MainFrameTest, SelectionInfoNamesKindAndSize)
     VX_Rectangle* c = AddRect(5, 0, 1, 1);
     Select({a, b, c});
     EXPECT_EQ(SelectionInfoText(doc), QString("选取：3对象被选取 尺寸:30.00,12.00"));
+}
+
+TEST_F(MainFrameTest, ToolTipAndPromptOfAButtonAndThePaneAfterwards)
+{
+    CMainFrame* main = Main();
+    QAction* save = ToolButton(main, ID_BAR_SYSTEM, ID_FILE_SAVE);
+    ASSERT_NE(save, nullptr);
+    EXPECT_EQ(save->toolTip(), QString("保存"));
+    main->OnSetStatusPaneText(0, "before");
+    QStatusTipEvent hover(save->statusTip());
+    QCoreApplication::sendEvent(main, &hover);
+    EXPECT_EQ(main->GetStatusBar()->GetPaneText(0), QString("保存活动文档"));
+    QStatusTipEvent leave{QString()};
+    QCoreApplication::sendEvent(main, &leave);
+    EXPECT_EQ(main->GetStatusBar()->GetPaneText(0), "before");
+    EXPECT_EQ(main->GetDocumentMenu().FindCommand(ID_FILE_SAVE)->statusTip(), QString("保存活动文档"));
 }
