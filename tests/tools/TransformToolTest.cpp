@@ -6,6 +6,7 @@
 #include <tools/VX_ActionLean.h>
 #include <tools/VX_ActionScale.h>
 
+#include <StatusBar.h>
 #include <VX_EntityState.h>
 
 #include <cmath>
@@ -53,6 +54,7 @@ TEST_F(TransformTool, MoveLandsTheGrabbedCornerOnTheGrid)
     // A press on the selected rectangle's corner grabs the corner itself.
     Drag(P(0.3, 4.7), P(20.2, 11.8));
     ExpectBox({20, 30, 7, 12});
+    EXPECT_EQ(Main()->GetStatusBar()->GetPaneText(0), QString::fromUtf8("移动距离:X:20.0000,Y:7.0000"));
     ExpectOneUndoStep(undos, {20, 30, 7, 12});
 }
 
@@ -80,6 +82,9 @@ TEST_F(TransformTool, RotateByARotateGripAboutTheCentre)
     const VX_Point target = c + VX_Point(-v.y, v.x); // a quarter turn counter-clockwise
     Drag(grip, P(target.x, target.y));
     ExpectBox({2.5, 7.5, -2.5, 7.5}, 0.3);
+    const QString status = Main()->GetStatusBar()->GetPaneText(0);
+    ASSERT_TRUE(status.startsWith(QString::fromUtf8("旋转角度:"))) << status.toStdString();
+    EXPECT_NEAR(status.mid(5).toDouble(), 90.0, 3.0);
     EXPECT_EQ(doc->GetEditState(), 1);
     ExpectOneUndoStep(undos, {2.5, 7.5, -2.5, 7.5}, 0.3);
 }
