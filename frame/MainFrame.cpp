@@ -385,8 +385,11 @@ void CMainFrame::updateSleepInhibitor()
         m_sleepInhibitReported = false;
         return;
     }
+    // One attempt per run: a system without logind is not asked again on every tick.
+    if (m_sleepInhibitor->IsHeld() || m_sleepInhibitReported)
+        return;
     QString reason;
-    if (!m_sleepInhibitor->IsHeld() && !m_sleepInhibitor->Acquire(&reason) && !m_sleepInhibitReported) {
+    if (!m_sleepInhibitor->Acquire(&reason)) {
         m_sleepInhibitReported = true;
         g_LogFile.Write("%s", GetLanguageText(IDS_NO_SLEEP_INHIBIT).arg(reason).toUtf8().constData());
     }

@@ -7,6 +7,10 @@
 
 #include <unistd.h>
 
+namespace {
+constexpr int kCallTimeoutMs = 2000;
+}
+
 CSleepInhibitor::~CSleepInhibitor()
 {
     Release();
@@ -25,6 +29,7 @@ bool CSleepInhibitor::Acquire(QString* reason)
     QDBusInterface manager(QStringLiteral("org.freedesktop.login1"),
                            QStringLiteral("/org/freedesktop/login1"),
                            QStringLiteral("org.freedesktop.login1.Manager"), bus);
+    manager.setTimeout(kCallTimeoutMs); // the user-interface thread waits for the answer
     const QDBusReply<QDBusUnixFileDescriptor> reply =
         manager.call(QStringLiteral("Inhibit"), QStringLiteral("sleep"), QStringLiteral("Lumora"),
                      QStringLiteral("Marking or preview running"), QStringLiteral("block"));
