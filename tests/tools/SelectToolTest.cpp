@@ -8,6 +8,8 @@
 
 #include <VX_Dot.h>
 
+#include <QPainter>
+
 namespace {
 
 class SelectTool : public ToolFixture
@@ -49,6 +51,31 @@ TEST_F(SelectTool, GripRectanglesAndHitTest)
     EXPECT_EQ(doc->GetEditState(), 3);
     for (int g = 0; g < 9; ++g)
         EXPECT_EQ(tool->HitTestGrip(expected[g].center().x(), expected[g].center().y()), -1);
+}
+
+TEST_F(SelectTool, GripsShowOnceHideOnceAndComeBackAfterARender)
+{
+    DocFixture::Select({AddRect(0, 0, 10, 5)});
+    auto draw = [this](int mode) {
+        QPainter* dc = lview->BeginBuffer();
+        ASSERT_NE(dc, nullptr);
+        Tool()->Draw(dc, mode);
+        lview->EndBuffer();
+    };
+    const QPoint grip = Tool()->GetGripRect(0).center();
+    lview->RedrawView(); // a full render draws the grips from the tool's state
+    EXPECT_EQ(doc->GripsShownFlag(), 1);
+    const QRgb shown = lview->GetBackBuffer().pixel(grip);
+    draw(0); // already shown: drawing again must not erase them
+    EXPECT_EQ(lview->GetBackBuffer().pixel(grip), shown);
+    draw(4);
+    EXPECT_EQ(doc->GripsShownFlag(), 0);
+    const QRgb hidden = lview->GetBackBuffer().pixel(grip);
+    EXPECT_NE(hidden, shown);
+    draw(4);
+    EXPECT_EQ(lview->GetBackBuffer().pixel(grip), hidden);
+    lview->RedrawView();
+    EXPECT_EQ(lview->GetBackBuffer().pixel(grip), shown);
 }
 
 TEST_F(SelectTool, ScaleGripsNeverOverlapForAPointSelection)
