@@ -305,6 +305,9 @@ private:
     void RegisterEditCommands();
     /// Members of a container copy join the pool (a group's get ids and names).
     void AdoptContainerCopy(VX_Entity* copy);
+    /// New objects (copies the document takes over) get ids and names, join the pool and
+    /// the end of the order and become the selection; one undo record, refresh and hint.
+    void AddCopiesAsSelection(const VX_EntityList& copies);
     void SetDibValue(void (VX_Dib::*set)(int), int value, bool refresh);
     bool GetDibValue(int (VX_Dib::*get)() const, int& value) const;
 

@@ -2,7 +2,6 @@
 #include "LumoraDoc.h"
 
 #include <app/LumoraApp.h>
-#include <resources/Resource.h>
 #include <tools/VX_Action.h>
 
 #include <Hostcfg.h>
@@ -31,23 +30,9 @@ void CLumoraDoc::PasteEntities()
         return;
     double dx = 0.0, dy = 0.0;
     Hostcfg::GetPasteOffset(&dx, &dy);
-    VX_IndexList positions;
-    for (VX_Entity* copy : copies) {
-        if (!copy)
-            continue;
-        if (std::fabs(dx) > 0.0 || std::fabs(dy) > 0.0)
-            copy->Move(dx, dy, 0.0);
-        AdoptContainerCopy(copy);
-        copy->InitId();
-        copy->SetEntityName(QString::number(NextEntityNumber()));
-        AddToPool(copy);
-        AddRemoveEntity(copy, true);
-        positions.push_back(static_cast<std::uint32_t>(m_EntityList.size() - 1));
-        SelectEntity(copy, true);
-    }
-    m_UndoManager.RecordUndoOperate(OpType::Added, nullptr, &positions, 1);
-    OnSelectionChanged();
-    UpdateBarButtons();
-    UpdateAllViews(nullptr, HINT_DOCUMENT_CHANGED, &m_SelectionArea);
-    SetModifiedFlag();
+    if (std::fabs(dx) > 0.0 || std::fabs(dy) > 0.0)
+        for (VX_Entity* copy : copies)
+            if (copy)
+                copy->Move(dx, dy, 0.0);
+    AddCopiesAsSelection(copies);
 }

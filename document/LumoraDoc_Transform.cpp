@@ -142,8 +142,15 @@ void CLumoraDoc::AddTransformedCopies()
     for (const VX_Entity* e : m_SelectionList)
         copies.push_back(e->Clone().release());
     m_pCurrentAction->ClearSelection();
+    AddCopiesAsSelection(copies);
+}
+
+void CLumoraDoc::AddCopiesAsSelection(const VX_EntityList& copies)
+{
     VX_IndexList positions;
     for (VX_Entity* copy : copies) {
+        if (!copy)
+            continue;
         AdoptContainerCopy(copy);
         copy->InitId();
         copy->SetEntityName(QString::number(NextEntityNumber()));
