@@ -27,6 +27,12 @@ public:
     VX_Archive() : m_mode(Mode::Store) {}
     /// An archive that loads the given file contents.
     explicit VX_Archive(std::string contents) : m_mode(Mode::Load), m_buffer(std::move(contents)) {}
+    /// An archive that loads a piece of text it does not own (which must outlive it);
+    /// `linesBefore` is the line number of the line before the piece, for error texts.
+    VX_Archive(std::string_view piece, std::size_t linesBefore)
+        : m_mode(Mode::Load), m_piece(piece), m_external(true), m_line(linesBefore)
+    {
+    }
 
     bool IsStoring() const { return m_mode == Mode::Store; }
     bool IsLoading() const { return m_mode == Mode::Load; }
@@ -47,12 +53,13 @@ public:
     /// The view stays valid as long as the archive lives.
     bool ReadString(std::string_view& line)
     {
-        if (m_pos >= m_buffer.size())
+        const std::string_view text = Text();
+        if (m_pos >= text.size())
             return false;
-        std::size_t end = m_buffer.find('\n', m_pos);
-        if (end == std::string::npos)
-            end = m_buffer.size();
-        line = std::string_view(m_buffer).substr(m_pos, end - m_pos);
+        std::size_t end = text.find('\n', m_pos);
+        if (end == std::string_view::npos)
+            end = text.size();
+        line = text.substr(m_pos, end - m_pos);
         if (!line.empty() && line.back() == '\r')
             line.remove_suffix(1);
         m_pos = end + 1;
@@ -67,11 +74,20 @@ public:
             throw VX_FormatError("unexpected end of file");
         return line;
     }
-    bool AtEnd() const { return m_pos >= m_buffer.size(); }
+    bool AtEnd() const { return m_pos >= Text().size(); }
     /// Bytes not yet read: a reader checks every count against this before it allocates.
-    std::size_t BytesLeft() const { return m_pos >= m_buffer.size() ? 0 : m_buffer.size() - m_pos; }
+    std::size_t BytesLeft() const { return m_pos >= Text().size() ? 0 : Text().size() - m_pos; }
     /// Number of the line last read, from 1; for error texts.
     std::size_t LineNumber() const { return m_line; }
+    /// The whole text being loaded.
+    std::string_view Text() const { return m_external ? m_piece : std::string_view(m_buffer); }
+    /// Offset of the next line to read, and a way back to it (with its line number).
+    std::size_t Position() const { return m_pos; }
+    void Seek(std::size_t position, std::size_t lineNumber)
+    {
+        m_pos = position;
+        m_line = lineNumber;
+    }
 
     // --- numbers, locale-free ---
     /// Shortest text that reads back to exactly the same double.
@@ -106,6 +122,8 @@ public:
 private:
     Mode m_mode;
     std::string m_buffer;
+    std::string_view m_piece;
+    bool m_external = false;
     std::size_t m_pos = 0;
     std::size_t m_line = 0;
 };

@@ -6,7 +6,10 @@
 #include "VX_FieldReader.h"
 #include "VX_FieldWriter.h"
 
+#include <algorithm>
+#include <exception>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -36,6 +39,155 @@ void DiscardLoaded(std::vector<std::unique_ptr<VX_Entity>>& loaded)
         if (auto* c = dynamic_cast<VX_ContainerEntity*>(e.get()))
             c->FreeItems();
     loaded.clear();
+}
+
+// Large jobs are written and read by several threads, one run of whole objects each; the text
+// is the same as one thread's. Objects are only read while storing, and each thread reads
+// objects of its own while loading.
+constexpr std::size_t kParallelMinObjects = 4096;
+
+unsigned WorkerCount(std::size_t objects)
+{
+    const unsigned hw = std::max(1u, std::thread::hardware_concurrency());
+    return static_cast<unsigned>(std::min<std::size_t>({hw, 8, objects / 2048 + 1}));
+}
+
+// Runs work(i) for i in [0, n) on n threads; the first exception is rethrown after all ended.
+template <typename Work>
+void RunParallel(unsigned n, Work work)
+{
+    std::vector<std::exception_ptr> errors(n);
+    std::vector<std::thread> threads;
+    threads.reserve(n);
+    for (unsigned i = 0; i < n; ++i)
+        threads.emplace_back([&, i] {
+            try {
+                work(i);
+            } catch (...) {
+                errors[i] = std::current_exception();
+            }
+        });
+    for (std::thread& t : threads)
+        t.join();
+    for (const std::exception_ptr& e : errors)
+        if (e)
+            std::rethrow_exception(e);
+}
+
+void StoreObjects(VX_Archive& ar, const VX_EntityList& list)
+{
+    std::vector<const VX_Entity*> objects;
+    objects.reserve(list.size());
+    for (const VX_Entity* e : list)
+        if (e)
+            objects.push_back(e);
+    if (objects.size() < kParallelMinObjects) {
+        for (const VX_Entity* e : objects)
+            WriteEntityBlock(ar, *e);
+        return;
+    }
+    // In rounds, so that the pieces in flight stay small next to the section itself.
+    const unsigned n = WorkerCount(objects.size());
+    const std::size_t perRound = std::size_t{n} * 2048;
+    for (std::size_t round = 0; round < objects.size(); round += perRound) {
+        const std::size_t count = std::min(perRound, objects.size() - round);
+        std::vector<VX_Archive> parts(n);
+        RunParallel(n, [&](unsigned i) {
+            const std::size_t from = round + count * i / n, to = round + count * (i + 1) / n;
+            for (std::size_t k = from; k < to; ++k)
+                WriteEntityBlock(parts[i], *objects[k]);
+        });
+        for (const VX_Archive& part : parts)
+            ar.Append(part.Buffer());
+    }
+}
+
+bool IsObjLine(std::string_view line)
+{
+    return line.substr(0, 4) == "OBJ " || line == "OBJ";
+}
+
+// One top-level object block: where its "OBJ" line starts, the line number before it, and
+// where the text after its "END" line starts.
+struct Block
+{
+    std::size_t begin, linesBefore, end;
+};
+
+// Finds the top-level blocks up to "ENDENTITIES" and leaves the archive after that line. False
+// (archive wherever it stopped) when the section is not well formed; the caller then reads it
+// line by line for the exact error.
+bool ScanBlocks(VX_Archive& ar, std::vector<Block>& blocks)
+{
+    std::string_view line;
+    for (;;) {
+        const std::size_t begin = ar.Position(), linesBefore = ar.LineNumber();
+        if (!ar.ReadString(line))
+            return false;
+        if (line == "ENDENTITIES")
+            return true;
+        if (!IsObjLine(line))
+            return false;
+        int depth = 1;
+        while (depth > 0) {
+            if (!ar.ReadString(line))
+                return false;
+            if (line == "END")
+                --depth;
+            else if (IsObjLine(line))
+                ++depth;
+        }
+        blocks.push_back({begin, linesBefore, ar.Position()});
+    }
+}
+
+void LoadSequential(VX_Archive& ar, std::vector<std::unique_ptr<VX_Entity>>& loaded)
+{
+    for (;;) {
+        std::string_view line = ar.ReadRequired();
+        if (line == "ENDENTITIES")
+            break;
+        loaded.push_back(ReadEntityBlock(ar, line));
+    }
+}
+
+// Reads the blocks on several threads when the section is large and well formed; false when
+// it did not (nothing loaded, archive back at `start`), so the caller reads it line by line.
+bool LoadParallel(VX_Archive& ar, std::vector<std::unique_ptr<VX_Entity>>& loaded)
+{
+    const std::size_t start = ar.Position(), startLine = ar.LineNumber();
+    std::vector<Block> blocks;
+    if (!ScanBlocks(ar, blocks) || blocks.size() < kParallelMinObjects) {
+        ar.Seek(start, startLine);
+        return false;
+    }
+    const std::size_t after = ar.Position(), afterLine = ar.LineNumber();
+    const unsigned n = WorkerCount(blocks.size());
+    std::vector<std::vector<std::unique_ptr<VX_Entity>>> parts(n);
+    try {
+        RunParallel(n, [&](unsigned i) {
+            const std::size_t from = blocks.size() * i / n, to = blocks.size() * (i + 1) / n;
+            const std::string_view text =
+                ar.Text().substr(blocks[from].begin, blocks[to - 1].end - blocks[from].begin);
+            VX_Archive piece(text, blocks[from].linesBefore);
+            parts[i].reserve(to - from);
+            std::string_view line;
+            while (piece.ReadString(line))
+                parts[i].push_back(ReadEntityBlock(piece, line));
+            if (parts[i].size() != to - from)
+                throw VX_FormatError("an object block is not whole");
+        });
+    } catch (...) {
+        for (auto& part : parts)
+            DiscardLoaded(part);
+        ar.Seek(start, startLine);
+        return false;
+    }
+    for (auto& part : parts)
+        for (auto& e : part)
+            loaded.push_back(std::move(e));
+    ar.Seek(after, afterLine);
+    return true;
 }
 } // namespace
 
@@ -78,9 +230,7 @@ void SerializeEntityList(VX_Archive& ar, VX_EntityList& list)
     if (ar.IsStoring()) {
         ar.WriteString("ENTITIES");
         VX_FieldWriter("VERSION").Add(VX_EntityFormatVersion).WriteTo(ar);
-        for (const VX_Entity* e : list)
-            if (e)
-                WriteEntityBlock(ar, *e);
+        StoreObjects(ar, list);
         ar.WriteString("ENDENTITIES");
         return;
     }
@@ -95,12 +245,8 @@ void SerializeEntityList(VX_Archive& ar, VX_EntityList& list)
         int version = vf.Int();
         if (version < 1 || version > VX_EntityFormatVersion)
             throw VX_FormatError("the object section is of a newer version");
-        for (;;) {
-            line = ar.ReadRequired();
-            if (line == "ENDENTITIES")
-                break;
-            loaded.push_back(ReadEntityBlock(ar, line));
-        }
+        if (!LoadParallel(ar, loaded))
+            LoadSequential(ar, loaded);
     } catch (const VX_FormatError& err) {
         DiscardLoaded(loaded);
         throw VX_FormatError(std::string(err.what()) + " (line " + std::to_string(ar.LineNumber()) + ")");

@@ -4,10 +4,13 @@
 
 #include "VX_Archive.h"
 #include "VX_EntityIO.h"
+#include "VX_Dot.h"
 #include "VX_Group.h"
+#include "VX_Line.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -128,6 +131,70 @@ TEST(VX_EntityIO, CopyFromRestoresEveryKindInPlace)
         live.CopyFrom(*saved);
         EXPECT_EQ(Store(one), before);
     }
+}
+
+// Large sections are written and read by several threads: the text and the objects must be
+// exactly those of one thread, and damage must still be reported at its own line.
+TEST(VX_EntityIO, LargeSectionsReadAndWriteAsOneThreadWould)
+{
+    constexpr int kObjects = 9000;
+    std::vector<std::unique_ptr<VX_Entity>> objects;
+    VX_EntityList list;
+    std::string expected = "ENTITIES\nVERSION 1\n";
+    {
+        VX_Archive blocks;
+        for (int i = 0; i < kObjects; ++i) {
+            if (i % 1000 == 7) {
+                objects.push_back(std::make_unique<VX_Line>(VX_Point(i, 0.1), VX_Point(0.3, -i / 7.0)));
+            } else {
+                objects.push_back(std::make_unique<VX_Dot>(DotData{{i * 0.1, -1.0 / (i + 1), 0.0}}));
+            }
+            objects.back()->SetEntityName(QString::number(i));
+            list.push_back(objects.back().get());
+            WriteEntityBlock(blocks, *objects.back());
+        }
+        expected += blocks.Buffer() + "ENDENTITIES\n";
+    }
+    const std::string text = Store(list);
+    ASSERT_EQ(text, expected);
+
+    VX_EntityList loaded;
+    VX_Archive in(text + "PARAMETERS\n");
+    std::string_view head;
+    ASSERT_TRUE(in.ReadString(head));
+    SerializeEntityList(in, loaded);
+    EXPECT_EQ(in.ReadRequired(), "PARAMETERS"); // the reader stops right after its section
+    ASSERT_EQ(loaded.size(), static_cast<std::size_t>(kObjects));
+    int i = 0;
+    for (const VX_Entity* e : loaded)
+        EXPECT_EQ(e->GetEntityName(), QString::number(i++));
+    EXPECT_EQ(Store(loaded), text);
+    Free(loaded);
+
+    // Damage deep inside: the error names the damaged line, and nothing is added.
+    const std::size_t at = text.find("NAME 6543\n");
+    ASSERT_NE(at, std::string::npos);
+    const std::size_t lineOfObj = static_cast<std::size_t>(std::count(text.begin(), text.begin() + at, '\n'));
+    std::string damaged = text;
+    const std::size_t objLine = damaged.rfind("OBJ ", at);
+    damaged.replace(objLine, 4, "OBJ x");
+    VX_Archive ar(damaged);
+    std::string_view first;
+    ASSERT_TRUE(ar.ReadString(first));
+    VX_EntityList none;
+    try {
+        SerializeEntityList(ar, none);
+        FAIL() << "damage was not noticed";
+    } catch (const VX_FormatError& err) {
+        const std::string what = err.what();
+        EXPECT_NE(what.find("(line "), std::string::npos) << what;
+        // The "OBJ" line stands a few lines above the name.
+        std::size_t line = 0;
+        ASSERT_TRUE(VX_Archive::ParseInt(what.substr(what.find("(line ") + 6, what.find(')') - what.find("(line ") - 6), line));
+        EXPECT_LE(line, lineOfObj + 1);
+        EXPECT_GE(line, lineOfObj - 10);
+    }
+    EXPECT_TRUE(none.empty());
 }
 
 TEST(VX_EntityIO, SectionEndsOnItsOwnLineAndSkipsUnknownFields)
