@@ -18,11 +18,6 @@ public:
 
     const VX_Entity& Saved() const { return *m_saved; }
 
-    /// True when every part of an object's state is put back in place (the object base
-    /// offers a copy of the whole state); otherwise only the base record is (identity, pen,
-    /// lock, selection, align and array, mark mode, fills, rotation base).
-    static bool RestoresWholeState();
-
 private:
     VX_ClonePtr m_saved;
 };

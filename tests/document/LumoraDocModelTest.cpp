@@ -39,8 +39,6 @@ protected:
 
     void RandomChange()
     {
-        // Geometry comes back only when undo restores whole object states.
-        const bool geometry = VX_EntityState::RestoresWholeState();
         switch (Pick(6)) {
         case 0:
             AddRect(Pick(100), Pick(100), 1 + Pick(20), 1 + Pick(20));
@@ -50,8 +48,6 @@ protected:
             doc->DeleteSelection();
             break;
         case 2:
-            if (!geometry)
-                break;
             SelectSome();
             if (doc->RecordModifyUndo())
                 doc->MoveSelection(Pick(9) - 4, Pick(9) - 4, 0, Pick(2) == 1);
@@ -69,7 +65,7 @@ protected:
             break;
         case 5:
             SelectSome();
-            if (Pick(2) || !geometry)
+            if (Pick(2))
                 doc->SetSelectionLayer(Pick(256));
             else
                 doc->SetRectRoundness(0.1 * Pick(10), 0, 0.1 * Pick(10), 0);

@@ -162,8 +162,6 @@ TEST_F(Transform, MirrorCommandsUseTheLineThroughTheBoxCentre)
     EXPECT_TRUE(doc->OnCmdMsg(ID_ARRANGE_MIRROR_H)); // about x = 20
     EXPECT_DOUBLE_EQ(Box(probe).xmax, 30.0);
     EXPECT_DOUBLE_EQ(Box(r).xmin, 10.0);
-    if (!VX_EntityState::RestoresWholeState())
-        return;
     doc->Undo();
     doc->Undo();
     EXPECT_DOUBLE_EQ(Box(probe).xmin, 10.0);

@@ -71,8 +71,6 @@ TEST_F(Undo, DeletedObjectsReturnToTheirPlacesWhateverTheSelectionOrder)
 
 TEST_F(Undo, ModifyUndoRestoresInPlaceWithTheToolAsked)
 {
-    if (!VX_EntityState::RestoresWholeState())
-        GTEST_SKIP() << "the object base offers no copy of a whole state yet";
     auto* tool = new CountingTool(doc, 1);
     doc->PushAction(tool);
     VX_Rectangle* r = AddRect(0, 0);

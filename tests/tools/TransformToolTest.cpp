@@ -7,7 +7,6 @@
 #include <tools/VX_ActionScale.h>
 
 #include <StatusBar.h>
-#include <VX_EntityState.h>
 
 #include <cmath>
 
@@ -36,8 +35,6 @@ protected:
     {
         EXPECT_EQ(Undos(), undosBefore + 1);
         EXPECT_EQ(doc->GetActionDepth(), 1);
-        if (!VX_EntityState::RestoresWholeState())
-            return; // the object base cannot put a whole saved state back yet
         doc->Undo();
         ExpectBox({0, 10, 0, 5});
         doc->Redo();

@@ -87,8 +87,6 @@ TEST_F(UndoManagerTest, UserRecordEmptiesRedoButRedoingRecordDoesNot)
 
 TEST_F(UndoManagerTest, ModifiedRestoresInPlaceAndRedoReapplies)
 {
-    if (!VX_EntityState::RestoresWholeState())
-        GTEST_SKIP() << "the object base offers no copy of a whole state yet";
     const std::string before = EntityText(*a) + EntityText(*b);
     m.RecordUndoOperate(OpType::Modified, &both, nullptr, 1);
     a->Move(3, 4, 0);
