@@ -840,3 +840,9 @@ void StopPreviewIfLastDocument()
         if (CMarkEngine* engine = GetMarkEngine())
             engine->StopPreview();
 }
+
+void SyncPenBar(int pen)
+{
+    if (auto* main = dynamic_cast<CMainFrame*>(theApp.GetMainWnd()); main && pen >= 0 && pen <= 255)
+        main->SetCurrentPen(pen);
+}

@@ -17,6 +17,11 @@
 #include <vector>
 
 class CImageToolBar;
+class CMarkPanelDlg;
+class CMarkParamDlg;
+class CPenBarDlg;
+class CPenDialogBar;
+class CPropertyBarDlg;
 class CObjectListRows;
 class CSleepInhibitor;
 class CStatusBar;
@@ -38,6 +43,22 @@ public:
     /// The object-list panel, null while there is none.
     CObjectListRows* GetObjectListDlg() const { return m_objectList; }
     void SetObjectListDlg(CObjectListRows* list) { m_objectList = list; }
+    /// The property panel and its pen pages; null until the panel has made them.
+    CPropertyBarDlg* GetPropertyBarDlg() const { return m_propertyBarDlg; }
+    CMarkPanelDlg* GetMarkPanelDlg() const { return m_markPanelDlg; }
+    CMarkParamDlg* GetMarkParamDlg() const { return m_markParamDlg; }
+    void SetPanelPages(CPropertyBarDlg* panel, CMarkPanelDlg* markPanel, CMarkParamDlg* penPage)
+    {
+        m_propertyBarDlg = panel;
+        m_markPanelDlg = markPanel;
+        m_markParamDlg = penPage;
+    }
+    /// The pen bar's dialog and its docking bar; null while there are none.
+    CPenBarDlg* GetPenBarDlg() const { return m_penBar; }
+    CPenDialogBar* GetPenDialogBar() const { return m_penDialogBar; }
+    /// The pen the pen bar shows (0-255).
+    int GetCurrentPen() const { return m_currentPen; }
+    void SetCurrentPen(int pen) { m_currentPen = pen; }
 
     /// Shows the bars that the user level allows.
     void ShowBarsForUserLevel(int level);
@@ -98,6 +119,12 @@ private:
 
     CStatusBar* m_wndStatusBar = nullptr;
     CObjectListRows* m_objectList = nullptr;  ///< not owned
+    CPropertyBarDlg* m_propertyBarDlg = nullptr; ///< child widgets, owned by their parents
+    CMarkPanelDlg* m_markPanelDlg = nullptr;
+    CMarkParamDlg* m_markParamDlg = nullptr;
+    CPenBarDlg* m_penBar = nullptr;
+    CPenDialogBar* m_penDialogBar = nullptr;
+    int m_currentPen = 0;
     std::map<unsigned, QToolBar*> m_toolBars; ///< docked bars, owned by the window
     std::map<unsigned, QWidget*> m_floating;  ///< floating tool windows holding a bar
     QDockWidget* m_propertyBar = nullptr;
@@ -134,3 +161,5 @@ void ResetMarkEngine();
 void ResetMarkEngineBounds();
 /// Stops the preview when fewer than two documents are open.
 void StopPreviewIfLastDocument();
+/// The pen bar shows the pen (its button pressed for pens 0-7) and remembers it as current.
+void SyncPenBar(int pen);

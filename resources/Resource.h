@@ -63,6 +63,15 @@ enum StringId : unsigned {
     ID_INDICATOR_LAST_TIME = 61592,
     IDS_RESET_TABLE = 61593,
     ID_INDICATOR_SERIAL = 61619,
+    IDS_TAB_OBJECT_PROPERTIES = 61450,
+    IDS_TAB_MARK_PARAMETERS = 61451,
+    IDS_PEN_NUMBER = 61461,
+    IDS_PEN_COLOR = 61462,
+    IDS_PEN_ABOVE_LARGEST = 61502,
+    IDS_PEN_ON_OFF = 61551,
+    IDS_PEN_ON = 61552,
+    IDS_PEN_OFF = 61553,
+    IDS_RANGE_IS = 61568, ///< "the range is:", between a field's label and its limits
 };
 
 // --- commands ---
