@@ -12,6 +12,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -58,7 +59,7 @@ public:
     void SaveLogSettings();
 
     int m_userLevel = 2;                   ///< 0, 1 or 2
-    int m_boardConnected = 0;              ///< non-zero while the board is open
+    std::atomic<int> m_boardConnected{0};  ///< non-zero while the board is open (the listen thread reads it)
     QString m_boardMessage;                ///< shown by the view while no board is connected
     QString m_boardSerial;                 ///< "SN:" and the serial, status pane 4
     CLumoraDoc* m_shownDocument = nullptr; ///< the document the panels were last refreshed for

@@ -52,7 +52,8 @@ bool InsideRange(const VX_Rect& box, const VX_Rect& range)
 }
 
 /// Records copy -> original for the object and, for containers, every member.
-void MapCopies(const VX_Entity* copy, VX_Entity* original, std::unordered_map<const VX_Entity*, VX_Entity*>& map)
+void MapCopies(const VX_Entity* copy, VX_Entity* original,
+               std::unordered_map<const VX_Entity*, VX_Entity*>& map)
 {
     map[copy] = original;
     const auto* c = dynamic_cast<const VX_ContainerEntity*>(copy);
@@ -102,7 +103,11 @@ void CMarkEngine::LoadIOSetting()
     m_ReadySignal = GetPrivateProfileInt(section, QStringLiteral("ReadySignal"), 0, file);
     m_BusySignal = GetPrivateProfileInt(section, QStringLiteral("BusySignal"), 0, file);
     m_EndSignal = GetPrivateProfileInt(section, QStringLiteral("EndSignal"), 0, file);
-    m_EndPulseWidth = GetPrivateProfileInt(section, QStringLiteral("EndPulseWidth"), 10, file);
+    const int width = GetPrivateProfileInt(section, QStringLiteral("EndPulseWidth"), 10, file);
+    bool clamped = false;
+    m_EndPulseWidth = CMarkDlg::ClampEndPulseWidth(width, &clamped);
+    if (clamped)
+        g_LogFile.Write("EndPulseWidth %d ms is out of range; %d ms is used.", width, m_EndPulseWidth);
 }
 
 CMarkEngine::ZSettings CMarkEngine::Load3DSetting()
@@ -145,9 +150,15 @@ int CMarkEngine::GrowPointBuffers(int count, int withPower)
     return 1;
 }
 
-int CMarkEngine::CheckLaserStatus() { return LaserStatus(true); }
+int CMarkEngine::CheckLaserStatus()
+{
+    return LaserStatus(true);
+}
 
-int CMarkEngine::CheckLaserStatusQuiet() { return LaserStatus(false); }
+int CMarkEngine::CheckLaserStatusQuiet()
+{
+    return LaserStatus(false);
+}
 
 int CMarkEngine::LaserStatus(bool withMessages)
 {
@@ -208,20 +219,20 @@ int CMarkEngine::CheckWorkspace()
 
 int CMarkEngine::CheckMarkRange()
 {
-    m_MarkDlg.SetRunning(0);
+    SetRunning(false);
     if (m_pEntityList) {
         for (const VX_Entity* e : *m_pEntityList) {
             VX_Rect box;
             e->GetArrayBox(box);
             if (box.IsValidVX_Rect() && !InsideRange(box, m_MarkRange)) {
                 RunOnUiThread([] { AfxMessageBox(IDS_OUT_OF_MARK_RANGE); });
-                m_MarkDlg.SetRunning(1);
+                SetRunning(true);
                 return 1;
             }
         }
     }
-    m_MarkDlg.SetRunning(1);
-    if (m_MarkDlg.IsStopPending())
+    SetRunning(true);
+    if (IsStopPending())
         return 1;
     m_ContentCheckDone = 0;
     return 0;
@@ -231,7 +242,7 @@ int CMarkEngine::UpdateVariableText()
 {
     if (!m_pApp)
         return 0;
-    m_MarkDlg.SetRunning(0);
+    SetRunning(false);
     bool ok = true;
     const bool ran = RunOnUiThread([this, &ok] {
         ApplyFillTurns();
@@ -244,8 +255,8 @@ int CMarkEngine::UpdateVariableText()
             if (const VX_EntityList* source = SourceList(true))
                 TakeCopies(*source);
     });
-    m_MarkDlg.SetRunning(1);
-    return ran && ok && !m_MarkDlg.IsStopPending();
+    SetRunning(true);
+    return ran && ok && !IsStopPending();
 }
 
 int CMarkEngine::CheckVariableContents()
@@ -254,17 +265,17 @@ int CMarkEngine::CheckVariableContents()
         return 1;
     if (!m_pApp)
         return 0;
-    m_MarkDlg.SetRunning(0);
+    SetRunning(false);
     const bool ran = RunOnUiThread([this] {
         if (m_ContentRefresh.after && m_pDoc && m_ContentRefresh.after(*m_pDoc, m_SelectedOnly != 0)) {
             m_ContentsVary = 1;
-            if (m_Marking)
+            if (IsMarking())
                 if (const VX_EntityList* source = SourceList(true))
                     TakeCopies(*source);
         }
     });
-    m_MarkDlg.SetRunning(1);
-    if (!ran || m_MarkDlg.IsStopPending())
+    SetRunning(true);
+    if (!ran || IsStopPending())
         return 0;
     m_ContentCheckDone = 1;
     return 1;
@@ -320,24 +331,25 @@ bool CMarkEngine::CaptureFramework()
 CMarkPanelDlg* CMarkEngine::GetMarkPanel()
 {
     auto* main = dynamic_cast<CMainFrame*>(theApp.GetMainWnd());
-    if (!main)
-        return nullptr;
-    for (QObject* child : main->children())
-        if (auto* panel = dynamic_cast<CMarkPanelDlg*>(child))
-            return panel;
-    return new CMarkPanelDlg(main); // child of the main frame
+    return main ? main->GetMarkPanelDlg() : nullptr;
+}
+
+void CMarkEngine::ForgetMarkPanel(CMarkPanelDlg* panel)
+{
+    m_pMarkPanel.compare_exchange_strong(panel, nullptr);
 }
 
 void CMarkEngine::ReadPanelSettings()
 {
-    m_pMarkPanel = GetMarkPanel();
-    if (!m_pMarkPanel)
+    CMarkPanelDlg* panel = GetMarkPanel();
+    m_pMarkPanel = panel;
+    if (!panel)
         return;
-    m_pMarkPanel->UpdateData(true);
-    m_SelectedOnly = m_pMarkPanel->m_SelectedOnly;
-    m_PassesLeft = m_pMarkPanel->m_OverallCount;
-    m_Continuous = m_pMarkPanel->m_Continuous;
-    m_RealPathPreview = m_pMarkPanel->m_RealPathPreview;
+    panel->UpdateData(true);
+    m_SelectedOnly = panel->m_SelectedOnly;
+    m_PassesLeft = panel->m_OverallCount;
+    m_Continuous = panel->m_Continuous;
+    m_RealPathPreview = panel->m_RealPathPreview;
 }
 
 const VX_EntityList* CMarkEngine::SourceList(bool forRun) const
@@ -418,14 +430,29 @@ void CMarkEngine::ShowToolPrompt()
         return;
     unsigned id = 0;
     switch (tool->GetToolId()) {
-    case 26: id = IDS_PROMPT_DRAW_DOT; break;
-    case 28: id = IDS_PROMPT_DRAW_RECTANGLE; break;
-    case 29: id = IDS_PROMPT_DRAW_ELLIPSE; break;
-    case 31: id = IDS_PROMPT_DRAW_LINE; break;
-    case 32: id = IDS_PROMPT_DRAW_POLYGON; break;
-    case 35: id = IDS_PROMPT_TEXT; break;
-    case 36: id = IDS_PROMPT_BARCODE; break;
-    default: return;
+    case 26:
+        id = IDS_PROMPT_DRAW_DOT;
+        break;
+    case 28:
+        id = IDS_PROMPT_DRAW_RECTANGLE;
+        break;
+    case 29:
+        id = IDS_PROMPT_DRAW_ELLIPSE;
+        break;
+    case 31:
+        id = IDS_PROMPT_DRAW_LINE;
+        break;
+    case 32:
+        id = IDS_PROMPT_DRAW_POLYGON;
+        break;
+    case 35:
+        id = IDS_PROMPT_TEXT;
+        break;
+    case 36:
+        id = IDS_PROMPT_BARCODE;
+        break;
+    default:
+        return;
     }
     WM_SET_PANE_TEXT(0, GetLanguageText(id));
 }
@@ -481,12 +508,14 @@ int CMarkEngine::ModeNotEnabled(const char* mode)
 {
     if (m_pApp && LogKindOn(2))
         g_LogFile.Write("%s mark is not enabled in this version.", mode);
-    AfxMessageBox(QStringLiteral("%1 marking is not enabled in this version.").arg(QString::fromLatin1(mode)));
+    AfxMessageBox(
+        QStringLiteral("%1 marking is not enabled in this version.").arg(QString::fromLatin1(mode)));
     return 0;
 }
 
 bool CMarkEngine::LogKindOn(int kind)
 {
     const std::vector<int>& switches = theApp.m_logSwitches;
-    return kind >= 1 && kind <= static_cast<int>(switches.size()) && switches[static_cast<std::size_t>(kind - 1)];
+    return kind >= 1 && kind <= static_cast<int>(switches.size()) &&
+           switches[static_cast<std::size_t>(kind - 1)];
 }

@@ -40,11 +40,11 @@ struct MarkParameters;
 struct tagPowerGray;
 
 /// Run state shared between the user-interface thread, the workers and the listen thread.
-extern std::atomic<int> g_bStopRequest;        ///< a stop was asked for
-extern std::atomic<int> g_bMarkFinished;       ///< the run's worker has ended
-extern std::atomic<int> g_bListenEnabled;      ///< the listen thread reads the external inputs
-extern std::atomic<int> g_bAppExiting;         ///< set by the application's exit; ends the listen thread
-extern std::atomic<int> g_bListenThreadEnded;  ///< 0 while the listen thread runs
+extern std::atomic<int> g_bStopRequest;       ///< a stop was asked for
+extern std::atomic<int> g_bMarkFinished;      ///< the run's worker has ended
+extern std::atomic<int> g_bListenEnabled;     ///< the listen thread reads the external inputs
+extern std::atomic<int> g_bAppExiting;        ///< set by the application's exit; ends the listen thread
+extern std::atomic<int> g_bListenThreadEnded; ///< 0 while the listen thread runs
 
 /// Panel timer ids (the worker's end names the one to stop).
 inline constexpr int ID_TIMER_MARKTIME = 1;
@@ -94,7 +94,8 @@ public:
     int StartMark();
     void EndMark();
     /// The stop of a run (the mark dialog's Stop, Esc, the listen thread): flags and
-    /// StopCalcData at once, then a bounded wait for the worker's end, StopMark. Any thread.
+    /// StopCalcData at once; while the worker marks, a bounded wait for its end and StopMark.
+    /// Nothing while idle. Any thread.
     void StopRun();
     /// Worker side: posts the end to the panel. Any thread.
     int NotifyMarkEnd();
@@ -142,8 +143,8 @@ public:
     void MarkBarcodeDots(const VX_Point& p, double dx, double dy, int dotTime);
     void MarkDot(VX_Dot* dot, double dx, double dy);
     void MarkBitmap(VX_Dib* bitmap, double dx, double dy);
-    void SendBitmapLine(const std::vector<BitmapDot>& points, const tagPowerGray& table, bool reverse, double dx,
-                        double dy, bool shift);
+    void SendBitmapLine(const std::vector<BitmapDot>& points, const tagPowerGray& table, bool reverse,
+                        double dx, double dy, bool shift);
     void MarkCommandEntity(VX_Entity* e);
     int ChangePen(int pen);
     int NormalMarkThread();
@@ -159,8 +160,10 @@ public:
 
     // --- seams for the mark panel, the mark dialog and the document ---
     CMarkDlg& GetMarkDlg() { return m_MarkDlg; }
-    /// The panel inside the main frame (made there on first use); null without a main frame.
+    /// The main frame's mark panel; null without a main frame or before the panel is made.
     CMarkPanelDlg* GetMarkPanel();
+    /// A panel that goes away is no longer reached by runs.
+    void ForgetMarkPanel(CMarkPanelDlg* panel);
     void SetContentRefresh(ContentRefresh refresh) { m_ContentRefresh = std::move(refresh); }
     /// Sleeps while the worker waits for the board (1 ms after a pass, 50 ms in the final
     /// wait); tests on a virtual clock make them short.
@@ -168,17 +171,43 @@ public:
     /// How long a stop waits for the worker before it closes the run anyway.
     void SetStopWait(std::chrono::milliseconds wait) { m_StopWait = wait; }
 
-    bool IsMarking() const { return m_Marking != 0; }
+    /// The state of a run, one atomic value so that a stop can never slip between two flags.
+    enum class RunState : int
+    {
+        Idle,       ///< no run
+        Marking,    ///< the worker marks (a stop waits for it)
+        Refreshing, ///< the worker waits for the content refresh (a stop is only noted)
+        Stopping,   ///< a stop arrived; the run ends at the worker's next check
+    };
+    RunState GetRunState() const { return m_RunState.load(); }
+    /// Worker side: Marking (true) or Refreshing (false); a noted stop is kept. Any thread.
+    void SetRunning(bool running);
+    /// Marks the run as stopping; returns the state it had (Idle: no run to stop). Any thread.
+    RunState RequestRunStop();
+    bool IsStopPending() const { return m_RunState.load() == RunState::Stopping; }
+
+    bool IsMarking() const { return m_RunState.load() != RunState::Idle; }
     bool IsPreviewing() const { return m_Previewing != 0; }
     int GetNudgePermission() const { return m_NudgePermission; }
     const VX_Rect& GetMarkRange() const { return m_MarkRange; }
     std::uint64_t GetTotalMarkTime() const { return m_TotalMarkTime; }
-    unsigned GetLastMarkTime() const { return m_LastMarkTime; }
-    void AddMarkTimes(unsigned last)
+    std::uint64_t GetLastMarkTime() const { return m_LastMarkTime; }
+    /// The end of a run timed by the board: the run took last ms.
+    void AddMarkTimes(std::uint64_t last)
     {
         m_LastMarkTime = last;
         m_TotalMarkTime += last;
     }
+    /// A depth run's wall-clock time goes on by delta ms.
+    void AddDepthTime(std::uint64_t delta)
+    {
+        m_LastMarkTime += delta;
+        m_TotalMarkTime += delta;
+    }
+    /// Log kind n (from 1) of the log settings; absent counts as off.
+    static bool LogKindOn(int kind);
+    /// Output line 1-4 on or off through the board's locked read-modify-write (0: none). Any thread.
+    void SetOutputBit(int signal, bool on);
 
     int m_EnOptimizeBitmap = 1;
     int m_EnJustifyFull = 1;
@@ -192,6 +221,8 @@ private:
     friend class CMarkDlg;
     /// Captures application, document, view and main window; false when one is missing.
     bool CaptureFramework();
+    /// Idle to Marking; false when a run is already going.
+    bool BeginRun();
     /// 1 when laser and scanner are ready; the fault's message when asked.
     int LaserStatus(bool withMessages);
     /// Reads the panel's run settings into the members.
@@ -211,9 +242,6 @@ private:
     void ApplyFillTurns();
     /// The fill's angle turns by its rotation angle (the next pass hatches anew).
     static void TurnFill(VX_Entity& e, int index);
-    /// Log kind n (from 1) of the log settings; absent counts as off.
-    static bool LogKindOn(int kind);
-    void SetOutputBit(int signal, bool on);
     void ShowToolPrompt();
     void ResetRunState();
     /// Split, rotary and depth runs and previews: not built here; reports and returns 0.
@@ -221,17 +249,19 @@ private:
     bool WaitBoardEnd(std::chrono::microseconds poll);
     /// The polylines, `passes` times, wobbled in the first pass when asked; a fill's pass ends at a
     /// refused vector. False when stopped.
-    bool SendPolylines(VX_PolylineList& path, double dx, double dy, int pen, bool fill, int passes, bool wobble);
+    bool SendPolylines(VX_PolylineList& path, double dx, double dy, int pen, bool fill, int passes,
+                       bool wobble);
     void PostProgress(unsigned marks);
 
     CLumoraApp* m_pApp = nullptr;
     CLumoraDoc* m_pDoc = nullptr;
     CLumoraView* m_pView = nullptr;
     CMainFrame* m_pMainFrame = nullptr;
-    CMarkPanelDlg* m_pMarkPanel = nullptr; ///< taken on the user-interface thread at Mark and Preview
+    /// Taken on the user-interface thread at Mark and Preview; workers post to it.
+    std::atomic<CMarkPanelDlg*> m_pMarkPanel{nullptr};
     VX_Point m_WorkPoint;
     CMarkDlg m_MarkDlg;
-    std::atomic<int> m_Marking{0};
+    std::atomic<RunState> m_RunState{RunState::Idle};
     std::atomic<int> m_Previewing{0};
     VX_Rect m_LastPreviewBox;
     int m_NudgePermission = 1;
@@ -248,7 +278,7 @@ private:
     int m_PointCapacity = 0;
     int m_PowerCapacity = 0;
     std::uint64_t m_TotalMarkTime = 0;
-    unsigned m_LastMarkTime = 0;
+    std::uint64_t m_LastMarkTime = 0;
     std::vector<MarkParameterProperty> m_PenProps;
     std::vector<MarkParameters> m_PenParams;
     std::atomic<int> m_ContentsVary{0};

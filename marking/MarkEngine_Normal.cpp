@@ -78,7 +78,8 @@ VX_Polyline WobblePolyline(const VX_Polyline& line, double speed, double frequen
         const double t = segLength > 0.0 ? std::clamp((s - segStart) / segLength, 0.0, 1.0) : 0.0;
         const double angle = 2.0 * M_PI * double(k % static_cast<std::size_t>(segments)) / segments;
         out.AddPoint(VX_Point(p[seg].x + t * (p[seg + 1].x - p[seg].x) + amplitude * std::cos(angle),
-                              p[seg].y + t * (p[seg + 1].y - p[seg].y) + amplitude * std::sin(angle), p[seg].z));
+                              p[seg].y + t * (p[seg + 1].y - p[seg].y) + amplitude * std::sin(angle),
+                              p[seg].z));
     }
     return out;
 }
@@ -114,7 +115,7 @@ std::vector<BitmapDot> DibRow(const VX_Dib& dib, int column, double mmPerDot)
 
 int CMarkEngine::ChangePen(int pen)
 {
-    if (m_Previewing && !m_Marking)
+    if (m_Previewing && !IsMarking())
         return 1;
     if (!PenProperty(m_PenProps, pen).m_onOff)
         return 0;
@@ -172,8 +173,7 @@ void CMarkEngine::MarkContainer(VX_Entity* container, bool withCommands)
 }
 
 namespace {
-template <class Mark>
-void MarkCopies(const VX_Entity& e, Mark mark)
+template <class Mark> void MarkCopies(const VX_Entity& e, Mark mark)
 {
     int columns = 1, rows = 1;
     double dx = 0.0, dy = 0.0;
@@ -254,7 +254,7 @@ void CMarkEngine::MarkCurve(VX_Entity* e, double dx, double dy)
 
 int CMarkEngine::MarkCurvePasses(VX_Entity* e, double dx, double dy)
 {
-    if (!m_Marking)
+    if (!IsMarking())
         return 0;
     int result = 0;
     for (int i = 0; i < VX_FillCount; ++i) {
@@ -307,7 +307,7 @@ void CMarkEngine::MarkDot(VX_Dot* dot, double dx, double dy)
 
 void CMarkEngine::MarkBitmap(VX_Dib* bitmap, double dx, double dy)
 {
-    if (!m_Marking) {
+    if (!IsMarking()) {
         VX_Rect box;
         bitmap->GetBox(box);
         const double x[5] = {box.xmin, box.xmax, box.xmax, box.xmin, box.xmin};
@@ -326,11 +326,21 @@ void CMarkEngine::MarkBitmap(VX_Dib* bitmap, double dx, double dy)
     const double mmPerDot = 25.4 / dpi;
     const double d = m_DotNum * 25.4 / dpi;
     switch (mode) {
-    case 4: m_WorkPoint = VX_Point(0.0, d, 0.0); break;
-    case 5: m_WorkPoint = VX_Point(0.0, -d, 0.0); break;
-    case 6: m_WorkPoint = VX_Point(d, 0.0, 0.0); break;
-    case 7: m_WorkPoint = VX_Point(-d, 0.0, 0.0); break;
-    default: m_WorkPoint = VX_Point(0.0, 0.0, 0.0); break;
+    case 4:
+        m_WorkPoint = VX_Point(0.0, d, 0.0);
+        break;
+    case 5:
+        m_WorkPoint = VX_Point(0.0, -d, 0.0);
+        break;
+    case 6:
+        m_WorkPoint = VX_Point(d, 0.0, 0.0);
+        break;
+    case 7:
+        m_WorkPoint = VX_Point(-d, 0.0, 0.0);
+        break;
+    default:
+        m_WorkPoint = VX_Point(0.0, 0.0, 0.0);
+        break;
     }
     const bool byColumns = mode == 2 || mode == 3 || mode == 4 || mode == 5;
     const bool backwards = mode == 5 || mode == 7;
@@ -350,15 +360,18 @@ void CMarkEngine::MarkBitmap(VX_Dib* bitmap, double dx, double dy)
     }
 }
 
-void CMarkEngine::SendBitmapLine(const std::vector<BitmapDot>& points, const tagPowerGray& table, bool reverse,
-                                 double dx, double dy, bool shift)
+void CMarkEngine::SendBitmapLine(const std::vector<BitmapDot>& points, const tagPowerGray& table,
+                                 bool reverse, double dx, double dy, bool shift)
 {
     if (points.empty())
         return;
     const int n = static_cast<int>(points.size());
     if (!GrowPointBuffers(n + kGrowthMargin, 1))
         return;
-    const auto at = [](auto& v, int i) -> auto& { return v[static_cast<std::size_t>(i)]; };
+    const auto at = [](auto& v, int i) -> auto&
+    {
+        return v[static_cast<std::size_t>(i)];
+    };
     if (m_LaserType == 0 || m_LaserType == 3) {
         const int threshold = table.m_entries[5].m_gray;
         for (int i = 0; i < n; ++i) {
@@ -402,7 +415,7 @@ void CMarkEngine::SendBitmapLine(const std::vector<BitmapDot>& points, const tag
 
 void CMarkEngine::MarkCommandEntity(VX_Entity* e)
 {
-    if (!m_Marking)
+    if (!IsMarking())
         return;
     // A switched-off pen does not suppress commands: no ChangePen here.
     const int count = PenParameters(m_PenParams, e->GetLayerID()).m_markCount;
@@ -412,7 +425,8 @@ void CMarkEngine::MarkCommandEntity(VX_Entity* e)
         switch (e->GetType()) {
         case EntityType::Delay:
             if (auto* c = dynamic_cast<VX_Delay*>(e))
-                Board::DelayCommand(static_cast<int>(std::clamp<std::int64_t>(c->GetData().m_delay, 0, INT32_MAX)));
+                Board::DelayCommand(
+                    static_cast<int>(std::clamp<std::int64_t>(c->GetData().m_delay, 0, INT32_MAX)));
             break;
         case EntityType::Input:
             if (auto* c = dynamic_cast<VX_Input*>(e))
@@ -422,8 +436,8 @@ void CMarkEngine::MarkCommandEntity(VX_Entity* e)
             if (auto* c = dynamic_cast<VX_Output*>(e)) {
                 const OutputData& o = c->GetData();
                 Board::OutputCommand(static_cast<int>(o.m_outputMask), o.m_mode, 0,
-                                     static_cast<int>(std::clamp<std::int64_t>(std::int64_t(o.m_pulseWidth) * 1000,
-                                                                               0, INT32_MAX)));
+                                     static_cast<int>(std::clamp<std::int64_t>(
+                                         std::int64_t(o.m_pulseWidth) * 1000, 0, INT32_MAX)));
             }
             break;
         case EntityType::RAxis:
@@ -440,7 +454,8 @@ void CMarkEngine::MarkCommandEntity(VX_Entity* e)
             if (auto* c = dynamic_cast<VX_ZRotate*>(e))
                 Board::MoveStepMotorCommand_Z(c->GetData().m_startZ, c->GetData().m_endZ);
             break;
-        default: return;
+        default:
+            return;
         }
     }
 }
@@ -509,11 +524,10 @@ int CMarkEngine::NormalMarkThread()
                 NotifyMarkEnd();
                 return 0;
             }
-            if (m_pMarkPanel) {
+            if (CMarkPanelDlg* panel = m_pMarkPanel) {
                 const unsigned time = Board::GetMarkTime();
                 QMetaObject::invokeMethod(
-                    m_pMarkPanel, [panel = m_pMarkPanel, time] { panel->m_AccumulatedPassTime += time; },
-                    Qt::QueuedConnection);
+                    panel, [panel, time] { panel->m_AccumulatedPassTime += time; }, Qt::QueuedConnection);
             }
             Board::ReadyMark();
             Board::StartReadDataThread();

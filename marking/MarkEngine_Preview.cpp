@@ -29,8 +29,8 @@ constexpr int kPointerPen = 255;
 
 bool SameRect(const VX_Rect& a, const VX_Rect& b)
 {
-    return a.IsValidVX_Rect() && b.IsValidVX_Rect() && a.xmin == b.xmin && a.xmax == b.xmax && a.ymin == b.ymin &&
-           a.ymax == b.ymax;
+    return a.IsValidVX_Rect() && b.IsValidVX_Rect() && a.xmin == b.xmin && a.xmax == b.xmax &&
+           a.ymin == b.ymin && a.ymax == b.ymax;
 }
 
 bool InsideField(const VX_Rect& box, double fieldX, double fieldY)
@@ -42,7 +42,7 @@ bool InsideField(const VX_Rect& box, double fieldX, double fieldY)
 
 void CMarkEngine::TogglePreview()
 {
-    if (m_Marking)
+    if (IsMarking())
         return;
     if (!CaptureFramework())
         return;
@@ -167,7 +167,7 @@ int CMarkEngine::StartPreview(int restart)
 
 void CMarkEngine::RestartPreview()
 {
-    if (m_Marking || !m_Previewing)
+    if (IsMarking() || !m_Previewing)
         return;
     if (!CaptureFramework())
         return;

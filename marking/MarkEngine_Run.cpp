@@ -28,7 +28,7 @@
 
 int CMarkEngine::Mark()
 {
-    if (m_Marking)
+    if (IsMarking())
         return 0;
     const bool stoppedPreview = m_Previewing != 0;
     if (stoppedPreview) {
@@ -69,11 +69,12 @@ int CMarkEngine::Mark()
     m_pApp->DownloadLaserMode(m_LaserType);
     m_pApp->DownloadPenParameters(m_LaserType);
 
-    if (m_pMarkPanel)
-        m_pMarkPanel->EnableMarkButtons(false);
+    if (CMarkPanelDlg* panel = m_pMarkPanel)
+        panel->EnableMarkButtons(false);
     const int result = StartMarkSafe();
-    if (m_pMarkPanel)
-        m_pMarkPanel->EnableMarkButtons(true);
+    // A run that is still going keeps the buttons off until its end.
+    if (CMarkPanelDlg* panel = m_pMarkPanel; panel && !IsMarking())
+        panel->EnableMarkButtons(true);
     if (!result)
         return fail();
     return result;
@@ -119,24 +120,31 @@ int CMarkEngine::StartMark()
 
     g_bStopRequest = 0;
     g_bMarkFinished = 0;
-    m_Marking = 1;
+    if (!BeginRun()) {
+        m_pEntityList = nullptr;
+        FreeCopies();
+        return 0;
+    }
     SetMarkCtrlFlag(0);
     Board::SetFirstMarkParameter(0);
     m_LastPen = 0;
-    if (!m_pMarkPanel)
-        m_pMarkPanel = GetMarkPanel();
-    if (m_pMarkPanel) {
-        m_pMarkPanel->m_AccumulatedPassTime = 0;
-        m_pMarkPanel->SetTimer(ID_TIMER_MARKTIME);
-        m_PassesLeft = m_pMarkPanel->m_OverallCount;
-        m_pMarkPanel->m_RemainCount = static_cast<unsigned>(std::max(0, m_pMarkPanel->m_OverallCount));
-        m_pMarkPanel->UpdateData(false);
+    m_LastMarkTime = 0;
+    CMarkPanelDlg* panel = m_pMarkPanel;
+    if (!panel) {
+        panel = GetMarkPanel();
+        m_pMarkPanel = panel;
+    }
+    if (panel) {
+        panel->m_AccumulatedPassTime = 0;
+        panel->SetTimer(ID_TIMER_MARKTIME);
+        m_PassesLeft = panel->m_OverallCount;
+        panel->m_RemainCount = static_cast<unsigned>(std::max(0, panel->m_OverallCount));
+        panel->UpdateData(false);
     }
     WM_SET_PANE_TEXT(0, GetLanguageText(IDS_MARKING));
     SetOutputBit(m_BusySignal, true);
     m_ContentsVary = 0;
     m_ContentCheckDone = 0;
-    m_MarkDlg.SetRunning(1);
 
     const ZSettings z = Load3DSetting();
     Board::Set3DZParameters(z.offsets.data(), static_cast<int>(z.offsets.size()), z.height);
@@ -158,19 +166,39 @@ int CMarkEngine::StartMark()
 
 void CMarkEngine::ResetRunState()
 {
-    m_Marking = 0;
+    m_RunState = RunState::Idle;
     g_bMarkFinished = 1;
     m_pEntityList = nullptr;
     FreeCopies();
-    if (m_pMarkPanel)
-        m_pMarkPanel->KillTimer(ID_TIMER_MARKTIME);
+    if (CMarkPanelDlg* panel = m_pMarkPanel)
+        panel->KillTimer(ID_TIMER_MARKTIME);
     SetOutputBit(m_BusySignal, false);
-    m_MarkDlg.SetRunning(0);
+}
+
+bool CMarkEngine::BeginRun()
+{
+    RunState idle = RunState::Idle;
+    return m_RunState.compare_exchange_strong(idle, RunState::Marking);
+}
+
+void CMarkEngine::SetRunning(bool running)
+{
+    RunState from = running ? RunState::Refreshing : RunState::Marking;
+    m_RunState.compare_exchange_strong(from, running ? RunState::Marking : RunState::Refreshing);
+}
+
+CMarkEngine::RunState CMarkEngine::RequestRunStop()
+{
+    RunState state = m_RunState.load();
+    while (state == RunState::Marking || state == RunState::Refreshing)
+        if (m_RunState.compare_exchange_weak(state, RunState::Stopping))
+            break;
+    return state;
 }
 
 void CMarkEngine::EndMark()
 {
-    m_Marking = 0;
+    m_RunState = RunState::Idle;
     JoinWorker();
     ApplyFillTurns();
     m_pEntityList = nullptr;
@@ -196,16 +224,21 @@ void CMarkEngine::StopContourWorker()
 void CMarkEngine::StopRun()
 {
     SetMarkCtrlFlag(1);
+    const RunState was = RequestRunStop();
+    if (was == RunState::Idle)
+        return;
     g_bStopRequest = 1;
     Board::StopCalcData();
-    if (m_Marking) {
-        // The worker never needs this thread to leave, so a plain bounded wait suffices.
-        const auto deadline = std::chrono::steady_clock::now() + m_StopWait;
-        while (!g_bMarkFinished && std::chrono::steady_clock::now() < deadline)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        if (!g_bMarkFinished && LogKindOn(3))
-            g_LogFile.Write("Stop mark: the worker did not end in time.");
-    }
+    // While the worker waits for the content refresh (or after an earlier stop) it leaves at
+    // its next check and closes the board's list itself; nothing here waits for it.
+    if (was != RunState::Marking)
+        return;
+    // The worker never needs this thread to leave, so a plain bounded wait suffices.
+    const auto deadline = std::chrono::steady_clock::now() + m_StopWait;
+    while (!g_bMarkFinished && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    if (!g_bMarkFinished && LogKindOn(3))
+        g_LogFile.Write("Stop mark: the worker did not end in time.");
     Board::StopMark();
     if (LogKindOn(3))
         g_LogFile.Write("Stop mark. ");
@@ -215,10 +248,12 @@ int CMarkEngine::NotifyMarkEnd()
 {
     const int timerId = Stagefit::IsDepthMarkEnable() ? ID_TIMER_DEPTHTIME : ID_TIMER_MARKTIME;
     g_bMarkFinished = 1;
-    if (CMarkPanelDlg* panel = m_pMarkPanel)
-        QMetaObject::invokeMethod(panel, [panel, timerId] { panel->OnMarkEnd(timerId); }, Qt::QueuedConnection);
+    if (CMarkPanelDlg* panel = m_pMarkPanel.load())
+        QMetaObject::invokeMethod(
+            panel, [panel, timerId] { panel->OnMarkEnd(timerId); }, Qt::QueuedConnection);
     else if (QCoreApplication* app = QCoreApplication::instance())
-        QMetaObject::invokeMethod(app, [this] { EndMark(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            app, [this] { EndMark(); }, Qt::QueuedConnection);
     return 1;
 }
 
@@ -227,13 +262,15 @@ int CMarkEngine::CloseMarkDlg()
     if (m_MarkDlg.IsShown()) {
         g_bMarkFinished = 1;
         if (QCoreApplication* app = QCoreApplication::instance())
-            QMetaObject::invokeMethod(app, [this] { m_MarkDlg.OnCancel(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                app, [this] { m_MarkDlg.OnCancel(); }, Qt::QueuedConnection);
     }
     return 1;
 }
 
 void CMarkEngine::PostProgress(unsigned marks)
 {
-    if (CMarkPanelDlg* panel = m_pMarkPanel)
-        QMetaObject::invokeMethod(panel, [panel, marks] { panel->OnMarkProgress(marks); }, Qt::QueuedConnection);
+    if (CMarkPanelDlg* panel = m_pMarkPanel.load())
+        QMetaObject::invokeMethod(
+            panel, [panel, marks] { panel->OnMarkProgress(marks); }, Qt::QueuedConnection);
 }

@@ -1,0 +1,37 @@
+#pragma once
+// Ids of the mark dialog (253) and the mark panel (133): the dialogs and their controls.
+
+enum MarkDialogId : unsigned
+{
+    IDD_MARK_PANEL = 133,
+    IDD_MARK_DIALOG = 253,
+};
+
+// --- mark panel (133) ---
+enum MarkPanelControlId : int
+{
+    IDC_OVERALL_COUNT_LABEL = 1007,
+    IDC_OVERALL_COUNT = 1008,
+    IDC_CONTINUOUS_MARK = 1009,
+    IDC_SELECTED_ONLY = 1010,
+    IDC_MARK_COUNTER_LABEL = 1011,
+    IDC_MARK_COUNTER = 1012,
+    IDC_CLEAR_COUNTER = 1013,
+    IDC_REMAIN_COUNT_LABEL = 1014,
+    IDC_REMAIN_COUNT = 1015,
+    IDC_PANEL_PREVIEW = 1016,
+    IDC_PANEL_MARK = 1017,
+    IDC_REAL_PATH_PREVIEW = 1919,
+};
+
+// --- mark dialog (253) ---
+enum MarkDialogControlId : int
+{
+    IDC_STOP_MARK = 1692,
+    IDC_START_MARK = 1693,
+    IDC_EXIT_MARK = 1694,
+};
+
+/// The overall count a Mark accepts.
+inline constexpr int kMinOverallCount = 1;
+inline constexpr int kMaxOverallCount = 10000000;
