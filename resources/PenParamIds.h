@@ -54,3 +54,23 @@ enum NameDialogControlId : int
 {
     IDC_NAME_EDIT = 1521,
 };
+
+enum NameDialogButtonId : int
+{
+    IDC_NAME_OK = 1,
+    IDC_NAME_CANCEL = 2,
+};
+
+// --- texts of the pen-parameter tab, added to the default table by the tab ---
+enum PenParamStringId : unsigned
+{
+    IDS_ENTER_NUMBER = 63410,
+    IDS_ENTER_INTEGER = 63411,
+    IDS_PARAM_NAME_INVALID = 63412,
+    IDS_PARAM_FILE_EXISTS = 63413,       ///< %1: the name
+    IDS_PARAM_FILE_DELETE = 63414,       ///< %1: the name
+    IDS_PARAM_FILE_DAMAGED = 63415,      ///< %1: the name, %2: what is wrong
+    IDS_PARAM_FILE_READ_ERROR = 63416,   ///< %1: the name
+    IDS_PARAM_FILE_WRITE_ERROR = 63417,  ///< %1: the name, %2: the system's reason
+    IDS_PARAM_FILE_DELETE_ERROR = 63418, ///< %1: the name
+};
