@@ -7,6 +7,7 @@
 #include <app/ProgressNoticeDlg.h>
 #include <frame/MainFrame.h>
 #include <marking/BoardDownloads.h>
+#include <marking/MarkPanelDlg.h>
 #include <resources/Resource.h>
 
 #include <AppDirectory.h>
@@ -118,6 +119,9 @@ void CLumoraApp::DisconnectBoard()
             Board::StopMark();
         }
         m_boardConnected = 0;
+        if (auto* main = dynamic_cast<CMainFrame*>(GetMainWnd()))
+            if (CMarkPanelDlg* panel = main->GetMarkPanelDlg())
+                panel->EnableMarkButtons(false);
         Board::CloseUSB_Board();
         m_boardSerial = kNoSerial;
         if (GetMainWnd())

@@ -237,9 +237,13 @@ void CMarkEngine::StopRun()
     const auto deadline = std::chrono::steady_clock::now() + m_StopWait;
     while (!g_bMarkFinished && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    if (!g_bMarkFinished && LogKindOn(3))
-        g_LogFile.Write("Stop mark: the worker did not end in time.");
-    Board::StopMark();
+    // A worker that ended has closed the board's list itself (NotifyMarkEnd); a later
+    // StopMark here could hit the list of the next run.
+    if (!g_bMarkFinished) {
+        if (LogKindOn(3))
+            g_LogFile.Write("Stop mark: the worker did not end in time.");
+        Board::StopMark();
+    }
     if (LogKindOn(3))
         g_LogFile.Write("Stop mark. ");
 }
@@ -247,6 +251,9 @@ void CMarkEngine::StopRun()
 int CMarkEngine::NotifyMarkEnd()
 {
     const int timerId = Stagefit::IsDepthMarkEnable() ? ID_TIMER_DEPTHTIME : ID_TIMER_MARKTIME;
+    // A stopped run's list is closed before its end is reported, whichever thread stopped it.
+    if (g_bStopRequest)
+        Board::StopMark();
     g_bMarkFinished = 1;
     if (CMarkPanelDlg* panel = m_pMarkPanel.load())
         QMetaObject::invokeMethod(

@@ -1,10 +1,11 @@
 // Mark and preview requests end to end on the simulated board (virtual clock): checks, pens, array
 // orders, fills by mark mode, counted and pass-by-pass runs, frame and contour previews, stops.
-#include "../app/AppFixture.h"
+#include "MarkRunFixture.h"
 
 #include <app/Globals.h>
 #include <app/LumoraApp.h>
 #include <document/LumoraDoc.h>
+#include <frame/MainFrame.h>
 #include <marking/MarkDlg.h>
 #include <marking/MarkEngine.h>
 #include <marking/MarkPanelDlg.h>
@@ -43,77 +44,9 @@ struct Cmd
 };
 } // namespace
 
-class MarkEngineTest : public AppFixture
+class MarkEngineTest : public MarkRunFixture
 {
 protected:
-    void SetUp() override
-    {
-        AppFixture::SetUp();
-        LoadDeviceSettings(GetAppDirectory()); // this test's own settings files
-        CSimBoard::Settings s;
-        s.virtualClock = true;
-        board = std::make_shared<CSimBoard>(s);
-        Board::SetMarkBoard(board);
-        ASSERT_TRUE(Start());
-        ASSERT_EQ(theApp.m_boardConnected, 1);
-        doc = GetActiveDoc();
-        ASSERT_NE(doc, nullptr);
-        engine = GetMarkEngine();
-        engine->SetPollIntervals(50us, 50us);
-        engine->SetStopWait(5s);
-        engine->m_BusySignal = 1;
-        CMarkDlg::SetModalRunner([](CMarkDlg&) {});
-        panel = engine->GetMarkPanel();
-        ASSERT_NE(panel, nullptr);
-        panel->m_OverallCount = 1;
-        panel->m_Continuous = 0;
-        panel->m_RealPathPreview = 0;
-        SetPen(0, 500.0);
-    }
-    void TearDown() override
-    {
-        if (engine) {
-            if (engine->IsMarking()) {
-                engine->StopRun();
-                RunToEnd();
-            }
-            engine->StopPreview();
-            engine->SetContentRefresh({});
-            engine->m_BusySignal = 0;
-        }
-        CMarkDlg::SetModalRunner({});
-        AppFixture::TearDown();
-        Board::SetMarkBoard(nullptr);
-    }
-
-    VX_Rectangle* AddRect(double x, double y, double w, double h, int pen)
-    {
-        RectangleData d;
-        d.m_corners = {VX_Point{x, y + h}, VX_Point{x, y}, VX_Point{x + w, y + h}, VX_Point{x + w, y}};
-        auto* r = new VX_Rectangle(d);
-        doc->RegisterNewEntity(r, 45);
-        r->SetLayer(pen, 0);
-        doc->ClearSelection();
-        return r;
-    }
-    void SetPen(int pen, double speed, int markCount = 1, int on = 1)
-    {
-        MarkParameters& p = doc->GetLayerManager().GetMarkParameters()[static_cast<std::size_t>(pen)];
-        p.m_markSpeed = speed;
-        p.m_jumpSpeed = 100000.0;
-        p.m_markCount = markCount;
-        doc->GetLayerManager().GetLayerProperty()[static_cast<std::size_t>(pen)].m_onOff = on;
-    }
-    /// Moves board time on and lets the worker and the queued calls run until the run ended.
-    void RunToEnd(double stepMs = 5.0)
-    {
-        for (int i = 0; i < 40000 && engine->IsMarking(); ++i) {
-            board->AdvanceClock(stepMs);
-            QCoreApplication::processEvents();
-            std::this_thread::sleep_for(20us);
-        }
-        ASSERT_FALSE(engine->IsMarking());
-    }
     /// Waits (real time) until the board holds n lists or the worker is done.
     void Settle()
     {
@@ -131,13 +64,6 @@ protected:
                                c.x.empty() ? 0.0 : c.x[0], c.y.empty() ? 0.0 : c.y[0]});
         return out;
     }
-    int CountCalls(const std::string& name, const std::string& args = {}) const
-    {
-        int n = 0;
-        for (const BoardCallRecord& c : board->Calls())
-            n += c.name == name && (args.empty() || c.args == args);
-        return n;
-    }
     bool BoxShown(unsigned id) const
     {
         const QString text = GetLanguageText(id);
@@ -146,11 +72,6 @@ protected:
                 return true;
         return false;
     }
-
-    std::shared_ptr<CSimBoard> board;
-    CLumoraDoc* doc = nullptr;
-    CMarkEngine* engine = nullptr;
-    CMarkPanelDlg* panel = nullptr;
 };
 
 TEST_F(MarkEngineTest, PensChangePerObjectAndEachMarksAtItsSpeed)
@@ -159,7 +80,7 @@ TEST_F(MarkEngineTest, PensChangePerObjectAndEachMarksAtItsSpeed)
     AddRect(5, 5, 10, 5, 2);
     SetPen(1, 100.0);
     SetPen(2, 200.0);
-    ASSERT_EQ(engine->Mark(), 1);
+    ASSERT_EQ(Mark(), 1);
     EXPECT_EQ(board->Outputs() & 1, 1) << "Busy on while marking";
     RunToEnd();
 
@@ -197,7 +118,7 @@ TEST_F(MarkEngineTest, SwitchedOffPenSkipsItsObjectsButNotItsCommands)
     AddRect(0, 0, 5, 5, 4);
     SetPen(3, 500.0, 1, 0);
     SetPen(4, 500.0);
-    ASSERT_EQ(engine->Mark(), 1);
+    ASSERT_EQ(Mark(), 1);
     RunToEnd();
     ASSERT_EQ(board->Lists().size(), 1u);
     const std::vector<Cmd> cmds = Commands(board->Lists()[0]);
@@ -239,7 +160,7 @@ TEST_F(MarkEngineTest, ArrayCopiesAreMarkedInTheirOrderAtTheirOffsets)
         r->GetEntityPath(path);
         return path.front().Front().x;
     }();
-    ASSERT_EQ(engine->Mark(), 1);
+    ASSERT_EQ(Mark(), 1);
     RunToEnd();
     const std::vector<Cmd> cmds = Commands(board->Lists().at(0));
     ASSERT_EQ(cmds.size(), 6u);
@@ -269,7 +190,7 @@ TEST_F(MarkEngineTest, FillsGoBeforeOrAfterTheOutlineByMarkMode)
     for (const auto& c : cases) {
         r->SetMarkMode(c.mode);
         const std::size_t before = board->Lists().size();
-        ASSERT_EQ(engine->Mark(), 1);
+        ASSERT_EQ(Mark(), 1);
         RunToEnd();
         ASSERT_EQ(board->Lists().size(), before + 1);
         std::vector<std::size_t> points;
@@ -299,14 +220,15 @@ TEST(MarkEngineModeChoice, PassByPassOnlyWhenTheBoardCannotRepeatThePass)
         {"data above 2^25", 0, kMaxRepeatedData + 1, 0, true, true},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(CMarkEngine::ChoosePassByPass(c.vary, c.produced, c.energy, c.first), c.passByPass) << c.what;
+        EXPECT_EQ(CMarkEngine::ChoosePassByPass(c.vary, c.produced, c.energy, c.first), c.passByPass)
+            << c.what;
 }
 
 TEST_F(MarkEngineTest, ConstantContentsAreOneListRepeatedAndCountedOncePerPass)
 {
     AddRect(0, 0, 10, 5, 0);
     panel->m_OverallCount = 5;
-    ASSERT_EQ(engine->Mark(), 1);
+    ASSERT_EQ(Mark(), 1);
     RunToEnd();
     ASSERT_EQ(board->Lists().size(), 1u);
     EXPECT_EQ(board->Lists()[0].repetitions, 5);
@@ -329,7 +251,7 @@ TEST_F(MarkEngineTest, VaryingContentsAreSentPassByPass)
                                    return true;
                                }});
     panel->m_OverallCount = 5;
-    ASSERT_EQ(engine->Mark(), 1);
+    ASSERT_EQ(Mark(), 1);
     RunToEnd();
     EXPECT_EQ(board->Lists().size(), 5u);
     EXPECT_EQ(before, 5);
@@ -342,7 +264,7 @@ TEST_F(MarkEngineTest, ContinuousRunRepeatsUntilStopped)
 {
     AddRect(0, 0, 10, 5, 0);
     panel->m_Continuous = 1;
-    ASSERT_EQ(engine->Mark(), 1);
+    ASSERT_EQ(Mark(), 1);
     for (int i = 0; i < 200; ++i) {
         board->AdvanceClock(5.0);
         QCoreApplication::processEvents();
@@ -369,11 +291,10 @@ TEST_F(MarkEngineTest, RangeTestAllowsTheBorderAndATinyExcess)
         AddRect(45.0, 0.0, 10.0 + c.beyond, 5.0, 0); // the field is 110 mm: its border at 55
         boxes.clear();
         const std::size_t lists = board->Lists().size();
-        ASSERT_EQ(engine->Mark(), 1);
+        ASSERT_EQ(Mark(), 1);
         RunToEnd();
         EXPECT_EQ(BoxShown(IDS_OUT_OF_MARK_RANGE), !c.marks) << c.beyond;
-        const bool marked =
-            board->Lists().size() > lists && !Commands(board->Lists().back()).empty();
+        const bool marked = board->Lists().size() > lists && !Commands(board->Lists().back()).empty();
         EXPECT_EQ(marked, c.marks) << c.beyond;
         EXPECT_EQ(board->Outputs() & 1, 0);
     }
@@ -402,8 +323,8 @@ TEST_F(MarkEngineTest, FailedChecksShowTheirMessageAndStartNothing)
         board->SetScannerFault(false);
         c.arrange();
         boxes.clear();
-        EXPECT_EQ(engine->Mark(), 0) << c.what;
-        engine->TogglePreview();
+        EXPECT_EQ(Mark(), 0) << c.what;
+        TogglePreview();
         EXPECT_FALSE(engine->IsPreviewing()) << c.what;
         EXPECT_EQ(boxes.size(), c.message ? 2u : 0u) << c.what;
         if (c.message) {
@@ -415,7 +336,7 @@ TEST_F(MarkEngineTest, FailedChecksShowTheirMessageAndStartNothing)
     doc->SelectAll();
     doc->DeleteSelection();
     boxes.clear();
-    EXPECT_EQ(engine->Mark(), 0);
+    EXPECT_EQ(Mark(), 0);
     EXPECT_TRUE(BoxShown(IDS_NO_MARK_OBJECT));
     EXPECT_TRUE(board->Lists().empty());
     EXPECT_FALSE(engine->IsMarking());
@@ -427,7 +348,7 @@ TEST_F(MarkEngineTest, PreviewTracesTheFrameOrTheContoursWithThePointerPen)
     AddRect(0, 0, 10, 5, 1);
     AddRect(20, 0, 10, 5, 2);
     SetPen(2, 500.0, 1, 0); // switched off: previews still show it
-    engine->TogglePreview();
+    TogglePreview();
     ASSERT_TRUE(engine->IsPreviewing());
     board->AdvanceClock(500.0);
     ASSERT_EQ(board->Lists().size(), 1u);
@@ -440,12 +361,12 @@ TEST_F(MarkEngineTest, PreviewTracesTheFrameOrTheContoursWithThePointerPen)
     EXPECT_DOUBLE_EQ(cmds[0].x0, 0.0);
     EXPECT_DOUBLE_EQ(cmds[0].y0, 5.0);
     EXPECT_GE(board->Lists()[0].repetitions, 2) << "the board repeats the frame";
-    engine->TogglePreview();
+    TogglePreview();
     EXPECT_FALSE(engine->IsPreviewing());
     EXPECT_TRUE(board->Lists()[0].stopped);
 
     panel->m_RealPathPreview = 1;
-    engine->TogglePreview();
+    TogglePreview();
     ASSERT_TRUE(engine->IsPreviewing());
     panel->m_RealPathPreview = 0; // stopping follows the kind that was started
     for (int i = 0; i < 50 && board->Lists().back().repetitions < 1; ++i) {
@@ -458,7 +379,7 @@ TEST_F(MarkEngineTest, PreviewTracesTheFrameOrTheContoursWithThePointerPen)
         EXPECT_EQ(c.kind, BoardCommandKind::Vector);
         EXPECT_EQ(c.pen, 255);
     }
-    engine->TogglePreview();
+    TogglePreview();
     EXPECT_FALSE(engine->IsPreviewing());
     EXPECT_TRUE(board->Lists().back().stopped);
 }
@@ -467,7 +388,7 @@ TEST_F(MarkEngineTest, StopDuringARunEndsItAtOnceWithTheLaserOff)
 {
     AddRect(0, 0, 50, 50, 0);
     SetPen(0, 10.0, 1); // 20 s
-    ASSERT_EQ(engine->Mark(), 1);
+    ASSERT_EQ(Mark(), 1);
     for (int i = 0; i < 100; ++i) {
         board->AdvanceClock(10.0);
         QCoreApplication::processEvents();
@@ -493,7 +414,7 @@ TEST_F(MarkEngineTest, StopWhileTheWorkerWaitsForTheContentRefreshDoesNotHang)
                                    return true;
                                },
                                {}});
-    ASSERT_EQ(engine->Mark(), 1);
+    ASSERT_EQ(Mark(), 1);
     // No events run: the worker's refresh request waits on this thread.
     std::this_thread::sleep_for(20ms);
     const auto t0 = std::chrono::steady_clock::now();
@@ -510,7 +431,7 @@ TEST_F(MarkEngineTest, StopWhileTheWorkerWaitsForTheContentRefreshDoesNotHang)
                                },
                                {}});
     const std::size_t lists = board->Lists().size();
-    ASSERT_EQ(engine->Mark(), 1);
+    ASSERT_EQ(Mark(), 1);
     RunToEnd();
     EXPECT_TRUE(board->Lists().size() == lists || Commands(board->Lists().back()).empty());
 }
@@ -521,8 +442,8 @@ TEST_F(MarkEngineTest, BitmapLinesByLaserType)
     const struct
     {
         int laserType;
-        std::vector<int> pixels; ///< grey of each pixel
-        int dots;                ///< MarkCommand_Point calls
+        std::vector<int> pixels;          ///< grey of each pixel
+        int dots;                         ///< MarkCommand_Point calls
         std::vector<std::size_t> bitmaps; ///< points of each MarkCommand_Bitmap
     } cases[] = {
         {0, {0, 255, 128, 0}, 2, {}},     // only pixels above the level of entry 5 (127)
@@ -544,7 +465,7 @@ TEST_F(MarkEngineTest, BitmapLinesByLaserType)
         laser.laserType = c.laserType;
         ASSERT_TRUE(Beamset::SetSettings(laser));
         const std::size_t before = board->Lists().size();
-        ASSERT_EQ(engine->Mark(), 1) << c.laserType;
+        ASSERT_EQ(Mark(), 1) << c.laserType;
         RunToEnd();
         ASSERT_EQ(board->Lists().size(), before + 1);
         int dots = 0;

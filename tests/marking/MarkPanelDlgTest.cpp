@@ -1,0 +1,181 @@
+// The mark panel: the count check, counts and times of counted, pass-by-pass and looped runs,
+// the Preview and Mark buttons without a board, and the preview stopped with the panel.
+#include "MarkRunFixture.h"
+
+#include <resources/MarkIds.h>
+
+#include <StatusBar.h>
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <cstdint>
+
+namespace {
+template <typename T> T* Control(QWidget* page, int id)
+{
+    for (T* w : page->findChildren<T*>())
+        if (w->property("controlId").toInt() == id)
+            return w;
+    return nullptr;
+}
+
+/// Board time of every list the run made, in whole ms as the board reports each.
+std::uint64_t ListMs(const std::vector<BoardListRecord>& lists)
+{
+    std::uint64_t ms = 0;
+    for (const BoardListRecord& l : lists)
+        ms += static_cast<std::uint64_t>((l.endNs - l.startNs) / 1000000);
+    return ms;
+}
+} // namespace
+
+TEST(MarkPanelTime, HoursAreNotLimitedAndTheRestIsPadded)
+{
+    const struct
+    {
+        std::uint64_t ms;
+        const char* text;
+    } cases[] = {{0, "0:00:00:000"},
+                 {3723004, "1:02:03:004"},
+                 {360000000, "100:00:00:000"},
+                 {59999, "0:00:59:999"},
+                 {std::uint64_t(1) << 32, "1193:02:47:296"}}; // beyond 32 bits
+    for (const auto& c : cases)
+        EXPECT_EQ(CMarkPanelDlg::FormatMarkTime(c.ms), QString::fromLatin1(c.text)) << c.ms;
+}
+
+class MarkPanelTest : public MarkRunFixture
+{
+protected:
+    QLineEdit* Edit(int id) const { return Control<QLineEdit>(panel, id); }
+    QPushButton* Button(int id) const { return Control<QPushButton>(panel, id); }
+    QString Pane(int pane) const { return Main()->GetStatusBar()->GetPaneText(pane); }
+};
+
+TEST_F(MarkPanelTest, CountOutsideTheRangeOrNoNumberIsRefusedBeforeAnyRun)
+{
+    AddRect(0, 0, 10, 5, 0);
+    const QString range = QStringLiteral("整体标刻次数: 的范围是:1--10000000");
+    const QString integer = QStringLiteral("整体标刻次数: 请输入一个整数。");
+    const struct
+    {
+        const char* text;
+        const QString& message;
+    } cases[] = {{"0", range}, {"10000001", range}, {"-3", range}, {"abc", integer}, {"", integer}};
+    for (const auto& c : cases) {
+        boxes.clear();
+        Edit(IDC_OVERALL_COUNT)->setText(QString::fromLatin1(c.text));
+        Button(IDC_PANEL_MARK)->click();
+        ASSERT_EQ(boxes.size(), 1u) << c.text;
+        EXPECT_EQ(boxes[0].text, c.message) << c.text;
+        EXPECT_FALSE(engine->IsMarking()) << c.text;
+        EXPECT_TRUE(board->Lists().empty()) << c.text;
+    }
+    boxes.clear();
+    Edit(IDC_OVERALL_COUNT)->setText(QStringLiteral("10000000"));
+    Button(IDC_PANEL_MARK)->click();
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_TRUE(engine->IsMarking()) << "the largest count marks";
+    EXPECT_EQ(Edit(IDC_REMAIN_COUNT)->text(), QStringLiteral("10000000"));
+}
+
+TEST_F(MarkPanelTest, PassByPassRunCountsEachPassAndSumsTheBoardTimesOfItsPasses)
+{
+    AddRect(0, 0, 10, 5, 0);
+    engine->SetContentRefresh({[](CLumoraDoc&, bool, int& vary) {
+                                   vary = 1;
+                                   return true;
+                               },
+                               {}});
+    const std::uint64_t totalBefore = engine->GetTotalMarkTime();
+    panel->m_OverallCount = 3;
+    ASSERT_EQ(Mark(), 1);
+    EXPECT_EQ(panel->m_RemainCount, 3u);
+    EXPECT_EQ(engine->GetLastMarkTime(), 0u) << "the last time starts again with the run";
+    RunToEnd();
+    const std::vector<BoardListRecord> lists = board->Lists();
+    ASSERT_EQ(lists.size(), 3u) << "one list per pass";
+    EXPECT_EQ(panel->m_MarkCounter, 3u);
+    EXPECT_EQ(panel->m_RemainCount, 0u);
+    EXPECT_EQ(Edit(IDC_MARK_COUNTER)->text(), QStringLiteral("3"));
+    EXPECT_EQ(Edit(IDC_REMAIN_COUNT)->text(), QStringLiteral("0"));
+    EXPECT_GT(engine->GetLastMarkTime(), 0u);
+    EXPECT_EQ(engine->GetLastMarkTime(), ListMs(lists));
+    EXPECT_EQ(engine->GetTotalMarkTime(), totalBefore + engine->GetLastMarkTime());
+    EXPECT_EQ(Pane(3),
+              QStringLiteral("Last Time: ") + CMarkPanelDlg::FormatMarkTime(engine->GetLastMarkTime()));
+    EXPECT_EQ(Pane(2),
+              QStringLiteral("Total Time: ") + CMarkPanelDlg::FormatMarkTime(engine->GetTotalMarkTime()));
+    EXPECT_TRUE(panel->AreMarkButtonsEnabled());
+}
+
+TEST_F(MarkPanelTest, CountedRunCountsItsRepetitionsAndTheTotalGrowsOverRuns)
+{
+    AddRect(0, 0, 10, 5, 0);
+    panel->m_OverallCount = 3;
+    const std::uint64_t totalBefore = engine->GetTotalMarkTime();
+    ASSERT_EQ(Mark(), 1);
+    EXPECT_FALSE(panel->AreMarkButtonsEnabled()) << "off while the run goes";
+    EXPECT_TRUE(panel->IsTimerActive());
+    RunToEnd();
+    EXPECT_FALSE(panel->IsTimerActive());
+    ASSERT_EQ(board->Lists().size(), 1u) << "one list repeated by the board";
+    EXPECT_EQ(panel->m_MarkCounter, 3u);
+    EXPECT_EQ(panel->m_RemainCount, 0u);
+    const std::uint64_t first = engine->GetLastMarkTime();
+    EXPECT_EQ(first, ListMs(board->Lists()));
+
+    ASSERT_EQ(Mark(), 1);
+    RunToEnd();
+    EXPECT_EQ(panel->m_MarkCounter, 6u) << "the counter grows over runs until cleared";
+    EXPECT_EQ(panel->m_RemainCount, 0u);
+    EXPECT_EQ(engine->GetTotalMarkTime(), totalBefore + first + engine->GetLastMarkTime());
+    Button(IDC_CLEAR_COUNTER)->click();
+    EXPECT_EQ(panel->m_MarkCounter, 0u);
+    EXPECT_EQ(Edit(IDC_MARK_COUNTER)->text(), QStringLiteral("0"));
+}
+
+TEST_F(MarkPanelTest, LoopCheckMarksUntilStopAndClearingKeepsCounting)
+{
+    AddRect(0, 0, 10, 5, 0);
+    Control<QCheckBox>(panel, IDC_CONTINUOUS_MARK)->setChecked(true);
+    Button(IDC_PANEL_MARK)->click();
+    ASSERT_TRUE(engine->IsMarking());
+    ASSERT_TRUE(WaitFor([&] { return panel->m_MarkCounter >= 3; }, 5.0));
+    Button(IDC_CLEAR_COUNTER)->click();
+    EXPECT_EQ(panel->m_RemainCount, 0u);
+    ASSERT_TRUE(WaitFor([&] { return panel->m_MarkCounter >= 2; }, 5.0))
+        << "progress adds to the cleared counter";
+    EXPECT_EQ(panel->m_RemainCount, 0u) << "the remaining count stays at 0";
+    EXPECT_TRUE(engine->IsMarking());
+    engine->GetMarkDlg().OnStopMark();
+    RunToEnd();
+    EXPECT_TRUE(board->Lists().back().stopped);
+}
+
+TEST_F(MarkPanelTest, ButtonsStayOffWithoutABoard)
+{
+    panel->EnableMarkButtons(true);
+    EXPECT_TRUE(panel->AreMarkButtonsEnabled());
+    theApp.DisconnectBoard();
+    EXPECT_FALSE(panel->AreMarkButtonsEnabled()) << "the disconnection turns them off";
+    panel->EnableMarkButtons(true);
+    EXPECT_FALSE(panel->AreMarkButtonsEnabled()) << "and they stay off whatever is asked";
+}
+
+TEST_F(MarkPanelTest, PreviewButtonTogglesAndAPanelThatGoesAwayStopsThePreview)
+{
+    AddRect(0, 0, 10, 5, 0);
+    Button(IDC_PANEL_PREVIEW)->click();
+    EXPECT_TRUE(engine->IsPreviewing());
+    Button(IDC_PANEL_PREVIEW)->click();
+    EXPECT_FALSE(engine->IsPreviewing());
+
+    Button(IDC_PANEL_PREVIEW)->click();
+    ASSERT_TRUE(engine->IsPreviewing());
+    delete new CMarkPanelDlg(Main());
+    EXPECT_FALSE(engine->IsPreviewing());
+    EXPECT_TRUE(board->Lists().back().stopped);
+}
