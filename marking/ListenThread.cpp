@@ -60,8 +60,11 @@ void ReportStartFailure()
 void ListenPoll(bool& ready, bool& fault)
 {
     CMarkEngine* engine = GetMarkEngine();
-    if (!engine || !theApp.m_boardConnected)
+    if (!engine || !theApp.m_boardConnected) {
+        // A board that comes back starts with its outputs off: Ready is set again then.
+        ready = false;
         return;
+    }
     if (g_bListenEnabled) {
         int start = 1, stop = 1;
         if (Board::GetExternalStartStopSignal(&start, &stop)) {

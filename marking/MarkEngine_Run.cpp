@@ -84,10 +84,16 @@ int CMarkEngine::StartMarkSafe()
 {
     if (!Hostcfg::GetSafetyMarkState() && !StartMark())
         return 0;
+    // The main frame's F1/F2 would be ambiguous with the dialog's own F2.
+    QPointer<CMainFrame> main = dynamic_cast<CMainFrame*>(theApp.GetMainWnd());
+    if (main)
+        main->RegisterHotKeys(false, 0);
     QPointer<QWidget> grabber = QWidget::mouseGrabber();
     if (grabber)
         grabber->releaseMouse();
     m_MarkDlg.DoModal();
+    if (main)
+        main->RegisterHotKeys(true, 0);
     CLumoraDoc* doc = GetActiveDoc();
     const VX_Action* tool = doc ? doc->GetCurrentAction() : nullptr;
     if (grabber && tool && tool->GetToolId() != 1)

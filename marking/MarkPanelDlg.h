@@ -61,8 +61,8 @@ public:
     int m_RealPathPreview = 0;
     unsigned m_MarkCounter = 0;
     unsigned m_RemainCount = 0;
-    unsigned m_AccumulatedPassTime = 0; ///< ms of the finished passes of a pass-by-pass run
-    std::int64_t m_StartTick = 0;       ///< ms of the last depth-run timer tick
+    std::uint64_t m_AccumulatedPassTime = 0; ///< ms of the finished passes of a pass-by-pass run
+    std::int64_t m_StartTick = 0;            ///< ms of the last depth-run timer tick
 
 protected:
     void closeEvent(QCloseEvent* event) override;

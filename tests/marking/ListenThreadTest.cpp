@@ -120,6 +120,14 @@ TEST_F(ListenThreadTest, ReadyFollowsTheScannerAndIsWrittenOnlyWhenItChanges)
     ASSERT_TRUE(WaitFor([&] { return (board->Outputs() & kReady) == 0; }));
     board->SetScannerFault(false);
     ASSERT_TRUE(WaitFor([&] { return (board->Outputs() & kReady) != 0; }));
+
+    // A board plugged in again starts with its outputs off; Ready comes back on.
+    board->Unplug();
+    theApp.DisconnectBoard(); // what the removal event leads to
+    Polls();
+    board->Plug();
+    ASSERT_TRUE(theApp.ConnectBoard(nullptr));
+    EXPECT_TRUE(WaitFor([&] { return (board->Outputs() & kReady) != 0; }));
 }
 
 TEST_F(ListenThreadTest, AFaultDuringARunStopsItOnceAndIsLoggedOnce)

@@ -63,7 +63,15 @@ TEST_F(MarkDlgTest, WithSafetyMarkingTheDialogStartsRunsByF2AndStartAndStaysOpen
     SetSafetyMarking(1);
     AddRect(0, 0, 50, 50, 0);
     SetPen(0, 100.0); // 2 s a pass
+    const auto mainF2 = [&] {
+        for (QShortcut* key : Main()->findChildren<QShortcut*>())
+            if (key->key() == QKeySequence(Qt::Key_F2))
+                return key;
+        return static_cast<QShortcut*>(nullptr);
+    };
+    ASSERT_NE(mainF2(), nullptr);
     CMarkDlg::SetModalRunner([&](CMarkDlg& dlg) {
+        EXPECT_FALSE(mainF2()->isEnabled()) << "the main frame's F2 is off while the dialog shows";
         EXPECT_FALSE(engine->IsMarking()) << "the dialog opens idle";
         EXPECT_EQ(ButtonStates(dlg), (std::array<bool, 3>{true, false, true}));
 
@@ -99,6 +107,7 @@ TEST_F(MarkDlgTest, WithSafetyMarkingTheDialogStartsRunsByF2AndStartAndStaysOpen
     });
     EXPECT_EQ(Mark(), 1);
     EXPECT_EQ(board->Lists().size(), 2u);
+    EXPECT_TRUE(mainF2()->isEnabled());
 }
 
 TEST_F(MarkDlgTest, BusyIsOnDuringTheRunAndTheEndPulseIsClearedByATimer)
