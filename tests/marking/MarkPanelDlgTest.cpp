@@ -179,3 +179,24 @@ TEST_F(MarkPanelTest, PreviewButtonTogglesAndAPanelThatGoesAwayStopsThePreview)
     EXPECT_FALSE(engine->IsPreviewing());
     EXPECT_TRUE(board->Lists().back().stopped);
 }
+
+TEST_F(MarkPanelTest, TimerTicksShowTheRunningTimesAndADepthTickAddsWallClockTime)
+{
+    AddRect(0, 0, 50, 50, 0);
+    SetPen(0, 100.0);
+    ASSERT_EQ(Mark(), 1);
+    ASSERT_TRUE(WaitFor([&] { return Board::GetMarkTime() >= 100; }, 5.0));
+    const QString shown = QStringLiteral("Last Time: ") + CMarkPanelDlg::FormatMarkTime(Board::GetMarkTime());
+    EXPECT_TRUE(WaitFor([&] { return Pane(3) == shown; }, 0.0)) << "the 20 ms tick shows the board's time";
+    EXPECT_EQ(engine->GetLastMarkTime(), 0u) << "a tick of a board-timed run only shows";
+    engine->GetMarkDlg().OnStopMark();
+    RunToEnd();
+
+    const std::uint64_t last = engine->GetLastMarkTime();
+    const std::uint64_t total = engine->GetTotalMarkTime();
+    panel->m_StartTick = CMarkPanelDlg::TickCount() - 1500;
+    panel->OnTimer(ID_TIMER_DEPTHTIME);
+    EXPECT_NEAR(double(engine->GetLastMarkTime() - last), 1500.0, 100.0);
+    EXPECT_EQ(engine->GetTotalMarkTime() - total, engine->GetLastMarkTime() - last);
+    EXPECT_NEAR(double(panel->m_StartTick), double(CMarkPanelDlg::TickCount()), 100.0);
+}
