@@ -45,6 +45,8 @@ constexpr int kPenColumn = 0;
 constexpr int kColorColumn = 1;
 constexpr int kOnOffColumn = 2;
 constexpr int kMaxNameLength = 100;
+constexpr int kPenListWidth = 220;
+constexpr int kPenListHeight = 200;
 /// A pen file is a few hundred bytes; anything far larger is not one.
 constexpr qint64 kMaxParamFileSize = 64 * 1024;
 constexpr const char* kDefaultParamName = "default";
@@ -246,6 +248,9 @@ void CMarkParamDlg::OnInitDialog()
     const QStringList titles{GetLanguageText(IDS_PEN_NUMBER), GetLanguageText(IDS_PEN_COLOR),
                              GetLanguageText(IDS_PEN_ON_OFF)};
     const std::vector<unsigned char> widths{40, 30, 30};
+    // The column widths follow the list's width when they are set: give it its page width first.
+    m_penList->setMinimumSize(kPenListWidth, kPenListHeight);
+    m_penList->resize(kPenListWidth, kPenListHeight);
     m_penList->SetColumns(&titles, &widths);
     for (int pen = 0; pen < VX_LayerManager::ListedPenCount; ++pen) {
         const QStringList texts{QStringLiteral("*  %1").arg(pen), QString(), QStringLiteral(" ")};
