@@ -299,6 +299,25 @@ TEST_F(ColorListLooks, SelectedRowWithoutTheFocusRowCoversItsColourCell)
     EXPECT_EQ(Pixel(2, 0), Highlight(QPalette::Active));
 }
 
+TEST_F(ColorListLooks, DottedSeparatorsEndEachColumn)
+{
+    m_list->SelectRow(1, true);
+    m_list->setFocus();
+    const QImage image = m_list->viewport()->grab().toImage();
+    const QRect row = m_list->GetRowRect(1, true);
+    const QColor separator = m_list->palette().color(QPalette::HighlightedText);
+    auto dots = [&](int x) {
+        int count = 0;
+        for (int y = row.top() + 2; y < row.bottom() - 1; ++y)
+            count += image.pixelColor(x, y) == separator;
+        return count;
+    };
+    const int lastOfSecondColumn = m_list->GetCellRect(1, 2, true).left() - 1;
+    EXPECT_GT(dots(lastOfSecondColumn), 2);
+    EXPECT_LT(dots(lastOfSecondColumn), row.height() - 3) << "dotted, not solid";
+    EXPECT_EQ(dots(lastOfSecondColumn - 1), 0);
+}
+
 class CRedrawCountingList : public CColorListCtrl
 {
 public:
