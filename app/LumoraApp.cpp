@@ -7,9 +7,10 @@
 #include <frame/ChildFrame.h>
 #include <frame/MainFrame.h>
 #include <marking/ListenThread.h>
+#include <marking/MarkPanelDlg.h>
+#include <resources/FrameStrings.h>
 #include <resources/Menus.h>
 #include <resources/Resource.h>
-#include <resources/FrameStrings.h>
 #include <resources/StringTable.h>
 #include <view/LumoraView.h>
 
@@ -170,7 +171,9 @@ bool CLumoraApp::InitInstance()
         }
     }
 
-    // 19-21. The mark panel's buttons come with the panel.
+    // 19-21. The mark panel keeps its buttons disabled without a board.
+    if (CMarkPanelDlg* panel = main->GetMarkPanelDlg())
+        panel->EnableMarkButtons(true);
     if (m_boardConnected)
         Stagefit::StartAdjustThread(0);
     Beamset::InitializeAdjustEnergy(0);

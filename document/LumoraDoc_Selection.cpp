@@ -3,7 +3,10 @@
 
 #include <app/Globals.h>
 #include <app/LogFile.h>
+#include <app/LumoraApp.h>
+#include <frame/MainFrame.h>
 #include <frame/ObjectListRows.h>
+#include <frame/PropertyBarDlg.h>
 #include <marking/MarkEngine.h>
 #include <resources/Resource.h>
 #include <tools/VX_Action.h>
@@ -160,8 +163,10 @@ void CLumoraDoc::OnSelectionChanged()
     m_SelectionArea.InitVX_Rect();
     m_CanMultiConvert = m_SelectionList.size() > 1 ? 1 : 0;
     m_HasGroup = 0;
+    bool allAutomation = true;
     for (const VX_Entity* e : m_SelectionList) {
         types.insert(e->GetType());
+        allAutomation = allAutomation && e->IsAutomation();
         VX_Rect box;
         e->GetBox(box);
         m_SelectionBox.UnionVX_Rect(box);
@@ -186,6 +191,14 @@ void CLumoraDoc::OnSelectionChanged()
         if (m_PropertyBarType == EntityType::ArcText)
             if (const auto* t = dynamic_cast<const VX_ArcText*>(m_SelectionList.front()))
                 m_TextAlign = static_cast<unsigned char>(t->GetTextAlignType());
+        const int pen = m_SelectionList.empty() ? -1 : m_SelectionList.front()->GetLayerID();
+        const bool readOnly = m_EditState == 3 || theApp.m_userLevel == 0;
+        auto* main = dynamic_cast<CMainFrame*>(theApp.GetMainWnd());
+        if (CPropertyBarDlg* panel = main ? main->GetPropertyBarDlg() : nullptr)
+            panel->RefreshProperties(!m_SelectionList.empty(), m_PropertyBarType, pen, readOnly,
+                                     allAutomation, m_TextAlign);
+        if (pen != -1)
+            SyncPenBar(pen);
     }
 
     std::vector<int> rows;

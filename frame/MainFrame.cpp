@@ -3,6 +3,9 @@
 #include "ImageToolBar.h"
 #include "LogSettingsDlg.h"
 #include "ObjectListRows.h"
+#include "PenBarDlg.h"
+#include "PenDialogBar.h"
+#include "PropertyBarDlg.h"
 #include "SleepInhibitor.h"
 
 #include <app/Globals.h>
@@ -11,7 +14,12 @@
 #include <app/ProgressNoticeDlg.h>
 #include <document/LumoraDoc.h>
 #include <marking/MarkEngine.h>
+#include <marking/MarkPanelDlg.h>
+#include <marking/MarkParamDlg.h>
 #include <resources/FrameIds.h>
+#include <resources/MarkIds.h>
+#include <resources/PanelIds.h>
+#include <resources/PenParamIds.h>
 #include <resources/ToolBarIcons.h>
 #include <resources/ToolBars.h>
 #include <view/LumoraView.h>
@@ -114,6 +122,10 @@ CMainFrame::CMainFrame() : m_sleepInhibitor(std::make_unique<CSleepInhibitor>())
 CMainFrame::~CMainFrame()
 {
     qApp->removeEventFilter(this);
+    // The panels go with the bars after this; nobody may reach them through the frame then.
+    SetPanelPages(nullptr, nullptr, nullptr);
+    m_penBar = nullptr;
+    m_penDialogBar = nullptr;
     if (m_deviceSubscription >= 0)
         Board::UnsubscribeDeviceEvents(m_deviceSubscription);
     if (m_sculptDlg)
@@ -228,16 +240,24 @@ void CMainFrame::createToolBars()
         }
         m_toolBars[def.barId] = bar;
     }
-    // The pen and offset dialog bars hold their panels (created hidden).
+    // The pen dialog bar shows the pen bar's buttons; the offset bar holds its strip (hidden).
     for (unsigned barId : {ID_BAR_PEN, ID_BAR_OFFSET}) {
         auto* bar = new QToolBar(this);
         bar->setObjectName(BarName(barId));
         bar->setWindowTitle(GetLanguageText(IDS_BAR_NAME_FIRST + (barId - ID_BAR_SYSTEM)));
-        QWidget* page = Page(bar, barId == ID_BAR_PEN ? IDD_PEN_BAR : IDD_OFFSET_BAR);
-        bar->addWidget(page);
-        page->hide();
-        (barId == ID_BAR_PEN ? m_penBarDlg : m_offsetBarDlg) = page;
-        AddTranslatedDialog(page, barId == ID_BAR_PEN ? IDD_PEN_BAR : IDD_OFFSET_BAR);
+        if (barId == ID_BAR_PEN) {
+            m_penDialogBar = new CPenDialogBar(bar);
+            m_penBar = m_penDialogBar->GetPenBarDlg();
+            m_penBar->m_currentPen = m_currentPen;
+            m_penBar->UpdateData(false);
+            bar->addWidget(m_penDialogBar);
+        } else {
+            QWidget* page = Page(bar, IDD_OFFSET_BAR);
+            bar->addWidget(page);
+            page->hide();
+            m_offsetBarDlg = page;
+            AddTranslatedDialog(page, IDD_OFFSET_BAR);
+        }
         m_toolBars[barId] = bar;
     }
     retranslateBars();
@@ -248,8 +268,11 @@ void CMainFrame::createDockingBars()
     m_propertyBar = new QDockWidget(GetLanguageText(IDS_PROPERTY_BAR), this);
     m_propertyBar->setObjectName(BarName(ID_BAR_PROPERTY));
     m_propertyBar->setAllowedAreas(Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);
-    m_propertyBar->setWidget(Page(m_propertyBar, 215));
-    m_propertyBar->widget()->setMinimumWidth(310);
+    auto* panel = new CPropertyBarDlg(m_propertyBar);
+    m_propertyBar->setWidget(panel);
+    SetPanelPages(panel, panel->GetMarkPanel(), panel->GetMarkParamPage());
+    AddTranslatedDialog(panel->GetMarkPanel(), IDD_MARK_PANEL);
+    AddTranslatedDialog(panel->GetMarkParamPage(), IDD_MARK_PARAM);
     m_objectListBar = new QDockWidget(GetLanguageText(IDS_OBJECT_LIST_BAR), this);
     m_objectListBar->setObjectName(BarName(ID_BAR_OBJECT_LIST));
     m_objectListBar->setAllowedAreas(Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);
@@ -329,6 +352,10 @@ void CMainFrame::ShowBarsForUserLevel(int level)
     } else {
         ShowControlBar(ID_BAR_AUTOMATION, true);
         ShowControlBar(ID_BAR_ARRANGE, true);
+    }
+    if (m_markParamDlg) {
+        m_markParamDlg->EnableByUserLevel(0);
+        m_markParamDlg->ShowPen(0);
     }
 }
 
@@ -549,6 +576,8 @@ void CMainFrame::OnDeviceChange(bool arrival)
         if (theApp.ConnectBoard(notice.get()))
             theApp.DownloadBoardSettings(notice.get(), 1);
         updateAll();
+        if (m_markPanelDlg)
+            m_markPanelDlg->EnableMarkButtons(true);
     } else {
         theApp.DisconnectBoard();
         updateAll();
@@ -609,10 +638,14 @@ void CMainFrame::SwitchLanguage(unsigned id)
             TranslateUnitText(dialog, dialogId, 65535, 65535 - static_cast<unsigned>(unit));
         }
     }
-    // 5-7. Object list, bar captions, tool tips and prompts.
+    // 5-7. Object list, bar captions, tool tips and prompts, the panel's tabs and pen list.
     if (m_objectList && GetActiveDoc())
         m_objectList->RebuildList(GetActiveDoc()->GetEntityList());
     retranslateBars();
+    if (m_propertyBarDlg)
+        m_propertyBarDlg->RelabelTabs();
+    if (m_markParamDlg)
+        m_markParamDlg->SetColumnTitles();
     // 8-9. Repaint.
     for (const auto& [dialog, dialogId] : m_translatedDialogs)
         if (dialog && dialog->isVisible())
@@ -659,11 +692,14 @@ void CMainFrame::RefreshForActiveDocument(int)
     if (doc == theApp.m_shownDocument)
         return;
     theApp.m_shownDocument = doc;
+    // Also without a document: the buttons turn white.
+    if (m_penBar && m_penBar->isVisible())
+        m_penBar->update();
     if (!doc)
         return;
-    if (m_penBarDlg && m_penBarDlg->isVisible())
-        m_penBarDlg->update();
     ObjectListRows().RebuildList(doc->GetEntityList());
+    if (m_markParamDlg)
+        m_markParamDlg->RefreshPenList();
     doc->OnSelectionChanged();
     doc->UpdateBarButtons();
     if (!theApp.m_boardConnected)
@@ -841,8 +877,23 @@ void StopPreviewIfLastDocument()
             engine->StopPreview();
 }
 
+void CMainFrame::SetCurrentPen(int pen)
+{
+    if (pen < 0 || pen > 255)
+        return;
+    m_currentPen = pen;
+    if (m_penBar)
+        m_penBar->m_currentPen = pen;
+}
+
 void SyncPenBar(int pen)
 {
-    if (auto* main = dynamic_cast<CMainFrame*>(theApp.GetMainWnd()); main && pen >= 0 && pen <= 255)
-        main->SetCurrentPen(pen);
+    auto* main = dynamic_cast<CMainFrame*>(theApp.GetMainWnd());
+    CPenBarDlg* bar = main ? main->GetPenBarDlg() : nullptr;
+    if (!bar || pen < 0 || pen > 255)
+        return;
+    main->SetCurrentPen(pen);
+    for (int i = 0; i < kPenButtonCount; ++i)
+        bar->GetPenButton(i)->setChecked(i == pen);
+    bar->UpdateData(false);
 }

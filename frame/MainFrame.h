@@ -56,9 +56,9 @@ public:
     /// The pen bar's dialog and its docking bar; null while there are none.
     CPenBarDlg* GetPenBarDlg() const { return m_penBar; }
     CPenDialogBar* GetPenDialogBar() const { return m_penDialogBar; }
-    /// The pen the pen bar shows (0-255).
+    /// The pen the pen bar shows (0-255) in its field 1858; other numbers are refused.
     int GetCurrentPen() const { return m_currentPen; }
-    void SetCurrentPen(int pen) { m_currentPen = pen; }
+    void SetCurrentPen(int pen);
 
     /// Shows the bars that the user level allows.
     void ShowBarsForUserLevel(int level);
@@ -118,7 +118,7 @@ private:
     QToolBar* floatingBar(unsigned barId) const;
 
     CStatusBar* m_wndStatusBar = nullptr;
-    CObjectListRows* m_objectList = nullptr;  ///< not owned
+    CObjectListRows* m_objectList = nullptr;     ///< not owned
     CPropertyBarDlg* m_propertyBarDlg = nullptr; ///< child widgets, owned by their parents
     CMarkPanelDlg* m_markPanelDlg = nullptr;
     CMarkParamDlg* m_markParamDlg = nullptr;
@@ -129,7 +129,6 @@ private:
     std::map<unsigned, QWidget*> m_floating;  ///< floating tool windows holding a bar
     QDockWidget* m_propertyBar = nullptr;
     QDockWidget* m_objectListBar = nullptr;
-    QWidget* m_penBarDlg = nullptr;
     QWidget* m_offsetBarDlg = nullptr;
     QDialog* m_sculptDlg = nullptr;
     std::vector<std::pair<QPointer<QWidget>, unsigned>> m_translatedDialogs;

@@ -41,6 +41,8 @@ public:
     /// Shows or hides the bars by the size of the current tab's pages (positions back to 0).
     void UpdateScrollBars();
 
+    QSize sizeHint() const override;
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -49,8 +51,6 @@ private:
     void OnInitDialog();
     /// Moves the pages and the tab control by the scroll position.
     void ScrollPages();
-    /// The client area left for the pages: the panel without the shown bars.
-    QSize ClientSize() const;
     bool PenTabShown() const;
 
     QTabBar* m_tab = nullptr; ///< child widgets
