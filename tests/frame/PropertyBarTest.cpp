@@ -10,6 +10,7 @@
 #include <marking/MarkParamDlg.h>
 #include <resources/FrameIds.h>
 #include <resources/PanelIds.h>
+#include <resources/PenParamIds.h>
 
 #include <AppDirectory.h>
 #include <VX_LayerManager.h>
@@ -197,6 +198,31 @@ TEST_F(PropertyBarTest, APanelSmallerThanThePenPagesScrollsThemByLineAndPage)
     panel.resize(pages + QSize(60, 60));
     EXPECT_TRUE(panel.GetVScrollBar()->isHidden());
     EXPECT_EQ(panel.GetMarkParamPage()->pos(), QPoint(1, 20));
+}
+
+TEST_F(PropertyBarTest, UserLevelZeroLocksThePenPageAndShowsPenZero)
+{
+    QPushButton* apply = nullptr;
+    for (QPushButton* b : Main()->GetMarkParamDlg()->findChildren<QPushButton*>())
+        if (b->property("controlId").toUInt() == IDC_PARAM_APPLY)
+            apply = b;
+    ASSERT_NE(apply, nullptr);
+    const int level = theApp.m_userLevel;
+    VX_Rectangle* r = AddRect(0, 0);
+    r->SetLayer(4, doc->GetLayerColor(4));
+    Select({r});
+    ASSERT_EQ(Main()->GetMarkParamDlg()->m_PenNo, 4);
+
+    theApp.m_userLevel = 0;
+    Main()->ShowBarsForUserLevel(0);
+    EXPECT_FALSE(apply->isEnabled());
+    EXPECT_EQ(Main()->GetMarkParamDlg()->m_PenNo, 0);
+    EXPECT_FALSE(Main()->IsControlBarVisible(ID_BAR_PEN));
+
+    theApp.m_userLevel = 2;
+    Main()->ShowBarsForUserLevel(2);
+    EXPECT_TRUE(apply->isEnabled());
+    theApp.m_userLevel = level;
 }
 
 using PropertyBarStartTest = AppFixture;
