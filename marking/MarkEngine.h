@@ -212,7 +212,8 @@ public:
     int m_EnOptimizeBitmap = 1;
     int m_EnJustifyFull = 1;
     int m_DotNum = 5;
-    int m_ReadySignal = 0; ///< output line 1-4 of the Ready signal, 0 none
+    std::atomic<int> m_ReadySignal{
+        0}; ///< output line 1-4 of the Ready signal, 0 none; the listen thread reads it
     int m_BusySignal = 0;
     int m_EndSignal = 0;
     int m_EndPulseWidth = 10; ///< ms
