@@ -16,15 +16,21 @@
 #include <QCoreApplication>
 #include <QMetaObject>
 #include <QPointer>
-#include <QThread>
+
+#include <pthread.h>
+#include <sched.h>
 
 #include <thread>
 
 namespace {
-/// Asks for real-time scheduling; a system that refuses it keeps the normal priority.
+/// Asks for real-time scheduling of this thread; a system that refuses it (no privilege)
+/// keeps the normal priority, which is no fault.
 void RaiseListenPriority()
 {
-    QThread::currentThread()->setPriority(QThread::TimeCriticalPriority);
+    sched_param param{};
+    param.sched_priority = sched_get_priority_max(SCHED_FIFO);
+    if (param.sched_priority > 0)
+        pthread_setschedparam(pthread_self(), SCHED_FIFO, &param);
 }
 
 /// F2 of the mark dialog with safety marking while it shows, else the main frame's F2 (which

@@ -151,3 +151,17 @@ TEST_F(ListenThreadTest, AFaultDuringARunStopsItOnceAndIsLoggedOnce)
     EXPECT_EQ(text.count("Laser or scanner fault."), 1);
     EXPECT_EQ(text.count("Laser or scanner fault: stop mark."), 1);
 }
+
+class ListenThreadStartTest : public AppFixture
+{
+};
+
+TEST_F(ListenThreadStartTest, WithoutAMainWindowTheThreadReportsAndEndsAtOnce)
+{
+    ASSERT_EQ(theApp.GetMainWnd(), nullptr);
+    EXPECT_EQ(ListenThreadProc(&theApp), 0);
+    EXPECT_EQ(g_bListenThreadEnded, 1);
+    Pump();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, QStringLiteral("Create listen thread failed!"));
+}
