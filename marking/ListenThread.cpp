@@ -61,8 +61,8 @@ void ReportStartFailure()
         QMetaObject::invokeMethod(
             app, [] { AfxMessageBox(QStringLiteral("Create listen thread failed!")); }, Qt::QueuedConnection);
 }
-} // namespace
-
+/// One poll of the inputs and the status. Ready is the Ready line's state, fault whether a
+/// laser or scanner fault is already known; both live in the thread between polls.
 void ListenPoll(bool& ready, bool& fault)
 {
     CMarkEngine* engine = GetMarkEngine();
@@ -108,6 +108,7 @@ void ListenPoll(bool& ready, bool& fault)
         engine->SetOutputBit(engine->m_ReadySignal, false);
     ready = false;
 }
+} // namespace
 
 int ListenThreadProc(CLumoraApp* app)
 {

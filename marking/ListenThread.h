@@ -13,10 +13,5 @@ class CLumoraApp;
 /// Thread procedure; returns 0.
 int ListenThreadProc(CLumoraApp* app);
 
-/// One poll of the inputs and the status (what the thread does every period). Ready is the
-/// Ready line's state, fault whether a laser or scanner fault is already known (both kept
-/// by the caller between polls). Listen thread, or a test's thread.
-void ListenPoll(bool& ready, bool& fault);
-
 /// The poll period.
 inline constexpr std::chrono::milliseconds kListenPeriod{10};
