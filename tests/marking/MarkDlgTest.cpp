@@ -9,6 +9,7 @@
 #include <Hostcfg.h>
 #include <IniFile.h>
 #include <LanguageText.h>
+#include <Stagefit.h>
 
 #include <QDialog>
 #include <QFile>
@@ -190,4 +191,26 @@ TEST_F(MarkDlgTest, AStopAtAnyMomentOfARunEndsIt)
         ASSERT_FALSE(engine->IsMarking()) << "round " << round << ": the stop was lost";
         EXPECT_EQ(engine->GetRunState(), CMarkEngine::RunState::Idle);
     }
+}
+
+TEST_F(MarkDlgTest, WithTheTableModuleTheTableGoesHomeBeforeBusyGoesOff)
+{
+    CStagefitSettings s = Stagefit::GetSettings();
+    s.tableModuleEnable = 1;
+    ASSERT_TRUE(Stagefit::SetSettings(s));
+    AddRect(0, 0, 10, 5, 0);
+    ASSERT_EQ(Mark(), 1);
+    RunToEnd();
+    s.tableModuleEnable = 0;
+    Stagefit::SetSettings(s);
+    const std::vector<BoardCallRecord> calls = board->Calls();
+    std::size_t home = calls.size(), busyOff = calls.size();
+    for (std::size_t i = 0; i < calls.size(); ++i) {
+        if (calls[i].name == "ReturnHome_X" && home == calls.size())
+            home = i;
+        if (calls[i].name == "UpdateOutputPortBits" && calls[i].args == "15 0 1")
+            busyOff = i;
+    }
+    ASSERT_LT(home, calls.size());
+    EXPECT_LT(home, busyOff);
 }
