@@ -7,6 +7,7 @@
 #include <app/LumoraApp.h>
 #include <frame/MainFrame.h>
 #include <resources/MarkIds.h>
+#include <resources/PenParamIds.h>
 #include <resources/Resource.h>
 
 #include <BoardApi.h>
@@ -115,7 +116,7 @@ bool CMarkPanelDlg::UpdateData(bool toMembers)
     bool ok = false;
     const int count = m_countEdit->text().trimmed().toInt(&ok);
     if (!ok) {
-        AfxMessageBox(m_countLabel->text() + QStringLiteral(" 请输入一个整数。"));
+        AfxMessageBox(m_countLabel->text() + QLatin1Char(' ') + GetLanguageText(IDS_ENTER_INTEGER));
         m_countEdit->setFocus();
         m_countEdit->selectAll();
         return false;

@@ -51,19 +51,6 @@ constexpr int kPenListHeight = 200;
 constexpr qint64 kMaxParamFileSize = 64 * 1024;
 constexpr const char* kDefaultParamName = "default";
 
-const LanguageTextEntry kPenParamTexts[] = {
-    {IDS_ENTER_NUMBER, "请输入一个数字。"},
-    {IDS_ENTER_INTEGER, "请输入一个整数。"},
-    {IDS_PARAM_NAME_INVALID,
-     "参数文件名无效：名称不能为空，不能超过100个字符，不能包含“/”、“\\”或控制字符，也不能是“.”或“..”。"},
-    {IDS_PARAM_FILE_EXISTS, "参数文件“%1”已存在，是否覆盖？"},
-    {IDS_PARAM_FILE_DELETE, "确定删除参数文件“%1”吗？"},
-    {IDS_PARAM_FILE_DAMAGED, "参数文件“%1”已损坏或不是笔参数文件，笔参数未改变。\n%2"},
-    {IDS_PARAM_FILE_READ_ERROR, "无法读取参数文件“%1”。"},
-    {IDS_PARAM_FILE_WRITE_ERROR, "无法写入参数文件“%1”：%2"},
-    {IDS_PARAM_FILE_DELETE_ERROR, "无法删除参数文件“%1”。"},
-};
-
 const MenuDef kPenListMenu{nullptr,
                            0,
                            {{"PenList",
@@ -150,7 +137,6 @@ QString NumberText(double v)
 
 CMarkParamDlg::CMarkParamDlg(QWidget* parent) : QWidget(parent)
 {
-    AddDefaultLanguageTexts(kPenParamTexts);
     RegisterMenuResource(IDR_PEN_LIST_MENU, &kPenListMenu);
 
     m_penList = WithId(new CColorListCtrl(3, this), IDC_PARAM_PEN_LIST);
@@ -393,8 +379,10 @@ void CMarkParamDlg::ShowPen(int pen)
     const int selected = m_penList->GetSelectedRow();
     if (selected >= 0 && selected != pen)
         m_penList->SelectRow(selected, false);
-    if (IsListedPen(pen))
+    if (IsListedPen(pen)) {
         m_penList->SelectRow(pen, true);
+        m_penList->EnsureVisible(pen);
+    }
     const auto index = static_cast<std::size_t>(pen);
     m_UseDefault = pens->GetLayerProperty()[index].m_useDefault != 0 ? 1 : 0;
     if (m_UseDefault)

@@ -61,7 +61,7 @@ enum NameDialogButtonId : int
     IDC_NAME_CANCEL = 2,
 };
 
-// --- texts of the pen-parameter tab, added to the default table by the tab ---
+// --- texts of the pen-parameter tab and its number fields (in the default string table) ---
 enum PenParamStringId : unsigned
 {
     IDS_ENTER_NUMBER = 63410,

@@ -1,5 +1,6 @@
 #include "StringTable.h"
 
+#include "PenParamIds.h"
 #include "Resource.h"
 
 namespace {
@@ -56,6 +57,16 @@ const LanguageTextEntry kStrings[] = {
     {IDS_PEN_ON, "开"},
     {IDS_PEN_OFF, "关"},
     {IDS_RANGE_IS, "的范围是:"},
+    {IDS_ENTER_NUMBER, "请输入一个数字。"},
+    {IDS_ENTER_INTEGER, "请输入一个整数。"},
+    {IDS_PARAM_NAME_INVALID,
+     "参数文件名无效：名称不能为空，不能超过100个字符，不能包含“/”、“\\”或控制字符，也不能是“.”或“..”。"},
+    {IDS_PARAM_FILE_EXISTS, "参数文件“%1”已存在，是否覆盖？"},
+    {IDS_PARAM_FILE_DELETE, "确定删除参数文件“%1”吗？"},
+    {IDS_PARAM_FILE_DAMAGED, "参数文件“%1”已损坏或不是笔参数文件，笔参数未改变。\n%2"},
+    {IDS_PARAM_FILE_READ_ERROR, "无法读取参数文件“%1”。"},
+    {IDS_PARAM_FILE_WRITE_ERROR, "无法写入参数文件“%1”：%2"},
+    {IDS_PARAM_FILE_DELETE_ERROR, "无法删除参数文件“%1”。"},
     {ID_INDICATOR_XY, "X:0.000 Y:0.000"},
     {ID_INDICATOR_TOTAL_TIME, "Total Time: 0:0:0:000"},
     {ID_INDICATOR_LAST_TIME, "Last Time: 0:0:0:000"},
@@ -94,4 +105,7 @@ const LanguageTextEntry kStrings[] = {
 
 } // namespace
 
-std::span<const LanguageTextEntry> GetDefaultStringTable() { return kStrings; }
+std::span<const LanguageTextEntry> GetDefaultStringTable()
+{
+    return kStrings;
+}

@@ -496,6 +496,10 @@ void CSimBoard::SetOutputsLocked(std::uint8_t value, std::int64_t at)
         m_outputHistory.pop_front();
     m_outputHistory.push_back(BoardOutputChange{at, value});
     WriteLine("OUT " + std::to_string(value));
+    // A script watching the file waits for Busy and End: they reach it at once, not with the
+    // next list.
+    if (m_recordFile.is_open())
+        m_recordFile.flush();
 }
 
 bool CSimBoard::GetLaserAndScannerStatus(int* laser, int* scanner)

@@ -255,6 +255,12 @@ bool CColorListCtrl::SelectRow(int row, bool select)
     return true;
 }
 
+void CColorListCtrl::EnsureVisible(int row)
+{
+    if (QTreeWidgetItem* item = topLevelItem(row))
+        scrollToItem(item);
+}
+
 void CColorListCtrl::RepaintSelection()
 {
     QRegion region;

@@ -55,6 +55,8 @@ public:
 
     void InvalidateRow(int row, bool erase);
     bool SelectRow(int row, bool select);
+    /// Scrolls the row into view (also while the list is hidden, for when it shows).
+    void EnsureVisible(int row);
     void RepaintSelection();
 
     int GetItemCount() const;

@@ -10,11 +10,21 @@
 #include <gtest/gtest.h>
 
 #include <QString>
+#include <QWidget>
 
 #include <deque>
 #include <vector>
 
 class CMainFrame;
+
+/// The child of the page that carries the control id (null when there is none).
+template <typename T> T* FindControl(QWidget* page, int id)
+{
+    for (T* w : page->findChildren<T*>())
+        if (w->property("controlId").toInt() == id)
+            return w;
+    return nullptr;
+}
 
 class AppFixture : public ::testing::Test
 {

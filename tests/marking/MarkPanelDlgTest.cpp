@@ -13,14 +13,6 @@
 #include <cstdint>
 
 namespace {
-template <typename T> T* Control(QWidget* page, int id)
-{
-    for (T* w : page->findChildren<T*>())
-        if (w->property("controlId").toInt() == id)
-            return w;
-    return nullptr;
-}
-
 /// Board time of every list the run made, in whole ms as the board reports each.
 std::uint64_t ListMs(const std::vector<BoardListRecord>& lists)
 {
@@ -49,8 +41,8 @@ TEST(MarkPanelTime, HoursAreNotLimitedAndTheRestIsPadded)
 class MarkPanelTest : public MarkRunFixture
 {
 protected:
-    QLineEdit* Edit(int id) const { return Control<QLineEdit>(panel, id); }
-    QPushButton* Button(int id) const { return Control<QPushButton>(panel, id); }
+    QLineEdit* Edit(int id) const { return FindControl<QLineEdit>(panel, id); }
+    QPushButton* Button(int id) const { return FindControl<QPushButton>(panel, id); }
     QString Pane(int pane) const { return Main()->GetStatusBar()->GetPaneText(pane); }
 };
 
@@ -140,7 +132,7 @@ TEST_F(MarkPanelTest, CountedRunCountsItsRepetitionsAndTheTotalGrowsOverRuns)
 TEST_F(MarkPanelTest, LoopCheckMarksUntilStopAndClearingKeepsCounting)
 {
     AddRect(0, 0, 10, 5, 0);
-    Control<QCheckBox>(panel, IDC_CONTINUOUS_MARK)->setChecked(true);
+    FindControl<QCheckBox>(panel, IDC_CONTINUOUS_MARK)->setChecked(true);
     Button(IDC_PANEL_MARK)->click();
     ASSERT_TRUE(engine->IsMarking());
     ASSERT_TRUE(WaitFor([&] { return panel->m_MarkCounter >= 3; }, 5.0));

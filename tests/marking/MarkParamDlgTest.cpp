@@ -97,13 +97,7 @@ protected:
         laser.maxCurrent = maxCurrent;
         ASSERT_TRUE(Beamset::SetSettings(laser));
     }
-    template <class W> W* Control(int id) const
-    {
-        for (W* w : page->findChildren<W*>())
-            if (w->property("controlId").toInt() == id)
-                return w;
-        return nullptr;
-    }
+    template <class W> W* Control(int id) const { return FindControl<W>(page, id); }
     QLineEdit* Edit(int id) const { return Control<QLineEdit>(id); }
     VX_LayerManager& Pens() { return doc->GetLayerManager(); }
     MarkParameters& Params(int pen) { return Pens().GetMarkParameters()[std::size_t(pen)]; }

@@ -93,6 +93,15 @@ TEST_F(SimBoardFilesTest, RecordFileHasOneLinePerExecutedCommand)
                                           "LIST PREVIEW\nPEN 0\nBITMAP 3\nEND STOPPED\n");
 }
 
+TEST_F(SimBoardFilesTest, OutputChangesReachTheRecordFileAtOnce)
+{
+    // Busy going off after a run is written while the board still runs, not with the next list.
+    ASSERT_EQ(board->UpdateOutputPortBits(0x0F, 0x02, 0), 2);
+    EXPECT_EQ(dir.Read("record.txt"), "OUT 2\n");
+    ASSERT_EQ(board->UpdateOutputPortBits(0x0F, 0, 0x02), 0);
+    EXPECT_EQ(dir.Read("record.txt"), "OUT 2\nOUT 0\n");
+}
+
 TEST_F(SimBoardFilesTest, AxisAndInputLinesAndThePicture)
 {
     board->SetInput(1, true);

@@ -1,0 +1,59 @@
+// An operator's way through a job: a pen changed in the pen tab and applied marks at the new
+// speed on the next F2.
+#include "MarkRunFixture.h"
+
+#include <marking/MarkParamDlg.h>
+#include <resources/FrameIds.h>
+#include <resources/PenParamIds.h>
+
+#include <ColorListCtrl.h>
+
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+std::int64_t LastListNs(const CSimBoard& board)
+{
+    const std::vector<BoardListRecord> lists = board.Lists();
+    return lists.empty() ? -1 : lists.back().endNs - lists.back().startNs;
+}
+} // namespace
+
+class OperatorRunTest : public MarkRunFixture
+{
+protected:
+    CMarkParamDlg* PenPage() const { return Main()->GetMarkParamDlg(); }
+    /// Clicks the pen's row, types the speed, presses Apply.
+    void ApplySpeed(int pen, const char* speed)
+    {
+        CColorListCtrl* list = PenPage()->GetPenList();
+        list->SelectRow(pen, true);
+        list->onClick(pen, 0);
+        FindControl<QLineEdit>(PenPage(), IDC_PARAM_SPEED)->setText(QString::fromLatin1(speed));
+        FindControl<QPushButton>(PenPage(), IDC_PARAM_APPLY)->click();
+    }
+    std::int64_t MarkWithF2()
+    {
+        Main()->OnHotKey(ID_HOTKEY_MARK);
+        EXPECT_TRUE(engine->IsMarking());
+        RunToEnd(1.0);
+        return LastListNs(*board);
+    }
+};
+
+TEST_F(OperatorRunTest, AppliedPenSpeedIsWhatTheNextRunMarksWith)
+{
+    ASSERT_NE(PenPage(), nullptr);
+    AddRect(0, 0, 20, 20, 1); // 80 mm of vectors on pen 1
+    ApplySpeed(1, "1000");
+    EXPECT_TRUE(boxes.empty()) << boxes.front().text.toStdString();
+    const std::int64_t fast = MarkWithF2();
+    EXPECT_EQ(board->Downloads().pens[1].values.markSpeed, 1000.0);
+
+    ApplySpeed(1, "100");
+    EXPECT_TRUE(doc->IsModified());
+    const std::int64_t slow = MarkWithF2();
+    EXPECT_EQ(board->Downloads().pens[1].values.markSpeed, 100.0);
+    // 80 mm take 80 ms at 1000 mm/s and 800 ms at 100 mm/s, delays aside.
+    EXPECT_GT(slow - fast, 650'000'000) << "fast " << fast << " ns, slow " << slow << " ns";
+}
