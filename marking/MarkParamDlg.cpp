@@ -1,5 +1,6 @@
 #include "MarkParamDlg.h"
 
+#include "AdvMarkParamDlg.h"
 #include "NameDlg.h"
 
 #include <app/Globals.h>
@@ -167,8 +168,6 @@ CMarkParamDlg::CMarkParamDlg(QWidget* parent) : QWidget(parent)
     m_countEdit = WithId(new QLineEdit(this), IDC_PARAM_COUNT);
     m_advanced = WithId(new QPushButton(QStringLiteral("高级"), this), IDC_PARAM_ADVANCED);
     m_apply = WithId(new QPushButton(QStringLiteral("应用"), this), IDC_PARAM_APPLY);
-    // The advanced pen dialog is not part of this build.
-    m_advanced->setEnabled(false);
 
     auto* speedUnit = new QLabel(QStringLiteral("mm/s"), this);
     speedUnit->setProperty("unitLabel", true);
@@ -399,7 +398,7 @@ void CMarkParamDlg::EnableByUserLevel(int pen)
     const bool enable = theApp.m_userLevel >= 1;
     for (QWidget* w : std::initializer_list<QWidget*>{m_penEdit, m_speedEdit, m_frequencyEdit, m_currentEdit,
                                                       m_energyEdit, m_apply, m_paramFiles, m_saveAs, m_delete,
-                                                      m_setDefault, m_countEdit, m_useDefault})
+                                                      m_setDefault, m_advanced, m_countEdit, m_useDefault})
         w->setEnabled(enable);
     // The fields a pen's laser type, bitmap flag or use default keep off stay off.
     const VX_LayerManager* pens = GetActiveLayerManager();
@@ -569,7 +568,33 @@ bool CMarkParamDlg::OnApply()
     return true;
 }
 
-void CMarkParamDlg::OnAdvanced() {}
+void CMarkParamDlg::OnAdvanced()
+{
+    CLumoraDoc* doc = ActiveDoc();
+    if (!doc)
+        return;
+    VX_LayerManager& pens = doc->GetLayerManager();
+    const int pen = pens.GetCurrentLayer();
+    if (pen < 0 || pen >= VX_LayerManager::PenCount) {
+        AfxMessageBox(IDS_PEN_ABOVE_LARGEST);
+        return;
+    }
+    const int shownBefore = m_PenNo;
+    CAdvMarkParamDlg dlg(this);
+    dlg.LoadFromPen(pens, pen);
+    if (dlg.DoModal() != IDOK) {
+        ShowPen(shownBefore);
+        return;
+    }
+    // The dialog's OK accepts only a pen text naming a pen 0..254.
+    const int chosen = dlg.PenFromText();
+    const int laserType = Beamset::GetLaserType();
+    if (dlg.StoreIntoPen(pens, chosen, laserType))
+        MarkModified();
+    pens.SetCurrentLayer(chosen);
+    ShowPen(chosen);
+    CAdvMarkParamDlg::DownloadPen(*doc, chosen, laserType);
+}
 
 // --- pen list ---
 

@@ -55,7 +55,8 @@ public:
     /// Button 1051: checks and stores the values into the current pen and downloads the pens;
     /// false when nothing was stored.
     bool OnApply();
-    /// Button 1050: the advanced pen dialog is not part of this build; the button stays disabled.
+    /// Button 1050: the advanced pen dialog for the current pen; on OK its pen is stored,
+    /// shown and downloaded, on Cancel the pen shown before is shown again.
     void OnAdvanced();
     void OnClickPenList(int row);
     /// A new row selected: its pen becomes the current pen.

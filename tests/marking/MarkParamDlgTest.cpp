@@ -486,7 +486,7 @@ TEST_F(MarkParamDlgTest, UserLevelZeroShowsValuesButAllowsNoChange)
     theApp.m_userLevel = 1;
     page->EnableByUserLevel(3);
     EXPECT_TRUE(Edit(IDC_PARAM_SPEED)->isEnabled());
-    EXPECT_FALSE(Control<QPushButton>(IDC_PARAM_ADVANCED)->isEnabled());
+    EXPECT_TRUE(Control<QPushButton>(IDC_PARAM_ADVANCED)->isEnabled());
     page->OnRclickPenList(3, QPoint());
     EXPECT_EQ(menusShown, 1);
     EXPECT_EQ(Props(3).m_onOff, 0);
