@@ -8,10 +8,12 @@
 #include <resources/PenParamIds.h>
 
 #include <Beamset.h>
+#include <DisplayUnit.h>
 #include <LanguageText.h>
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -39,6 +41,7 @@ protected:
     void TearDown() override
     {
         CAdvMarkParamDlg::SetAnswerer({});
+        SetUnit(UNIT_MM);
         Beamset::SetSettings(savedLaser);
         theApp.m_userLevel = savedLevel;
         if (ownPage) {
@@ -548,4 +551,30 @@ TEST_F(AdvMarkParamDlgTest, UserLevelZeroLocksTheAdvancedButton)
     theApp.m_userLevel = 1;
     page->EnableByUserLevel(0);
     EXPECT_TRUE(advanced->isEnabled());
+}
+
+TEST_F(AdvMarkParamDlgTest, LengthsAndSpeedsShowInTheDisplayUnitAndAreStoredInMillimetres)
+{
+    SetLaser(0);
+    MakeDistinct(1);
+    MakeCurrent(1);
+    SetUnit(UNIT_INCH);
+    OpenAdvanced([&](CAdvMarkParamDlg& dlg) {
+        EXPECT_EQ(Edit(dlg, IDC_ADV_JUMP_SPEED)->text(), "136.07283");
+        EXPECT_DOUBLE_EQ(dlg.m_MarkSpeed, 1234.5 / 25.4) << "the bitmap group reloads it unrounded";
+        int units = 0;
+        for (QLabel* unit : dlg.findChildren<QLabel*>()) {
+            if (unit->property("controlId").toInt() == IDC_ADV_UNIT_LABEL) {
+                EXPECT_EQ(unit->text(), "inch");
+                ++units;
+            }
+        }
+        EXPECT_EQ(units, 3) << "mark speed, jump speed, wobble amplitude";
+        Type(dlg,
+             {{IDC_ADV_MARK_SPEED, "10"}, {IDC_ADV_JUMP_SPEED, "20"}, {IDC_ADV_WOBBLE_AMPLITUDE, "0.01"}});
+        dlg.OnOK();
+    });
+    EXPECT_DOUBLE_EQ(Params(1).m_markSpeed, 254.0);
+    EXPECT_DOUBLE_EQ(Params(1).m_jumpSpeed, 508.0);
+    EXPECT_DOUBLE_EQ(Props(1).m_wobbleAmplitude, 0.254);
 }
