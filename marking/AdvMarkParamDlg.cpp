@@ -1,5 +1,7 @@
 #include "AdvMarkParamDlg.h"
 
+#include "PenFieldText.h"
+
 #include <app/Globals.h>
 #include <app/LumoraApp.h>
 #include <document/LumoraDoc.h>
@@ -42,23 +44,12 @@ template <class W> W* WithId(W* w, int id)
     return w;
 }
 
-/// Both limits are allowed values; NaN lies in no range.
-bool InRange(double v, double lo, double hi)
-{
-    return v >= lo && v <= hi;
-}
-
-/// The field's label as the dialog shows it, "的范围是:" and the limits.
-void RangeMessage(const QLabel* label, const QString& limits)
-{
-    AfxMessageBox(label->text() + QLatin1Char(' ') + GetLanguageText(IDS_RANGE_IS) + limits);
-}
-
 bool CheckDouble(double v, double lo, double hi, const QLabel* label, int loDecimals, int hiDecimals)
 {
     if (InRange(v, lo, hi))
         return true;
-    RangeMessage(label, FormatFixedQ(lo, loDecimals) + QStringLiteral("--") + FormatFixedQ(hi, hiDecimals));
+    AfxMessageBox(
+        RangeText(label, FormatFixedQ(lo, loDecimals) + QStringLiteral("--") + FormatFixedQ(hi, hiDecimals)));
     return false;
 }
 
@@ -66,34 +57,8 @@ bool CheckInt(int v, int lo, int hi, const QLabel* label)
 {
     if (v >= lo && v <= hi)
         return true;
-    RangeMessage(label, QStringLiteral("%1--%2").arg(lo).arg(hi));
+    AfxMessageBox(RangeText(label, QStringLiteral("%1--%2").arg(lo).arg(hi)));
     return false;
-}
-
-/// A number the member can take; a message and the edit focused when the text is none.
-template <class T> bool ParseNumber(QLineEdit* edit, T& value)
-{
-    bool ok = false;
-    const QString text = edit->text().trimmed();
-    T v{};
-    if constexpr (std::is_same_v<T, int>)
-        v = text.toInt(&ok);
-    else
-        v = text.toDouble(&ok);
-    // "nan" and "inf" are no values an operator means.
-    if (!ok || !std::isfinite(static_cast<double>(v))) {
-        AfxMessageBox(std::is_same_v<T, int> ? IDS_ENTER_INTEGER : IDS_ENTER_NUMBER);
-        edit->setFocus();
-        edit->selectAll();
-        return false;
-    }
-    value = v;
-    return true;
-}
-
-QString NumberText(double v)
-{
-    return QString::number(v, 'g', 15);
 }
 
 double Rounded(double v)
@@ -313,7 +278,7 @@ bool CAdvMarkParamDlg::CheckPenText()
 {
     if (PenFromText() >= 0)
         return true;
-    RangeMessage(m_penLabel, QStringLiteral("0--%1").arg(VX_LayerManager::ListedPenCount - 1));
+    AfxMessageBox(RangeText(m_penLabel, QStringLiteral("0--%1").arg(VX_LayerManager::ListedPenCount - 1)));
     m_penList->setFocus();
     return false;
 }
@@ -523,8 +488,8 @@ int CAdvMarkParamDlg::CheckParams(int laserType)
     const auto frequency = [&](int decimals) {
         if (m_Frequency > 0.0 && InRange(m_Frequency, freqMin, freqMax))
             return true;
-        RangeMessage(m_frequency.label, FormatFixedQ(freqMin, decimals) + QStringLiteral("--") +
-                                            FormatFixedQ(freqMax, decimals));
+        AfxMessageBox(RangeText(m_frequency.label, FormatFixedQ(freqMin, decimals) + QStringLiteral("--") +
+                                                       FormatFixedQ(freqMax, decimals)));
         return false;
     };
     const double maxCurrent = Beamset::GetMaxCurrent();

@@ -1,5 +1,7 @@
 #include "MarkParamDlg.h"
 
+#include "PenFieldText.h"
+
 #include "AdvMarkParamDlg.h"
 #include "NameDlg.h"
 
@@ -88,16 +90,6 @@ public:
     }
 };
 
-bool InRange(double v, double lo, double hi)
-{
-    return v >= lo && v <= hi; // false for NaN as well
-}
-
-QString RangeText(const QLabel* label, const QString& limits)
-{
-    return label->text() + QLatin1Char(' ') + GetLanguageText(IDS_RANGE_IS) + limits;
-}
-
 QString Limits(double lo, double hi, int decimals)
 {
     return FormatFixedQ(lo, decimals) + QStringLiteral("--") + FormatFixedQ(hi, decimals);
@@ -106,32 +98,6 @@ QString Limits(double lo, double hi, int decimals)
 bool IsListedPen(int pen)
 {
     return pen >= 0 && pen < VX_LayerManager::ListedPenCount;
-}
-
-/// Reads a number the way the edit's member needs it; a message and the edit focused when the
-/// text is none.
-template <class T> bool ParseNumber(QLineEdit* edit, T& value)
-{
-    bool ok = false;
-    const QString text = edit->text().trimmed();
-    T v{};
-    if constexpr (std::is_same_v<T, int>)
-        v = text.toInt(&ok);
-    else
-        v = text.toDouble(&ok);
-    if (!ok) {
-        AfxMessageBox(std::is_same_v<T, int> ? IDS_ENTER_INTEGER : IDS_ENTER_NUMBER);
-        edit->setFocus();
-        edit->selectAll();
-        return false;
-    }
-    value = v;
-    return true;
-}
-
-QString NumberText(double v)
-{
-    return QString::number(v, 'g', 15);
 }
 
 } // namespace

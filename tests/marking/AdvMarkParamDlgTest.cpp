@@ -29,11 +29,7 @@ protected:
         if (HasFatalFailure())
             return;
         page = Main()->GetMarkParamDlg();
-        if (!page) {
-            ownPage = std::make_unique<CMarkParamDlg>();
-            page = ownPage.get();
-            Main()->SetPanelPages(Main()->GetPropertyBarDlg(), Main()->GetMarkPanelDlg(), page);
-        }
+        ASSERT_NE(page, nullptr);
         savedLaser = Beamset::GetSettings();
         savedLevel = theApp.m_userLevel;
         theApp.m_userLevel = 2;
@@ -44,10 +40,6 @@ protected:
         SetUnit(UNIT_MM);
         Beamset::SetSettings(savedLaser);
         theApp.m_userLevel = savedLevel;
-        if (ownPage) {
-            Main()->SetPanelPages(Main()->GetPropertyBarDlg(), Main()->GetMarkPanelDlg(), nullptr);
-            ownPage.reset();
-        }
         MarkRunFixture::TearDown();
     }
 
@@ -100,7 +92,6 @@ protected:
     }
 
     CMarkParamDlg* page = nullptr;
-    std::unique_ptr<CMarkParamDlg> ownPage;
     CBeamsetSettings savedLaser;
     int savedLevel = 2;
 };

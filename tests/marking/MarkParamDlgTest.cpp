@@ -54,11 +54,7 @@ protected:
         doc = GetActiveDoc();
         ASSERT_NE(doc, nullptr);
         page = Main()->GetMarkParamDlg();
-        if (!page) {
-            ownPage = std::make_unique<CMarkParamDlg>();
-            page = ownPage.get();
-            Main()->SetPanelPages(Main()->GetPropertyBarDlg(), Main()->GetMarkPanelDlg(), page);
-        }
+        ASSERT_NE(page, nullptr);
         savedLaser = Beamset::GetSettings();
         savedLevel = theApp.m_userLevel;
         theApp.m_userLevel = 2;
@@ -81,10 +77,6 @@ protected:
         CMarkParamDlg::SetPopupMenuAnswerer({});
         Beamset::SetSettings(savedLaser);
         theApp.m_userLevel = savedLevel;
-        if (ownPage) {
-            Main()->SetPanelPages(Main()->GetPropertyBarDlg(), Main()->GetMarkPanelDlg(), nullptr);
-            ownPage.reset();
-        }
         AppFixture::TearDown();
     }
 
@@ -135,7 +127,6 @@ protected:
     std::shared_ptr<CSimBoard> board;
     CLumoraDoc* doc = nullptr;
     CMarkParamDlg* page = nullptr;
-    std::unique_ptr<CMarkParamDlg> ownPage;
     CBeamsetSettings savedLaser;
     int savedLevel = 2;
     std::deque<QString> names;

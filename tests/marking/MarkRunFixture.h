@@ -52,9 +52,6 @@ protected:
         engine->SetStopWait(5s);
         engine->m_BusySignal = 1;
         CMarkDlg::SetModalRunner([](CMarkDlg&) {});
-        if (!Main()->GetMarkPanelDlg()) // until the property panel makes it
-            Main()->SetPanelPages(Main()->GetPropertyBarDlg(), new CMarkPanelDlg(Main()),
-                                  Main()->GetMarkParamDlg());
         panel = engine->GetMarkPanel();
         ASSERT_NE(panel, nullptr);
         panel->m_OverallCount = 1;

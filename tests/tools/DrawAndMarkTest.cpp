@@ -35,8 +35,6 @@ protected:
         engine->SetPollIntervals(50us, 50us);
         engine->SetStopWait(5s);
         CMarkDlg::SetModalRunner([](CMarkDlg&) {});
-        if (!Main()->GetMarkPanelDlg()) // until the property panel makes it
-            Main()->SetPanelPages(Main()->GetPropertyBarDlg(), new CMarkPanelDlg(Main()), Main()->GetMarkParamDlg());
         CMarkPanelDlg* panel = engine->GetMarkPanel();
         ASSERT_NE(panel, nullptr);
         panel->m_OverallCount = 1;
