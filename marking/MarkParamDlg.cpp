@@ -54,16 +54,6 @@ constexpr int kPenListHeight = 200;
 constexpr qint64 kMaxParamFileSize = 64 * 1024;
 constexpr const char* kDefaultParamName = "default";
 
-const MenuDef kPenListMenu{nullptr,
-                           0,
-                           {{"PenList",
-                             0,
-                             {{"修改颜色", ID_PEN_CHANGE_COLOR, {}},
-                              {"应用到选中对象", ID_PEN_APPLY_TO_SELECTION, {}},
-                              {"开/关", ID_PEN_TOGGLE_ON_OFF, {}},
-                              {"全开", ID_PEN_ALL_ON, {}},
-                              {"全关", ID_PEN_ALL_OFF, {}}}}}};
-
 CMarkParamDlg::PopupMenuAnswerer& popupAnswerer()
 {
     static CMarkParamDlg::PopupMenuAnswerer a;
@@ -104,7 +94,6 @@ bool IsListedPen(int pen)
 
 CMarkParamDlg::CMarkParamDlg(QWidget* parent) : QWidget(parent)
 {
-    RegisterMenuResource(IDR_PEN_LIST_MENU, &kPenListMenu);
 
     m_penList = WithId(new CColorListCtrl(3, this), IDC_PARAM_PEN_LIST);
     auto* combo = new CParamFileCombo(this);
