@@ -299,8 +299,12 @@ bool CMarkEngine::RunOnUiThread(const std::function<void()>& work)
         app,
         [request, work] {
             std::lock_guard lock(request->mutex);
-            if (request->cancelled)
+            // A stop that came first abandons the request, whether or not the worker has
+            // seen it yet.
+            if (request->cancelled || g_bStopRequest) {
+                request->cancelled = true;
                 return;
+            }
             work();
             request->done = true;
         },
