@@ -401,6 +401,12 @@ void CMainFrame::updateBarButtons()
             }
         }
     }
+    if (m_penBar && m_penBar->isVisible())
+        for (int pen = 0; pen < kPenButtonCount; ++pen) {
+            CCmdUI ui(IDC_PEN_BUTTON_0 + static_cast<unsigned>(pen));
+            const bool known = RouteUpdate(ui);
+            m_penBar->GetPenButton(pen)->setEnabled(known && ui.m_enabled);
+        }
 }
 
 void CMainFrame::updateSleepInhibitor()

@@ -3,8 +3,10 @@
 #include "MarkAreaLayout.h"
 
 #include <app/Globals.h>
+#include <app/LumoraApp.h>
 #include <document/LumoraDoc.h>
 #include <marking/MarkEngine.h>
+#include <resources/PanelIds.h>
 #include <resources/Resource.h>
 #include <tools/VX_Action.h>
 
@@ -37,11 +39,17 @@ CLumoraView::CLumoraView()
     RegisterToolCommands();
     OnCommand(ID_RUN_PREVIEW, [] { GetMarkEngine()->TogglePreview(); });
     OnCommand(ID_RUN_MARK, [] { GetMarkEngine()->Mark(); });
+    // The pen bar's buttons: usable with a document, never at user level 0.
+    for (unsigned id = IDC_PEN_BUTTON_0; id <= IDC_PEN_BUTTON_7; ++id)
+        OnUpdateCommand(id, [this](CCmdUI& ui) { ui.Enable(GetDocument() && theApp.m_userLevel != 0); });
 }
 
 CLumoraView::~CLumoraView() = default;
 
-CLumoraDoc* CLumoraView::GetDocument() const { return dynamic_cast<CLumoraDoc*>(CView::GetDocument()); }
+CLumoraDoc* CLumoraView::GetDocument() const
+{
+    return dynamic_cast<CLumoraDoc*>(CView::GetDocument());
+}
 
 void CLumoraView::OnCreate()
 {
@@ -62,14 +70,29 @@ void CLumoraView::OnCreate()
         connect(bar, &QAbstractSlider::actionTriggered, this, [this, bar, horizontal](int action) {
             int code = -1;
             switch (action) {
-            case QAbstractSlider::SliderSingleStepSub: code = CVXZoom::LineLeft; break;
-            case QAbstractSlider::SliderSingleStepAdd: code = CVXZoom::LineRight; break;
-            case QAbstractSlider::SliderPageStepSub: code = CVXZoom::PageLeft; break;
-            case QAbstractSlider::SliderPageStepAdd: code = CVXZoom::PageRight; break;
-            case QAbstractSlider::SliderToMinimum: code = CVXZoom::Left; break;
-            case QAbstractSlider::SliderToMaximum: code = CVXZoom::Right; break;
-            case QAbstractSlider::SliderMove: code = CVXZoom::ThumbTrack; break;
-            default: return;
+            case QAbstractSlider::SliderSingleStepSub:
+                code = CVXZoom::LineLeft;
+                break;
+            case QAbstractSlider::SliderSingleStepAdd:
+                code = CVXZoom::LineRight;
+                break;
+            case QAbstractSlider::SliderPageStepSub:
+                code = CVXZoom::PageLeft;
+                break;
+            case QAbstractSlider::SliderPageStepAdd:
+                code = CVXZoom::PageRight;
+                break;
+            case QAbstractSlider::SliderToMinimum:
+                code = CVXZoom::Left;
+                break;
+            case QAbstractSlider::SliderToMaximum:
+                code = CVXZoom::Right;
+                break;
+            case QAbstractSlider::SliderMove:
+                code = CVXZoom::ThumbTrack;
+                break;
+            default:
+                return;
             }
             const int track = bar->sliderPosition();
             if (horizontal)

@@ -13,6 +13,7 @@
 #include <resources/PenParamIds.h>
 
 #include <AppDirectory.h>
+#include <CmdUI.h>
 #include <VX_LayerManager.h>
 
 #include <QDir>
@@ -48,6 +49,25 @@ protected:
     CPenBarDlg* PenBar() const { return Main()->GetPenBarDlg(); }
     CPropertyBarDlg* Panel() const { return Main()->GetPropertyBarDlg(); }
 };
+
+TEST_F(PropertyBarTest, PenButtonsAreUsableWithADocumentButNotAtUserLevelZeroOrWithoutOne)
+{
+    const auto enabled = [this](int pen) {
+        CCmdUI ui(IDC_PEN_BUTTON_0 + static_cast<unsigned>(pen));
+        return Main()->RouteUpdate(ui) && ui.m_enabled;
+    };
+    EXPECT_TRUE(enabled(0));
+    EXPECT_TRUE(enabled(7));
+    theApp.m_userLevel = 0;
+    EXPECT_FALSE(enabled(3));
+    theApp.m_userLevel = 2;
+
+    doc->RemoveView(&view);
+    theApp.CloseAllDocuments();
+    Pump();
+    doc = nullptr;
+    EXPECT_FALSE(enabled(3));
+}
 
 TEST_F(PropertyBarTest, PenButtonsShowThePenColoursAndTurnWhiteWithoutADocument)
 {
