@@ -18,42 +18,37 @@
 
 namespace {
 
-template <class W> W* WithId(W* w, unsigned id)
-{
-    w->setProperty("controlId", id);
-    return w;
-}
-
 constexpr unsigned kDefaultShownLimit = 100;
 
 } // namespace
 
 CLogSettingsDlg::CLogSettingsDlg(QWidget* parent)
-    : QDialog(parent), m_enable(WithId(new QCheckBox(QStringLiteral("启用"), this), IDC_LOG_ENABLE)),
-      m_folder(WithId(new QLineEdit(this), IDC_LOG_FOLDER)),
-      m_browse(WithId(new QPushButton(QStringLiteral("浏览..."), this), IDC_LOG_BROWSE)),
-      m_events(WithId(new QListWidget(this), IDC_LOG_EVENTS)),
-      m_limitEnable(WithId(new QCheckBox(QStringLiteral("启用行数限制"), this), IDC_LOG_LIMIT_ENABLE)),
-      m_limit(WithId(new QLineEdit(this), IDC_LOG_LIMIT))
+    : QDialog(parent), m_enable(WithControlId(new QCheckBox(QStringLiteral("启用"), this), IDC_LOG_ENABLE)),
+      m_folder(WithControlId(new QLineEdit(this), IDC_LOG_FOLDER)),
+      m_browse(WithControlId(new QPushButton(QStringLiteral("浏览..."), this), IDC_LOG_BROWSE)),
+      m_events(WithControlId(new QListWidget(this), IDC_LOG_EVENTS)),
+      m_limitEnable(WithControlId(new QCheckBox(QStringLiteral("启用行数限制"), this), IDC_LOG_LIMIT_ENABLE)),
+      m_limit(WithControlId(new QLineEdit(this), IDC_LOG_LIMIT))
 {
     setWindowTitle(QStringLiteral("日志设定"));
     m_limit->setValidator(new QIntValidator(0, 2147483647, m_limit));
     auto* buttons = new QDialogButtonBox(this);
-    WithId(buttons->addButton(QStringLiteral("确定"), QDialogButtonBox::AcceptRole), IDC_OK);
-    WithId(buttons->addButton(QStringLiteral("取消"), QDialogButtonBox::RejectRole), IDC_CANCEL);
+    WithControlId(buttons->addButton(QStringLiteral("确定"), QDialogButtonBox::AcceptRole), IDC_OK);
+    WithControlId(buttons->addButton(QStringLiteral("取消"), QDialogButtonBox::RejectRole), IDC_CANCEL);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
     auto* grid = new QGridLayout(this);
     grid->addWidget(m_enable, 0, 0, 1, 3);
-    grid->addWidget(WithId(new QLabel(QStringLiteral("日志文件夹"), this), IDC_LOG_FOLDER_LABEL), 1, 0);
+    grid->addWidget(WithControlId(new QLabel(QStringLiteral("日志文件夹"), this), IDC_LOG_FOLDER_LABEL), 1,
+                    0);
     grid->addWidget(m_folder, 1, 1);
     grid->addWidget(m_browse, 1, 2);
-    grid->addWidget(WithId(new QLabel(QStringLiteral("日志记录事件"), this), IDC_LOG_EVENTS_LABEL), 2, 0, 1,
-                    3);
+    grid->addWidget(WithControlId(new QLabel(QStringLiteral("日志记录事件"), this), IDC_LOG_EVENTS_LABEL), 2,
+                    0, 1, 3);
     grid->addWidget(m_events, 3, 0, 1, 3);
     grid->addWidget(m_limitEnable, 4, 0, 1, 3);
-    grid->addWidget(WithId(new QLabel(QStringLiteral("最大行数"), this), IDC_LOG_LIMIT_LABEL), 5, 0);
+    grid->addWidget(WithControlId(new QLabel(QStringLiteral("最大行数"), this), IDC_LOG_LIMIT_LABEL), 5, 0);
     grid->addWidget(m_limit, 5, 1, 1, 2);
     grid->addWidget(buttons, 6, 0, 1, 3);
 

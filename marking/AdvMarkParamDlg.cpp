@@ -38,12 +38,6 @@ CAdvMarkParamDlg::Answerer& answerer()
     return a;
 }
 
-template <class W> W* WithId(W* w, int id)
-{
-    w->setProperty("controlId", id);
-    return w;
-}
-
 bool CheckDouble(double v, double lo, double hi, const QLabel* label, int loDecimals, int hiDecimals)
 {
     if (InRange(v, lo, hi))
@@ -82,8 +76,8 @@ CAdvMarkParamDlg::Field CAdvMarkParamDlg::AddField(int row, int column, const ch
 {
     auto* grid = static_cast<QGridLayout*>(layout()->itemAt(0)->layout());
     Field f;
-    f.label = WithId(new QLabel(QString::fromUtf8(label), this), labelId);
-    f.edit = WithId(new QLineEdit(this), editId);
+    f.label = WithControlId(new QLabel(QString::fromUtf8(label), this), labelId);
+    f.edit = WithControlId(new QLineEdit(this), editId);
     grid->addWidget(f.label, row, column);
     grid->addWidget(f.edit, row, column + 1);
     auto* unitBox = new QHBoxLayout; // owned by the grid
@@ -110,7 +104,7 @@ CAdvMarkParamDlg::CAdvMarkParamDlg(QWidget* parent) : QDialog(parent)
     outer->addLayout(grid);
 
     m_penLabel = new QLabel(GetLanguageText(IDS_PEN_NUMBER) + QString::fromUtf8("："), this);
-    m_penList = WithId(new QComboBox(this), IDC_ADV_PEN);
+    m_penList = WithControlId(new QComboBox(this), IDC_ADV_PEN);
     m_penList->setEditable(true);
     m_penList->setInsertPolicy(QComboBox::NoInsert);
     grid->addWidget(m_penLabel, 0, 0);
@@ -144,10 +138,11 @@ CAdvMarkParamDlg::CAdvMarkParamDlg(QWidget* parent) : QDialog(parent)
     m_duty = AddField(row++, 3, "占空比：", IDC_ADV_DUTY_LABEL, IDC_ADV_DUTY, {"(%)"});
     m_current = AddField(row++, 3, "电流:", IDC_ADV_CURRENT_LABEL, IDC_ADV_CURRENT, {"A"});
     m_energy = AddField(row++, 3, "能量", IDC_ADV_ENERGY_LABEL, IDC_ADV_ENERGY, {"(%)"});
-    m_bitmapCheck = WithId(new QCheckBox(QString::fromUtf8("是否位图"), this), IDC_ADV_BITMAP);
+    m_bitmapCheck = WithControlId(new QCheckBox(QString::fromUtf8("是否位图"), this), IDC_ADV_BITMAP);
     grid->addWidget(m_bitmapCheck, row++, 3, 1, 3);
     m_dpi = AddField(row++, 3, "DPI:", IDC_ADV_DPI_LABEL, IDC_ADV_DPI, {});
-    m_wobbleCheck = WithId(new QCheckBox(QString::fromUtf8("线性展宽使能"), this), IDC_ADV_WOBBLE_ENABLE);
+    m_wobbleCheck =
+        WithControlId(new QCheckBox(QString::fromUtf8("线性展宽使能"), this), IDC_ADV_WOBBLE_ENABLE);
     grid->addWidget(m_wobbleCheck, row++, 3, 1, 3);
     m_wobbleAmplitude =
         AddField(row++, 3, "振幅:", IDC_ADV_WOBBLE_AMPLITUDE_LABEL, IDC_ADV_WOBBLE_AMPLITUDE, {"mm"});
@@ -156,9 +151,9 @@ CAdvMarkParamDlg::CAdvMarkParamDlg(QWidget* parent) : QDialog(parent)
 
     auto* buttons = new QHBoxLayout; // owned by the outer layout
     buttons->addStretch();
-    auto* apply = WithId(new QPushButton(QString::fromUtf8("应用"), this), IDC_ADV_APPLY);
-    auto* ok = WithId(new QPushButton(QString::fromUtf8("确定"), this), IDC_ADV_OK);
-    auto* cancel = WithId(new QPushButton(QString::fromUtf8("取消"), this), IDC_ADV_CANCEL);
+    auto* apply = WithControlId(new QPushButton(QString::fromUtf8("应用"), this), IDC_ADV_APPLY);
+    auto* ok = WithControlId(new QPushButton(QString::fromUtf8("确定"), this), IDC_ADV_OK);
+    auto* cancel = WithControlId(new QPushButton(QString::fromUtf8("取消"), this), IDC_ADV_CANCEL);
     for (QPushButton* b : {apply, ok, cancel}) {
         b->setAutoDefault(false);
         buttons->addWidget(b);

@@ -60,12 +60,6 @@ CMarkParamDlg::PopupMenuAnswerer& popupAnswerer()
     return a;
 }
 
-template <class W> W* WithId(W* w, int id)
-{
-    w->setProperty("controlId", id);
-    return w;
-}
-
 /// The drop-down of the parameter library lists the files each time it opens.
 class CParamFileCombo : public QComboBox
 {
@@ -95,34 +89,36 @@ bool IsListedPen(int pen)
 CMarkParamDlg::CMarkParamDlg(QWidget* parent) : QWidget(parent)
 {
 
-    m_penList = WithId(new CColorListCtrl(3, this), IDC_PARAM_PEN_LIST);
+    m_penList = WithControlId(new CColorListCtrl(3, this), IDC_PARAM_PEN_LIST);
     auto* combo = new CParamFileCombo(this);
     combo->onDropDown = [this] { OnDropDownParamFiles(); };
-    m_paramFiles = WithId(combo, IDC_PARAM_LIBRARY);
-    m_saveAs = WithId(new QPushButton(QStringLiteral("另存为"), this), IDC_PARAM_SAVE_AS);
-    m_delete = WithId(new QPushButton(QStringLiteral("删除"), this), IDC_PARAM_DELETE);
-    m_setDefault = WithId(new QPushButton(QStringLiteral("设为默认值"), this), IDC_PARAM_SET_DEFAULT);
-    m_useDefault = WithId(new QCheckBox(QStringLiteral("使用默认参数"), this), IDC_PARAM_USE_DEFAULT);
-    m_penEdit = WithId(new QLineEdit(this), IDC_PARAM_PEN);
+    m_paramFiles = WithControlId(combo, IDC_PARAM_LIBRARY);
+    m_saveAs = WithControlId(new QPushButton(QStringLiteral("另存为"), this), IDC_PARAM_SAVE_AS);
+    m_delete = WithControlId(new QPushButton(QStringLiteral("删除"), this), IDC_PARAM_DELETE);
+    m_setDefault = WithControlId(new QPushButton(QStringLiteral("设为默认值"), this), IDC_PARAM_SET_DEFAULT);
+    m_useDefault = WithControlId(new QCheckBox(QStringLiteral("使用默认参数"), this), IDC_PARAM_USE_DEFAULT);
+    m_penEdit = WithControlId(new QLineEdit(this), IDC_PARAM_PEN);
     m_penEdit->setReadOnly(true);
-    m_speedLabel = WithId(new QLabel(QStringLiteral("标刻速度："), this), IDC_PARAM_SPEED_LABEL);
-    m_speedEdit = WithId(new QLineEdit(this), IDC_PARAM_SPEED);
-    m_frequencyLabel = WithId(new QLabel(QStringLiteral("激光频率："), this), IDC_PARAM_FREQUENCY_LABEL);
-    m_frequencyEdit = WithId(new QLineEdit(this), IDC_PARAM_FREQUENCY);
-    m_pulseWidthLabel = WithId(new QLabel(QStringLiteral("脉冲宽度："), this), IDC_PARAM_PULSE_WIDTH_LABEL);
-    m_dutyLabel = WithId(new QLabel(QStringLiteral("占空比："), this), IDC_PARAM_DUTY_LABEL);
-    m_currentLabel = WithId(new QLabel(QStringLiteral("电流："), this), IDC_PARAM_CURRENT_LABEL);
+    m_speedLabel = WithControlId(new QLabel(QStringLiteral("标刻速度："), this), IDC_PARAM_SPEED_LABEL);
+    m_speedEdit = WithControlId(new QLineEdit(this), IDC_PARAM_SPEED);
+    m_frequencyLabel =
+        WithControlId(new QLabel(QStringLiteral("激光频率："), this), IDC_PARAM_FREQUENCY_LABEL);
+    m_frequencyEdit = WithControlId(new QLineEdit(this), IDC_PARAM_FREQUENCY);
+    m_pulseWidthLabel =
+        WithControlId(new QLabel(QStringLiteral("脉冲宽度："), this), IDC_PARAM_PULSE_WIDTH_LABEL);
+    m_dutyLabel = WithControlId(new QLabel(QStringLiteral("占空比："), this), IDC_PARAM_DUTY_LABEL);
+    m_currentLabel = WithControlId(new QLabel(QStringLiteral("电流："), this), IDC_PARAM_CURRENT_LABEL);
     m_pulseWidthUnit = new QLabel(QStringLiteral("us"), this);
     m_dutyUnit = new QLabel(QStringLiteral("(%)"), this);
     m_currentUnit = new QLabel(QStringLiteral("A"), this);
-    m_currentEdit = WithId(new QLineEdit(this), IDC_PARAM_CURRENT);
-    m_energyLabel = WithId(new QLabel(QStringLiteral("能量"), this), IDC_PARAM_ENERGY_LABEL);
+    m_currentEdit = WithControlId(new QLineEdit(this), IDC_PARAM_CURRENT);
+    m_energyLabel = WithControlId(new QLabel(QStringLiteral("能量"), this), IDC_PARAM_ENERGY_LABEL);
     m_energyUnit = new QLabel(QStringLiteral("(%)"), this);
-    m_energyEdit = WithId(new QLineEdit(this), IDC_PARAM_ENERGY);
-    m_countLabel = WithId(new QLabel(QStringLiteral("标刻次数:"), this), IDC_PARAM_COUNT_LABEL);
-    m_countEdit = WithId(new QLineEdit(this), IDC_PARAM_COUNT);
-    m_advanced = WithId(new QPushButton(QStringLiteral("高级"), this), IDC_PARAM_ADVANCED);
-    m_apply = WithId(new QPushButton(QStringLiteral("应用"), this), IDC_PARAM_APPLY);
+    m_energyEdit = WithControlId(new QLineEdit(this), IDC_PARAM_ENERGY);
+    m_countLabel = WithControlId(new QLabel(QStringLiteral("标刻次数:"), this), IDC_PARAM_COUNT_LABEL);
+    m_countEdit = WithControlId(new QLineEdit(this), IDC_PARAM_COUNT);
+    m_advanced = WithControlId(new QPushButton(QStringLiteral("高级"), this), IDC_PARAM_ADVANCED);
+    m_apply = WithControlId(new QPushButton(QStringLiteral("应用"), this), IDC_PARAM_APPLY);
 
     auto* speedUnit = new QLabel(QStringLiteral("mm/s"), this);
     speedUnit->setProperty("unitLabel", true);
@@ -130,7 +126,8 @@ CMarkParamDlg::CMarkParamDlg(QWidget* parent) : QWidget(parent)
     auto* grid = new QGridLayout(this);
     int row = 0;
     grid->addWidget(m_penList, row++, 0, 1, 3);
-    grid->addWidget(WithId(new QLabel(QStringLiteral("参数库:"), this), IDC_PARAM_LIBRARY_LABEL), row, 0);
+    grid->addWidget(WithControlId(new QLabel(QStringLiteral("参数库:"), this), IDC_PARAM_LIBRARY_LABEL), row,
+                    0);
     grid->addWidget(m_paramFiles, row++, 1, 1, 2);
     auto* fileButtons = new QHBoxLayout;
     fileButtons->addWidget(m_saveAs);
@@ -138,7 +135,7 @@ CMarkParamDlg::CMarkParamDlg(QWidget* parent) : QWidget(parent)
     fileButtons->addWidget(m_setDefault);
     grid->addLayout(fileButtons, row++, 0, 1, 3);
     grid->addWidget(m_useDefault, row++, 0, 1, 3);
-    grid->addWidget(WithId(new QLabel(QStringLiteral("笔号："), this), IDC_PARAM_PEN_LABEL), row, 0);
+    grid->addWidget(WithControlId(new QLabel(QStringLiteral("笔号："), this), IDC_PARAM_PEN_LABEL), row, 0);
     grid->addWidget(m_penEdit, row++, 1);
     grid->addWidget(m_speedLabel, row, 0);
     grid->addWidget(m_speedEdit, row, 1);

@@ -37,6 +37,12 @@ QString LanguageNameOf(const std::vector<QMenu*>& menuPopups, unsigned id);
 
 /// Translates every popup and command item of a menu built from the resource.
 void TranslateMenu(const std::vector<QMenu*>& menuPopups, unsigned menuResource);
+/// Gives the widget its control id (the "controlId" the translation looks for); returns it.
+template <class W, class Id> W* WithControlId(W* w, Id id)
+{
+    w->setProperty("controlId", id);
+    return w;
+}
 /// Translates the dialog's caption and every child carrying a "controlId".
 void TranslateDialog(QWidget* dialog, unsigned dialogId);
 /// Renames the unit in the labels (children with the property "unitLabel") to unitCode's
