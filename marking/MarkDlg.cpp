@@ -172,21 +172,6 @@ void CMarkDlg::FocusButton(int id)
         b->setFocus();
 }
 
-void CMarkDlg::SetRunning(int running)
-{
-    m_engine.SetRunning(running != 0);
-}
-
-int CMarkDlg::IsRunning() const
-{
-    return m_engine.GetRunState() == CMarkEngine::RunState::Marking;
-}
-
-int CMarkDlg::IsStopPending() const
-{
-    return m_engine.IsStopPending();
-}
-
 void CMarkDlg::OnStopMark()
 {
     m_engine.StopRun();

@@ -5,8 +5,8 @@
 // and End outputs, the status text, the automatic preview and closing itself. Its window
 // exists only while the engine shows it modally; tests install a runner in place of the
 // modal loop, which gets the shown window.
-// The run state lives in the engine (one atomic value); the dialog only forwards to it.
-// User-interface thread, except SetRunning, IsStopPending, RequestStop (any thread).
+// The run state lives in the engine (one atomic value).
+// User-interface thread, except RequestStop (any thread).
 
 #include <atomic>
 #include <cstdint>
@@ -41,10 +41,6 @@ public:
     /// The window's button of the id (IDC_STOP_MARK ...), null while there is no window.
     QPushButton* GetButton(int id) const;
 
-    /// 1 while a run marks, 0 while it waits for the content refresh.
-    void SetRunning(int running);
-    int IsRunning() const;
-    int IsStopPending() const;
     void OnStopMark();
     void RequestStop() { OnStopMark(); }
     void OnCancel();
