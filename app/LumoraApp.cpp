@@ -1,12 +1,12 @@
 #include "LumoraApp.h"
 
-#include "LogFile.h"
+#include <LogFile.h>
 #include "ProgressNoticeDlg.h"
 
 #include <document/LumoraDoc.h>
 #include <frame/ChildFrame.h>
 #include <frame/MainFrame.h>
-#include <marking/ListenThread.h>
+#include <engine/ListenThread.h>
 #include <marking/MarkPanelDlg.h>
 #include <resources/FrameStrings.h>
 #include <resources/Menus.h>

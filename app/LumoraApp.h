@@ -7,7 +7,7 @@
 #include <VX_CCPManager.h>
 #include <WinApp.h>
 
-#include <marking/MarkEngine.h>
+#include <engine/MarkEngine.h>
 
 #include <QString>
 #include <QStringList>

@@ -2,7 +2,7 @@
 // polylines of 100 points) into the simulated board on its virtual clock. Target: at least
 // 10 million points per second. Release build.
 
-#include <marking/MarkEngine.h>
+#include <engine/MarkEngine.h>
 
 #include <BoardApi.h>
 #include <SimBoard.h>

@@ -4,7 +4,7 @@
 
 #include <app/Globals.h>
 #include <resources/Resource.h>
-#include <tools/VX_Action.h>
+#include <document/VX_Action.h>
 #include <view/LumoraView.h>
 
 #include <QRect>

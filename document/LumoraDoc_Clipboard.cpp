@@ -2,7 +2,7 @@
 #include "LumoraDoc.h"
 
 #include <app/LumoraApp.h>
-#include <tools/VX_Action.h>
+#include <document/VX_Action.h>
 
 #include <Hostcfg.h>
 

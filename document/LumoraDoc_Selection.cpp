@@ -2,14 +2,14 @@
 #include "LumoraDoc.h"
 
 #include <app/Globals.h>
-#include <app/LogFile.h>
+#include <LogFile.h>
 #include <app/LumoraApp.h>
 #include <frame/MainFrame.h>
 #include <frame/ObjectListRows.h>
 #include <frame/PropertyBarDlg.h>
-#include <marking/MarkEngine.h>
+#include <engine/MarkEngine.h>
 #include <resources/Resource.h>
-#include <tools/VX_Action.h>
+#include <document/VX_Action.h>
 #include <view/LumoraView.h>
 
 #include <CVXZoom.h>

@@ -2,7 +2,7 @@
 #include "LumoraDoc.h"
 
 #include <resources/Resource.h>
-#include <tools/VX_Action.h>
+#include <document/VX_Action.h>
 
 #include <VX_ContainerEntity.h>
 

@@ -3,7 +3,7 @@
 
 #include <frame/ObjectListRows.h>
 #include <resources/Resource.h>
-#include <tools/VX_Action.h>
+#include <document/VX_Action.h>
 
 #include <algorithm>
 #include <unordered_set>

@@ -9,11 +9,11 @@
 #include "SleepInhibitor.h"
 
 #include <app/Globals.h>
-#include <app/LogFile.h>
+#include <LogFile.h>
 #include <app/LumoraApp.h>
 #include <app/ProgressNoticeDlg.h>
 #include <document/LumoraDoc.h>
-#include <marking/MarkEngine.h>
+#include <engine/MarkEngine.h>
 #include <marking/MarkPanelDlg.h>
 #include <marking/MarkParamDlg.h>
 #include <resources/FrameIds.h>

@@ -1,9 +1,9 @@
 #include "MarkDlg.h"
 
-#include "MarkEngine.h"
+#include <engine/MarkEngine.h>
 
 #include <app/Globals.h>
-#include <app/LogFile.h>
+#include <LogFile.h>
 #include <app/LumoraApp.h>
 #include <app/ProgressNoticeDlg.h>
 #include <document/LumoraDoc.h>

@@ -1,9 +1,9 @@
 #include "MarkPanelDlg.h"
 
-#include "MarkEngine.h"
+#include <engine/MarkEngine.h>
 
 #include <app/Globals.h>
-#include <app/LogFile.h>
+#include <LogFile.h>
 #include <app/LumoraApp.h>
 #include <frame/MainFrame.h>
 #include <resources/MarkIds.h>

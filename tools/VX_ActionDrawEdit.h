@@ -7,7 +7,7 @@
 // that a tool pushed over another can hide what the one below showed.
 // User-interface thread.
 
-#include "VX_Action.h"
+#include <document/VX_Action.h>
 
 #include <VX_Point.h>
 

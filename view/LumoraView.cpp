@@ -5,10 +5,10 @@
 #include <app/Globals.h>
 #include <app/LumoraApp.h>
 #include <document/LumoraDoc.h>
-#include <marking/MarkEngine.h>
+#include <engine/MarkEngine.h>
 #include <resources/PanelIds.h>
 #include <resources/Resource.h>
-#include <tools/VX_Action.h>
+#include <document/VX_Action.h>
 
 #include <FrameworkIds.h>
 #include <Hostcfg.h>

@@ -8,7 +8,7 @@
 
 #include <document/LumoraDoc.h>
 #include <frame/MainFrame.h>
-#include <tools/VX_Action.h>
+#include <document/VX_Action.h>
 
 #include <QKeyEvent>
 #include <QMouseEvent>

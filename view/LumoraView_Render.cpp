@@ -10,7 +10,7 @@
 #include <app/LumoraApp.h>
 #include <document/LumoraDoc.h>
 #include <resources/Resource.h>
-#include <tools/VX_Action.h>
+#include <document/VX_Action.h>
 
 #include <DisplayUnit.h>
 #include <Hostcfg.h>

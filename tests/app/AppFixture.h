@@ -2,7 +2,7 @@
 // Test support for the application: runs theApp's start-up in a private program folder and
 // profile, answers message boxes and file choosers, and shuts the application down again.
 
-#include "../platform/framework/TestApplication.h"
+#include <TestApplication.h>
 
 #include <FileDialog.h>
 #include <MessageBox.h>

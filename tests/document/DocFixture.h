@@ -10,7 +10,7 @@
 #include <document/LumoraDoc.h>
 #include <frame/MainFrame.h>
 #include <frame/ObjectListRows.h>
-#include <tools/VX_Action.h>
+#include <document/VX_Action.h>
 
 #include <VX_Archive.h>
 #include <VX_EntityIO.h>

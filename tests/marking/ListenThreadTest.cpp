@@ -3,8 +3,8 @@
 // Ready output following the scanner, and a fault that stops a run once.
 #include "MarkRunFixture.h"
 
-#include <app/LogFile.h>
-#include <marking/ListenThread.h>
+#include <LogFile.h>
+#include <engine/ListenThread.h>
 
 #include <Hostcfg.h>
 

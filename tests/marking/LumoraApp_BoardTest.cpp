@@ -4,8 +4,8 @@
 
 #include <app/LumoraApp.h>
 #include <app/ProgressNoticeDlg.h>
-#include <marking/BoardDownloads.h>
-#include <marking/MarkEngine.h>
+#include <engine/BoardDownloads.h>
+#include <engine/MarkEngine.h>
 #include <resources/StringTable.h>
 
 #include <AppDirectory.h>

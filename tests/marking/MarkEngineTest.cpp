@@ -7,7 +7,7 @@
 #include <document/LumoraDoc.h>
 #include <frame/MainFrame.h>
 #include <marking/MarkDlg.h>
-#include <marking/MarkEngine.h>
+#include <engine/MarkEngine.h>
 #include <marking/MarkPanelDlg.h>
 #include <resources/Resource.h>
 

@@ -3,7 +3,7 @@
 #include "ToolFixture.h"
 
 #include <marking/MarkDlg.h>
-#include <marking/MarkEngine.h>
+#include <engine/MarkEngine.h>
 #include <marking/MarkPanelDlg.h>
 
 #include <AppDirectory.h>

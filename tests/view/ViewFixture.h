@@ -3,10 +3,10 @@
 // client size, message boxes recorded instead of shown, and a tool that records what the
 // view routes to it.
 
-#include "../platform/framework/TestApplication.h"
+#include <TestApplication.h>
 
 #include <document/LumoraDoc.h>
-#include <tools/VX_Action.h>
+#include <document/VX_Action.h>
 #include <view/LumoraView.h>
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // The simulated board's settings file, record file, picture and control file, as people and scripts use them.
 #include "SimBoardFixture.h"
-#include "TempFolder.h"
+#include <TempFolder.h>
 
 #include <chrono>
 #include <thread>

@@ -1,6 +1,6 @@
 // Document files: atomic saves that leave the old file on failure, loads that report damage, the save
 // question.
-#include "TestApplication.h"
+#include <TestApplication.h>
 
 #include <Document.h>
 #include <FrameworkIds.h>

@@ -1,5 +1,5 @@
 // Ini files with the private-profile rules: case-blind lookup, defaults, in-place writes, write-back readers.
-#include "TestApplication.h"
+#include <TestApplication.h>
 
 #include <IniFile.h>
 

@@ -1,5 +1,5 @@
 // The recent-file list: newest first, no duplicates, at most five, kept in the profile.
-#include "TestApplication.h"
+#include <TestApplication.h>
 
 #include <RecentFileList.h>
 

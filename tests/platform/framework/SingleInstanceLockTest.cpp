@@ -1,5 +1,5 @@
 // One instance at a time: a second holder is refused with EEXIST, and a killed holder frees the lock.
-#include "TestApplication.h"
+#include <TestApplication.h>
 
 #include <SingleInstanceLock.h>
 

@@ -1,6 +1,6 @@
 // The string table: default texts by id, a language file that overrides them, a bad file that changes
 // nothing.
-#include "../framework/TestApplication.h"
+#include <TestApplication.h>
 
 #include <LanguageText.h>
 

@@ -1,6 +1,6 @@
 // Translation of menus and dialogs by their ids, back to the default texts, and the language
 // submenu filled from a folder.
-#include "../framework/TestApplication.h"
+#include <TestApplication.h>
 
 #include <LanguageText.h>
 #include <LanguageUi.h>

@@ -1,5 +1,5 @@
 // Display unit: millimetres or inches, read from and written to the profile.
-#include "../framework/TestApplication.h"
+#include <TestApplication.h>
 
 #include <DisplayUnit.h>
 

@@ -2,7 +2,7 @@
 
 #include <ColorListCtrl.h>
 
-#include "TestApplication.h"
+#include <TestApplication.h>
 
 #include <QApplication>
 #include <QHeaderView>

@@ -2,7 +2,7 @@
 
 #include <PanelDialogBar.h>
 
-#include "TestApplication.h"
+#include <TestApplication.h>
 
 #include <QCoreApplication>
 #include <QLineEdit>

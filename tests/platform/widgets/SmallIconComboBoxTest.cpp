@@ -2,7 +2,7 @@
 
 #include <SmallIconComboBox.h>
 
-#include "TestApplication.h"
+#include <TestApplication.h>
 
 #include <QAbstractItemView>
 #include <QIconEngine>

@@ -1,6 +1,6 @@
 // The ini store reads with defaults, writes missing keys back, and keeps what it does not know.
 #include "IniStore.h"
-#include "TempFolder.h"
+#include <TempFolder.h>
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "TestApplication.h"
+#include <TestApplication.h>
 
 #include <QApplication>
 #include <QDir>

@@ -2,7 +2,7 @@
 // or the contours walked by a worker, both with the pointer pen 255.
 #include "MarkEngine.h"
 
-#include "MarkPanelDlg.h"
+#include <marking/MarkPanelDlg.h>
 
 #include <app/Globals.h>
 #include <app/LumoraApp.h>

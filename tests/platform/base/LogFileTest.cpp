@@ -1,6 +1,6 @@
 // The operation log: day file name, follow-on files at the line limit, the enable switch,
 // whole lines from two threads.
-#include <app/LogFile.h>
+#include <LogFile.h>
 
 #include <gtest/gtest.h>
 

@@ -1,14 +1,14 @@
 #include "MarkEngine.h"
 
-#include "MarkPanelDlg.h"
+#include <marking/MarkPanelDlg.h>
 
 #include <app/Globals.h>
-#include <app/LogFile.h>
+#include <LogFile.h>
 #include <app/LumoraApp.h>
 #include <document/LumoraDoc.h>
 #include <frame/MainFrame.h>
 #include <resources/Resource.h>
-#include <tools/VX_Action.h>
+#include <document/VX_Action.h>
 #include <view/LumoraView.h>
 
 #include <AppDirectory.h>

@@ -1,10 +1,10 @@
 #include "ListenThread.h"
 
-#include "MarkDlg.h"
+#include <marking/MarkDlg.h>
 #include "MarkEngine.h"
 
 #include <app/Globals.h>
-#include <app/LogFile.h>
+#include <LogFile.h>
 #include <app/LumoraApp.h>
 #include <frame/MainFrame.h>
 #include <resources/FrameIds.h>

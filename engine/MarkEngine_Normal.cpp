@@ -3,7 +3,7 @@
 // normal run and of the contour preview. Worker threads; they read only the engine's copies.
 #include "MarkEngine.h"
 
-#include "MarkPanelDlg.h"
+#include <marking/MarkPanelDlg.h>
 
 #include <BoardApi.h>
 #include <MarkParameterProperty.h>

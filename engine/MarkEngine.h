@@ -12,7 +12,7 @@
 // refresh a queued request that the worker waits for and abandons on a stop, so the
 // user-interface thread never waits for a worker that needs it.
 
-#include "MarkDlg.h"
+#include <marking/MarkDlg.h>
 
 #include <VX_Entity.h>
 #include <VX_Point.h>

@@ -2,11 +2,11 @@
 // and on arrival, closing it on removal and exit, and sending the system, correction, motor,
 // laser-mode and pen settings. User-interface thread.
 #include <app/Globals.h>
-#include <app/LogFile.h>
+#include <LogFile.h>
 #include <app/LumoraApp.h>
 #include <app/ProgressNoticeDlg.h>
 #include <frame/MainFrame.h>
-#include <marking/BoardDownloads.h>
+#include <engine/BoardDownloads.h>
 #include <marking/MarkPanelDlg.h>
 #include <resources/Resource.h>
 

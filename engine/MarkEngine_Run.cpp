@@ -2,15 +2,15 @@
 // and the end of a run.
 #include "MarkEngine.h"
 
-#include "MarkPanelDlg.h"
+#include <marking/MarkPanelDlg.h>
 
 #include <app/Globals.h>
-#include <app/LogFile.h>
+#include <LogFile.h>
 #include <app/LumoraApp.h>
 #include <document/LumoraDoc.h>
 #include <frame/MainFrame.h>
 #include <resources/Resource.h>
-#include <tools/VX_Action.h>
+#include <document/VX_Action.h>
 
 #include <Beamset.h>
 #include <BoardApi.h>
