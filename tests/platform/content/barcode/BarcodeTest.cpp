@@ -1,0 +1,3 @@
+#include <Barcode.h>
+
+#include <gtest/gtest.h>

@@ -1,0 +1,3 @@
+#include <Glyphs.h>
+
+#include <gtest/gtest.h>

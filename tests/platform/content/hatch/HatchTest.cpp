@@ -1,0 +1,3 @@
+#include <Hatch.h>
+
+#include <gtest/gtest.h>

@@ -1,0 +1,3 @@
+#include <Raster.h>
+
+#include <gtest/gtest.h>
