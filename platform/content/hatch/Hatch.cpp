@@ -100,9 +100,17 @@ private:
 
 Status Hatcher::Lines(const ClipperLib::Paths& region, double angleDeg)
 {
-    const double a = std::fmod(angleDeg, 360.0) * std::numbers::pi / 180.0;
-    m_cos = std::cos(a);
-    m_sin = std::sin(a);
+    const double deg = std::fmod(angleDeg, 360.0);
+    if (std::fmod(deg, 90.0) == 0.0) {
+        // Exact quarter turns, so lines at 0 and 90 degrees meet axis-parallel edges exactly.
+        static constexpr double c[] = {1, 0, -1, 0};
+        const int q = (static_cast<int>(deg / 90.0) % 4 + 4) % 4;
+        m_cos = c[q];
+        m_sin = c[(q + 3) % 4];
+    } else {
+        m_cos = std::cos(deg * std::numbers::pi / 180.0);
+        m_sin = std::sin(deg * std::numbers::pi / 180.0);
+    }
     m_contours.clear();
     for (const ClipperLib::Path& path : region) {
         std::vector<P2> c;
