@@ -358,6 +358,9 @@ TEST(HatchJoins, AlongTheOutlineNeverLeavesTheRegion)
     // A square's strip is joined along its sides into one polyline.
     EXPECT_EQ(HatchOutlines(Square, Fill(3, 0, 1)).m_lines.size(), 1u);
     EXPECT_EQ(HatchOutlines(Square, Fill(3, 45, 1)).m_lines.size(), 1u);
+    FillData indented = Fill(3, 30, 1);
+    indented.m_lineIndent = 0.2; // indented ends are linked straight where that stays inside
+    EXPECT_EQ(HatchOutlines(Square, indented).m_lines.size(), 1u);
     EXPECT_LE(Jumps(HatchOutlines(Comb, Fill(3, 0, 0.5)).m_lines), 4);
 }
 
@@ -425,8 +428,11 @@ TEST(HatchRings, RingModeInsetsBySpacingUntilNothingIsLeft)
         const VX_PolylineList* region;
         double spacing, margin;
         std::size_t contours;
-    } cases[] = {{&Square, 1, 0, 5}, {&Square, 1, 1, 4},   {&Square, 0.3, 0, 17},
-                 {&Holed, 1, 0, 4},  {&Holed, 1, 0.25, 4}};
+    } cases[] = {{&Square, 1, 0, 5},
+                 {&Square, 1, 1, 4},
+                 {&Square, 0.3, 0, 17},
+                 {&Holed, 1, 0, 4},
+                 {&Holed, 1, 0.25, 4}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.spacing << " " << c.margin << " " << c.region->size());
         FillData d = Fill(4, 0, c.spacing);
