@@ -1,7 +1,7 @@
 #include "LumoraDoc.h"
 
 #include <app/Globals.h>
-#include <resources/Resource.h>
+#include <document/DocumentIds.h>
 
 #include <VX_ContainerEntity.h>
 
@@ -32,9 +32,15 @@ void CLumoraDoc::ReleasePool()
     m_SelectionList.clear();
 }
 
-bool CLumoraDoc::IsModified() { return CDocument::IsModified(); }
+bool CLumoraDoc::IsModified()
+{
+    return CDocument::IsModified();
+}
 
-void CLumoraDoc::SetModifiedFlag(bool modified) { CDocument::SetModifiedFlag(modified); }
+void CLumoraDoc::SetModifiedFlag(bool modified)
+{
+    CDocument::SetModifiedFlag(modified);
+}
 
 bool CLumoraDoc::OnNewDocument()
 {
@@ -46,9 +52,15 @@ bool CLumoraDoc::OnNewDocument()
     return true;
 }
 
-bool CLumoraDoc::OnOpenDocument(const QString& path) { return CDocument::OnOpenDocument(path); }
+bool CLumoraDoc::OnOpenDocument(const QString& path)
+{
+    return CDocument::OnOpenDocument(path);
+}
 
-bool CLumoraDoc::OnSaveDocument(const QString& path) { return CDocument::OnSaveDocument(path); }
+bool CLumoraDoc::OnSaveDocument(const QString& path)
+{
+    return CDocument::OnSaveDocument(path);
+}
 
 void CLumoraDoc::OnCloseDocument()
 {

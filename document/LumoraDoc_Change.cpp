@@ -3,7 +3,7 @@
 #include "LumoraDoc.h"
 
 #include <app/Globals.h>
-#include <resources/Resource.h>
+#include <document/DocumentIds.h>
 #include <document/VX_Action.h>
 #include <view/LumoraView.h>
 

@@ -3,7 +3,7 @@
 #include "LumoraDoc.h"
 
 #include <app/LumoraApp.h>
-#include <resources/Resource.h>
+#include <document/DocumentIds.h>
 
 #include <CmdUI.h>
 

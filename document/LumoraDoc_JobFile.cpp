@@ -2,7 +2,7 @@
 // and the objects. Sections may come in any order when loading; lines between them are skipped.
 #include "LumoraDoc.h"
 
-#include <resources/Resource.h>
+#include <document/DocumentIds.h>
 
 #include <NumberText.h>
 #include <VX_Archive.h>

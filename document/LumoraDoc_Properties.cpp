@@ -2,7 +2,7 @@
 // of its kind through the change protocol; each getter reads the first selected object.
 #include "LumoraDoc.h"
 
-#include <resources/Resource.h>
+#include <document/DocumentIds.h>
 
 #include <Lenscal.h>
 #include <VX_ArcText.h>

@@ -1,15 +1,15 @@
 // Selection, tool stack, registration of new objects and the refresh after every change.
 #include "LumoraDoc.h"
 
-#include <app/Globals.h>
 #include <LogFile.h>
+#include <app/Globals.h>
 #include <app/LumoraApp.h>
+#include <document/DocumentIds.h>
+#include <document/VX_Action.h>
+#include <engine/MarkEngine.h>
 #include <frame/MainFrame.h>
 #include <frame/ObjectListRows.h>
 #include <frame/PropertyBarDlg.h>
-#include <engine/MarkEngine.h>
-#include <resources/Resource.h>
-#include <document/VX_Action.h>
 #include <view/LumoraView.h>
 
 #include <CVXZoom.h>

@@ -1,7 +1,7 @@
 // Selection transforms, the copies a transform may act on, and the selection box queries.
 #include "LumoraDoc.h"
 
-#include <resources/Resource.h>
+#include <document/DocumentIds.h>
 #include <document/VX_Action.h>
 
 #include <VX_ContainerEntity.h>

@@ -1,9 +1,9 @@
 // Undo and redo: what each kind of record means to the document and how it is reversed.
 #include "LumoraDoc.h"
 
-#include <frame/ObjectListRows.h>
-#include <resources/Resource.h>
+#include <document/DocumentIds.h>
 #include <document/VX_Action.h>
+#include <frame/ObjectListRows.h>
 
 #include <algorithm>
 #include <unordered_set>
