@@ -162,6 +162,6 @@ void CLumoraDoc::AddCopiesAsSelection(const VX_EntityList& copies)
     m_UndoManager.RecordUndoOperate(OpType::Added, nullptr, &positions, 1);
     OnSelectionChanged();
     UpdateBarButtons();
-    UpdateAllViews(nullptr, HINT_DOCUMENT_CHANGED, &m_SelectionArea);
+    UpdateViews(HINT_DOCUMENT_CHANGED, &m_SelectionArea);
     SetModifiedFlag();
 }
