@@ -1,12 +1,14 @@
 #include "LumoraApp.h"
 
-#include <LogFile.h>
+#include "DocumentUi.h"
+
 #include "ProgressNoticeDlg.h"
+#include <LogFile.h>
 
 #include <document/LumoraDoc.h>
+#include <engine/ListenThread.h>
 #include <frame/ChildFrame.h>
 #include <frame/MainFrame.h>
-#include <engine/ListenThread.h>
 #include <marking/MarkPanelDlg.h>
 #include <resources/FrameStrings.h>
 #include <resources/Menus.h>
@@ -98,8 +100,13 @@ bool CLumoraApp::InitInstance()
     // 8-9.
     LoadStdProfileSettings(5);
     AddDocTemplate(std::make_unique<CMultiDocTemplate>(
-        IDR_MARKTYPE, [] { return std::make_unique<CLumoraDoc>(); }, [] { return new CChildFrame; },
-        [] { return new CLumoraView; }));
+        IDR_MARKTYPE,
+        [] {
+            auto doc = std::make_unique<CLumoraDoc>();
+            doc->AddListener(&CDocumentUi::Instance());
+            return doc;
+        },
+        [] { return new CChildFrame; }, [] { return new CLumoraView; }));
 
     // 10-11.
     m_userLevel = GetProfileInt(kCurrentSettings, QStringLiteral("UserLevel"), 2);

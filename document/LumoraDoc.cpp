@@ -1,9 +1,10 @@
 #include "LumoraDoc.h"
 
-#include <app/Globals.h>
-#include <resources/Resource.h>
+#include <document/DocumentIds.h>
 
 #include <VX_ContainerEntity.h>
+
+#include <algorithm>
 
 CLumoraDoc::CLumoraDoc()
 {
@@ -32,9 +33,15 @@ void CLumoraDoc::ReleasePool()
     m_SelectionList.clear();
 }
 
-bool CLumoraDoc::IsModified() { return CDocument::IsModified(); }
+bool CLumoraDoc::IsModified()
+{
+    return CDocument::IsModified();
+}
 
-void CLumoraDoc::SetModifiedFlag(bool modified) { CDocument::SetModifiedFlag(modified); }
+void CLumoraDoc::SetModifiedFlag(bool modified)
+{
+    CDocument::SetModifiedFlag(modified);
+}
 
 bool CLumoraDoc::OnNewDocument()
 {
@@ -46,9 +53,15 @@ bool CLumoraDoc::OnNewDocument()
     return true;
 }
 
-bool CLumoraDoc::OnOpenDocument(const QString& path) { return CDocument::OnOpenDocument(path); }
+bool CLumoraDoc::OnOpenDocument(const QString& path)
+{
+    return CDocument::OnOpenDocument(path);
+}
 
-bool CLumoraDoc::OnSaveDocument(const QString& path) { return CDocument::OnSaveDocument(path); }
+bool CLumoraDoc::OnSaveDocument(const QString& path)
+{
+    return CDocument::OnSaveDocument(path);
+}
 
 void CLumoraDoc::OnCloseDocument()
 {
@@ -93,4 +106,56 @@ void CLumoraDoc::Rebuild3DPreview()
     // copy of the selection.
     for (const VX_Entity* e : m_SelectionList)
         m_3DPreviewList.push_back(e->Clone().release());
+}
+
+void CLumoraDoc::AddListener(CDocumentListener* listener)
+{
+    if (listener && std::find(m_listeners.begin(), m_listeners.end(), listener) == m_listeners.end())
+        m_listeners.push_back(listener);
+}
+
+void CLumoraDoc::RemoveListener(CDocumentListener* listener)
+{
+    m_listeners.erase(std::remove(m_listeners.begin(), m_listeners.end(), listener), m_listeners.end());
+}
+
+void CLumoraDoc::UpdateViews(long hint, const void* hintData)
+{
+    Notify([&](CDocumentListener& l) { l.ViewsNeedUpdate(*this, hint, hintData); });
+}
+
+CDocumentListener* CLumoraDoc::ViewListener() const
+{
+    for (CDocumentListener* l : m_listeners)
+        if (l->HasActiveView())
+            return l;
+    return nullptr;
+}
+
+bool CLumoraDoc::ActiveViewIs3D() const
+{
+    const CDocumentListener* l = ViewListener();
+    return l && l->ActiveViewIs3D();
+}
+
+int CLumoraDoc::UserLevel() const
+{
+    int level = 2;
+    for (const CDocumentListener* l : m_listeners)
+        level = std::min(level, l->UserLevel());
+    return level;
+}
+
+VX_CCPManager* CLumoraDoc::EntityClipboard() const
+{
+    for (const CDocumentListener* l : m_listeners)
+        if (VX_CCPManager* clipboard = l->EntityClipboard())
+            return clipboard;
+    return nullptr;
+}
+
+bool CLumoraDoc::HasMainWindow() const
+{
+    return std::any_of(m_listeners.begin(), m_listeners.end(),
+                       [](const CDocumentListener* l) { return l->HasMainWindow(); });
 }

@@ -5,6 +5,7 @@
 // and the entity serial counter, and stores all of it in the job file (".lrj").
 // Owned by the document template. User-interface thread.
 
+#include "DocumentListener.h"
 #include "GuideLine.h"
 
 #include <Document.h>
@@ -27,6 +28,7 @@ class CVXZoom;
 class QPainter;
 class VX_Action;
 class VX_Archive;
+class VX_CCPManager;
 class VX_ContainerEntity;
 class VX_Dib;
 struct tagARCLOGFONT;
@@ -69,6 +71,11 @@ public:
     /// Refresh after any change of selection or geometry: edit state, selection box and area,
     /// capability flags, rotation base point, property-bar type, object-list rows.
     void OnSelectionChanged();
+
+    /// The listener hears of every change from now on (null and a second registration are
+    /// ignored); not owned, it must be removed before it goes.
+    void AddListener(CDocumentListener* listener);
+    void RemoveListener(CDocumentListener* listener);
 
     VX_EntityList& GetEntityPool() { return m_EntityPool; }
     VX_EntityList& GetEntityList() { return m_EntityList; }
@@ -241,6 +248,27 @@ public:
 private:
     void ReleasePool();
 
+    // --- what the listeners are told and asked (LumoraDoc.cpp) ---
+    template <typename Call> void Notify(const Call& call)
+    {
+        // A listener may remove itself while it is told.
+        const std::vector<CDocumentListener*> listeners = m_listeners;
+        for (CDocumentListener* l : listeners)
+            call(*l);
+    }
+    /// Every listener repaints its views for the hint.
+    void UpdateViews(long hint, const void* hintData);
+    /// The listener that has the active view, or null.
+    CDocumentListener* ViewListener() const;
+    bool HasActiveView() const { return ViewListener() != nullptr; }
+    bool ActiveViewIs3D() const;
+    /// The lowest level any listener reports; 2 without listeners.
+    int UserLevel() const;
+    VX_CCPManager* EntityClipboard() const;
+    bool HasMainWindow() const;
+
+    std::vector<CDocumentListener*> m_listeners; ///< not owned
+
     VX_EntityList m_EntityPool;    ///< owns every object ever held, members of containers included
     VX_EntityList m_EntityList;    ///< the job's order: drawn, listed, marked and stored so
     VX_EntityList m_SelectionList; ///< not owning
@@ -249,13 +277,13 @@ private:
     VX_Rect m_SelectionBox;
     VX_Rect m_SelectionArea;
     VX_Point m_RotateBase;
-    int m_EditState = -1;          ///< -1 new, 0 nothing selected, 1-2 set by tools, 3 first selected locked
+    int m_EditState = -1; ///< -1 new, 0 nothing selected, 1-2 set by tools, 3 first selected locked
     int m_CanMultiConvert = 0;
     int m_HasGroup = 0;
     int m_CanConvert1 = 0;
     int m_CanConvert2 = 0;
     int m_CanOffset = 0;
-    unsigned m_EntitySerial = 0;   ///< name of the next new object; DOCINFO code 101
+    unsigned m_EntitySerial = 0; ///< name of the next new object; DOCINFO code 101
     int m_PropertyBarType = 0;
     unsigned char m_TextAlign = 0;
     std::vector<std::unique_ptr<GuideLine>> m_GuideLines;
@@ -267,19 +295,21 @@ private:
     int m_SnapMarkerShown = 0;
 
     // --- change protocol ---
-    enum class ChangeRefresh {
+    enum class ChangeRefresh
+    {
         None,      ///< values that are not drawn: no refresh, no repaint
         Selection, ///< OnSelectionChanged only
         Full,      ///< RefreshEditTool, OnSelectionChanged, UpdateBarButtons
     };
     struct SelectionChange
     {
-        bool recordUndo = true;           ///< false: the caller recorded (selection transforms)
-        bool needsView = false;           ///< refused without an active view
+        bool recordUndo = true; ///< false: the caller recorded (selection transforms)
+        bool needsView = false; ///< refused without an active view
         ChangeRefresh refresh = ChangeRefresh::Full;
-        long hint = 45;                   ///< update hint with the selection area; 0 none
-        bool aroundMarker = false;        ///< in the view's buffer: the rotation centre hidden and shown, old and new area repainted
-        bool spaceAreas = false;          ///< the new area and the union through the view's 3-D conversions (move)
+        long hint = 45; ///< update hint with the selection area; 0 none
+        bool aroundMarker =
+            false; ///< in the view's buffer: the rotation centre hidden and shown, old and new area repainted
+        bool spaceAreas = false; ///< the new area and the union through the view's 3-D conversions (move)
     };
     /// Guard, undo record, the change on every selected object, refresh, hint. False when refused.
     bool ChangeSelection(const SelectionChange& how, const std::function<void(VX_Entity&)>& change);

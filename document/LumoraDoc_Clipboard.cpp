@@ -1,16 +1,17 @@
-// Cut, copy and paste through the application's entity clipboard.
+// Cut, copy and paste through the entity clipboard the listeners give (the application's).
 #include "LumoraDoc.h"
 
-#include <app/LumoraApp.h>
 #include <document/VX_Action.h>
 
 #include <Hostcfg.h>
+#include <VX_CCPManager.h>
 
 #include <cmath>
 
 void CLumoraDoc::CopySelection()
 {
-    theApp.m_entityClipboard.CopyEntityList(m_SelectionList);
+    if (VX_CCPManager* clipboard = EntityClipboard())
+        clipboard->CopyEntityList(m_SelectionList);
 }
 
 void CLumoraDoc::CutSelection()
@@ -25,7 +26,8 @@ void CLumoraDoc::PasteEntities()
         return;
     m_pCurrentAction->ClearSelection();
     VX_EntityList copies;
-    theApp.m_entityClipboard.GetCloneEntityList(copies);
+    if (VX_CCPManager* clipboard = EntityClipboard())
+        clipboard->GetCloneEntityList(copies);
     if (copies.empty())
         return;
     double dx = 0.0, dy = 0.0;

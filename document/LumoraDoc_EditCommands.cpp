@@ -2,25 +2,24 @@
 // commands (the views route every command they do not handle to their document).
 #include "LumoraDoc.h"
 
-#include <app/LumoraApp.h>
-#include <resources/Resource.h>
+#include <document/DocumentIds.h>
 
 #include <CmdUI.h>
 
 void CLumoraDoc::RegisterEditCommands()
 {
     OnCommand(ID_EDIT_UNDO, [this] { Undo(); });
-    OnUpdateCommand(ID_EDIT_UNDO, [this](CCmdUI& ui) { ui.Enable(theApp.m_userLevel != 0 && CanUndo()); });
+    OnUpdateCommand(ID_EDIT_UNDO, [this](CCmdUI& ui) { ui.Enable(UserLevel() != 0 && CanUndo()); });
     OnCommand(ID_EDIT_REDO, [this] { Redo(); });
-    OnUpdateCommand(ID_EDIT_REDO, [this](CCmdUI& ui) { ui.Enable(theApp.m_userLevel != 0 && CanRedo()); });
+    OnUpdateCommand(ID_EDIT_REDO, [this](CCmdUI& ui) { ui.Enable(UserLevel() != 0 && CanRedo()); });
     // The mirror commands flip about the selection box's centre lines, in the XY plane
     // whatever the view plane.
     OnCommand(ID_ARRANGE_MIRROR_V, [this] {
-        if (theApp.GetMainWnd())
+        if (HasMainWindow())
             MirrorSelectionAboutCentre(true);
     });
     OnCommand(ID_ARRANGE_MIRROR_H, [this] {
-        if (theApp.GetMainWnd())
+        if (HasMainWindow())
             MirrorSelectionAboutCentre(false);
     });
 }

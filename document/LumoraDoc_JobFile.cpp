@@ -2,7 +2,7 @@
 // and the objects. Sections may come in any order when loading; lines between them are skipped.
 #include "LumoraDoc.h"
 
-#include <resources/Resource.h>
+#include <document/DocumentIds.h>
 
 #include <NumberText.h>
 #include <VX_Archive.h>
@@ -63,7 +63,7 @@ void CLumoraDoc::Serialize(VX_Archive& ar)
                 m_EntityPool.push_back(*it);
             }
             OnSelectionChanged();
-            UpdateAllViews(nullptr, HINT_DOCUMENT_CHANGED, &m_SelectionArea);
+            UpdateViews(HINT_DOCUMENT_CHANGED, &m_SelectionArea);
         }
     }
     // Every job this program writes ends with its object section: a file without one was cut short.

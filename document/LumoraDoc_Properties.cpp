@@ -2,7 +2,7 @@
 // of its kind through the change protocol; each getter reads the first selected object.
 #include "LumoraDoc.h"
 
-#include <resources/Resource.h>
+#include <document/DocumentIds.h>
 
 #include <Lenscal.h>
 #include <VX_ArcText.h>
@@ -232,7 +232,7 @@ void CLumoraDoc::RedrawLayerEntities(int pen)
         any = true;
     }
     if (any)
-        UpdateAllViews(nullptr, HINT_DOCUMENT_CHANGED, &area);
+        UpdateViews(HINT_DOCUMENT_CHANGED, &area);
 }
 
 // --- texts ---
@@ -476,5 +476,5 @@ void CLumoraDoc::ApplyLayerDpi(int pen, double dpi)
 {
     SetModifiedFlag();
     if (ApplyDpiToList(m_EntityList, pen, dpi))
-        UpdateAllViews(nullptr, HINT_DOCUMENT_CHANGED, &m_SelectionArea);
+        UpdateViews(HINT_DOCUMENT_CHANGED, &m_SelectionArea);
 }

@@ -1,16 +1,9 @@
 // Selection, tool stack, registration of new objects and the refresh after every change.
 #include "LumoraDoc.h"
 
-#include <app/Globals.h>
 #include <LogFile.h>
-#include <app/LumoraApp.h>
-#include <frame/MainFrame.h>
-#include <frame/ObjectListRows.h>
-#include <frame/PropertyBarDlg.h>
-#include <engine/MarkEngine.h>
-#include <resources/Resource.h>
+#include <document/DocumentIds.h>
 #include <document/VX_Action.h>
-#include <view/LumoraView.h>
 
 #include <CVXZoom.h>
 #include <VX_ArcText.h>
@@ -120,12 +113,11 @@ void CLumoraDoc::ClearSelection()
 {
     if (m_SelectionList.empty())
         return;
-    CObjectListRows& rows = ObjectListRows();
     int row = 0;
     for (VX_Entity* e : m_EntityList) {
         if (e->IsSelected()) {
             e->SetSelected(false);
-            rows.SelectRow(row, false);
+            Notify([&](CDocumentListener& l) { l.EntityRowSelected(*this, row, false); });
         }
         ++row;
     }
@@ -191,14 +183,14 @@ void CLumoraDoc::OnSelectionChanged()
         if (m_PropertyBarType == EntityType::ArcText)
             if (const auto* t = dynamic_cast<const VX_ArcText*>(m_SelectionList.front()))
                 m_TextAlign = static_cast<unsigned char>(t->GetTextAlignType());
-        const int pen = m_SelectionList.empty() ? -1 : m_SelectionList.front()->GetLayerID();
-        const bool readOnly = m_EditState == 3 || theApp.m_userLevel == 0;
-        auto* main = dynamic_cast<CMainFrame*>(theApp.GetMainWnd());
-        if (CPropertyBarDlg* panel = main ? main->GetPropertyBarDlg() : nullptr)
-            panel->RefreshProperties(!m_SelectionList.empty(), m_PropertyBarType, pen, readOnly,
-                                     allAutomation, m_TextAlign);
-        if (pen != -1)
-            SyncPenBar(pen);
+        DocumentSelectionProperties sel;
+        sel.any = !m_SelectionList.empty();
+        sel.type = m_PropertyBarType;
+        sel.pen = m_SelectionList.empty() ? -1 : m_SelectionList.front()->GetLayerID();
+        sel.readOnly = m_EditState == 3 || UserLevel() == 0;
+        sel.allAutomation = allAutomation;
+        sel.textAlign = m_TextAlign;
+        Notify([&](CDocumentListener& l) { l.SelectionPropertiesChanged(*this, sel); });
     }
 
     std::vector<int> rows;
@@ -208,14 +200,12 @@ void CLumoraDoc::OnSelectionChanged()
             rows.push_back(row);
         ++row;
     }
-    ObjectListRows().SelectRows(rows);
+    Notify([&](CDocumentListener& l) { l.EntityRowsSelected(*this, rows); });
 
-    CLumoraView* view = GetActiveView();
-    if (view && view->Is3DMode())
+    if (ActiveViewIs3D())
         Rebuild3DPreview();
     // A running preview restarts with the changed job.
-    if (CMarkEngine* engine = GetMarkEngine())
-        engine->RestartPreview();
+    Notify([&](CDocumentListener& l) { l.JobChanged(*this); });
 }
 
 void CLumoraDoc::UpdateBarButtons()
@@ -239,8 +229,7 @@ void CLumoraDoc::UpdateBarButtons()
 
 void CLumoraDoc::DrawSelectionMarks(QPainter* dc, const CVXZoom* zoom, int mode)
 {
-    CLumoraView* view = GetActiveView();
-    if (!dc || !zoom || (view && view->Is3DMode()))
+    if (!dc || !zoom || ActiveViewIs3D())
         return;
     const int nodes = m_SelectionList.size() > 1 ? 1 : 0;
     for (const VX_Entity* e : m_SelectionList)
@@ -265,16 +254,17 @@ int CLumoraDoc::SwapAutoRefresh(int value)
 void CLumoraDoc::DrawNewSelection()
 {
     // The marks are drawn in XOR straight into the view's buffer; nothing else changed.
-    CLumoraView* view = GetActiveView();
-    QPainter* dc = view ? view->BeginBuffer() : nullptr;
+    CDocumentListener* view = ViewListener();
+    const CVXZoom* zoom = nullptr;
+    QPainter* dc = view ? view->BeginActiveViewBuffer(&zoom) : nullptr;
     if (dc)
-        DrawSelectionMarks(dc, &view->GetZoom(), 0);
+        DrawSelectionMarks(dc, zoom, 0);
     OnSelectionChanged();
     UpdateBarButtons();
     if (dc) {
         if (m_pCurrentAction)
             m_pCurrentAction->Draw(dc, 0);
-        view->EndBuffer();
+        view->EndActiveViewBuffer();
     }
 }
 
@@ -290,7 +280,7 @@ void CLumoraDoc::SelectAll()
 
 void CLumoraDoc::InvertSelection()
 {
-    if (!GetActiveView())
+    if (!HasActiveView())
         return;
     VX_EntityList others;
     for (VX_Entity* e : m_EntityList)
@@ -351,7 +341,7 @@ bool CLumoraDoc::SelectFromObjectList(const std::vector<int>& rows, std::vector<
         return true;
     }
     DrawNewSelection();
-    return GetActiveView() != nullptr;
+    return HasActiveView();
 }
 
 // --- objects ---
@@ -368,13 +358,14 @@ bool CLumoraDoc::AddRemoveEntity(VX_Entity* entity, bool add)
         return false;
     if (add) {
         m_EntityList.push_back(entity);
-        ObjectListRows().AddEntityRow(entity);
+        Notify([&](CDocumentListener& l) { l.EntityRowAdded(*this, entity); });
         return true;
     }
     auto it = std::find(m_EntityList.begin(), m_EntityList.end(), entity);
     if (it == m_EntityList.end())
         return false;
-    ObjectListRows().DeleteEntityRow(static_cast<int>(std::distance(m_EntityList.begin(), it)));
+    const int row = static_cast<int>(std::distance(m_EntityList.begin(), it));
+    Notify([&](CDocumentListener& l) { l.EntityRowDeleted(*this, row); });
     m_EntityList.erase(it);
     return true;
 }
@@ -417,7 +408,7 @@ void CLumoraDoc::RegisterNewEntity(VX_Entity* entity, long hint, bool currentPen
     OnSelectionChanged();
     UpdateBarButtons();
     if (hint == HINT_DOCUMENT_CHANGED)
-        UpdateAllViews(nullptr, hint, &m_SelectionArea);
+        UpdateViews(hint, &m_SelectionArea);
     else
-        UpdateAllViews(nullptr, hint, entity);
+        UpdateViews(hint, entity);
 }

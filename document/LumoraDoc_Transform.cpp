@@ -1,7 +1,7 @@
 // Selection transforms, the copies a transform may act on, and the selection box queries.
 #include "LumoraDoc.h"
 
-#include <resources/Resource.h>
+#include <document/DocumentIds.h>
 #include <document/VX_Action.h>
 
 #include <VX_ContainerEntity.h>
@@ -162,6 +162,6 @@ void CLumoraDoc::AddCopiesAsSelection(const VX_EntityList& copies)
     m_UndoManager.RecordUndoOperate(OpType::Added, nullptr, &positions, 1);
     OnSelectionChanged();
     UpdateBarButtons();
-    UpdateAllViews(nullptr, HINT_DOCUMENT_CHANGED, &m_SelectionArea);
+    UpdateViews(HINT_DOCUMENT_CHANGED, &m_SelectionArea);
     SetModifiedFlag();
 }

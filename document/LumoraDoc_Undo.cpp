@@ -1,8 +1,7 @@
 // Undo and redo: what each kind of record means to the document and how it is reversed.
 #include "LumoraDoc.h"
 
-#include <frame/ObjectListRows.h>
-#include <resources/Resource.h>
+#include <document/DocumentIds.h>
 #include <document/VX_Action.h>
 
 #include <algorithm>
@@ -68,14 +67,13 @@ void CLumoraDoc::RemoveFromOrder(const std::function<bool(VX_Entity&)>& pick, co
     }
     record(removed, positions);
     SetModifiedFlag();
-    CObjectListRows& rows = ObjectListRows();
     for (auto p = positions.rbegin(); p != positions.rend(); ++p)
-        rows.DeleteEntityRow(static_cast<int>(*p));
+        Notify([&](CDocumentListener& l) { l.EntityRowDeleted(*this, static_cast<int>(*p)); });
     EndToolSelection();
     RefreshEditTool();
     OnSelectionChanged();
     UpdateBarButtons();
-    UpdateAllViews(nullptr, HINT_DOCUMENT_CHANGED, &m_SelectionArea);
+    UpdateViews(HINT_DOCUMENT_CHANGED, &m_SelectionArea);
 }
 
 void CLumoraDoc::DeleteSelection()
@@ -110,24 +108,24 @@ void CLumoraDoc::RemoveEntitiesForUndo(const VX_EntityList* entities, bool toUnd
 
 void CLumoraDoc::ReinsertEntities(const VX_EntityList& entities, const VX_IndexList& positions)
 {
-    CObjectListRows& rows = ObjectListRows();
     auto pos = positions.begin();
     for (auto e = entities.begin(); e != entities.end() && pos != positions.end(); ++e, ++pos) {
         VX_Entity* entity = *e;
         entity->SetSelected(true);
         if (*pos >= m_EntityList.size()) {
             m_EntityList.push_back(entity);
-            rows.AddEntityRow(entity);
+            Notify([&](CDocumentListener& l) { l.EntityRowAdded(*this, entity); });
         } else {
             m_EntityList.insert(std::next(m_EntityList.begin(), static_cast<long>(*pos)), entity);
-            rows.InsertEntityRow(static_cast<int>(*pos), entity);
+            const int row = static_cast<int>(*pos);
+            Notify([&](CDocumentListener& l) { l.EntityRowInserted(*this, row, entity); });
         }
         if (std::find(m_SelectionList.begin(), m_SelectionList.end(), entity) == m_SelectionList.end())
             m_SelectionList.push_back(entity);
     }
     OnSelectionChanged();
     UpdateBarButtons();
-    UpdateAllViews(nullptr, HINT_DOCUMENT_CHANGED, &m_SelectionArea);
+    UpdateViews(HINT_DOCUMENT_CHANGED, &m_SelectionArea);
 }
 
 void CLumoraDoc::SelectRestored(const VX_EntityList& entities)
@@ -139,16 +137,16 @@ void CLumoraDoc::SelectRestored(const VX_EntityList& entities)
     RefreshEditTool();
     OnSelectionChanged();
     UpdateBarButtons();
-    UpdateAllViews(nullptr, HINT_DOCUMENT_CHANGED, &m_SelectionArea);
+    UpdateViews(HINT_DOCUMENT_CHANGED, &m_SelectionArea);
 }
 
 void CLumoraDoc::RestoreOrder(const VX_EntityList& order)
 {
     m_EntityList = order;
-    ObjectListRows().RebuildList(m_EntityList);
+    Notify([&](CDocumentListener& l) { l.EntityRowsRebuilt(*this, m_EntityList); });
     OnSelectionChanged();
     UpdateBarButtons();
-    UpdateAllViews(nullptr, HINT_DOCUMENT_CHANGED, &m_SelectionArea);
+    UpdateViews(HINT_DOCUMENT_CHANGED, &m_SelectionArea);
 }
 
 bool CLumoraDoc::TopIs(bool undo, int op) const
@@ -216,11 +214,10 @@ void CLumoraDoc::StepHistory(bool undo)
         pop(); // the manager puts the saved states back itself
         SelectRestored(entities);
         if (op == OpType::Renamed) {
-            CObjectListRows& rows = ObjectListRows();
             for (VX_Entity* e : entities) {
                 const int row = GetNodeIndex(&m_EntityList, e);
                 if (row >= 0)
-                    rows.SetRowName(row, e->GetEntityName());
+                    Notify([&](CDocumentListener& l) { l.EntityRowRenamed(*this, row, e->GetEntityName()); });
             }
         }
         break;
@@ -240,7 +237,7 @@ void CLumoraDoc::StepHistory(bool undo)
         pop();
         const VX_EntityList present = m_EntityList;
         m_EntityList = entities;
-        ObjectListRows().RebuildList(m_EntityList);
+        Notify([&](CDocumentListener& l) { l.EntityRowsRebuilt(*this, m_EntityList); });
         entities.clear();
         if (TopIs(undo, OpType::Modified))
             pop(); // restores or re-applies the states

@@ -2,7 +2,8 @@
 
 #include <document/LumoraDoc.h>
 
-VX_Action::VX_Action(CLumoraDoc* doc, CLumoraView* view, int toolId) : m_doc(doc), m_view(view), m_toolId(toolId)
+VX_Action::VX_Action(CLumoraDoc* doc, CLumoraView* view, int toolId)
+    : m_doc(doc), m_view(view), m_toolId(toolId)
 {
 }
 

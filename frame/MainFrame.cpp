@@ -2,14 +2,13 @@
 
 #include "ImageToolBar.h"
 #include "LogSettingsDlg.h"
-#include "ObjectListRows.h"
 #include "PenBarDlg.h"
 #include "PenDialogBar.h"
 #include "PropertyBarDlg.h"
 #include "SleepInhibitor.h"
 
-#include <app/Globals.h>
 #include <LogFile.h>
+#include <app/Globals.h>
 #include <app/LumoraApp.h>
 #include <app/ProgressNoticeDlg.h>
 #include <document/LumoraDoc.h>
@@ -644,9 +643,7 @@ void CMainFrame::SwitchLanguage(unsigned id)
             TranslateUnitText(dialog, dialogId, 65535, 65535 - static_cast<unsigned>(unit));
         }
     }
-    // 5-7. Object list, bar captions, tool tips and prompts, the panel's tabs and pen list.
-    if (m_objectList && GetActiveDoc())
-        m_objectList->RebuildList(GetActiveDoc()->GetEntityList());
+    // 5-7. Bar captions, tool tips and prompts, the panel's tabs and pen list.
     retranslateBars();
     if (m_propertyBarDlg)
         m_propertyBarDlg->RelabelTabs();
@@ -703,7 +700,6 @@ void CMainFrame::RefreshForActiveDocument(int)
         m_penBar->update();
     if (!doc)
         return;
-    ObjectListRows().RebuildList(doc->GetEntityList());
     if (m_markParamDlg)
         m_markParamDlg->RefreshPenList();
     doc->OnSelectionChanged();

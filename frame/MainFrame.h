@@ -22,7 +22,6 @@ class CMarkParamDlg;
 class CPenBarDlg;
 class CPenDialogBar;
 class CPropertyBarDlg;
-class CObjectListRows;
 class CSleepInhibitor;
 class CStatusBar;
 class QDialog;
@@ -40,9 +39,6 @@ public:
     /// Status pane 0-4 gets the text; false for a pane that does not exist.
     bool OnSetStatusPaneText(int pane, const QString& text);
     CStatusBar* GetStatusBar() const { return m_wndStatusBar; }
-    /// The object-list panel, null while there is none.
-    CObjectListRows* GetObjectListDlg() const { return m_objectList; }
-    void SetObjectListDlg(CObjectListRows* list) { m_objectList = list; }
     /// The property panel and its pen pages; null until the panel has made them.
     CPropertyBarDlg* GetPropertyBarDlg() const { return m_propertyBarDlg; }
     CMarkPanelDlg* GetMarkPanelDlg() const { return m_markPanelDlg; }
@@ -118,7 +114,6 @@ private:
     QToolBar* floatingBar(unsigned barId) const;
 
     CStatusBar* m_wndStatusBar = nullptr;
-    CObjectListRows* m_objectList = nullptr;     ///< not owned
     CPropertyBarDlg* m_propertyBarDlg = nullptr; ///< child widgets, owned by their parents
     CMarkPanelDlg* m_markPanelDlg = nullptr;
     CMarkParamDlg* m_markParamDlg = nullptr;

@@ -3,16 +3,19 @@
 // numbers the rest of the system and the stored files rely on. Code uses these names.
 
 #include <FrameworkIds.h>
+#include <document/DocumentIds.h>
 
 // --- menus and document template ---
-enum ResourceId : unsigned {
-    IDR_MAINFRAME = 128, ///< the frame's menu without a document
-    IDR_MARKTYPE = 129,  ///< the document menu; string 129 is the document string
+enum ResourceId : unsigned
+{
+    IDR_MAINFRAME = 128,  ///< the frame's menu without a document
+    IDR_MARKTYPE = 129,   ///< the document menu; string 129 is the document string
     IDR_EDIT_POPUP = 292, ///< the Select tool's popup: cut, copy, paste, delete
 };
 
 // --- dialogs and controls ---
-enum DialogId : unsigned {
+enum DialogId : unsigned
+{
     IDD_PROGRESS_NOTICE = 284,
     IDD_GUIDE_LINE = 206,
     IDC_GUIDE_DELETE = 1359,
@@ -23,7 +26,8 @@ enum DialogId : unsigned {
 };
 
 // --- strings ---
-enum StringId : unsigned {
+enum StringId : unsigned
+{
     IDS_OBJECT_LIST_BAR = 61448,
     IDS_PROPERTY_BAR = 61449,
     IDS_NO_BOARD = 61492,
@@ -75,7 +79,8 @@ enum StringId : unsigned {
 };
 
 // --- commands ---
-enum CommandId : unsigned {
+enum CommandId : unsigned
+{
     ID_FILE_IMPORT = 32771,
     ID_FILE_EXPORT = 32772,
     ID_FILE_CLOSE_ALL = 32773,
@@ -94,8 +99,6 @@ enum CommandId : unsigned {
     ID_ARRANGE_BREAK_APART = 32795,
     ID_ARRANGE_GROUP = 32796,
     ID_ARRANGE_UNGROUP = 32797,
-    ID_ARRANGE_MIRROR_V = 32798,
-    ID_ARRANGE_MIRROR_H = 32799,
     ID_ARRANGE_LOCK = 32800,
     ID_ARRANGE_UNLOCK = 32801,
     ID_ARRANGE_UNLOCK_ALL = 32802,
@@ -165,16 +168,11 @@ enum CommandId : unsigned {
     ID_SET_LOG = 32971,
     ID_LANGUAGE_FIRST = 35000, ///< the language submenu, filled by the language layer
     ID_LANGUAGE_LAST = 35010,
-    ID_EDIT_UNDO = 57643,
-    ID_EDIT_REDO = 57644,
     ID_EDIT_CUT = 57635,
     ID_EDIT_COPY = 57634,
     ID_EDIT_PASTE = 57637,
     ID_EDIT_SELECT_ALL = 57642,
 };
-
-/// Update hint: the job changed; the data is the VX_Rect to repaint.
-inline constexpr long HINT_DOCUMENT_CHANGED = 45;
 
 /// Status pane index (WM_SET_PANE_TEXT) of the board serial.
 inline constexpr int PANE_BOARD_SERIAL = 4;

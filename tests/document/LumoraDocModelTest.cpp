@@ -1,12 +1,12 @@
 // A seeded random run of edits with undo and redo at random points: undoing everything gives the start again,
 // redoing everything the end.
-#include "DocFixture.h"
+#include "DocumentFixture.h"
 
 #include <random>
 
 namespace {
 
-class Model : public DocFixture
+class Model : public DocumentFixture
 {
 protected:
     std::mt19937 rng{20261218};

@@ -1,6 +1,6 @@
 // Property setters and getters on the selection: kind tests, one undo step, repaint or not, the dot-energy
 // ramp.
-#include "DocFixture.h"
+#include "DocumentFixture.h"
 
 #include <VX_ArcText.h>
 #include <VX_Dib.h>
@@ -10,7 +10,7 @@
 
 namespace {
 
-using Properties = DocFixture;
+using Properties = DocumentFixture;
 
 TEST_F(Properties, EllipseAngleChangesOnlyTheEllipseInOneUndoStep)
 {

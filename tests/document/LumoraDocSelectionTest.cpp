@@ -1,13 +1,13 @@
 // Selection, tool stack and capability flags: the selection summary, the guard of a locked first object, the
 // ten-tool limit.
-#include "DocFixture.h"
+#include "DocumentFixture.h"
 
 #include <VX_Ellipse.h>
 #include <VX_Group.h>
 
 namespace {
 
-using Selection = DocFixture;
+using Selection = DocumentFixture;
 
 TEST_F(Selection, SummaryOfMixedKindsGivesTypeZeroAndTheBoxCentre)
 {

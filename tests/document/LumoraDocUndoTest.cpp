@@ -1,14 +1,14 @@
 // Undo and redo through the document: every kind of record goes back and forth, positions and rows come back,
 // compound steps act as one.
-#include "DocFixture.h"
+#include "DocumentFixture.h"
 
-#include <resources/Resource.h>
+#include <document/DocumentIds.h>
 
 #include <CmdUI.h>
 
 namespace {
 
-class Undo : public DocFixture
+class Undo : public DocumentFixture
 {
 protected:
     std::vector<VX_Rectangle*> AddRects(int n)
@@ -172,11 +172,11 @@ TEST_F(Undo, EditCommandsReachTheDocument)
     CCmdUI ui(ID_EDIT_UNDO);
     ASSERT_TRUE(doc->OnUpdateCmdMsg(ui));
     EXPECT_TRUE(ui.m_enabled);
-    theApp.m_userLevel = 0;
+    rows.userLevel = 0;
     CCmdUI locked(ID_EDIT_UNDO);
     ASSERT_TRUE(doc->OnUpdateCmdMsg(locked));
     EXPECT_FALSE(locked.m_enabled);
-    theApp.m_userLevel = 2;
+    rows.userLevel = 2;
     EXPECT_TRUE(doc->OnCmdMsg(ID_EDIT_UNDO));
     EXPECT_TRUE(Order().empty());
     EXPECT_TRUE(doc->OnCmdMsg(ID_EDIT_REDO));

@@ -1,0 +1,37 @@
+#pragma once
+// CDocumentUi: the user interface as every document's listener. The application installs the
+// one instance on each document it makes; it passes the selection to the main frame's property
+// panel and pen bar, the update hints to the document's views, the restart to a running
+// preview, and answers for the main window's active view (whichever document it shows), the
+// user level and the entity clipboard. There is no object-list panel yet, so the rows are not
+// heard. Lives as long as the program. User-interface thread.
+
+#include <document/DocumentListener.h>
+
+#include <QPointer>
+
+class CLumoraView;
+
+class CDocumentUi final : public CDocumentListener
+{
+public:
+    /// The instance the application installs.
+    static CDocumentUi& Instance();
+
+    void SelectionPropertiesChanged(CLumoraDoc& doc, const DocumentSelectionProperties& sel) override;
+    void ViewsNeedUpdate(CLumoraDoc& doc, long hint, const void* hintData) override;
+    void JobChanged(CLumoraDoc& doc) override;
+
+    bool HasActiveView() const override;
+    bool ActiveViewIs3D() const override;
+    QPainter* BeginActiveViewBuffer(const CVXZoom** zoom) override;
+    void EndActiveViewBuffer() override;
+    VX_Rect ActiveViewRepaintArea(const VX_Rect& before, const VX_Rect& after, bool throughSpace) override;
+
+    int UserLevel() const override;
+    VX_CCPManager* EntityClipboard() const override;
+    bool HasMainWindow() const override;
+
+private:
+    QPointer<CLumoraView> m_bufferView; ///< the view whose buffer is open
+};
