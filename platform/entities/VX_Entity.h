@@ -40,7 +40,6 @@ class VX_Archive;
 class VX_BezierSegment;
 class VX_FieldReader;
 class VX_LayerManager;
-class VX_Opengl;
 
 /// Type codes of the object kinds (GetType).
 namespace EntityType {
@@ -186,8 +185,6 @@ public:
     /// 33: the selection mark (box corners; with nodeMode the nodes too) in XOR.
     virtual void DrawSelectedMark(QPainter* dc, const CVXZoom& zoom, const VX_LayerManager* layers, int mode,
                                   int nodeMode) const;
-    /// 34: the 3-D renderer draws the path itself; nothing here.
-    virtual void DrawByOpengl(VX_Opengl* gl) const;
     /// 35: the point (plan) hits the outline or a fill within tol.
     virtual bool Pick(const VX_Point& p, double tol) const;
     /// 36: the box of the object (as CalculateBorder last computed it).
