@@ -43,6 +43,7 @@ class VX_LayerManager;
 
 /// Type codes of the object kinds (GetType).
 namespace EntityType {
+inline constexpr int NoType = 0; ///< no object (the name of an empty selection)
 inline constexpr int Point = 1;
 inline constexpr int Line = 2;
 inline constexpr int Polygon = 3;
@@ -67,6 +68,7 @@ inline constexpr int Combine = 21;
 inline constexpr int Fill = 22;
 inline constexpr int DxfFile = 23;
 inline constexpr int PltFile = 24;
+inline constexpr int Unnamed = 25; ///< a code of no kind of ours; its name is empty
 inline constexpr int BezierSegment = 26;
 inline constexpr int Bezier = 27;
 inline constexpr int SplitShape = 28;
