@@ -275,7 +275,7 @@ void CMainFrame::createDockingBars()
     m_objectListBar = new QDockWidget(GetLanguageText(IDS_OBJECT_LIST_BAR), this);
     m_objectListBar->setObjectName(BarName(ID_BAR_OBJECT_LIST));
     m_objectListBar->setAllowedAreas(Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);
-    m_objectListBar->setWidget(Page(m_objectListBar, 130));
+    m_objectListBar->setWidget(Page(m_objectListBar, IDD_OBJECT_LIST));
     m_objectListBar->widget()->setMinimumWidth(220);
 
     m_sculptDlg = new QDialog(this);
@@ -640,7 +640,7 @@ void CMainFrame::SwitchLanguage(unsigned id)
     for (const auto& [dialog, dialogId] : m_translatedDialogs) {
         if (dialog) {
             TranslateDialog(dialog, dialogId);
-            TranslateUnitText(dialog, dialogId, 65535, 65535 - static_cast<unsigned>(unit));
+            TranslateUnitText(dialog, dialogId, IDC_UNIT_LABEL, UNIT_CODE_MM - static_cast<unsigned>(unit));
         }
     }
     // 5-7. Bar captions, tool tips and prompts, the panel's tabs and pen list.
@@ -774,62 +774,62 @@ bool WM_SET_PANE_TEXT(int pane, const QString& text)
 QString EntityTypeName(int type)
 {
     switch (type) {
-    case 0:
+    case EntityType::NoType:
         return GetLanguageText(IDS_TYPE_NONE);
-    case 1:
+    case EntityType::Point:
         return GetLanguageText(IDS_TYPE_POINT);
-    case 2:
+    case EntityType::Line:
         return GetLanguageText(IDS_TYPE_LINE);
-    case 3:
-    case 6:
+    case EntityType::Polygon:
+    case EntityType::RegularPolygon:
         return GetLanguageText(IDS_TYPE_POLYGON);
-    case 4:
+    case EntityType::Spline:
         return QStringLiteral("Spline");
-    case 5:
+    case EntityType::Rectangle:
         return GetLanguageText(IDS_TYPE_RECTANGLE);
-    case 7:
-    case 8:
+    case EntityType::Ellipse:
+    case EntityType::EllipseArc:
         return GetLanguageText(IDS_TYPE_ELLIPSE);
-    case 9:
+    case EntityType::Arc:
         return GetLanguageText(IDS_TYPE_ARC);
-    case 10:
-    case 11:
+    case EntityType::Text:
+    case EntityType::ArcText:
         return GetLanguageText(IDS_PROMPT_TEXT);
-    case 12:
+    case EntityType::Barcode:
         return GetLanguageText(IDS_PROMPT_BARCODE);
-    case 13:
+    case EntityType::Bitmap:
         return QStringLiteral("Dib");
-    case 14:
+    case EntityType::Delay:
         return GetLanguageText(IDS_TYPE_DELAY);
-    case 15:
+    case EntityType::Input:
         return GetLanguageText(IDS_TYPE_INPUT);
-    case 16:
+    case EntityType::Output:
         return GetLanguageText(IDS_TYPE_OUTPUT);
-    case 17:
+    case EntityType::RAxis:
         return GetLanguageText(IDS_TYPE_R_AXIS);
-    case 18:
+    case EntityType::XYLinkage:
         return GetLanguageText(IDS_TYPE_XY_AXIS);
-    case 19:
+    case EntityType::ZAxis:
         return GetLanguageText(IDS_TYPE_Z_AXIS);
-    case 20:
+    case EntityType::Group:
         return GetLanguageText(IDS_TYPE_GROUP);
-    case 21:
+    case EntityType::Combine:
         return QStringLiteral("Combine");
-    case 22:
+    case EntityType::Fill:
         return GetLanguageText(IDS_TYPE_FILL);
-    case 23:
+    case EntityType::DxfFile:
         return GetLanguageText(IDS_TYPE_DXF);
-    case 24:
+    case EntityType::PltFile:
         return GetLanguageText(IDS_TYPE_PLT);
-    case 25:
+    case EntityType::Unnamed:
         return QString();
-    case 26:
+    case EntityType::BezierSegment:
         return QStringLiteral("BezierSegment");
-    case 27:
+    case EntityType::Bezier:
         return GetLanguageText(IDS_TYPE_BEZIER);
-    case 29:
+    case EntityType::MultiLine:
         return QStringLiteral("MLine");
-    default:
+    default: // SplitShape and every unknown code
         return QStringLiteral("空空空");
     }
 }

@@ -66,6 +66,7 @@ enum HotKeyId : unsigned
 // --- dialogs of the frame and their controls ---
 enum FrameDialogId : unsigned
 {
+    IDD_OBJECT_LIST = 130,
     IDD_OFFSET_BAR = 295,
     IDD_PEN_BAR = 299,
     IDD_SCULPT = 300,

@@ -51,7 +51,7 @@ CGuideLineDlg::CGuideLineDlg(QWidget* parent) : QDialog(parent)
     connect(ok, &QPushButton::clicked, this, [this] { accept(); });
     connect(cancel, &QPushButton::clicked, this, [this] { reject(); });
     TranslateDialog(this, IDD_GUIDE_LINE);
-    TranslateUnitText(this, IDD_GUIDE_LINE, 0, GetUnit() == UNIT_INCH ? 65534u : 65535u);
+    TranslateUnitText(this, IDD_GUIDE_LINE, 0, GetUnit() == UNIT_INCH ? UNIT_CODE_INCH : UNIT_CODE_MM);
 }
 
 void CGuideLineDlg::SetPosition(double position)

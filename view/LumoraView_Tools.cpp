@@ -1,7 +1,7 @@
-// The tool factory and the Draw commands: which tool is current, and how tools replace one
-// another. A tool chosen by command (replace) ends and deletes every tool of the stack, so
-// no sequence of commands and gestures can grow the stack; a gesture tool is pushed over the
-// current tool, and a full stack refuses it (the document deletes it unstarted).
+// Choosing tools and the Draw commands: which tool is current, and how tools replace one
+// another; the tools themselves come from the tool table by id. A tool chosen by command (replace) ends and
+// deletes every tool of the stack, so no sequence of commands and gestures can grow the stack; a gesture tool
+// is pushed over the current tool, and a full stack refuses it (the document deletes it unstarted).
 #include "LumoraView.h"
 
 #include <app/LumoraApp.h>
@@ -9,15 +9,7 @@
 #include <frame/MainFrame.h>
 #include <resources/Resource.h>
 #include <tools/ToolRequest.h>
-#include <tools/VX_ActionDrawDot.h>
-#include <tools/VX_ActionDrawEllipse.h>
-#include <tools/VX_ActionDrawRectangle.h>
-#include <tools/VX_ActionLean.h>
-#include <tools/VX_ActionMove.h>
-#include <tools/VX_ActionMoveCenter.h>
-#include <tools/VX_ActionRotate.h>
-#include <tools/VX_ActionScale.h>
-#include <tools/VX_ActionSelect.h>
+#include <tools/ToolTable.h>
 
 #include <CmdUI.h>
 #include <LanguageText.h>
@@ -26,11 +18,16 @@ namespace {
 
 /// Pushes the tool; the tool when it became current, null when the full stack refused it
 /// (the document has then deleted it).
-template <class T> T* Push(CLumoraDoc* doc, std::unique_ptr<T> tool)
+VX_Action* Push(CLumoraDoc* doc, std::unique_ptr<VX_Action> tool)
 {
-    T* raw = tool.release(); // the stack owns its tools
+    VX_Action* raw = tool.release(); // the stack owns its tools
     doc->PushAction(raw);
     return doc->GetCurrentAction() == raw ? raw : nullptr;
+}
+
+std::unique_ptr<VX_Action> CreateTool(int toolId, CLumoraDoc* doc, CLumoraView* view)
+{
+    return FindToolRow(toolId)->create(doc, view);
 }
 
 } // namespace
@@ -54,38 +51,16 @@ void CLumoraView::SetTool(const ToolRequest* request, bool replace)
         EndAllTools();
         doc->SetActiveCommandKind(id);
     }
-    switch (id) {
-    case ToolId::Select:
-        if (VX_ActionSelect* t = Push(doc, std::make_unique<VX_ActionSelect>(doc, this)))
-            t->Begin(request);
-        return;
-    case ToolId::Scale:
-        if (VX_ActionScale* t = Push(doc, std::make_unique<VX_ActionScale>(doc, this)))
-            t->Begin(request);
-        return;
-    case ToolId::Lean:
-        if (VX_ActionLean* t = Push(doc, std::make_unique<VX_ActionLean>(doc, this)))
-            t->Begin(request);
-        return;
-    case ToolId::MoveCenter:
-        if (VX_ActionMoveCenter* t = Push(doc, std::make_unique<VX_ActionMoveCenter>(doc, this)))
-            t->Begin(request);
-        return;
-    case ToolId::DrawDot:
-        Push(doc, std::make_unique<VX_ActionDrawDot>(doc, this));
-        return;
-    case ToolId::DrawRectangle:
-        Push(doc, std::make_unique<VX_ActionDrawRectangle>(doc, this));
-        return;
-    case ToolId::DrawEllipse:
-        Push(doc, std::make_unique<VX_ActionDrawEllipse>(doc, this));
-        return;
-    default:
-        // Move and Rotate start only from a drag record; every id without a tool of its
-        // own gives the Select tool, not started.
-        Push(doc, std::make_unique<VX_ActionSelect>(doc, this));
+    // Move and Rotate start only from a drag record; every id without a tool of its own gives
+    // the Select tool, not started.
+    const ToolRow* row = FindToolRow(id);
+    if (!row || row->beginDrag) {
+        Push(doc, CreateTool(ToolId::Select, doc, this));
         return;
     }
+    VX_Action* tool = Push(doc, row->create(doc, this));
+    if (tool && row->begin)
+        row->begin(tool, request);
 }
 
 void CLumoraView::SetTool(const DragRequest* request, bool replace)
@@ -97,19 +72,13 @@ void CLumoraView::SetTool(const DragRequest* request, bool replace)
         EndAllTools();
         doc->SetActiveCommandKind(request->toolId);
     }
-    switch (request->toolId) {
-    case ToolId::Move:
-        if (VX_ActionMove* t = Push(doc, std::make_unique<VX_ActionMove>(doc, this)))
-            t->Begin(request);
-        return;
-    case ToolId::Rotate:
-        if (VX_ActionRotate* t = Push(doc, std::make_unique<VX_ActionRotate>(doc, this)))
-            t->Begin(request);
-        return;
-    default:
-        Push(doc, std::make_unique<VX_ActionSelect>(doc, this));
+    const ToolRow* row = FindToolRow(request->toolId);
+    if (!row || !row->beginDrag) {
+        Push(doc, CreateTool(ToolId::Select, doc, this));
         return;
     }
+    if (VX_Action* tool = Push(doc, row->create(doc, this)))
+        row->beginDrag(tool, request);
 }
 
 void CLumoraView::StartDrawTool(std::unique_ptr<VX_Action> tool, unsigned prompt)
@@ -138,23 +107,23 @@ void CLumoraView::OnDrawSelect()
     doc->SetActiveCommandKind(ToolId::Select);
     if (doc->GetEditState() != 3)
         doc->SetEditState(0);
-    Push(doc, std::make_unique<VX_ActionSelect>(doc, this));
+    Push(doc, CreateTool(ToolId::Select, doc, this));
     WM_SET_PANE_TEXT(0, GetLanguageText(IDS_PROMPT_SELECT));
 }
 
 void CLumoraView::OnDrawPoint()
 {
-    StartDrawTool(std::make_unique<VX_ActionDrawDot>(GetDocument(), this), IDS_PROMPT_DRAW_DOT);
+    StartDrawTool(CreateTool(ToolId::DrawDot, GetDocument(), this), IDS_PROMPT_DRAW_DOT);
 }
 
 void CLumoraView::OnDrawRectangle()
 {
-    StartDrawTool(std::make_unique<VX_ActionDrawRectangle>(GetDocument(), this), IDS_PROMPT_DRAW_RECTANGLE);
+    StartDrawTool(CreateTool(ToolId::DrawRectangle, GetDocument(), this), IDS_PROMPT_DRAW_RECTANGLE);
 }
 
 void CLumoraView::OnDrawEllipse()
 {
-    StartDrawTool(std::make_unique<VX_ActionDrawEllipse>(GetDocument(), this), IDS_PROMPT_DRAW_ELLIPSE);
+    StartDrawTool(CreateTool(ToolId::DrawEllipse, GetDocument(), this), IDS_PROMPT_DRAW_ELLIPSE);
 }
 
 void CLumoraView::OnInitialUpdate()

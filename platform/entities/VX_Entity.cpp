@@ -617,10 +617,6 @@ void VX_Entity::DrawSelectedMark(QPainter* dc, const CVXZoom& zoom, const VX_Lay
     dc->restore();
 }
 
-void VX_Entity::DrawByOpengl(VX_Opengl* /*gl*/) const
-{
-}
-
 bool VX_Entity::Pick(const VX_Point& p, double tol) const
 {
     VX_Rect box;

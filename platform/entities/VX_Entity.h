@@ -40,10 +40,10 @@ class VX_Archive;
 class VX_BezierSegment;
 class VX_FieldReader;
 class VX_LayerManager;
-class VX_Opengl;
 
 /// Type codes of the object kinds (GetType).
 namespace EntityType {
+inline constexpr int NoType = 0; ///< no object (the name of an empty selection)
 inline constexpr int Point = 1;
 inline constexpr int Line = 2;
 inline constexpr int Polygon = 3;
@@ -68,6 +68,7 @@ inline constexpr int Combine = 21;
 inline constexpr int Fill = 22;
 inline constexpr int DxfFile = 23;
 inline constexpr int PltFile = 24;
+inline constexpr int Unnamed = 25; ///< a code of no kind of ours; its name is empty
 inline constexpr int BezierSegment = 26;
 inline constexpr int Bezier = 27;
 inline constexpr int SplitShape = 28;
@@ -186,8 +187,6 @@ public:
     /// 33: the selection mark (box corners; with nodeMode the nodes too) in XOR.
     virtual void DrawSelectedMark(QPainter* dc, const CVXZoom& zoom, const VX_LayerManager* layers, int mode,
                                   int nodeMode) const;
-    /// 34: the 3-D renderer draws the path itself; nothing here.
-    virtual void DrawByOpengl(VX_Opengl* gl) const;
     /// 35: the point (plan) hits the outline or a fill within tol.
     virtual bool Pick(const VX_Point& p, double tol) const;
     /// 36: the box of the object (as CalculateBorder last computed it).

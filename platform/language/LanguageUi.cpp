@@ -188,7 +188,7 @@ void TranslateUnitText(QWidget* dialog, unsigned, unsigned, unsigned unitCode)
 {
     if (!dialog)
         return;
-    const bool inch = unitCode == 65534;
+    const bool inch = unitCode == UNIT_CODE_INCH;
     for (QLabel* l : dialog->findChildren<QLabel*>()) {
         if (!l->property(kUnitLabel).toBool())
             continue;

@@ -45,6 +45,9 @@ template <class W, class Id> W* WithControlId(W* w, Id id)
 }
 /// Translates the dialog's caption and every child carrying a "controlId".
 void TranslateDialog(QWidget* dialog, unsigned dialogId);
+/// Unit codes of TranslateUnitText: UNIT_CODE_MM minus the display unit.
+inline constexpr unsigned UNIT_CODE_MM = 65535;
+inline constexpr unsigned UNIT_CODE_INCH = 65534;
 /// Renames the unit in the labels (children with the property "unitLabel") to unitCode's
-/// unit: 65535 millimetres, 65534 inches.
+/// unit: UNIT_CODE_MM millimetres, UNIT_CODE_INCH inches.
 void TranslateUnitText(QWidget* dialog, unsigned dialogId, unsigned reserved, unsigned unitCode);

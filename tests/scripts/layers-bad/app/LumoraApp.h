@@ -1,0 +1,4 @@
+#pragma once
+
+#include <QApplication>
+#include <frame/MainFrame.h>

@@ -1,0 +1,4 @@
+#pragma once
+
+#include <VX_Entity.h>
+#include <resources/Resource.h>

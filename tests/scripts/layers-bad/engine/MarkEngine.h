@@ -1,0 +1,5 @@
+#pragma once
+
+#include <BoardApi.h>
+#include <QtWidgets/QLabel>
+#include <document/LumoraDoc.h>

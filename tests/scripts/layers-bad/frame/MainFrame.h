@@ -1,0 +1,5 @@
+#pragma once
+
+#include <QMainWindow>
+#include <app/LumoraApp.h>
+#include <document/LumoraDoc.h>

@@ -1,0 +1,4 @@
+#pragma once
+
+#include <QDialog>
+#include <VX_Entity.h>

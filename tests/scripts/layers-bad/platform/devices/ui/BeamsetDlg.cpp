@@ -1,0 +1,2 @@
+#include <Beamset.h>
+#include <QDialog>

@@ -1,0 +1,5 @@
+#pragma once
+
+#include <BoardApi.h>
+#include <QPainterPath>
+#include <QWidget>

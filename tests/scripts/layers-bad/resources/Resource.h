@@ -1,0 +1,3 @@
+#pragma once
+
+constexpr int ID_FILE_NEW = 57600;

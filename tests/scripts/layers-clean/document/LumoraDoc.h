@@ -1,0 +1,5 @@
+#pragma once
+
+#include <MessageBox.h>
+#include <VX_Entity.h>
+#include <resources/Resource.h>

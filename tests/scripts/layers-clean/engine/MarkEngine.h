@@ -1,0 +1,5 @@
+#pragma once
+
+#include <Beamset.h>
+#include <BoardApi.h>
+#include <QThread>

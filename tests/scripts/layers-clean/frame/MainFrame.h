@@ -1,0 +1,5 @@
+#pragma once
+
+#include <QMainWindow>
+#include <document/LumoraDoc.h>
+#include <engine/MarkEngine.h>

@@ -1,0 +1,4 @@
+#pragma once
+
+#include <BoardApi.h>
+#include <QString>

@@ -1,0 +1,3 @@
+#include <Beamset.h>
+#include <MessageBox.h>
+#include <QDialog>

@@ -1,0 +1,4 @@
+#pragma once
+
+#include <NumberText.h>
+#include <QPainterPath>

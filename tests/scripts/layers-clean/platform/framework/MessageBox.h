@@ -1,0 +1,4 @@
+#pragma once
+
+#include <LanguageText.h>
+#include <QMessageBox>

@@ -1,0 +1,96 @@
+// Tools come by id from the tool table, and an id with no row of its own gives the Select tool.
+#include "ToolFixture.h"
+
+#include <tools/ToolTable.h>
+
+namespace {
+
+enum class Start
+{
+    Request,
+    Waits,
+    Drag
+};
+
+struct RowCase
+{
+    int id;
+    Start start;
+};
+
+const RowCase kRows[] = {
+    {ToolId::Select, Start::Request},    {ToolId::Move, Start::Drag},
+    {ToolId::Scale, Start::Request},     {ToolId::Rotate, Start::Drag},
+    {ToolId::Lean, Start::Request},      {ToolId::MoveCenter, Start::Request},
+    {ToolId::DrawDot, Start::Waits},     {ToolId::DrawRectangle, Start::Waits},
+    {ToolId::DrawEllipse, Start::Waits},
+};
+
+// Ids with no tool of their own yet.
+const int kWithoutRow[] = {0,
+                           ToolId::NodeEdit,
+                           ToolId::Pan,
+                           ToolId::ZoomIn,
+                           ToolId::AddGuideLine,
+                           ToolId::DragGuideLine,
+                           ToolId::DrawArc,
+                           ToolId::DrawText,
+                           ToolId::FirstAutomation,
+                           ToolId::AttachToPath,
+                           999};
+
+} // namespace
+
+class ToolTable : public ToolFixture
+{
+};
+
+TEST_F(ToolTable, EachRowCreatesTheToolOfItsIdAndStartsItFromItsRecord)
+{
+    for (const RowCase& c : kRows) {
+        const ToolRow* row = FindToolRow(c.id);
+        ASSERT_NE(row, nullptr) << c.id;
+        const std::unique_ptr<VX_Action> tool = row->create(doc, lview);
+        EXPECT_EQ(tool->GetToolId(), c.id);
+        EXPECT_EQ(tool->GetDocument(), doc);
+        EXPECT_EQ(tool->GetView(), lview);
+        EXPECT_EQ(row->begin != nullptr, c.start == Start::Request) << c.id;
+        EXPECT_EQ(row->beginDrag != nullptr, c.start == Start::Drag) << c.id;
+    }
+    for (int id : kWithoutRow)
+        EXPECT_EQ(FindToolRow(id), nullptr) << id;
+}
+
+TEST_F(ToolTable, AnIdTheRecordCannotStartGivesTheSelectTool)
+{
+    for (int id : kWithoutRow) {
+        ToolRequest request;
+        request.toolId = id;
+        lview->SetTool(&request, true);
+        EXPECT_EQ(doc->GetActionDepth(), 1) << id;
+        EXPECT_EQ(CurrentId(), ToolId::Select) << id;
+    }
+    // Move and Rotate start only from a drag record; a drag record starts nothing else.
+    for (int id : {ToolId::Move, ToolId::Rotate}) {
+        ToolRequest request;
+        request.toolId = id;
+        lview->SetTool(&request, true);
+        EXPECT_EQ(CurrentId(), ToolId::Select) << id;
+    }
+    for (int id : {ToolId::Select, ToolId::Scale, ToolId::DrawDot, 999}) {
+        DragRequest request{id, 0, 0, 0, 0, VX_Point()};
+        lview->SetTool(&request, true);
+        EXPECT_EQ(doc->GetActionDepth(), 1) << id;
+        EXPECT_EQ(CurrentId(), ToolId::Select) << id;
+    }
+}
+
+TEST_F(ToolTable, ADrawToolByIdWaitsForThePointer)
+{
+    ToolRequest request;
+    request.toolId = ToolId::DrawRectangle;
+    lview->SetTool(&request, true);
+    EXPECT_EQ(doc->GetActionDepth(), 1);
+    EXPECT_EQ(CurrentId(), ToolId::DrawRectangle);
+    EXPECT_EQ(doc->GetActiveCommandKind(), ToolId::DrawRectangle);
+}

@@ -1,0 +1,67 @@
+#include "ToolTable.h"
+
+#include "ToolRequest.h"
+#include "VX_ActionDrawDot.h"
+#include "VX_ActionDrawEllipse.h"
+#include "VX_ActionDrawRectangle.h"
+#include "VX_ActionLean.h"
+#include "VX_ActionMove.h"
+#include "VX_ActionMoveCenter.h"
+#include "VX_ActionRotate.h"
+#include "VX_ActionScale.h"
+#include "VX_ActionSelect.h"
+
+namespace {
+
+template <class T> std::unique_ptr<VX_Action> Create(CLumoraDoc* doc, CLumoraView* view)
+{
+    return std::make_unique<T>(doc, view);
+}
+
+// The row pairs Begin<T> with Create<T>, so the tool is a T.
+template <class T> void Begin(VX_Action* tool, const ToolRequest* request)
+{
+    static_cast<T*>(tool)->Begin(request);
+}
+
+template <class T> void BeginDrag(VX_Action* tool, const DragRequest* request)
+{
+    static_cast<T*>(tool)->Begin(request);
+}
+
+template <class T> constexpr ToolRow Started(int id)
+{
+    return {id, &Create<T>, &Begin<T>, nullptr};
+}
+
+template <class T> constexpr ToolRow Waiting(int id)
+{
+    return {id, &Create<T>, nullptr, nullptr};
+}
+
+template <class T> constexpr ToolRow Dragged(int id)
+{
+    return {id, &Create<T>, nullptr, &BeginDrag<T>};
+}
+
+const ToolRow kTools[] = {
+    Started<VX_ActionSelect>(ToolId::Select),
+    Dragged<VX_ActionMove>(ToolId::Move),
+    Started<VX_ActionScale>(ToolId::Scale),
+    Dragged<VX_ActionRotate>(ToolId::Rotate),
+    Started<VX_ActionLean>(ToolId::Lean),
+    Started<VX_ActionMoveCenter>(ToolId::MoveCenter),
+    Waiting<VX_ActionDrawDot>(ToolId::DrawDot),
+    Waiting<VX_ActionDrawRectangle>(ToolId::DrawRectangle),
+    Waiting<VX_ActionDrawEllipse>(ToolId::DrawEllipse),
+};
+
+} // namespace
+
+const ToolRow* FindToolRow(int toolId)
+{
+    for (const ToolRow& row : kTools)
+        if (row.toolId == toolId)
+            return &row;
+    return nullptr;
+}
