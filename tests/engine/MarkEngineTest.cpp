@@ -1,6 +1,6 @@
 // Mark and preview requests end to end on the simulated board (virtual clock): checks, pens, array
 // orders, fills by mark mode, counted and pass-by-pass runs, frame and contour previews, stops.
-#include "MarkRunFixture.h"
+#include "../marking/MarkRunFixture.h"
 
 #include <app/Globals.h>
 #include <app/LumoraApp.h>
