@@ -1,24 +1,16 @@
-// Board connection and downloads of the application object: opening the board at start-up
-// and on arrival, closing it on removal and exit, and sending the system, correction, motor,
-// laser-mode and pen settings. User-interface thread.
-#include <app/Globals.h>
-#include <LogFile.h>
-#include <app/LumoraApp.h>
-#include <app/ProgressNoticeDlg.h>
-#include <frame/MainFrame.h>
-#include <engine/BoardDownloads.h>
-#include <marking/MarkPanelDlg.h>
-#include <resources/Resource.h>
+#include "BoardConnection.h"
+
+#include "BoardDownloads.h"
+#include "EngineIni.h"
+#include "EngineLog.h"
 
 #include <AppDirectory.h>
 #include <Axisdrv.h>
 #include <Beamset.h>
 #include <BoardApi.h>
 #include <Hostcfg.h>
-#include <IniFile.h>
-#include <LanguageText.h>
 #include <Lenscal.h>
-#include <MessageBox.h>
+#include <LogFile.h>
 #include <Stagefit.h>
 
 #include <QCoreApplication>
@@ -28,23 +20,14 @@
 #include <chrono>
 #include <thread>
 
+// The run state the disconnection waits on (MarkEngine.cpp).
+extern std::atomic<int> g_bStopRequest;
+extern std::atomic<int> g_bMarkFinished;
+
 namespace {
 const QString kNoSerial = QStringLiteral("SN:00000000");
 /// How long a disconnection waits for a running worker to see the stop.
 constexpr auto kWorkerStopWait = std::chrono::seconds(2);
-
-void Notice(CProgressNoticeDlg* notice, const QString& text)
-{
-    if (notice)
-        notice->SetMessage(text);
-}
-
-/// Log kind n (from 1) of "OtherSetting.ini"; a switch that is absent counts as off.
-bool LogKindOn(const std::vector<int>& switches, int kind)
-{
-    return kind >= 1 && kind <= static_cast<int>(switches.size()) &&
-           switches[static_cast<std::size_t>(kind - 1)];
-}
 
 /// The serial as the board gives it: at most ten printable characters.
 QString SerialText(const char* buffer, int size)
@@ -57,17 +40,29 @@ QString SerialText(const char* buffer, int size)
 }
 } // namespace
 
-bool CLumoraApp::ConnectBoard(CProgressNoticeDlg* notice)
+void BoardConnection::Notice(BoardProgress* notice, BoardText text) const
 {
-    Notice(notice, GetLanguageText(IDS_OPENING_BOARD));
+    if (notice)
+        notice->SetMessage(Text(text));
+}
+
+void BoardConnection::ShowSerial()
+{
+    if (m_ui)
+        m_ui->ShowSerial(m_boardSerial);
+}
+
+bool BoardConnection::ConnectBoard(BoardProgress* notice)
+{
+    Notice(notice, BoardText::OpeningBoard);
     m_boardSerial = kNoSerial;
-    WM_SET_PANE_TEXT(PANE_BOARD_SERIAL, m_boardSerial);
+    ShowSerial();
 
     if (Board::OpenUSB_Board(0, 0) < 0) {
         m_boardConnected = 0;
-        m_boardMessage = GetLanguageText(IDS_NO_BOARD);
+        m_boardMessage = Text(BoardText::NoBoard);
         if (notice) {
-            if (LogKindOn(m_logSwitches, 1))
+            if (EngineLogKindOn(1))
                 g_LogFile.Write("%s", m_boardMessage.toUtf8().constData());
             notice->SetMessage(m_boardMessage);
         }
@@ -80,30 +75,30 @@ bool CLumoraApp::ConnectBoard(CProgressNoticeDlg* notice)
         read > 0 ? SerialText(buffer, std::min(read, static_cast<int>(sizeof buffer))) : QString();
     if (!serial.isEmpty()) {
         m_boardSerial = QStringLiteral("SN:") + serial;
-        WM_SET_PANE_TEXT(PANE_BOARD_SERIAL, m_boardSerial);
+        ShowSerial();
     }
 
-    Notice(notice, GetLanguageText(IDS_LOADING_DRIVER));
+    Notice(notice, BoardText::LoadingDriver);
     m_boardConnected = 1;
     // The firmware is found by its folder; the process's current folder is never changed.
     if (!Board::LoadFPGA_FirmwareProgram(GetAppDirectory().toStdString())) {
-        const QString text = GetLanguageText(IDS_FPGA_LOAD_FAILED);
+        const QString text = Text(BoardText::FpgaLoadFailed);
         if (notice) {
             m_boardMessage = text;
             notice->SetMessage(text);
         }
-        if (LogKindOn(m_logSwitches, 1))
+        if (EngineLogKindOn(1))
             g_LogFile.Write("%s", text.toUtf8().constData());
-    } else if (LogKindOn(m_logSwitches, 1)) {
+    } else if (EngineLogKindOn(1)) {
         g_LogFile.Write("Connect Dorn-USB.SN:%s", serial.toUtf8().constData());
     }
     return true;
 }
 
-void CLumoraApp::DisconnectBoard()
+void BoardConnection::DisconnectBoard()
 {
     if (m_boardConnected) {
-        if (LogKindOn(m_logSwitches, 1))
+        if (EngineLogKindOn(1))
             g_LogFile.Write("Disconnect Dorn-USB. SN:%s.", m_boardSerial.mid(3).toUtf8().constData());
         if (!g_bStopRequest)
             g_bStopRequest = 1;
@@ -119,38 +114,36 @@ void CLumoraApp::DisconnectBoard()
             Board::StopMark();
         }
         m_boardConnected = 0;
-        if (auto* main = dynamic_cast<CMainFrame*>(GetMainWnd()))
-            if (CMarkPanelDlg* panel = main->GetMarkPanelDlg())
-                panel->EnableMarkButtons(false);
+        if (m_ui)
+            m_ui->OnDisconnected();
         Board::CloseUSB_Board();
         m_boardSerial = kNoSerial;
-        if (GetMainWnd())
-            WM_SET_PANE_TEXT(PANE_BOARD_SERIAL, m_boardSerial);
+        ShowSerial();
     }
-    m_boardMessage = GetLanguageText(IDS_NO_BOARD);
+    m_boardMessage = Text(BoardText::NoBoard);
 }
 
-void CLumoraApp::DownloadBoardSettings(CProgressNoticeDlg* notice, int what)
+void BoardConnection::DownloadBoardSettings(BoardProgress* notice, int what, VX_LayerManager* pens)
 {
     if (what) {
-        Notice(notice, GetLanguageText(IDS_LOADING_SYSTEM_PARAMETERS));
+        Notice(notice, BoardText::LoadingSystemParameters);
         DownloadSystemParameters();
-        Notice(notice, GetLanguageText(IDS_LOADING_CORRECTION));
+        Notice(notice, BoardText::LoadingCorrection);
         DownloadCorrection();
-        Notice(notice, GetLanguageText(IDS_LOADING_MOTOR_PARAMETERS));
+        Notice(notice, BoardText::LoadingMotorParameters);
         DownloadMotorParameters();
-        Notice(notice, GetLanguageText(IDS_LOADING_MARK_PARAMETERS));
+        Notice(notice, BoardText::LoadingMarkParameters);
         const int laserType = Beamset::GetLaserType();
         DownloadLaserMode(laserType);
-        DownloadPenParameters(laserType);
+        DownloadPenParameters(laserType, pens);
     }
     if (m_boardConnected && Stagefit::IsTableModuleEnable()) {
-        Notice(notice, GetLanguageText(IDS_RESET_TABLE));
+        Notice(notice, BoardText::ResetTable);
         Stagefit::ResetTableModulePos(-1);
     }
 }
 
-void CLumoraApp::DownloadSystemParameters()
+void BoardConnection::DownloadSystemParameters()
 {
     double fieldX = 110.0, fieldY = 110.0;
     int flag1 = 0, flag2 = 0, flag3 = 0;
@@ -162,7 +155,7 @@ void CLumoraApp::DownloadSystemParameters()
     Board::SetEdgeEnergy(enable, value * 0.01);
 }
 
-void CLumoraApp::DownloadMotorParameters()
+void BoardConnection::DownloadMotorParameters()
 {
     if (!m_boardConnected)
         return;
@@ -174,12 +167,12 @@ void CLumoraApp::DownloadMotorParameters()
         Board::SetStepMotorParameters(axis, MotorBoardValues(axis, axes[static_cast<std::size_t>(axis)]));
 }
 
-void CLumoraApp::DownloadCorrection()
+void BoardConnection::DownloadCorrection()
 {
     const QString ini = GetAppIniFile();
     const QString section = QStringLiteral("TanCorrect");
-    const int enScanAngle = GetIniIntWriteBack(section, QStringLiteral("enScanAngle"), 0, ini);
-    const double scanAngle = GetIniDoubleWriteBack(section, QStringLiteral("scanAngle"), 30.0, ini);
+    const int enScanAngle = EngineIniIntWriteBack(section, QStringLiteral("enScanAngle"), 0, ini);
+    const double scanAngle = EngineIniDoubleWriteBack(section, QStringLiteral("scanAngle"), 30.0, ini);
     Board::SetScanAngle(enScanAngle, scanAngle);
 
     if (Hostcfg::GetCorrectMode() == 0) {
@@ -192,13 +185,14 @@ void CLumoraApp::DownloadCorrection()
     QString file;
     Lenscal::ReadCorrectPara_1(0, &factor1, &factor2, &factor3, &file);
     if (file.isEmpty() || !QFileInfo(file).isFile()) {
-        AfxMessageBox(IDS_NO_CORRECTION_FILE);
+        if (m_ui)
+            m_ui->ShowMessage(BoardText::NoCorrectionFile);
         return;
     }
     Board::SetCorrectParameters_1(factor1, factor2, factor3, file.toStdString());
 }
 
-void CLumoraApp::DownloadLaserMode(int laserType)
+void BoardConnection::DownloadLaserMode(int laserType)
 {
     if (!m_boardConnected)
         return;
@@ -218,9 +212,8 @@ void CLumoraApp::DownloadLaserMode(int laserType)
     }
 }
 
-void CLumoraApp::DownloadPenParameters(int laserType)
+void BoardConnection::DownloadPenParameters(int laserType, VX_LayerManager* pens)
 {
-    VX_LayerManager* pens = GetActiveLayerManager();
     if (!pens)
         return;
     DownloadPenTable(*pens, laserType, m_boardConnected != 0);

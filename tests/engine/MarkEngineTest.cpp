@@ -5,9 +5,9 @@
 #include <app/Globals.h>
 #include <app/LumoraApp.h>
 #include <document/LumoraDoc.h>
+#include <engine/MarkEngine.h>
 #include <frame/MainFrame.h>
 #include <marking/MarkDlg.h>
-#include <engine/MarkEngine.h>
 #include <marking/MarkPanelDlg.h>
 #include <resources/Resource.h>
 
@@ -241,15 +241,15 @@ TEST_F(MarkEngineTest, VaryingContentsAreSentPassByPass)
 {
     AddRect(0, 0, 10, 5, 0);
     int before = 0, after = 0;
-    engine->SetContentRefresh({[&](CLumoraDoc&, bool, int& vary) {
-                                   ++before;
-                                   vary = 1;
-                                   return true;
-                               },
-                               [&](CLumoraDoc&, bool) {
-                                   ++after;
-                                   return true;
-                               }});
+    GetMarkReporter()->SetContentRefresh({[&](bool, int& vary) {
+                                              ++before;
+                                              vary = 1;
+                                              return true;
+                                          },
+                                          [&](bool) {
+                                              ++after;
+                                              return true;
+                                          }});
     panel->m_OverallCount = 5;
     ASSERT_EQ(Mark(), 1);
     RunToEnd();
@@ -396,7 +396,7 @@ TEST_F(MarkEngineTest, StopDuringARunEndsItAtOnceWithTheLaserOff)
     }
     ASSERT_TRUE(engine->IsMarking());
     const std::int64_t stopAt = board->NowNs();
-    engine->GetMarkDlg().OnStopMark();
+    GetMarkReporter()->GetMarkDlg().OnStopMark();
     RunToEnd();
     const BoardListRecord list = board->Lists().back();
     EXPECT_TRUE(list.stopped);
@@ -409,11 +409,11 @@ TEST_F(MarkEngineTest, StopWhileTheWorkerWaitsForTheContentRefreshDoesNotHang)
 {
     AddRect(0, 0, 10, 5, 0);
     bool refreshed = false;
-    engine->SetContentRefresh({[&](CLumoraDoc&, bool, int&) {
-                                   refreshed = true;
-                                   return true;
-                               },
-                               {}});
+    GetMarkReporter()->SetContentRefresh({[&](bool, int&) {
+                                              refreshed = true;
+                                              return true;
+                                          },
+                                          {}});
     ASSERT_EQ(Mark(), 1);
     // No events run: the worker's refresh request waits on this thread.
     std::this_thread::sleep_for(20ms);
@@ -425,11 +425,11 @@ TEST_F(MarkEngineTest, StopWhileTheWorkerWaitsForTheContentRefreshDoesNotHang)
     EXPECT_EQ(board->Outputs() & 1, 0);
 
     // A stop that comes while the refresh runs is remembered and ends the run before its pass.
-    engine->SetContentRefresh({[&](CLumoraDoc&, bool, int&) {
-                                   engine->GetMarkDlg().OnStopMark();
-                                   return true;
-                               },
-                               {}});
+    GetMarkReporter()->SetContentRefresh({[&](bool, int&) {
+                                              GetMarkReporter()->GetMarkDlg().OnStopMark();
+                                              return true;
+                                          },
+                                          {}});
     const std::size_t lists = board->Lists().size();
     ASSERT_EQ(Mark(), 1);
     RunToEnd();
