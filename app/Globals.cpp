@@ -37,6 +37,11 @@ CMarkEngine* GetMarkEngine()
     return &theApp.m_markEngine;
 }
 
+CMarkRunReporter* GetMarkReporter()
+{
+    return &theApp.m_markReporter;
+}
+
 void RoundToDecimals(double& value, int decimals)
 {
     value = AtoF(FormatFixed(value, decimals));

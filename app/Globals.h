@@ -5,6 +5,7 @@
 class CLumoraDoc;
 class CLumoraView;
 class CMarkEngine;
+class CMarkRunReporter;
 class VX_LayerManager;
 
 /// The document of the active view of the main window's active child; null when any step is missing.
@@ -14,6 +15,8 @@ CLumoraView* GetActiveView();
 /// The pen table of the active document, or null.
 VX_LayerManager* GetActiveLayerManager();
 CMarkEngine* GetMarkEngine();
+/// The user interface's side of the marking engine (the mark dialog, the job snapshot).
+CMarkRunReporter* GetMarkReporter();
 
 /// Rounds as printf("%.Nf") and atof do; a result below 1e-5 in magnitude becomes exactly 0.0.
 void RoundToDecimals(double& value, int decimals);

@@ -6,6 +6,7 @@
 #include <LogFile.h>
 
 #include <document/LumoraDoc.h>
+#include <engine/EngineLog.h>
 #include <engine/ListenThread.h>
 #include <frame/ChildFrame.h>
 #include <frame/MainFrame.h>
@@ -52,8 +53,11 @@ constexpr auto kListenThreadWait = std::chrono::seconds(3);
 
 } // namespace
 
-CLumoraApp::CLumoraApp()
+CLumoraApp::CLumoraApp() : m_boardUi(MakeBoardUi())
 {
+    m_board.SetUi(m_boardUi.get());
+    m_markEngine.SetReporter(&m_markReporter);
+    SetEngineLogSwitches(&m_logSwitches);
     OnCommand(ID_APP_ABOUT, [this] { OnAppAbout(); });
     OnCommand(ID_FILE_CLOSE_ALL, [this] { OnFileCloseAll(); });
 }
@@ -208,6 +212,20 @@ int CLumoraApp::ExitInstance()
     if (held)
         g_LogFile.Write("Exit App.");
     return CWinApp::ExitInstance();
+}
+
+int ListenThreadProc(CLumoraApp* app)
+{
+    g_bListenThreadEnded = 0;
+    if (!app || !app->GetMainWnd()) {
+        if (QCoreApplication* instance = QCoreApplication::instance())
+            QMetaObject::invokeMethod(
+                instance, [] { AfxMessageBox(QStringLiteral("Create listen thread failed!")); },
+                Qt::QueuedConnection);
+        g_bListenThreadEnded = 1;
+        return 0;
+    }
+    return RunListenThread(app->m_markEngine, app->m_board);
 }
 
 void CLumoraApp::StopListenThread()

@@ -7,7 +7,9 @@
 #include <VX_CCPManager.h>
 #include <WinApp.h>
 
+#include <engine/BoardConnection.h>
 #include <engine/MarkEngine.h>
+#include <marking/MarkRunReporter.h>
 
 #include <QString>
 #include <QStringList>
@@ -41,7 +43,7 @@ public:
     /// True when the entity clipboard holds something.
     bool CanPaste() const;
 
-    // --- board connection (marking/LumoraApp_Board.cpp) ---
+    // --- board connection (LumoraApp_Board.cpp): forwarded to m_board ---
     /// Opens the board when one is present; true also without a board.
     bool ConnectBoard(CProgressNoticeDlg* notice);
     void DisconnectBoard();
@@ -58,24 +60,33 @@ public:
     void LoadLogSettings();
     void SaveLogSettings();
 
-    int m_userLevel = 2;                   ///< 0, 1 or 2
-    std::atomic<int> m_boardConnected{0};  ///< non-zero while the board is open (the listen thread reads it)
-    QString m_boardMessage;                ///< shown by the view while no board is connected
-    QString m_boardSerial;                 ///< "SN:" and the serial, status pane 4
-    CLumoraDoc* m_shownDocument = nullptr; ///< the document the panels were last refreshed for
+    int m_userLevel = 2; ///< 0, 1 or 2
+    BoardConnection m_board;
+    std::atomic<int>& m_boardConnected = m_board.m_boardConnected; ///< the listen thread reads it
+    QString& m_boardMessage = m_board.m_boardMessage; ///< shown by the view while no board is connected
+    QString& m_boardSerial = m_board.m_boardSerial;   ///< "SN:" and the serial, status pane 4
+    CLumoraDoc* m_shownDocument = nullptr;            ///< the document the panels were last refreshed for
     int m_EnLog = 0;
     unsigned m_MaxLineNum = 0;
     std::vector<int> m_logSwitches; ///< "EnLog%d", one per log kind
     QStringList m_logLabels;        ///< "LogTip%d"
     QString m_LogPath;
-    CMarkEngine m_markEngine;
+    CMarkEngine m_markEngine{m_board};
+    CMarkRunReporter m_markReporter{m_markEngine};
     VX_CCPManager m_entityClipboard; ///< shared by every open document
 
 private:
     void StopListenThread();
+    /// What the board connection shows through the main frame (LumoraApp_Board.cpp).
+    static std::unique_ptr<BoardConnectionUi> MakeBoardUi();
 
     std::unique_ptr<CSingleInstanceLock> m_instanceLock;
     std::thread m_listenThread;
+    std::unique_ptr<BoardConnectionUi> m_boardUi;
 };
 
 extern CLumoraApp theApp;
+
+/// The listen thread's procedure: reports and ends at once without a main window, else runs
+/// the engine's listen loop until the program exits. Returns 0.
+int ListenThreadProc(CLumoraApp* app);

@@ -1,227 +1,114 @@
-// Board connection and downloads of the application object: opening the board at start-up
-// and on arrival, closing it on removal and exit, and sending the system, correction, motor,
-// laser-mode and pen settings. User-interface thread.
+// Board connection and downloads of the application object: its calls go to the engine's
+// board connection, with the progress notice and the main frame behind the connection's
+// interfaces. User-interface thread.
 #include <app/Globals.h>
-#include <LogFile.h>
 #include <app/LumoraApp.h>
 #include <app/ProgressNoticeDlg.h>
 #include <frame/MainFrame.h>
-#include <engine/BoardDownloads.h>
 #include <marking/MarkPanelDlg.h>
 #include <resources/Resource.h>
 
-#include <AppDirectory.h>
-#include <Axisdrv.h>
-#include <Beamset.h>
-#include <BoardApi.h>
-#include <Hostcfg.h>
-#include <IniFile.h>
 #include <LanguageText.h>
-#include <Lenscal.h>
 #include <MessageBox.h>
-#include <Stagefit.h>
-
-#include <QCoreApplication>
-#include <QFileInfo>
-
-#include <algorithm>
-#include <chrono>
-#include <thread>
 
 namespace {
-const QString kNoSerial = QStringLiteral("SN:00000000");
-/// How long a disconnection waits for a running worker to see the stop.
-constexpr auto kWorkerStopWait = std::chrono::seconds(2);
-
-void Notice(CProgressNoticeDlg* notice, const QString& text)
+class NoticeProgress : public BoardProgress
 {
-    if (notice)
-        notice->SetMessage(text);
+public:
+    explicit NoticeProgress(CProgressNoticeDlg* notice) : m_notice(notice) {}
+    void SetMessage(const QString& text) override { m_notice->SetMessage(text); }
+    /// Null without a notice dialog: the connection then leaves out what it only shows there.
+    BoardProgress* Get() { return m_notice ? this : nullptr; }
+
+private:
+    CProgressNoticeDlg* m_notice;
+};
+
+unsigned TextId(BoardText text)
+{
+    switch (text) {
+    case BoardText::OpeningBoard:
+        return IDS_OPENING_BOARD;
+    case BoardText::NoBoard:
+        return IDS_NO_BOARD;
+    case BoardText::LoadingDriver:
+        return IDS_LOADING_DRIVER;
+    case BoardText::FpgaLoadFailed:
+        return IDS_FPGA_LOAD_FAILED;
+    case BoardText::LoadingSystemParameters:
+        return IDS_LOADING_SYSTEM_PARAMETERS;
+    case BoardText::LoadingCorrection:
+        return IDS_LOADING_CORRECTION;
+    case BoardText::LoadingMotorParameters:
+        return IDS_LOADING_MOTOR_PARAMETERS;
+    case BoardText::LoadingMarkParameters:
+        return IDS_LOADING_MARK_PARAMETERS;
+    case BoardText::ResetTable:
+        return IDS_RESET_TABLE;
+    case BoardText::NoCorrectionFile:
+        return IDS_NO_CORRECTION_FILE;
+    }
+    return 0;
 }
 
-/// Log kind n (from 1) of "OtherSetting.ini"; a switch that is absent counts as off.
-bool LogKindOn(const std::vector<int>& switches, int kind)
+class FrameBoardUi : public BoardConnectionUi
 {
-    return kind >= 1 && kind <= static_cast<int>(switches.size()) &&
-           switches[static_cast<std::size_t>(kind - 1)];
-}
-
-/// The serial as the board gives it: at most ten printable characters.
-QString SerialText(const char* buffer, int size)
-{
-    QString serial;
-    for (int i = 0; i < size && buffer[i] != '\0'; ++i)
-        if (buffer[i] >= 0x20 && buffer[i] <= 0x7E)
-            serial += QLatin1Char(buffer[i]);
-    return serial;
-}
+public:
+    QString Text(BoardText text) const override { return GetLanguageText(TextId(text)); }
+    void ShowSerial(const QString& serial) override { WM_SET_PANE_TEXT(PANE_BOARD_SERIAL, serial); }
+    void ShowMessage(BoardText text) override { AfxMessageBox(TextId(text)); }
+    void OnDisconnected() override
+    {
+        if (auto* main = dynamic_cast<CMainFrame*>(theApp.GetMainWnd()))
+            if (CMarkPanelDlg* panel = main->GetMarkPanelDlg())
+                panel->EnableMarkButtons(false);
+    }
+};
 } // namespace
+
+std::unique_ptr<BoardConnectionUi> CLumoraApp::MakeBoardUi()
+{
+    return std::make_unique<FrameBoardUi>();
+}
 
 bool CLumoraApp::ConnectBoard(CProgressNoticeDlg* notice)
 {
-    Notice(notice, GetLanguageText(IDS_OPENING_BOARD));
-    m_boardSerial = kNoSerial;
-    WM_SET_PANE_TEXT(PANE_BOARD_SERIAL, m_boardSerial);
-
-    if (Board::OpenUSB_Board(0, 0) < 0) {
-        m_boardConnected = 0;
-        m_boardMessage = GetLanguageText(IDS_NO_BOARD);
-        if (notice) {
-            if (LogKindOn(m_logSwitches, 1))
-                g_LogFile.Write("%s", m_boardMessage.toUtf8().constData());
-            notice->SetMessage(m_boardMessage);
-        }
-        return true;
-    }
-
-    char buffer[10] = {};
-    const int read = Board::ReadUSB_BoardSN(buffer, static_cast<int>(sizeof buffer));
-    const QString serial =
-        read > 0 ? SerialText(buffer, std::min(read, static_cast<int>(sizeof buffer))) : QString();
-    if (!serial.isEmpty()) {
-        m_boardSerial = QStringLiteral("SN:") + serial;
-        WM_SET_PANE_TEXT(PANE_BOARD_SERIAL, m_boardSerial);
-    }
-
-    Notice(notice, GetLanguageText(IDS_LOADING_DRIVER));
-    m_boardConnected = 1;
-    // The firmware is found by its folder; the process's current folder is never changed.
-    if (!Board::LoadFPGA_FirmwareProgram(GetAppDirectory().toStdString())) {
-        const QString text = GetLanguageText(IDS_FPGA_LOAD_FAILED);
-        if (notice) {
-            m_boardMessage = text;
-            notice->SetMessage(text);
-        }
-        if (LogKindOn(m_logSwitches, 1))
-            g_LogFile.Write("%s", text.toUtf8().constData());
-    } else if (LogKindOn(m_logSwitches, 1)) {
-        g_LogFile.Write("Connect Dorn-USB.SN:%s", serial.toUtf8().constData());
-    }
-    return true;
+    NoticeProgress progress(notice);
+    return m_board.ConnectBoard(progress.Get());
 }
 
 void CLumoraApp::DisconnectBoard()
 {
-    if (m_boardConnected) {
-        if (LogKindOn(m_logSwitches, 1))
-            g_LogFile.Write("Disconnect Dorn-USB. SN:%s.", m_boardSerial.mid(3).toUtf8().constData());
-        if (!g_bStopRequest)
-            g_bStopRequest = 1;
-        // A run still streaming gets its stop and a bounded wait (the user interface stays
-        // alive), so that no worker's board call comes after the close.
-        if (!Board::IsMarkEnd()) {
-            Board::StopCalcData();
-            const auto deadline = std::chrono::steady_clock::now() + kWorkerStopWait;
-            while (!g_bMarkFinished && std::chrono::steady_clock::now() < deadline) {
-                QCoreApplication::processEvents();
-                std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            }
-            Board::StopMark();
-        }
-        m_boardConnected = 0;
-        if (auto* main = dynamic_cast<CMainFrame*>(GetMainWnd()))
-            if (CMarkPanelDlg* panel = main->GetMarkPanelDlg())
-                panel->EnableMarkButtons(false);
-        Board::CloseUSB_Board();
-        m_boardSerial = kNoSerial;
-        if (GetMainWnd())
-            WM_SET_PANE_TEXT(PANE_BOARD_SERIAL, m_boardSerial);
-    }
-    m_boardMessage = GetLanguageText(IDS_NO_BOARD);
+    m_board.DisconnectBoard();
 }
 
 void CLumoraApp::DownloadBoardSettings(CProgressNoticeDlg* notice, int what)
 {
-    if (what) {
-        Notice(notice, GetLanguageText(IDS_LOADING_SYSTEM_PARAMETERS));
-        DownloadSystemParameters();
-        Notice(notice, GetLanguageText(IDS_LOADING_CORRECTION));
-        DownloadCorrection();
-        Notice(notice, GetLanguageText(IDS_LOADING_MOTOR_PARAMETERS));
-        DownloadMotorParameters();
-        Notice(notice, GetLanguageText(IDS_LOADING_MARK_PARAMETERS));
-        const int laserType = Beamset::GetLaserType();
-        DownloadLaserMode(laserType);
-        DownloadPenParameters(laserType);
-    }
-    if (m_boardConnected && Stagefit::IsTableModuleEnable()) {
-        Notice(notice, GetLanguageText(IDS_RESET_TABLE));
-        Stagefit::ResetTableModulePos(-1);
-    }
+    NoticeProgress progress(notice);
+    m_board.DownloadBoardSettings(progress.Get(), what, GetActiveLayerManager());
 }
 
 void CLumoraApp::DownloadSystemParameters()
 {
-    double fieldX = 110.0, fieldY = 110.0;
-    int flag1 = 0, flag2 = 0, flag3 = 0;
-    Lenscal::ReadSystemPara(&fieldX, &fieldY, &flag1, &flag2, &flag3);
-    Board::SetSystemParameters(fieldX, fieldY, 0.03, 0.2, flag1 != 0, flag2 != 0, flag3 != 0, 0);
-    int enable = 0;
-    double value = 100.0;
-    Hostcfg::GetOptimizationCutting(&enable, &value);
-    Board::SetEdgeEnergy(enable, value * 0.01);
+    m_board.DownloadSystemParameters();
 }
 
 void CLumoraApp::DownloadMotorParameters()
 {
-    if (!m_boardConnected)
-        return;
-    std::array<CAxisMotor, 4> axes{};
-    for (int axis = 0; axis < 4; ++axis)
-        Axisdrv::GetMotorParameters(axis, &axes[static_cast<std::size_t>(axis)]);
-    Board::SetStepMotorLimitDirect(MotorLimitWord(axes));
-    for (int axis = 0; axis < 4; ++axis)
-        Board::SetStepMotorParameters(axis, MotorBoardValues(axis, axes[static_cast<std::size_t>(axis)]));
+    m_board.DownloadMotorParameters();
 }
 
 void CLumoraApp::DownloadCorrection()
 {
-    const QString ini = GetAppIniFile();
-    const QString section = QStringLiteral("TanCorrect");
-    const int enScanAngle = GetIniIntWriteBack(section, QStringLiteral("enScanAngle"), 0, ini);
-    const double scanAngle = GetIniDoubleWriteBack(section, QStringLiteral("scanAngle"), 30.0, ini);
-    Board::SetScanAngle(enScanAngle, scanAngle);
-
-    if (Hostcfg::GetCorrectMode() == 0) {
-        std::array<double, 9> values{0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 1.0, 1.0, 1.0};
-        Lenscal::ReadCorrectPara_0(values.data());
-        Board::SetCorrectParameters_0(values);
-        return;
-    }
-    double factor1 = 1.0, factor2 = 1.0, factor3 = 1.0;
-    QString file;
-    Lenscal::ReadCorrectPara_1(0, &factor1, &factor2, &factor3, &file);
-    if (file.isEmpty() || !QFileInfo(file).isFile()) {
-        AfxMessageBox(IDS_NO_CORRECTION_FILE);
-        return;
-    }
-    Board::SetCorrectParameters_1(factor1, factor2, factor3, file.toStdString());
+    m_board.DownloadCorrection();
 }
 
 void CLumoraApp::DownloadLaserMode(int laserType)
 {
-    if (!m_boardConnected)
-        return;
-    int enable = 0;
-    double value1 = 1.0, value2 = 1.0;
-    Beamset::GetPreionization(&enable, &value1, &value2);
-    Board::SetLaserMode(laserType, enable, static_cast<float>(value1), static_cast<float>(value2));
-    if (laserType == 3) {
-        int mode = 0, waveform = 0;
-        double simmer = 0.5;
-        Beamset::GetSPIProperty(&mode, &waveform, &simmer);
-        Board::SPI_SimmerCurrent(simmer);
-        Board::SPI_ModeSelect(mode);
-        Board::SPI_WaveForm(waveform);
-    } else if (laserType == 2) {
-        Board::SetDelayPA_MO(static_cast<float>(Beamset::GetPA_MO_Delay()));
-    }
+    m_board.DownloadLaserMode(laserType);
 }
 
 void CLumoraApp::DownloadPenParameters(int laserType)
 {
-    VX_LayerManager* pens = GetActiveLayerManager();
-    if (!pens)
-        return;
-    DownloadPenTable(*pens, laserType, m_boardConnected != 0);
+    m_board.DownloadPenParameters(laserType, GetActiveLayerManager());
 }

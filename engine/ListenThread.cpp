@@ -1,21 +1,10 @@
 #include "ListenThread.h"
 
-#include <marking/MarkDlg.h>
+#include "BoardConnection.h"
 #include "MarkEngine.h"
 
-#include <app/Globals.h>
-#include <LogFile.h>
-#include <app/LumoraApp.h>
-#include <frame/MainFrame.h>
-#include <resources/FrameIds.h>
-
 #include <BoardApi.h>
-#include <Hostcfg.h>
-#include <MessageBox.h>
-
-#include <QCoreApplication>
-#include <QMetaObject>
-#include <QPointer>
+#include <LogFile.h>
 
 #include <pthread.h>
 #include <sched.h>
@@ -33,40 +22,11 @@ void RaiseListenPriority()
         pthread_setschedparam(pthread_self(), SCHED_FIFO, &param);
 }
 
-/// F2 of the mark dialog with safety marking while it shows, else the main frame's F2 (which
-/// starts a run only without safety marking). Decided on the user-interface thread when the
-/// call arrives, so the dialog cannot go away in between.
-void PostStart()
-{
-    QCoreApplication* app = QCoreApplication::instance();
-    if (!app)
-        return;
-    QMetaObject::invokeMethod(
-        app,
-        [] {
-            CMarkEngine* engine = GetMarkEngine();
-            if (!engine)
-                return;
-            if (Hostcfg::GetSafetyMarkState() && engine->GetMarkDlg().GetWindow())
-                engine->GetMarkDlg().OnHotKey(ID_HOTKEY_MARK);
-            else if (auto* main = dynamic_cast<CMainFrame*>(theApp.GetMainWnd()))
-                main->OnHotKey(ID_HOTKEY_MARK);
-        },
-        Qt::QueuedConnection);
-}
-
-void ReportStartFailure()
-{
-    if (QCoreApplication* app = QCoreApplication::instance())
-        QMetaObject::invokeMethod(
-            app, [] { AfxMessageBox(QStringLiteral("Create listen thread failed!")); }, Qt::QueuedConnection);
-}
 /// One poll of the inputs and the status. Ready is the Ready line's state, fault whether a
 /// laser or scanner fault is already known; both live in the thread between polls.
-void ListenPoll(bool& ready, bool& fault)
+void ListenPoll(CMarkEngine* engine, const BoardConnection& board, bool& ready, bool& fault)
 {
-    CMarkEngine* engine = GetMarkEngine();
-    if (!engine || !theApp.m_boardConnected) {
+    if (!board.IsConnected()) {
         // A board that comes back starts with its outputs off: Ready is set again then.
         ready = false;
         return;
@@ -76,10 +36,11 @@ void ListenPoll(bool& ready, bool& fault)
         if (Board::GetExternalStartStopSignal(&start, &stop)) {
             // During a run a stop wins over a start that came with it; idle, the start wins.
             if (stop == 0 && engine->IsMarking()) {
-                engine->GetMarkDlg().RequestStop();
+                engine->StopRun();
                 Board::ResetStartStopSignal();
             } else if (start == 0) {
-                PostStart();
+                if (MarkReporter* reporter = engine->GetReporter())
+                    reporter->ExternalStart();
                 Board::ResetStartStopSignal();
             } else if (stop == 0) {
                 Board::ResetStartStopSignal();
@@ -102,7 +63,7 @@ void ListenPoll(bool& ready, bool& fault)
     if (engine->GetRunState() == CMarkEngine::RunState::Marking ||
         engine->GetRunState() == CMarkEngine::RunState::Refreshing) {
         g_LogFile.Write("Laser or scanner fault: stop mark.");
-        engine->GetMarkDlg().RequestStop();
+        engine->StopRun();
     }
     if (ready && engine->m_ReadySignal > 0)
         engine->SetOutputBit(engine->m_ReadySignal, false);
@@ -110,22 +71,17 @@ void ListenPoll(bool& ready, bool& fault)
 }
 } // namespace
 
-int ListenThreadProc(CLumoraApp* app)
+int RunListenThread(CMarkEngine& engine, const BoardConnection& board)
 {
     g_bListenThreadEnded = 0;
     RaiseListenPriority();
-    if (!app || !GetMarkEngine() || !app->GetMainWnd()) {
-        ReportStartFailure();
-        g_bListenThreadEnded = 1;
-        return 0;
-    }
     bool ready = false;
     bool fault = false;
     for (;;) {
         std::this_thread::sleep_for(kListenPeriod);
         if (g_bAppExiting)
             break;
-        ListenPoll(ready, fault);
+        ListenPoll(&engine, board, ready, fault);
     }
     g_bListenThreadEnded = 1;
     return 0;

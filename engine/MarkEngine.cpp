@@ -1,26 +1,16 @@
 #include "MarkEngine.h"
 
-#include <marking/MarkPanelDlg.h>
-
-#include <app/Globals.h>
-#include <LogFile.h>
-#include <app/LumoraApp.h>
-#include <document/LumoraDoc.h>
-#include <frame/MainFrame.h>
-#include <resources/Resource.h>
-#include <document/VX_Action.h>
-#include <view/LumoraView.h>
+#include "EngineIni.h"
+#include "EngineLog.h"
 
 #include <AppDirectory.h>
 #include <Beamset.h>
 #include <BoardApi.h>
 #include <Hostcfg.h>
-#include <IniFile.h>
-#include <LanguageText.h>
 #include <Lenscal.h>
+#include <LogFile.h>
 #include <MarkParameterProperty.h>
 #include <MarkParameters.h>
-#include <MessageBox.h>
 #include <Stagefit.h>
 #include <VX_ContainerEntity.h>
 #include <VX_Dib.h>
@@ -32,6 +22,7 @@
 #include <algorithm>
 #include <cmath>
 #include <new>
+#include <optional>
 
 std::atomic<int> g_bStopRequest{0};
 std::atomic<int> g_bMarkFinished{0};
@@ -44,6 +35,7 @@ namespace {
 constexpr double kRangeTolerance = 0.00001;
 constexpr int kInitialPointCapacity = 1000;
 constexpr int kInitialPowerCapacity = 10;
+constexpr int kMaxEndPulseWidth = 10000;
 
 bool InsideRange(const VX_Rect& box, const VX_Rect& range)
 {
@@ -66,7 +58,7 @@ void MapCopies(const VX_Entity* copy, VX_Entity* original,
 }
 } // namespace
 
-CMarkEngine::CMarkEngine() : m_MarkDlg(*this)
+CMarkEngine::CMarkEngine(BoardConnection& board) : m_Board(board)
 {
     m_LastPreviewBox.InitVX_Rect();
     m_MarkRange.InitVX_Rect();
@@ -91,23 +83,31 @@ void CMarkEngine::LoadMarkSetting()
 {
     const QString file = GetAppDirectory() + QStringLiteral("MarkSetting.ini");
     const QString section = QStringLiteral("OptimizeBitmap");
-    m_EnOptimizeBitmap = GetIniIntWriteBack(section, QStringLiteral("EnOptimizeBitmap"), 1, file);
-    m_EnJustifyFull = GetIniIntWriteBack(section, QStringLiteral("EnJustifyFull"), 1, file);
-    m_DotNum = GetIniIntWriteBack(section, QStringLiteral("DotNum"), 5, file);
+    m_EnOptimizeBitmap = EngineIniIntWriteBack(section, QStringLiteral("EnOptimizeBitmap"), 1, file);
+    m_EnJustifyFull = EngineIniIntWriteBack(section, QStringLiteral("EnJustifyFull"), 1, file);
+    m_DotNum = EngineIniIntWriteBack(section, QStringLiteral("DotNum"), 5, file);
 }
 
 void CMarkEngine::LoadIOSetting()
 {
     const QString file = GetAppDirectory() + QStringLiteral("IOSetting.ini");
     const QString section = QStringLiteral("IOSetting");
-    m_ReadySignal = GetPrivateProfileInt(section, QStringLiteral("ReadySignal"), 0, file);
-    m_BusySignal = GetPrivateProfileInt(section, QStringLiteral("BusySignal"), 0, file);
-    m_EndSignal = GetPrivateProfileInt(section, QStringLiteral("EndSignal"), 0, file);
-    const int width = GetPrivateProfileInt(section, QStringLiteral("EndPulseWidth"), 10, file);
+    m_ReadySignal = EngineIniInt(section, QStringLiteral("ReadySignal"), 0, file);
+    m_BusySignal = EngineIniInt(section, QStringLiteral("BusySignal"), 0, file);
+    m_EndSignal = EngineIniInt(section, QStringLiteral("EndSignal"), 0, file);
+    const int width = EngineIniInt(section, QStringLiteral("EndPulseWidth"), 10, file);
     bool clamped = false;
-    m_EndPulseWidth = CMarkDlg::ClampEndPulseWidth(width, &clamped);
+    m_EndPulseWidth = ClampEndPulseWidth(width, &clamped);
     if (clamped)
         g_LogFile.Write("EndPulseWidth %d ms is out of range; %d ms is used.", width, m_EndPulseWidth);
+}
+
+int CMarkEngine::ClampEndPulseWidth(int width, bool* clamped)
+{
+    const int used = width == 0 ? 0 : std::clamp(width, 1, kMaxEndPulseWidth);
+    if (clamped)
+        *clamped = used != width;
+    return used;
 }
 
 CMarkEngine::ZSettings CMarkEngine::Load3DSetting()
@@ -115,14 +115,14 @@ CMarkEngine::ZSettings CMarkEngine::Load3DSetting()
     const QString ini = GetAppIniFile();
     const QString section = QStringLiteral("3D_SETTTING");
     ZSettings z;
-    int count = GetIniIntWriteBack(section, QStringLiteral("zOffsetNum"), 2, ini);
+    int count = EngineIniIntWriteBack(section, QStringLiteral("zOffsetNum"), 2, ini);
     count = std::clamp(count, 0, kMaxZOffsets);
     z.offsets.reserve(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i)
-        z.offsets.push_back(GetIniDoubleWriteBack(section, QStringLiteral("zOffset%1").arg(i), 0.0, ini));
-    z.height = GetIniDoubleWriteBack(section, QStringLiteral("zHeight"), 100.0, ini);
-    z.xRatio = GetIniDoubleWriteBack(section, QStringLiteral("xRatio"), 0.0, ini);
-    z.yRatio = GetIniDoubleWriteBack(section, QStringLiteral("yRatio"), 0.0, ini);
+        z.offsets.push_back(EngineIniDoubleWriteBack(section, QStringLiteral("zOffset%1").arg(i), 0.0, ini));
+    z.height = EngineIniDoubleWriteBack(section, QStringLiteral("zHeight"), 100.0, ini);
+    z.xRatio = EngineIniDoubleWriteBack(section, QStringLiteral("xRatio"), 0.0, ini);
+    z.yRatio = EngineIniDoubleWriteBack(section, QStringLiteral("yRatio"), 0.0, ini);
     return z;
 }
 
@@ -166,14 +166,14 @@ int CMarkEngine::LaserStatus(bool withMessages)
     if (!Board::GetLaserAndScannerStatus(&laser, &scanner))
         return 0;
     const int type = Beamset::GetLaserType();
-    unsigned fault = 0;
+    std::optional<MarkMessage> fault;
     if ((type == 2 || type == 3) && laser != 2)
-        fault = IDS_LASER_STATE_ERROR;
+        fault = MarkMessage::LaserStateError;
     else if (scanner != 0)
-        fault = IDS_SCANNER_STATE_ERROR;
+        fault = MarkMessage::ScannerStateError;
     if (fault && withMessages)
-        AfxMessageBox(fault);
-    return fault == 0;
+        Message(*fault);
+    return !fault;
 }
 
 int CMarkEngine::CheckWorkspace()
@@ -191,7 +191,7 @@ int CMarkEngine::CheckWorkspace()
         m_MarkRange.ymin = std::max(m_OriginY - m_HalfSplitY, -m_HalfSplitY);
         m_MarkRange.ymax = m_WorkspaceY + m_HalfSplitY + m_OriginY;
         if (m_SplitSizeX > fieldX || m_SplitSizeY > fieldY) {
-            AfxMessageBox(IDS_SPLIT_SIZE_TOO_LARGE);
+            Message(MarkMessage::SplitSizeTooLarge);
             return 0;
         }
         return 1;
@@ -204,11 +204,11 @@ int CMarkEngine::CheckWorkspace()
         const double arc = Stagefit::GetRotateSplitAngleRange() * (1.0 / 360.0) * diameter * M_PI;
         m_MarkRange = VX_Rect(-arc / 2.0, arc / 2.0, -height / 2.0, height / 2.0);
         if (m_SplitSizeX > fieldX) {
-            AfxMessageBox(IDS_SPLIT_SIZE_TOO_LARGE);
+            Message(MarkMessage::SplitSizeTooLarge);
             return 0;
         }
         if (height > fieldY) {
-            AfxMessageBox(IDS_WORKPIECE_TOO_HIGH);
+            Message(MarkMessage::WorkpieceTooHigh);
             return 0;
         }
         return 1;
@@ -225,7 +225,7 @@ int CMarkEngine::CheckMarkRange()
             VX_Rect box;
             e->GetArrayBox(box);
             if (box.IsValidVX_Rect() && !InsideRange(box, m_MarkRange)) {
-                RunOnUiThread([] { AfxMessageBox(IDS_OUT_OF_MARK_RANGE); });
+                RunOnUiThread([this] { Message(MarkMessage::OutOfMarkRange); });
                 SetRunning(true);
                 return 1;
             }
@@ -240,15 +240,15 @@ int CMarkEngine::CheckMarkRange()
 
 int CMarkEngine::UpdateVariableText()
 {
-    if (!m_pApp)
+    if (!m_HaveJob)
         return 0;
     SetRunning(false);
     bool ok = true;
     const bool ran = RunOnUiThread([this, &ok] {
         ApplyFillTurns();
         int vary = m_ContentsVary;
-        if (m_ContentRefresh.before && m_pDoc)
-            ok = m_ContentRefresh.before(*m_pDoc, m_SelectedOnly != 0, vary);
+        if (m_Job.refresh.before)
+            ok = m_Job.refresh.before(m_SelectedOnly != 0, vary);
         m_ContentsVary = vary;
         // The worker marks what the document now holds.
         if (vary)
@@ -263,11 +263,11 @@ int CMarkEngine::CheckVariableContents()
 {
     if (m_ContentCheckDone)
         return 1;
-    if (!m_pApp)
+    if (!m_HaveJob)
         return 0;
     SetRunning(false);
     const bool ran = RunOnUiThread([this] {
-        if (m_ContentRefresh.after && m_pDoc && m_ContentRefresh.after(*m_pDoc, m_SelectedOnly != 0)) {
+        if (m_Job.refresh.after && m_Job.refresh.after(m_SelectedOnly != 0)) {
             m_ContentsVary = 1;
             if (IsMarking())
                 if (const VX_EntityList* source = SourceList(true))
@@ -323,46 +323,44 @@ bool CMarkEngine::RunOnUiThread(const std::function<void()>& work)
     }
 }
 
-bool CMarkEngine::CaptureFramework()
+bool CMarkEngine::TakeJob(const MarkJob* job)
 {
-    m_pApp = &theApp;
-    m_pMainFrame = dynamic_cast<CMainFrame*>(theApp.GetMainWnd());
-    m_pDoc = GetActiveDoc();
-    m_pView = GetActiveView();
-    return m_pMainFrame && m_pDoc && m_pView;
-}
-
-CMarkPanelDlg* CMarkEngine::GetMarkPanel()
-{
-    auto* main = dynamic_cast<CMainFrame*>(theApp.GetMainWnd());
-    return main ? main->GetMarkPanelDlg() : nullptr;
-}
-
-void CMarkEngine::ForgetMarkPanel(CMarkPanelDlg* panel)
-{
-    m_pMarkPanel.compare_exchange_strong(panel, nullptr);
+    if (job) {
+        m_Job = *job;
+    } else {
+        MarkReporter* reporter = m_Reporter;
+        MarkJob taken;
+        if (!reporter || !reporter->TakeMarkJob(taken))
+            return false;
+        m_Job = std::move(taken);
+    }
+    m_HaveJob = true;
+    return true;
 }
 
 void CMarkEngine::ReadPanelSettings()
 {
-    CMarkPanelDlg* panel = GetMarkPanel();
-    m_pMarkPanel = panel;
-    if (!panel)
+    if (!m_Job.settings)
         return;
-    panel->UpdateData(true);
-    m_SelectedOnly = panel->m_SelectedOnly;
-    m_PassesLeft = panel->m_OverallCount;
-    m_Continuous = panel->m_Continuous;
-    m_RealPathPreview = panel->m_RealPathPreview;
+    const MarkPanelSettings& s = *m_Job.settings;
+    m_SelectedOnly = s.selectedOnly;
+    m_OverallCount = s.overallCount;
+    m_PassesLeft = s.overallCount;
+    m_Continuous = s.continuous;
+    m_RealPathPreview = s.realPathPreview;
+}
+
+int CMarkEngine::Message(MarkMessage message, const QStringList& args)
+{
+    MarkReporter* reporter = m_Reporter;
+    return reporter ? reporter->Message(message, args) : 0;
 }
 
 const VX_EntityList* CMarkEngine::SourceList(bool forRun) const
 {
-    if (!m_pDoc)
+    if (!m_HaveJob)
         return nullptr;
-    if (forRun && m_pView && m_pView->Is3DMode())
-        return &m_pDoc->Get3DPreviewList();
-    return m_SelectedOnly ? &m_pDoc->GetSelectionList() : &m_pDoc->GetEntityList();
+    return forRun ? m_Job.runObjects : m_Job.objects;
 }
 
 void CMarkEngine::TakeCopies(const VX_EntityList& source)
@@ -411,7 +409,7 @@ void CMarkEngine::TurnFill(VX_Entity& e, int index)
 
 void CMarkEngine::FetchPens()
 {
-    VX_LayerManager* pens = m_pDoc ? &m_pDoc->GetLayerManager() : GetActiveLayerManager();
+    const VX_LayerManager* pens = m_Job.pens;
     if (!pens)
         return;
     m_PenProps.assign(pens->GetLayerProperty().begin(), pens->GetLayerProperty().end());
@@ -424,41 +422,6 @@ void CMarkEngine::SetOutputBit(int signal, bool on)
         return;
     const auto bit = static_cast<std::uint8_t>(1u << (signal - 1));
     Board::UpdateOutputPortBits(0x0F, on ? bit : 0, on ? 0 : bit);
-}
-
-void CMarkEngine::ShowToolPrompt()
-{
-    CLumoraDoc* doc = GetActiveDoc();
-    const VX_Action* tool = doc ? doc->GetCurrentAction() : nullptr;
-    if (!tool)
-        return;
-    unsigned id = 0;
-    switch (tool->GetToolId()) {
-    case 26:
-        id = IDS_PROMPT_DRAW_DOT;
-        break;
-    case 28:
-        id = IDS_PROMPT_DRAW_RECTANGLE;
-        break;
-    case 29:
-        id = IDS_PROMPT_DRAW_ELLIPSE;
-        break;
-    case 31:
-        id = IDS_PROMPT_DRAW_LINE;
-        break;
-    case 32:
-        id = IDS_PROMPT_DRAW_POLYGON;
-        break;
-    case 35:
-        id = IDS_PROMPT_TEXT;
-        break;
-    case 36:
-        id = IDS_PROMPT_BARCODE;
-        break;
-    default:
-        return;
-    }
-    WM_SET_PANE_TEXT(0, GetLanguageText(id));
 }
 
 bool CMarkEngine::ChoosePassByPass(int contentsVary, std::uint64_t produced, int energyOn, bool firstPass)
@@ -510,16 +473,13 @@ void CMarkEngine::SetPollIntervals(std::chrono::microseconds afterPass, std::chr
 
 int CMarkEngine::ModeNotEnabled(const char* mode)
 {
-    if (m_pApp && LogKindOn(2))
+    if (LogKindOn(2))
         g_LogFile.Write("%s mark is not enabled in this version.", mode);
-    AfxMessageBox(
-        QStringLiteral("%1 marking is not enabled in this version.").arg(QString::fromLatin1(mode)));
+    Message(MarkMessage::ModeNotEnabled, {QString::fromLatin1(mode)});
     return 0;
 }
 
 bool CMarkEngine::LogKindOn(int kind)
 {
-    const std::vector<int>& switches = theApp.m_logSwitches;
-    return kind >= 1 && kind <= static_cast<int>(switches.size()) &&
-           switches[static_cast<std::size_t>(kind - 1)];
+    return EngineLogKindOn(kind);
 }

@@ -4,15 +4,19 @@
 // before a run or a pointer preview, the start and the end of a run, and the normal-mode data
 // walk with its workers (MarkEngine_Normal.cpp) and previews (MarkEngine_Preview.cpp).
 //
+// A run or preview works on a job snapshot (MarkJob.h) that the user interface builds, and
+// reports through one reporter (MarkReporter.h); the engine names no window.
+//
 // Threads: every public member is for the user-interface thread unless it says otherwise.
 // A run or contour preview has one std::thread worker. Workers never read the document's
 // objects: they walk copies taken on the user-interface thread at the start of the run or
-// preview and after every content refresh. They reach the user interface only through
-// QMetaObject::invokeMethod: queued for progress and end (the panel), and for the content
-// refresh a queued request that the worker waits for and abandons on a stop, so the
-// user-interface thread never waits for a worker that needs it.
+// preview and after every content refresh. They reach the user interface only through the
+// reporter's worker calls, and for the content refresh through a queued request that the
+// worker waits for and abandons on a stop, so the user-interface thread never waits for a
+// worker that needs it.
 
-#include <marking/MarkDlg.h>
+#include "MarkJob.h"
+#include "MarkReporter.h"
 
 #include <VX_Entity.h>
 #include <VX_Point.h>
@@ -28,11 +32,7 @@
 #include <unordered_map>
 #include <vector>
 
-class CLumoraApp;
-class CLumoraDoc;
-class CLumoraView;
-class CMainFrame;
-class CMarkPanelDlg;
+class BoardConnection;
 class VX_Dib;
 class VX_Dot;
 struct MarkParameterProperty;
@@ -62,28 +62,27 @@ struct BitmapDot
 class CMarkEngine
 {
 public:
-    /// What the document does around every pass: refresh variable contents before it (may
-    /// report that contents vary; false stops the run) and advance counters after it (true
-    /// when contents changed). Called on the user-interface thread only.
-    struct ContentRefresh
-    {
-        std::function<bool(CLumoraDoc& doc, bool selectedOnly, int& contentsVary)> before;
-        std::function<bool(CLumoraDoc& doc, bool selectedOnly)> after;
-    };
-
-    CMarkEngine();
+    /// The board connection sends the settings before a run or preview.
+    explicit CMarkEngine(BoardConnection& board);
     virtual ~CMarkEngine();
     CMarkEngine(const CMarkEngine&) = delete;
     CMarkEngine& operator=(const CMarkEngine&) = delete;
 
-    // --- Run menu ---
+    /// Null: no messages, and the end of a run is queued to the engine's own EndMark.
+    void SetReporter(MarkReporter* reporter) { m_Reporter = reporter; }
+    MarkReporter* GetReporter() const { return m_Reporter; }
+
+    // --- Run menu: without a job the reporter takes one from the active document ---
     /// 1 when a run was started (or the safety-marking dialog was shown and closed), else 0.
     int Mark();
+    int Mark(const MarkJob& job);
     void TogglePreview();
-    /// Normal-mode preview set-up; restart: a running preview is replaced (or kept when its
-    /// box did not change).
+    void TogglePreview(const MarkJob& job);
+    /// Normal-mode preview set-up of the job taken last; restart: a running preview is
+    /// replaced (or kept when its box did not change).
     int StartPreview(int restart);
     void RestartPreview();
+    void RestartPreview(const MarkJob& job);
     void StopPreview();
     void StopPreviewRun(int wait);
     /// The main frame's ResetMarkEngineBounds: the next restart always re-sends.
@@ -97,7 +96,7 @@ public:
     /// StopCalcData at once; while the worker marks, a bounded wait for its end and StopMark.
     /// Nothing while idle. Any thread.
     void StopRun();
-    /// Worker side: posts the end to the panel. Any thread.
+    /// Worker side: reports the end. Any thread.
     int NotifyMarkEnd();
     /// Worker side: a check stopped the run; the dialog's Cancel is posted. Any thread.
     int CloseMarkDlg();
@@ -125,6 +124,8 @@ public:
     };
     static ZSettings Load3DSetting();
     static constexpr int kMaxZOffsets = 256;
+    /// "EndPulseWidth" as used: 0 stays 0 (no pulse), others are clamped into 1..10000 ms.
+    static int ClampEndPulseWidth(int width, bool* clamped = nullptr);
 
     /// 1, or 0 when memory ran out (the capacity then stays 0). Buffers never shrink.
     int GrowPointBuffers(int count, int withPower);
@@ -158,13 +159,7 @@ public:
     /// Grey value to power level by the table's levels (laser types 1 and 2).
     static int GrayToLevel(int gray, const tagPowerGray& table);
 
-    // --- seams for the mark panel, the mark dialog and the document ---
-    CMarkDlg& GetMarkDlg() { return m_MarkDlg; }
-    /// The main frame's mark panel; null without a main frame or before the panel is made.
-    CMarkPanelDlg* GetMarkPanel();
-    /// A panel that goes away is no longer reached by runs.
-    void ForgetMarkPanel(CMarkPanelDlg* panel);
-    void SetContentRefresh(ContentRefresh refresh) { m_ContentRefresh = std::move(refresh); }
+    // --- seams for tests ---
     /// Sleeps while the worker waits for the board (1 ms after a pass, 50 ms in the final
     /// wait); tests on a virtual clock make them short.
     void SetPollIntervals(std::chrono::microseconds afterPass, std::chrono::microseconds finalWait);
@@ -189,6 +184,8 @@ public:
     bool IsMarking() const { return m_RunState.load() != RunState::Idle; }
     bool IsPreviewing() const { return m_Previewing != 0; }
     int GetNudgePermission() const { return m_NudgePermission; }
+    /// Contents varied during the run (variable text, turning fills).
+    bool ContentsVary() const { return m_ContentsVary != 0; }
     const VX_Rect& GetMarkRange() const { return m_MarkRange; }
     std::uint64_t GetTotalMarkTime() const { return m_TotalMarkTime; }
     std::uint64_t GetLastMarkTime() const { return m_LastMarkTime; }
@@ -204,7 +201,7 @@ public:
         m_LastMarkTime += delta;
         m_TotalMarkTime += delta;
     }
-    /// Log kind n (from 1) of the log settings; absent counts as off.
+    /// Log kind n (from 1) of the log settings (EngineLog.h); absent counts as off.
     static bool LogKindOn(int kind);
     /// Output line 1-4 on or off through the board's locked read-modify-write (0: none). Any thread.
     void SetOutputBit(int signal, bool on);
@@ -219,15 +216,19 @@ public:
     int m_EndPulseWidth = 10; ///< ms
 
 private:
-    friend class CMarkDlg;
-    /// Captures application, document, view and main window; false when one is missing.
-    bool CaptureFramework();
+    int Mark(const MarkJob* job);
+    void TogglePreview(const MarkJob* job);
+    void RestartPreview(const MarkJob* job);
+    /// Keeps the job, or takes one through the reporter; false when there is none.
+    bool TakeJob(const MarkJob* job);
     /// Idle to Marking; false when a run is already going.
     bool BeginRun();
     /// 1 when laser and scanner are ready; the fault's message when asked.
     int LaserStatus(bool withMessages);
-    /// Reads the panel's run settings into the members.
+    /// The job's run settings into the members.
     void ReadPanelSettings();
+    /// Shows the message through the reporter, on this thread; 0 without a reporter.
+    int Message(MarkMessage message, const QStringList& args = {});
     /// Copies the list on the user-interface thread; the worker walks the copies.
     void TakeCopies(const VX_EntityList& source);
     void FreeCopies();
@@ -243,7 +244,6 @@ private:
     void ApplyFillTurns();
     /// The fill's angle turns by its rotation angle (the next pass hatches anew).
     static void TurnFill(VX_Entity& e, int index);
-    void ShowToolPrompt();
     void ResetRunState();
     /// Split, rotary and depth runs and previews: not built here; reports and returns 0.
     int ModeNotEnabled(const char* mode);
@@ -254,20 +254,19 @@ private:
                        bool wobble);
     void PostProgress(unsigned marks);
 
-    CLumoraApp* m_pApp = nullptr;
-    CLumoraDoc* m_pDoc = nullptr;
-    CLumoraView* m_pView = nullptr;
-    CMainFrame* m_pMainFrame = nullptr;
-    /// Taken on the user-interface thread at Mark and Preview; workers post to it.
-    std::atomic<CMarkPanelDlg*> m_pMarkPanel{nullptr};
+    BoardConnection& m_Board;
+    std::atomic<MarkReporter*> m_Reporter{nullptr};
+    /// The job of the last Mark or preview request; a run and its content refreshes use it.
+    MarkJob m_Job;
+    bool m_HaveJob = false;
     VX_Point m_WorkPoint;
-    CMarkDlg m_MarkDlg;
     std::atomic<RunState> m_RunState{RunState::Idle};
     std::atomic<int> m_Previewing{0};
     VX_Rect m_LastPreviewBox;
     int m_NudgePermission = 1;
     int m_HomeType = 0;
     std::atomic<int> m_PassesLeft{0};
+    int m_OverallCount = 1;
     int m_Continuous = 0;
     int m_SelectedOnly = 0;
     int m_RealPathPreview = 0;
@@ -302,7 +301,6 @@ private:
     std::mutex m_TurnMutex;
     std::vector<std::pair<const VX_Entity*, int>> m_FillTurns; ///< guarded by m_TurnMutex
 
-    ContentRefresh m_ContentRefresh;
     std::thread m_Worker;
     std::thread m_ContourWorker;
     std::chrono::microseconds m_PassPoll{1000};

@@ -3,8 +3,6 @@
 // normal run and of the contour preview. Worker threads; they read only the engine's copies.
 #include "MarkEngine.h"
 
-#include <marking/MarkPanelDlg.h>
-
 #include <BoardApi.h>
 #include <MarkParameterProperty.h>
 #include <MarkParameters.h>
@@ -524,11 +522,8 @@ int CMarkEngine::NormalMarkThread()
                 NotifyMarkEnd();
                 return 0;
             }
-            if (CMarkPanelDlg* panel = m_pMarkPanel) {
-                const unsigned time = Board::GetMarkTime();
-                QMetaObject::invokeMethod(
-                    panel, [panel, time] { panel->m_AccumulatedPassTime += time; }, Qt::QueuedConnection);
-            }
+            if (MarkReporter* reporter = m_Reporter)
+                reporter->OnPassTime(Board::GetMarkTime());
             Board::ReadyMark();
             Board::StartReadDataThread();
             continue;

@@ -2,20 +2,12 @@
 // or the contours walked by a worker, both with the pointer pen 255.
 #include "MarkEngine.h"
 
-#include <marking/MarkPanelDlg.h>
-
-#include <app/Globals.h>
-#include <app/LumoraApp.h>
-#include <document/LumoraDoc.h>
-#include <frame/MainFrame.h>
-#include <resources/Resource.h>
+#include "BoardConnection.h"
 
 #include <Beamset.h>
 #include <BoardApi.h>
 #include <Hostcfg.h>
-#include <LanguageText.h>
 #include <Lenscal.h>
-#include <MessageBox.h>
 #include <Stagefit.h>
 #include <VX_MarkCtrl.h>
 
@@ -42,9 +34,19 @@ bool InsideField(const VX_Rect& box, double fieldX, double fieldY)
 
 void CMarkEngine::TogglePreview()
 {
+    TogglePreview(nullptr);
+}
+
+void CMarkEngine::TogglePreview(const MarkJob& job)
+{
+    TogglePreview(&job);
+}
+
+void CMarkEngine::TogglePreview(const MarkJob* job)
+{
     if (IsMarking())
         return;
-    if (!CaptureFramework())
+    if (!TakeJob(job))
         return;
     if (!m_Previewing) {
         if (Stagefit::IsSplitMarkEnable())
@@ -58,7 +60,8 @@ void CMarkEngine::TogglePreview()
     m_Previewing = 0;
     // The kind that was started decides, not the check as it is now.
     StopPreviewRun(m_ContourPreviewRunning);
-    ShowToolPrompt();
+    if (MarkReporter* reporter = m_Reporter)
+        reporter->ShowToolPrompt();
 }
 
 int CMarkEngine::StartPreview(int restart)
@@ -83,11 +86,11 @@ int CMarkEngine::StartPreview(int restart)
     box.InitVX_Rect();
     bool inside = true;
     if (!list || list->empty()) {
-        AfxMessageBox(IDS_NO_MARK_OBJECT);
+        Message(MarkMessage::NoMarkObject);
         return fail();
     }
     if (m_SelectedOnly) {
-        box = m_pDoc->GetSelectionBox();
+        box = m_Job.selectionBox;
         inside = !box.IsValidVX_Rect() || InsideField(box, fieldX, fieldY);
     } else {
         for (const VX_Entity* e : *list) {
@@ -101,7 +104,7 @@ int CMarkEngine::StartPreview(int restart)
     }
     if (!inside) {
         m_NudgePermission = 0;
-        AfxMessageBox(IDS_OUT_OF_MARK_RANGE);
+        Message(MarkMessage::OutOfMarkRange);
         m_NudgePermission = 1;
         return fail();
     }
@@ -115,11 +118,11 @@ int CMarkEngine::StartPreview(int restart)
         Board::StopPreview();
     FetchPens();
 
-    m_pApp->DownloadSystemParameters();
-    m_pApp->DownloadMotorParameters();
+    m_Board.DownloadSystemParameters();
+    m_Board.DownloadMotorParameters();
     const int laserType = Beamset::GetLaserType();
-    m_pApp->DownloadLaserMode(laserType);
-    m_pApp->DownloadPenParameters(laserType);
+    m_Board.DownloadLaserMode(laserType);
+    m_Board.DownloadPenParameters(laserType, m_Job.pens);
     double scaleX = 1.0, scaleY = 1.0;
     Hostcfg::GetLightCorrect(&m_LightOffsetX, &m_LightOffsetY, &scaleX, &scaleY);
     if (Hostcfg::GetCorrectMode() == 0) {
@@ -133,7 +136,7 @@ int CMarkEngine::StartPreview(int restart)
         QString file;
         Lenscal::ReadCorrectPara_1(0, &f1, &f2, &f3, &file);
         if (file.isEmpty() || !QFileInfo(file).isFile()) {
-            AfxMessageBox(IDS_NO_CORRECTION_FILE);
+            Message(MarkMessage::NoCorrectionFile);
             return fail();
         }
         Board::SetCorrectParameters_1(f1 * scaleX, f2 * scaleY, f3, file.toStdString());
@@ -141,7 +144,8 @@ int CMarkEngine::StartPreview(int restart)
 
     Board::SetFirstMarkParameter(kPointerPen);
     m_LastPen = kPointerPen;
-    WM_SET_PANE_TEXT(0, GetLanguageText(IDS_POINTER_PREVIEW));
+    if (MarkReporter* reporter = m_Reporter)
+        reporter->ShowStatus(MarkStatus::PointerPreview);
     g_bStopRequest = 0;
     g_bMarkFinished = 0;
     SetMarkCtrlFlag(0);
@@ -167,9 +171,19 @@ int CMarkEngine::StartPreview(int restart)
 
 void CMarkEngine::RestartPreview()
 {
+    RestartPreview(nullptr);
+}
+
+void CMarkEngine::RestartPreview(const MarkJob& job)
+{
+    RestartPreview(&job);
+}
+
+void CMarkEngine::RestartPreview(const MarkJob* job)
+{
     if (IsMarking() || !m_Previewing)
         return;
-    if (!CaptureFramework())
+    if (!TakeJob(job))
         return;
     if (Stagefit::IsSplitMarkEnable() || Stagefit::IsRotateMarkEnable()) {
         m_Previewing = 0;

@@ -2,31 +2,30 @@
 // and the end of a run.
 #include "MarkEngine.h"
 
-#include <marking/MarkPanelDlg.h>
-
-#include <app/Globals.h>
-#include <LogFile.h>
-#include <app/LumoraApp.h>
-#include <document/LumoraDoc.h>
-#include <frame/MainFrame.h>
-#include <resources/Resource.h>
-#include <document/VX_Action.h>
+#include "BoardConnection.h"
 
 #include <Beamset.h>
 #include <BoardApi.h>
 #include <Hostcfg.h>
-#include <LanguageText.h>
-#include <MessageBox.h>
+#include <LogFile.h>
 #include <Stagefit.h>
 #include <VX_MarkCtrl.h>
 
-#include <QApplication>
-#include <QPointer>
-#include <QWidget>
+#include <QCoreApplication>
 
 #include <system_error>
 
 int CMarkEngine::Mark()
+{
+    return Mark(nullptr);
+}
+
+int CMarkEngine::Mark(const MarkJob& job)
+{
+    return Mark(&job);
+}
+
+int CMarkEngine::Mark(const MarkJob* job)
 {
     if (IsMarking())
         return 0;
@@ -44,14 +43,14 @@ int CMarkEngine::Mark()
             m_Previewing = 0;
         return 0;
     };
-    if (!CaptureFramework())
+    if (!TakeJob(job))
         return fail();
     ReadPanelSettings();
     if (!CheckWorkspace())
         return fail();
     const VX_EntityList* list = SourceList(false);
     if (!list || list->empty()) {
-        AfxMessageBox(IDS_NO_MARK_OBJECT);
+        Message(MarkMessage::NoMarkObject);
         return fail();
     }
     LoadMarkSetting();
@@ -63,18 +62,19 @@ int CMarkEngine::Mark()
 
     // Laser mode and pens belong to every set-up, so a pen changed since never marks stale.
     m_LaserType = Beamset::GetLaserType();
-    m_pApp->DownloadSystemParameters();
-    m_pApp->DownloadMotorParameters();
-    m_pApp->DownloadCorrection();
-    m_pApp->DownloadLaserMode(m_LaserType);
-    m_pApp->DownloadPenParameters(m_LaserType);
+    m_Board.DownloadSystemParameters();
+    m_Board.DownloadMotorParameters();
+    m_Board.DownloadCorrection();
+    m_Board.DownloadLaserMode(m_LaserType);
+    m_Board.DownloadPenParameters(m_LaserType, m_Job.pens);
 
-    if (CMarkPanelDlg* panel = m_pMarkPanel)
-        panel->EnableMarkButtons(false);
+    MarkReporter* reporter = m_Reporter;
+    if (reporter)
+        reporter->EnableMarkButtons(false);
     const int result = StartMarkSafe();
     // A run that is still going keeps the buttons off until its end.
-    if (CMarkPanelDlg* panel = m_pMarkPanel; panel && !IsMarking())
-        panel->EnableMarkButtons(true);
+    if (reporter && !IsMarking())
+        reporter->EnableMarkButtons(true);
     if (!result)
         return fail();
     return result;
@@ -84,20 +84,8 @@ int CMarkEngine::StartMarkSafe()
 {
     if (!Hostcfg::GetSafetyMarkState() && !StartMark())
         return 0;
-    // The main frame's F1/F2 would be ambiguous with the dialog's own F2.
-    QPointer<CMainFrame> main = dynamic_cast<CMainFrame*>(theApp.GetMainWnd());
-    if (main)
-        main->RegisterHotKeys(false, 0);
-    QPointer<QWidget> grabber = QWidget::mouseGrabber();
-    if (grabber)
-        grabber->releaseMouse();
-    m_MarkDlg.DoModal();
-    if (main)
-        main->RegisterHotKeys(true, 0);
-    CLumoraDoc* doc = GetActiveDoc();
-    const VX_Action* tool = doc ? doc->GetCurrentAction() : nullptr;
-    if (grabber && tool && tool->GetToolId() != 1)
-        grabber->grabMouse();
+    if (MarkReporter* reporter = m_Reporter)
+        reporter->RunMarkDialog();
     return 1;
 }
 
@@ -135,19 +123,13 @@ int CMarkEngine::StartMark()
     Board::SetFirstMarkParameter(0);
     m_LastPen = 0;
     m_LastMarkTime = 0;
-    CMarkPanelDlg* panel = m_pMarkPanel;
-    if (!panel) {
-        panel = GetMarkPanel();
-        m_pMarkPanel = panel;
+    MarkReporter* reporter = m_Reporter;
+    if (m_Job.settings)
+        m_PassesLeft = m_OverallCount;
+    if (reporter) {
+        reporter->OnRunStarted(m_OverallCount);
+        reporter->ShowStatus(MarkStatus::Marking);
     }
-    if (panel) {
-        panel->m_AccumulatedPassTime = 0;
-        panel->SetTimer(ID_TIMER_MARKTIME);
-        m_PassesLeft = panel->m_OverallCount;
-        panel->m_RemainCount = static_cast<unsigned>(std::max(0, panel->m_OverallCount));
-        panel->UpdateData(false);
-    }
-    WM_SET_PANE_TEXT(0, GetLanguageText(IDS_MARKING));
     SetOutputBit(m_BusySignal, true);
     m_ContentsVary = 0;
     m_ContentCheckDone = 0;
@@ -176,8 +158,8 @@ void CMarkEngine::ResetRunState()
     g_bMarkFinished = 1;
     m_pEntityList = nullptr;
     FreeCopies();
-    if (CMarkPanelDlg* panel = m_pMarkPanel)
-        panel->KillTimer(ID_TIMER_MARKTIME);
+    if (MarkReporter* reporter = m_Reporter)
+        reporter->OnRunAborted();
     SetOutputBit(m_BusySignal, false);
 }
 
@@ -209,7 +191,8 @@ void CMarkEngine::EndMark()
     ApplyFillTurns();
     m_pEntityList = nullptr;
     FreeCopies();
-    m_MarkDlg.OnMarkFinished();
+    if (MarkReporter* reporter = m_Reporter)
+        reporter->OnRunFinished();
 }
 
 void CMarkEngine::JoinWorker()
@@ -261,9 +244,8 @@ int CMarkEngine::NotifyMarkEnd()
     if (g_bStopRequest)
         Board::StopMark();
     g_bMarkFinished = 1;
-    if (CMarkPanelDlg* panel = m_pMarkPanel.load())
-        QMetaObject::invokeMethod(
-            panel, [panel, timerId] { panel->OnMarkEnd(timerId); }, Qt::QueuedConnection);
+    if (MarkReporter* reporter = m_Reporter)
+        reporter->OnMarkEnd(timerId);
     else if (QCoreApplication* app = QCoreApplication::instance())
         QMetaObject::invokeMethod(
             app, [this] { EndMark(); }, Qt::QueuedConnection);
@@ -272,18 +254,16 @@ int CMarkEngine::NotifyMarkEnd()
 
 int CMarkEngine::CloseMarkDlg()
 {
-    if (m_MarkDlg.IsShown()) {
+    MarkReporter* reporter = m_Reporter;
+    if (reporter && reporter->IsMarkDialogShown()) {
         g_bMarkFinished = 1;
-        if (QCoreApplication* app = QCoreApplication::instance())
-            QMetaObject::invokeMethod(
-                app, [this] { m_MarkDlg.OnCancel(); }, Qt::QueuedConnection);
+        reporter->CancelMarkDialog();
     }
     return 1;
 }
 
 void CMarkEngine::PostProgress(unsigned marks)
 {
-    if (CMarkPanelDlg* panel = m_pMarkPanel.load())
-        QMetaObject::invokeMethod(
-            panel, [panel, marks] { panel->OnMarkProgress(marks); }, Qt::QueuedConnection);
+    if (MarkReporter* reporter = m_Reporter)
+        reporter->OnMarkProgress(marks);
 }

@@ -2,8 +2,8 @@
 
 #include <engine/MarkEngine.h>
 
-#include <app/Globals.h>
 #include <LogFile.h>
+#include <app/Globals.h>
 #include <app/LumoraApp.h>
 #include <app/ProgressNoticeDlg.h>
 #include <document/LumoraDoc.h>
@@ -31,7 +31,6 @@
 
 namespace {
 CMarkDlg::ModalRunner g_modalRunner;
-constexpr int kMaxEndPulseWidth = 10000;
 } // namespace
 
 /// Esc or the window's close button go to OnCancel (a running run is stopped, and its end
@@ -92,7 +91,7 @@ void CMarkDlg::SetModalRunner(ModalRunner runner)
     g_modalRunner = std::move(runner);
 }
 
-CMarkDlg::CMarkDlg(CMarkEngine& engine) : m_engine(engine) {}
+CMarkDlg::CMarkDlg(CMarkEngine& engine, MarkReporter& reporter) : m_engine(engine), m_reporter(reporter) {}
 
 CMarkDlg::~CMarkDlg()
 {
@@ -207,10 +206,7 @@ int CMarkDlg::OnHotKey(unsigned id)
 
 int CMarkDlg::ClampEndPulseWidth(int width, bool* clamped)
 {
-    const int used = width == 0 ? 0 : std::clamp(width, 1, kMaxEndPulseWidth);
-    if (clamped)
-        *clamped = used != width;
-    return used;
+    return CMarkEngine::ClampEndPulseWidth(width, clamped);
 }
 
 void CMarkDlg::SendEndPulse()
@@ -245,7 +241,7 @@ void CMarkDlg::OnMarkFinished()
     QWidget* main = theApp.GetMainWnd();
     if (main && doc) {
         m_engine.CheckVariableContents();
-        if (m_engine.m_ContentsVary) {
+        if (m_engine.ContentsVary()) {
             doc->OnSelectionChanged();
             doc->UpdateBarButtons();
             doc->UpdateAllViews(nullptr, 45, &doc->GetSelectionBox());
@@ -255,7 +251,7 @@ void CMarkDlg::OnMarkFinished()
     // window and document are doing.
     m_engine.SetOutputBit(m_engine.m_BusySignal, false);
     SendEndPulse();
-    m_engine.ShowToolPrompt();
+    m_reporter.ShowToolPrompt();
     if (main && Hostcfg::GetAutoPreviewState()) {
         m_engine.ResetPreviewBounds();
         m_engine.RestartPreview();

@@ -14,6 +14,7 @@
 #include <memory>
 
 class CMarkEngine;
+class MarkReporter;
 class QDialog;
 class QObject;
 class QPushButton;
@@ -26,7 +27,7 @@ public:
     using ModalRunner = std::function<void(CMarkDlg&)>;
     static void SetModalRunner(ModalRunner runner);
 
-    explicit CMarkDlg(CMarkEngine& engine);
+    CMarkDlg(CMarkEngine& engine, MarkReporter& reporter);
     ~CMarkDlg();
     CMarkDlg(const CMarkDlg&) = delete;
     CMarkDlg& operator=(const CMarkDlg&) = delete;
@@ -64,6 +65,7 @@ private:
     void SendEndPulse();
 
     CMarkEngine& m_engine;
+    MarkReporter& m_reporter;
     std::atomic<int> m_shown{0};
     QDialog* m_window = nullptr;            ///< while shown; owned by DoModal
     std::unique_ptr<QObject> m_pulseTimers; ///< context of the End pulse's timer

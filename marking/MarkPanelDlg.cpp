@@ -1,9 +1,11 @@
 #include "MarkPanelDlg.h"
 
+#include "MarkRunReporter.h"
+
 #include <engine/MarkEngine.h>
 
-#include <app/Globals.h>
 #include <LogFile.h>
+#include <app/Globals.h>
 #include <app/LumoraApp.h>
 #include <frame/MainFrame.h>
 #include <resources/MarkIds.h>
@@ -268,8 +270,8 @@ void CMarkPanelDlg::OnDestroy()
     CMarkEngine* engine = GetMarkEngine();
     if (engine && engine->IsPreviewing())
         engine->StopPreview();
-    if (engine)
-        engine->ForgetMarkPanel(this);
+    if (CMarkRunReporter* reporter = GetMarkReporter())
+        reporter->ForgetMarkPanel(this);
 }
 
 void CMarkPanelDlg::closeEvent(QCloseEvent* event)

@@ -56,7 +56,7 @@ TEST_F(MarkDlgTest, WithoutSafetyMarkingOnlyStopIsUsableAndTheRunsEndClosesTheDi
     EXPECT_EQ(states, (std::array<bool, 3>{false, true, false}));
     EXPECT_TRUE(closed);
     EXPECT_FALSE(engine->IsMarking());
-    EXPECT_FALSE(engine->GetMarkDlg().IsShown());
+    EXPECT_FALSE(GetMarkReporter()->GetMarkDlg().IsShown());
 }
 
 TEST_F(MarkDlgTest, WithSafetyMarkingTheDialogStartsRunsByF2AndStartAndStaysOpenUntilExit)
@@ -121,11 +121,11 @@ TEST_F(MarkDlgTest, BusyIsOnDuringTheRunAndTheEndPulseIsClearedByATimer)
     const auto t0 = std::chrono::steady_clock::now();
     RunToEnd();
     EXPECT_EQ(board->Outputs() & (kBusy | kEnd), kEnd) << "Busy off, End on at the end";
-    EXPECT_TRUE(engine->GetMarkDlg().IsEndPulseOn());
+    EXPECT_TRUE(GetMarkReporter()->GetMarkDlg().IsEndPulseOn());
     const auto t1 = std::chrono::steady_clock::now();
     ASSERT_TRUE(WaitFor([&] { return (board->Outputs() & kEnd) == 0; }));
     EXPECT_GE(std::chrono::steady_clock::now() - t1 + (t1 - t0), 60ms);
-    EXPECT_FALSE(engine->GetMarkDlg().IsEndPulseOn());
+    EXPECT_FALSE(GetMarkReporter()->GetMarkDlg().IsEndPulseOn());
 
     // Width 0: no pulse at all.
     engine->m_EndPulseWidth = 0;
@@ -158,7 +158,7 @@ TEST_F(MarkDlgTest, BusyAndEndFollowTheEndOfARunEvenWithoutADocument)
     engine->SetOutputBit(engine->m_BusySignal, true);
     theApp.CloseAllDocuments();
     ASSERT_EQ(GetActiveDoc(), nullptr);
-    engine->GetMarkDlg().OnMarkFinished();
+    GetMarkReporter()->GetMarkDlg().OnMarkFinished();
     EXPECT_EQ(board->Outputs() & (kBusy | 4), 4) << "Busy off, End on";
     ASSERT_TRUE(WaitFor([&] { return (board->Outputs() & 4) == 0; }));
 }
@@ -168,11 +168,11 @@ TEST_F(MarkDlgTest, AStopAtAnyMomentOfARunEndsIt)
     AddRect(0, 0, 10, 5, 0);
     // Pass by pass with a content refresh before every pass: the run keeps going between
     // marking and waiting for the refresh until a stop ends it.
-    engine->SetContentRefresh({[](CLumoraDoc&, bool, int& vary) {
-                                   vary = 1;
-                                   return true;
-                               },
-                               {}});
+    GetMarkReporter()->SetContentRefresh({[](bool, int& vary) {
+                                              vary = 1;
+                                              return true;
+                                          },
+                                          {}});
     panel->m_Continuous = 1;
     std::mt19937 random(7);
     for (int round = 0; round < 25; ++round) {
@@ -180,7 +180,7 @@ TEST_F(MarkDlgTest, AStopAtAnyMomentOfARunEndsIt)
         const auto delay = std::chrono::microseconds(random() % 3000);
         std::thread stopper([this, delay] {
             std::this_thread::sleep_for(delay);
-            engine->GetMarkDlg().RequestStop();
+            GetMarkReporter()->GetMarkDlg().RequestStop();
         });
         const auto deadline = std::chrono::steady_clock::now() + 3s;
         while (engine->IsMarking() && std::chrono::steady_clock::now() < deadline) {

@@ -76,11 +76,11 @@ TEST_F(MarkPanelTest, CountOutsideTheRangeOrNoNumberIsRefusedBeforeAnyRun)
 TEST_F(MarkPanelTest, PassByPassRunCountsEachPassAndSumsTheBoardTimesOfItsPasses)
 {
     AddRect(0, 0, 10, 5, 0);
-    engine->SetContentRefresh({[](CLumoraDoc&, bool, int& vary) {
-                                   vary = 1;
-                                   return true;
-                               },
-                               {}});
+    GetMarkReporter()->SetContentRefresh({[](bool, int& vary) {
+                                              vary = 1;
+                                              return true;
+                                          },
+                                          {}});
     const std::uint64_t totalBefore = engine->GetTotalMarkTime();
     panel->m_OverallCount = 3;
     ASSERT_EQ(Mark(), 1);
@@ -142,7 +142,7 @@ TEST_F(MarkPanelTest, LoopCheckMarksUntilStopAndClearingKeepsCounting)
         << "progress adds to the cleared counter";
     EXPECT_EQ(panel->m_RemainCount, 0u) << "the remaining count stays at 0";
     EXPECT_TRUE(engine->IsMarking());
-    engine->GetMarkDlg().OnStopMark();
+    GetMarkReporter()->GetMarkDlg().OnStopMark();
     RunToEnd();
     EXPECT_TRUE(board->Lists().back().stopped);
 }
@@ -181,7 +181,7 @@ TEST_F(MarkPanelTest, TimerTicksShowTheRunningTimesAndADepthTickAddsWallClockTim
     const QString shown = QStringLiteral("Last Time: ") + CMarkPanelDlg::FormatMarkTime(Board::GetMarkTime());
     EXPECT_TRUE(WaitFor([&] { return Pane(3) == shown; }, 0.0)) << "the 20 ms tick shows the board's time";
     EXPECT_EQ(engine->GetLastMarkTime(), 0u) << "a tick of a board-timed run only shows";
-    engine->GetMarkDlg().OnStopMark();
+    GetMarkReporter()->GetMarkDlg().OnStopMark();
     RunToEnd();
 
     const std::uint64_t last = engine->GetLastMarkTime();

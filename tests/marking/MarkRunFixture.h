@@ -8,9 +8,9 @@
 #include <app/Globals.h>
 #include <app/LumoraApp.h>
 #include <document/LumoraDoc.h>
+#include <engine/MarkEngine.h>
 #include <frame/MainFrame.h>
 #include <marking/MarkDlg.h>
-#include <engine/MarkEngine.h>
 #include <marking/MarkPanelDlg.h>
 
 #include <AppDirectory.h>
@@ -52,7 +52,7 @@ protected:
         engine->SetStopWait(5s);
         engine->m_BusySignal = 1;
         CMarkDlg::SetModalRunner([](CMarkDlg&) {});
-        panel = engine->GetMarkPanel();
+        panel = GetMarkReporter()->GetMarkPanel();
         ASSERT_NE(panel, nullptr);
         panel->m_OverallCount = 1;
         panel->m_Continuous = 0;
@@ -67,7 +67,7 @@ protected:
                 RunToEnd();
             }
             engine->StopPreview();
-            engine->SetContentRefresh({});
+            GetMarkReporter()->SetContentRefresh({});
             engine->m_BusySignal = 0;
             engine->m_ReadySignal = 0;
             engine->m_EndSignal = 0;

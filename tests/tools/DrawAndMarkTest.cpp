@@ -2,8 +2,8 @@
 // closed polyline of four vectors at its pen's speed.
 #include "ToolFixture.h"
 
-#include <marking/MarkDlg.h>
 #include <engine/MarkEngine.h>
+#include <marking/MarkDlg.h>
 #include <marking/MarkPanelDlg.h>
 
 #include <AppDirectory.h>
@@ -35,7 +35,7 @@ protected:
         engine->SetPollIntervals(50us, 50us);
         engine->SetStopWait(5s);
         CMarkDlg::SetModalRunner([](CMarkDlg&) {});
-        CMarkPanelDlg* panel = engine->GetMarkPanel();
+        CMarkPanelDlg* panel = GetMarkReporter()->GetMarkPanel();
         ASSERT_NE(panel, nullptr);
         panel->m_OverallCount = 1;
         panel->m_Continuous = 0;

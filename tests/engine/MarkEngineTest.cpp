@@ -1,36 +1,15 @@
-// Mark and preview requests end to end on the simulated board (virtual clock): checks, pens, array
-// orders, fills by mark mode, counted and pass-by-pass runs, frame and contour previews, stops.
-#include "MarkRunFixture.h"
+// The engine alone on the simulated board, given a job snapshot and a recording reporter: checks,
+// pens, array orders, fills, counted and pass-by-pass runs, previews, stops and what it reports.
+#include "EngineFixture.h"
 
-#include <app/Globals.h>
-#include <app/LumoraApp.h>
-#include <document/LumoraDoc.h>
-#include <frame/MainFrame.h>
-#include <marking/MarkDlg.h>
-#include <engine/MarkEngine.h>
-#include <marking/MarkPanelDlg.h>
-#include <resources/Resource.h>
-
-#include <AppDirectory.h>
 #include <Beamset.h>
-#include <BoardApi.h>
-#include <DeviceSettings.h>
-#include <Hostcfg.h>
-#include <LanguageText.h>
-#include <MarkParameterProperty.h>
-#include <MarkParameters.h>
-#include <SimBoard.h>
 #include <VX_Delay.h>
 #include <VX_Dib.h>
-#include <VX_LayerManager.h>
-#include <VX_Rectangle.h>
 
-#include <QCoreApplication>
 #include <QImage>
 
-#include <chrono>
 #include <memory>
-#include <thread>
+#include <optional>
 
 namespace {
 using namespace std::chrono_literals;
@@ -44,7 +23,7 @@ struct Cmd
 };
 } // namespace
 
-class MarkEngineTest : public MarkRunFixture
+class MarkEngineTest : public EngineFixture
 {
 protected:
     /// Waits (real time) until the board holds n lists or the worker is done.
@@ -63,14 +42,6 @@ protected:
                 out.push_back({c.kind, c.kind == BoardCommandKind::Pen ? c.value : c.pen, c.x.size(),
                                c.x.empty() ? 0.0 : c.x[0], c.y.empty() ? 0.0 : c.y[0]});
         return out;
-    }
-    bool BoxShown(unsigned id) const
-    {
-        const QString text = GetLanguageText(id);
-        for (const MessageBoxRequest& r : boxes)
-            if (r.text == text)
-                return true;
-        return false;
     }
 };
 
@@ -105,15 +76,15 @@ TEST_F(MarkEngineTest, PensChangePerObjectAndEachMarksAtItsSpeed)
     EXPECT_NEAR(seconds[0], 30.0 / 100.0, 0.002); // delays are a fraction of a millisecond
     EXPECT_NEAR(seconds[1], 30.0 / 200.0, 0.002);
     EXPECT_EQ(board->Outputs() & 1, 0) << "Busy off after the run";
-    EXPECT_EQ(panel->m_MarkCounter, 1u);
-    EXPECT_GT(engine->GetLastMarkTime(), 400u);
+    EXPECT_EQ(reporter.marks, 1u);
+    EXPECT_GT(engine.GetLastMarkTime(), 400u);
 }
 
 TEST_F(MarkEngineTest, SwitchedOffPenSkipsItsObjectsButNotItsCommands)
 {
     AddRect(0, 0, 10, 5, 3);
     auto* delay = new VX_Delay(DelayData{250});
-    doc->RegisterNewEntity(delay, 45);
+    Add(delay);
     delay->SetLayer(3, 0);
     AddRect(0, 0, 5, 5, 4);
     SetPen(3, 500.0, 1, 0);
@@ -227,55 +198,55 @@ TEST(MarkEngineModeChoice, PassByPassOnlyWhenTheBoardCannotRepeatThePass)
 TEST_F(MarkEngineTest, ConstantContentsAreOneListRepeatedAndCountedOncePerPass)
 {
     AddRect(0, 0, 10, 5, 0);
-    panel->m_OverallCount = 5;
+    settings.overallCount = 5;
     ASSERT_EQ(Mark(), 1);
     RunToEnd();
     ASSERT_EQ(board->Lists().size(), 1u);
     EXPECT_EQ(board->Lists()[0].repetitions, 5);
     EXPECT_EQ(CountCalls("SetOverallMarkCounts", "5"), 1);
-    EXPECT_EQ(panel->m_MarkCounter, 5u);
-    EXPECT_EQ(panel->m_RemainCount, 0u);
+    EXPECT_EQ(reporter.marks, 5u);
+    EXPECT_EQ(reporter.remain, 0u);
 }
 
 TEST_F(MarkEngineTest, VaryingContentsAreSentPassByPass)
 {
     AddRect(0, 0, 10, 5, 0);
     int before = 0, after = 0;
-    engine->SetContentRefresh({[&](CLumoraDoc&, bool, int& vary) {
-                                   ++before;
-                                   vary = 1;
-                                   return true;
-                               },
-                               [&](CLumoraDoc&, bool) {
-                                   ++after;
-                                   return true;
-                               }});
-    panel->m_OverallCount = 5;
+    refresh = ContentRefresh{[&](bool, int& vary) {
+                                 ++before;
+                                 vary = 1;
+                                 return true;
+                             },
+                             [&](bool) {
+                                 ++after;
+                                 return true;
+                             }};
+    settings.overallCount = 5;
     ASSERT_EQ(Mark(), 1);
     RunToEnd();
     EXPECT_EQ(board->Lists().size(), 5u);
     EXPECT_EQ(before, 5);
     EXPECT_EQ(after, 5) << "counters advance once per pass, the last at the run's end";
-    EXPECT_EQ(panel->m_MarkCounter, 5u);
-    EXPECT_EQ(panel->m_RemainCount, 0u);
+    EXPECT_EQ(reporter.marks, 5u);
+    EXPECT_EQ(reporter.remain, 0u);
 }
 
 TEST_F(MarkEngineTest, ContinuousRunRepeatsUntilStopped)
 {
     AddRect(0, 0, 10, 5, 0);
-    panel->m_Continuous = 1;
+    settings.continuous = 1;
     ASSERT_EQ(Mark(), 1);
     for (int i = 0; i < 200; ++i) {
         board->AdvanceClock(5.0);
         QCoreApplication::processEvents();
         std::this_thread::sleep_for(50us);
     }
-    EXPECT_TRUE(engine->IsMarking());
+    EXPECT_TRUE(engine.IsMarking());
     EXPECT_EQ(CountCalls("SetOverallMarkCounts", "0"), 1);
-    engine->StopRun();
+    engine.StopRun();
     RunToEnd();
     EXPECT_TRUE(board->Lists().back().stopped);
-    EXPECT_GT(panel->m_MarkCounter, 1u);
+    EXPECT_GT(reporter.marks, 1u);
 }
 
 TEST_F(MarkEngineTest, RangeTestAllowsTheBorderAndATinyExcess)
@@ -286,14 +257,13 @@ TEST_F(MarkEngineTest, RangeTestAllowsTheBorderAndATinyExcess)
         bool marks;
     } cases[] = {{0.0, true}, {0.000009, true}, {0.00002, false}};
     for (const auto& c : cases) {
-        doc->SelectAll();
-        doc->DeleteSelection();
+        Clear();
         AddRect(45.0, 0.0, 10.0 + c.beyond, 5.0, 0); // the field is 110 mm: its border at 55
-        boxes.clear();
+        reporter.messages.clear();
         const std::size_t lists = board->Lists().size();
         ASSERT_EQ(Mark(), 1);
         RunToEnd();
-        EXPECT_EQ(BoxShown(IDS_OUT_OF_MARK_RANGE), !c.marks) << c.beyond;
+        EXPECT_EQ(reporter.Shown(MarkMessage::OutOfMarkRange), !c.marks) << c.beyond;
         const bool marked = board->Lists().size() > lists && !Commands(board->Lists().back()).empty();
         EXPECT_EQ(marked, c.marks) << c.beyond;
         EXPECT_EQ(board->Outputs() & 1, 0);
@@ -306,11 +276,11 @@ TEST_F(MarkEngineTest, FailedChecksShowTheirMessageAndStartNothing)
     {
         const char* what;
         std::function<void()> arrange;
-        unsigned message; ///< 0: none
+        std::optional<MarkMessage> message;
     } cases[] = {
-        {"status unreadable", [&] { board->SetStatusUnreadable(true); }, 0},
-        {"laser fault", [&] { board->SetLaserFault(true); }, IDS_LASER_STATE_ERROR},
-        {"scanner fault", [&] { board->SetScannerFault(true); }, IDS_SCANNER_STATE_ERROR},
+        {"status unreadable", [&] { board->SetStatusUnreadable(true); }, std::nullopt},
+        {"laser fault", [&] { board->SetLaserFault(true); }, MarkMessage::LaserStateError},
+        {"scanner fault", [&] { board->SetScannerFault(true); }, MarkMessage::ScannerStateError},
     };
     AddRect(0, 0, 10, 5, 0);
     const CBeamsetSettings saved = Beamset::GetSettings();
@@ -322,24 +292,23 @@ TEST_F(MarkEngineTest, FailedChecksShowTheirMessageAndStartNothing)
         board->SetLaserFault(false);
         board->SetScannerFault(false);
         c.arrange();
-        boxes.clear();
+        reporter.messages.clear();
         EXPECT_EQ(Mark(), 0) << c.what;
         TogglePreview();
-        EXPECT_FALSE(engine->IsPreviewing()) << c.what;
-        EXPECT_EQ(boxes.size(), c.message ? 2u : 0u) << c.what;
+        EXPECT_FALSE(engine.IsPreviewing()) << c.what;
+        EXPECT_EQ(reporter.messages.size(), c.message ? 2u : 0u) << c.what;
         if (c.message) {
-            EXPECT_TRUE(BoxShown(c.message)) << c.what;
+            EXPECT_TRUE(reporter.Shown(*c.message)) << c.what;
         }
     }
     board->SetScannerFault(false);
     Beamset::SetSettings(saved);
-    doc->SelectAll();
-    doc->DeleteSelection();
-    boxes.clear();
+    Clear();
+    reporter.messages.clear();
     EXPECT_EQ(Mark(), 0);
-    EXPECT_TRUE(BoxShown(IDS_NO_MARK_OBJECT));
+    EXPECT_TRUE(reporter.Shown(MarkMessage::NoMarkObject));
     EXPECT_TRUE(board->Lists().empty());
-    EXPECT_FALSE(engine->IsMarking());
+    EXPECT_FALSE(engine.IsMarking());
     EXPECT_EQ(board->Outputs() & 1, 0);
 }
 
@@ -349,7 +318,7 @@ TEST_F(MarkEngineTest, PreviewTracesTheFrameOrTheContoursWithThePointerPen)
     AddRect(20, 0, 10, 5, 2);
     SetPen(2, 500.0, 1, 0); // switched off: previews still show it
     TogglePreview();
-    ASSERT_TRUE(engine->IsPreviewing());
+    ASSERT_TRUE(engine.IsPreviewing());
     board->AdvanceClock(500.0);
     ASSERT_EQ(board->Lists().size(), 1u);
     EXPECT_TRUE(board->Lists()[0].preview);
@@ -362,13 +331,13 @@ TEST_F(MarkEngineTest, PreviewTracesTheFrameOrTheContoursWithThePointerPen)
     EXPECT_DOUBLE_EQ(cmds[0].y0, 5.0);
     EXPECT_GE(board->Lists()[0].repetitions, 2) << "the board repeats the frame";
     TogglePreview();
-    EXPECT_FALSE(engine->IsPreviewing());
+    EXPECT_FALSE(engine.IsPreviewing());
     EXPECT_TRUE(board->Lists()[0].stopped);
 
-    panel->m_RealPathPreview = 1;
+    settings.realPathPreview = 1;
     TogglePreview();
-    ASSERT_TRUE(engine->IsPreviewing());
-    panel->m_RealPathPreview = 0; // stopping follows the kind that was started
+    ASSERT_TRUE(engine.IsPreviewing());
+    settings.realPathPreview = 0; // stopping follows the kind that was started
     for (int i = 0; i < 50 && board->Lists().back().repetitions < 1; ++i) {
         Settle();
         board->AdvanceClock(20.0);
@@ -380,7 +349,7 @@ TEST_F(MarkEngineTest, PreviewTracesTheFrameOrTheContoursWithThePointerPen)
         EXPECT_EQ(c.pen, 255);
     }
     TogglePreview();
-    EXPECT_FALSE(engine->IsPreviewing());
+    EXPECT_FALSE(engine.IsPreviewing());
     EXPECT_TRUE(board->Lists().back().stopped);
 }
 
@@ -394,9 +363,9 @@ TEST_F(MarkEngineTest, StopDuringARunEndsItAtOnceWithTheLaserOff)
         QCoreApplication::processEvents();
         std::this_thread::sleep_for(50us);
     }
-    ASSERT_TRUE(engine->IsMarking());
+    ASSERT_TRUE(engine.IsMarking());
     const std::int64_t stopAt = board->NowNs();
-    engine->GetMarkDlg().OnStopMark();
+    engine.StopRun();
     RunToEnd();
     const BoardListRecord list = board->Lists().back();
     EXPECT_TRUE(list.stopped);
@@ -409,27 +378,27 @@ TEST_F(MarkEngineTest, StopWhileTheWorkerWaitsForTheContentRefreshDoesNotHang)
 {
     AddRect(0, 0, 10, 5, 0);
     bool refreshed = false;
-    engine->SetContentRefresh({[&](CLumoraDoc&, bool, int&) {
-                                   refreshed = true;
-                                   return true;
-                               },
-                               {}});
+    refresh = ContentRefresh{[&](bool, int&) {
+                                 refreshed = true;
+                                 return true;
+                             },
+                             {}};
     ASSERT_EQ(Mark(), 1);
     // No events run: the worker's refresh request waits on this thread.
     std::this_thread::sleep_for(20ms);
     const auto t0 = std::chrono::steady_clock::now();
-    engine->StopRun();
+    engine.StopRun();
     EXPECT_LT(std::chrono::steady_clock::now() - t0, 1s);
     RunToEnd();
     EXPECT_FALSE(refreshed) << "an abandoned refresh does not run";
     EXPECT_EQ(board->Outputs() & 1, 0);
 
     // A stop that comes while the refresh runs is remembered and ends the run before its pass.
-    engine->SetContentRefresh({[&](CLumoraDoc&, bool, int&) {
-                                   engine->GetMarkDlg().OnStopMark();
-                                   return true;
-                               },
-                               {}});
+    refresh = ContentRefresh{[&](bool, int&) {
+                                 engine.StopRun();
+                                 return true;
+                             },
+                             {}};
     const std::size_t lists = board->Lists().size();
     ASSERT_EQ(Mark(), 1);
     RunToEnd();
@@ -453,14 +422,13 @@ TEST_F(MarkEngineTest, BitmapLinesByLaserType)
     };
     const CBeamsetSettings saved = Beamset::GetSettings();
     for (const auto& c : cases) {
-        doc->SelectAll();
-        doc->DeleteSelection();
+        Clear();
         QImage image(4, 1, QImage::Format_Grayscale8);
         for (int i = 0; i < 4; ++i)
             image.setPixel(i, 0, qRgb(c.pixels[i], c.pixels[i], c.pixels[i]));
         auto* dib = new VX_Dib;
         dib->Attach(image);
-        doc->RegisterNewEntity(dib, 45);
+        Add(dib);
         CBeamsetSettings laser = saved;
         laser.laserType = c.laserType;
         ASSERT_TRUE(Beamset::SetSettings(laser));
@@ -479,4 +447,22 @@ TEST_F(MarkEngineTest, BitmapLinesByLaserType)
         EXPECT_EQ(bitmaps, c.bitmaps) << c.laserType;
     }
     Beamset::SetSettings(saved);
+}
+
+TEST_F(MarkEngineTest, ReporterHearsTheStatusTheRemainingCountAndTheEndOfARun)
+{
+    AddRect(0, 0, 10, 5, 0);
+    settings.overallCount = 3;
+    ASSERT_EQ(Mark(), 1);
+    EXPECT_EQ(reporter.remain, 3u);
+    RunToEnd();
+    EXPECT_EQ(reporter.statuses, std::vector<MarkStatus>{MarkStatus::Marking});
+    EXPECT_EQ(reporter.finished, 1);
+    EXPECT_EQ(reporter.remain, 0u);
+
+    TogglePreview();
+    ASSERT_TRUE(engine.IsPreviewing());
+    TogglePreview();
+    EXPECT_EQ(reporter.statuses.back(), MarkStatus::PointerPreview);
+    EXPECT_EQ(reporter.prompts, 1) << "the tool's prompt comes back when the preview stops";
 }
