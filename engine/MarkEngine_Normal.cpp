@@ -339,8 +339,8 @@ void CMarkEngine::MarkBitmap(VX_Dib* bitmap, double dx, double dy)
             else
                 Raster::DibLine(grey, placement, index, row);
             dots.clear();
-            for (const Raster::Dot& d : row)
-                dots.push_back({d.x, d.y, d.gray});
+            for (const Raster::Dot& dot : row)
+                dots.push_back({dot.x, dot.y, dot.gray});
             SendBitmapLine(dots, table, reverse, dx, dy, alternating);
         }
     }
