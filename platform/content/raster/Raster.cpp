@@ -151,26 +151,27 @@ std::uint8_t ToneGrey(std::uint8_t grey, const ProcessSettings& settings)
 void Dither(GreyImage& image)
 {
     const int w = image.Width();
-    // Errors of this row and the next, one spare cell at each end for what falls off the edge.
-    std::vector<float> here(std::size_t(w) + 2, 0.0f), below(std::size_t(w) + 2, 0.0f);
+    // Errors reaching this line and the next, one spare cell at each end for what falls off.
+    std::vector<float> hereStore(std::size_t(w) + 2, 0.0f), belowStore(std::size_t(w) + 2, 0.0f);
     for (int y = 0; y < image.Height(); ++y) {
         std::uint8_t* row = image.Row(y);
-        const bool forward = y % 2 == 0;
-        const int step = forward ? 1 : -1;
-        for (int k = 0; k < w; ++k) {
-            const int x = forward ? k : w - 1 - k;
-            const std::size_t c = std::size_t(x + 1);
-            const float v = float(row[x]) + here[c];
-            const std::uint8_t out = v < 128.0f ? 0 : 255;
-            const float e = v - float(out);
-            row[x] = out;
-            here[std::size_t(int(c) + step)] += e * (7.0f / 16.0f);
-            below[std::size_t(int(c) - step)] += e * (3.0f / 16.0f);
-            below[c] += e * (5.0f / 16.0f);
-            below[std::size_t(int(c) + step)] += e * (1.0f / 16.0f);
+        float* here = hereStore.data() + 1;
+        float* below = belowStore.data() + 1;
+        const int step = y % 2 == 0 ? 1 : -1;
+        // The share for the next dot on the line stays in a register: it is on the critical path.
+        float carry = 0.0f;
+        for (int k = 0, x = step > 0 ? 0 : w - 1; k < w; ++k, x += step) {
+            const float v = float(row[x]) + here[x] + carry;
+            const float out = v >= 128.0f ? 255.0f : 0.0f;
+            const float e = v - out;
+            row[x] = std::uint8_t(out);
+            carry = e * (7.0f / 16.0f);
+            below[x - step] += e * (3.0f / 16.0f);
+            below[x] += e * (5.0f / 16.0f);
+            below[x + step] += e * (1.0f / 16.0f);
         }
-        std::swap(here, below);
-        std::fill(below.begin(), below.end(), 0.0f);
+        std::swap(hereStore, belowStore);
+        std::fill(belowStore.begin(), belowStore.end(), 0.0f);
     }
 }
 
@@ -253,22 +254,34 @@ Dot DibDot(const GreyImage& image, const Placement& placement, int column, int l
 
 void DibLine(const GreyImage& image, const Placement& placement, int line, std::vector<Dot>& out)
 {
-    out.clear();
-    if (line < 0 || line >= image.Height())
+    if (line < 0 || line >= image.Height()) {
+        out.clear();
         return;
-    out.reserve(std::size_t(image.Width()));
-    for (int j = 0; j < image.Width(); ++j)
-        out.push_back(DibDot(image, placement, j, line));
+    }
+    out.resize(std::size_t(image.Width()));
+    Dot* dot = out.data();
+    const std::uint8_t* grey = image.Row(line);
+    // The same expressions as DibDot, with what is fixed along the line taken out.
+    const double y = -(line + 0.5) * placement.mmPerDot;
+    for (int j = 0; j < image.Width(); ++j) {
+        const VX_Point p = placement.matrix.Apply(VX_Point((j + 0.5) * placement.mmPerDot, y, 0.0));
+        dot[j] = {p.x, p.y, 255 - int(grey[j])};
+    }
 }
 
 void DibRow(const GreyImage& image, const Placement& placement, int column, std::vector<Dot>& out)
 {
-    out.clear();
-    if (column < 0 || column >= image.Width())
+    if (column < 0 || column >= image.Width()) {
+        out.clear();
         return;
-    out.reserve(std::size_t(image.Height()));
-    for (int i = 0; i < image.Height(); ++i)
-        out.push_back(DibDot(image, placement, column, i));
+    }
+    out.resize(std::size_t(image.Height()));
+    Dot* dot = out.data();
+    const double x = (column + 0.5) * placement.mmPerDot;
+    for (int i = 0; i < image.Height(); ++i) {
+        const VX_Point p = placement.matrix.Apply(VX_Point(x, -(i + 0.5) * placement.mmPerDot, 0.0));
+        dot[i] = {p.x, p.y, 255 - int(image.Row(i)[column])};
+    }
 }
 
 std::vector<ScanStep> ScanOrder(int mode, int width, int height)
