@@ -100,7 +100,8 @@ struct MarkGrid
 };
 
 /// Dots of the grid for a width × height picture placed by `placement` and marked at `dpi`:
-/// the lengths of the placed sides in mm × dpi / 25.4, rounded, at least 1. Not checked.
+/// the lengths of the placed sides in mm × dpi / 25.4, rounded, at least 1, so the dots keep
+/// the pen's pitch along both of the bitmap's own axes (leaned ones too). Not checked.
 std::array<std::int64_t, 2> GridSize(int width, int height, const Placement& placement, double dpi);
 /// Resamples to the grid of `dpi` and processes it there, so dithering is at the dots marked.
 /// Throws RasterError for an empty source, a dpi not above 0 or a refused grid size.
