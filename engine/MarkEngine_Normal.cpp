@@ -6,6 +6,7 @@
 #include <BoardApi.h>
 #include <MarkParameterProperty.h>
 #include <MarkParameters.h>
+#include <Raster.h>
 #include <VX_ContainerEntity.h>
 #include <VX_Delay.h>
 #include <VX_Dib.h>
@@ -82,33 +83,6 @@ VX_Polyline WobblePolyline(const VX_Polyline& line, double speed, double frequen
     return out;
 }
 
-/// Pixel (column, line) of the bitmap as a dot: its centre in the job and how much energy its
-/// darkness asks for (black 255, white 0).
-BitmapDot DibDot(const VX_Dib& dib, int column, int line, double mmPerDot)
-{
-    const VX_Point p =
-        dib.GetPlacement().Apply(VX_Point((column + 0.5) * mmPerDot, -(line + 0.5) * mmPerDot, 0.0));
-    const QRgb rgb = dib.GetImage().pixel(column, line);
-    return {p.x, p.y, 255 - qGray(rgb) * qAlpha(rgb) / 255 - (255 - qAlpha(rgb))};
-}
-
-std::vector<BitmapDot> DibLine(const VX_Dib& dib, int line, double mmPerDot)
-{
-    std::vector<BitmapDot> dots;
-    dots.reserve(static_cast<std::size_t>(dib.GetDibWidth()));
-    for (int j = 0; j < dib.GetDibWidth(); ++j)
-        dots.push_back(DibDot(dib, j, line, mmPerDot));
-    return dots;
-}
-
-std::vector<BitmapDot> DibRow(const VX_Dib& dib, int column, double mmPerDot)
-{
-    std::vector<BitmapDot> dots;
-    dots.reserve(static_cast<std::size_t>(dib.GetDibHeight()));
-    for (int i = 0; i < dib.GetDibHeight(); ++i)
-        dots.push_back(DibDot(dib, column, i, mmPerDot));
-    return dots;
-}
 } // namespace
 
 int CMarkEngine::ChangePen(int pen)
@@ -344,6 +318,13 @@ void CMarkEngine::MarkBitmap(VX_Dib* bitmap, double dx, double dy)
     const bool backwards = mode == 5 || mode == 7;
     const bool alternating = mode >= 4 && mode <= 7;
     const int count = byColumns ? width : height;
+    // A picture the raster functions refuse (none, or beyond their limits) marks nothing.
+    if (count == 0 || !Raster::SizeProblem(width, height).empty())
+        return;
+    const Raster::GreyImage grey = Raster::GreyFromImage(bitmap->GetImage());
+    const Raster::Placement placement{bitmap->GetPlacement(), mmPerDot};
+    std::vector<Raster::Dot> row;
+    std::vector<BitmapDot> dots;
     const int passes = PenParameters(m_PenParams, bitmap->GetLayerID()).m_markCount;
     for (int pass = 1; pass <= passes; ++pass) {
         for (int k = 0; k < count; ++k) {
@@ -351,8 +332,13 @@ void CMarkEngine::MarkBitmap(VX_Dib* bitmap, double dx, double dy)
                 return;
             const int index = backwards ? count - 1 - k : k;
             const bool reverse = alternating ? (k % 2) != 0 : (mode == 1 || mode == 3);
-            const std::vector<BitmapDot> dots =
-                byColumns ? DibRow(*bitmap, index, mmPerDot) : DibLine(*bitmap, index, mmPerDot);
+            if (byColumns)
+                Raster::DibRow(grey, placement, index, row);
+            else
+                Raster::DibLine(grey, placement, index, row);
+            dots.clear();
+            for (const Raster::Dot& dot : row)
+                dots.push_back({dot.x, dot.y, dot.gray});
             SendBitmapLine(dots, table, reverse, dx, dy, alternating);
         }
     }
