@@ -141,6 +141,8 @@ struct StrokeFace
 inline constexpr qint64 MaxShxFileSize = 16 * 1024 * 1024;
 inline constexpr int MaxShxShapeBytes = 2000;
 inline constexpr int MaxShxSteps = 100000;
+/// Steps of all shapes of a file together, so a file of many long shapes cannot exhaust memory.
+inline constexpr qint64 MaxShxFileSteps = 8000000;
 /// ZGF bounds.
 inline constexpr int MaxZgfGlyphs = 65536;
 inline constexpr int MaxZgfPoints = 4096;

@@ -243,6 +243,10 @@ private:
     {
         if (++m_steps > MaxShxSteps)
             throw ShxError{c.Offset(), QStringLiteral("a shape takes more than %1 steps").arg(MaxShxSteps)};
+        // Bounds the memory of the whole face, not only of one shape.
+        if (++m_fileSteps > MaxShxFileSteps)
+            throw ShxError{c.Offset(),
+                           QStringLiteral("the shapes take more than %1 steps").arg(MaxShxFileSteps)};
     }
 
     void Subshape(quint32 code, qint64 at, int depth)
@@ -427,6 +431,7 @@ private:
     VX_Point m_stack[MaxPushDepth];
     int m_stackDepth = 0;
     int m_steps = 0;
+    qint64 m_fileSteps = 0;
     Internal::PathBuilder m_builder;
 };
 
