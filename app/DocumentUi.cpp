@@ -1,6 +1,6 @@
 #include "DocumentUi.h"
 
-#include "Globals.h"
+#include <frame/Globals.h>
 #include "LumoraApp.h"
 
 #include <document/LumoraDoc.h>

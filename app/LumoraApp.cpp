@@ -2,7 +2,7 @@
 
 #include "DocumentUi.h"
 
-#include "ProgressNoticeDlg.h"
+#include <frame/ProgressNoticeDlg.h>
 #include <LogFile.h>
 
 #include <document/LumoraDoc.h>

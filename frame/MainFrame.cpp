@@ -8,9 +8,9 @@
 #include "SleepInhibitor.h"
 
 #include <LogFile.h>
-#include <app/Globals.h>
+#include <frame/Globals.h>
 #include <app/LumoraApp.h>
-#include <app/ProgressNoticeDlg.h>
+#include <frame/ProgressNoticeDlg.h>
 #include <document/LumoraDoc.h>
 #include <engine/MarkEngine.h>
 #include <marking/MarkPanelDlg.h>

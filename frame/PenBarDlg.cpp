@@ -1,6 +1,6 @@
 #include "PenBarDlg.h"
 
-#include <app/Globals.h>
+#include <frame/Globals.h>
 #include <resources/FrameIds.h>
 #include <resources/PanelIds.h>
 

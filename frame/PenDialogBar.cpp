@@ -3,7 +3,7 @@
 #include "MainFrame.h"
 #include "PenBarDlg.h"
 
-#include <app/Globals.h>
+#include <frame/Globals.h>
 #include <app/LumoraApp.h>
 #include <document/LumoraDoc.h>
 #include <marking/MarkParamDlg.h>

@@ -2,7 +2,7 @@
 
 #include "PenFieldText.h"
 
-#include <app/Globals.h>
+#include <frame/Globals.h>
 #include <app/LumoraApp.h>
 #include <document/LumoraDoc.h>
 #include <resources/AdvMarkParamIds.h>

@@ -3,9 +3,9 @@
 #include <engine/MarkEngine.h>
 
 #include <LogFile.h>
-#include <app/Globals.h>
+#include <frame/Globals.h>
 #include <app/LumoraApp.h>
-#include <app/ProgressNoticeDlg.h>
+#include <frame/ProgressNoticeDlg.h>
 #include <document/LumoraDoc.h>
 #include <frame/MainFrame.h>
 #include <resources/FrameIds.h>

@@ -5,7 +5,7 @@
 #include <engine/MarkEngine.h>
 
 #include <LogFile.h>
-#include <app/Globals.h>
+#include <frame/Globals.h>
 #include <app/LumoraApp.h>
 #include <frame/MainFrame.h>
 #include <resources/MarkIds.h>

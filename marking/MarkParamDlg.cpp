@@ -5,7 +5,7 @@
 #include "AdvMarkParamDlg.h"
 #include "NameDlg.h"
 
-#include <app/Globals.h>
+#include <frame/Globals.h>
 #include <app/LumoraApp.h>
 #include <document/LumoraDoc.h>
 #include <frame/MainFrame.h>

@@ -2,7 +2,7 @@
 
 #include "MarkPanelDlg.h"
 
-#include <app/Globals.h>
+#include <frame/Globals.h>
 #include <app/LumoraApp.h>
 #include <document/LumoraDoc.h>
 #include <document/VX_Action.h>

@@ -3,7 +3,7 @@
 #include "GuideLineDlg.h"
 #include "ToolRequest.h"
 
-#include <app/Globals.h>
+#include <frame/Globals.h>
 #include <app/LumoraApp.h>
 #include <document/LumoraDoc.h>
 #include <resources/Resource.h>

@@ -2,7 +2,7 @@
 
 #include "MarkAreaLayout.h"
 
-#include <app/Globals.h>
+#include <frame/Globals.h>
 #include <app/LumoraApp.h>
 #include <document/LumoraDoc.h>
 #include <engine/MarkEngine.h>

@@ -2,7 +2,7 @@
 // first document.
 #include "AppFixture.h"
 
-#include <app/Globals.h>
+#include <frame/Globals.h>
 #include <app/LumoraApp.h>
 #include <document/LumoraDoc.h>
 #include <frame/MainFrame.h>

@@ -7,7 +7,7 @@
 
 #include "../app/AppFixture.h"
 
-#include <app/Globals.h>
+#include <frame/Globals.h>
 #include <app/LumoraApp.h>
 #include <frame/MainFrame.h>
 

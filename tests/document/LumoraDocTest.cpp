@@ -1,7 +1,7 @@
 // The job file: section order and guide-line lines, exact round trips in any section order, damaged files that open nothing.
 #include "../app/AppFixture.h"
 
-#include <app/Globals.h>
+#include <frame/Globals.h>
 #include <app/LumoraApp.h>
 #include <document/LumoraDoc.h>
 #include <frame/MainFrame.h>

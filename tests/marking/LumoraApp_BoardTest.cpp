@@ -3,7 +3,7 @@
 #include "../app/AppFixture.h"
 
 #include <app/LumoraApp.h>
-#include <app/ProgressNoticeDlg.h>
+#include <frame/ProgressNoticeDlg.h>
 #include <engine/BoardDownloads.h>
 #include <engine/MarkEngine.h>
 #include <resources/StringTable.h>

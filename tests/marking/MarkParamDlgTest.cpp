@@ -2,7 +2,7 @@
 // refused names, Set as default, the pen list and user level 0.
 #include "../app/AppFixture.h"
 
-#include <app/Globals.h>
+#include <frame/Globals.h>
 #include <app/LumoraApp.h>
 #include <document/LumoraDoc.h>
 #include <frame/MainFrame.h>

@@ -5,7 +5,7 @@
 
 #include "../app/AppFixture.h"
 
-#include <app/Globals.h>
+#include <frame/Globals.h>
 #include <app/LumoraApp.h>
 #include <document/LumoraDoc.h>
 #include <engine/MarkEngine.h>

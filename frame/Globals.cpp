@@ -1,6 +1,6 @@
 #include "Globals.h"
 
-#include "LumoraApp.h"
+#include <app/LumoraApp.h>
 
 #include <document/LumoraDoc.h>
 #include <view/LumoraView.h>
