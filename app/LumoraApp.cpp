@@ -258,21 +258,6 @@ void CLumoraApp::OnFileCloseAll()
                 doc->OnCloseDocument();
 }
 
-bool CLumoraApp::WriteProfileDouble(const QString& section, const QString& entry, double value)
-{
-    return WriteProfileString(section, entry, FormatFixedQ(value));
-}
-
-double CLumoraApp::GetProfileDouble(const QString& section, const QString& entry, double def) const
-{
-    return AtoF(GetProfileString(section, entry, FormatFixedQ(def)));
-}
-
-bool CLumoraApp::CanPaste() const
-{
-    return !m_entityClipboard.IsEmpty();
-}
-
 void CLumoraApp::LoadLogSettings()
 {
     const QString file = GetAppDirectory() + QStringLiteral("OtherSetting.ini");

@@ -1,6 +1,6 @@
 #include "Globals.h"
 
-#include <app/LumoraApp.h>
+#include <frame/AppServices.h>
 
 #include <document/LumoraDoc.h>
 #include <view/LumoraView.h>
@@ -34,12 +34,12 @@ VX_LayerManager* GetActiveLayerManager()
 
 CMarkEngine* GetMarkEngine()
 {
-    return &theApp.m_markEngine;
+    return &GetApp().m_markEngine;
 }
 
 CMarkRunReporter* GetMarkReporter()
 {
-    return &theApp.m_markReporter;
+    return &GetApp().m_markReporter;
 }
 
 void RoundToDecimals(double& value, int decimals)

@@ -9,7 +9,7 @@
 
 #include <LogFile.h>
 #include <frame/Globals.h>
-#include <app/LumoraApp.h>
+#include <frame/AppServices.h>
 #include <frame/ProgressNoticeDlg.h>
 #include <document/LumoraDoc.h>
 #include <engine/MarkEngine.h>
@@ -100,7 +100,7 @@ CMainFrame::CMainFrame() : m_sleepInhibitor(std::make_unique<CSleepInhibitor>())
     addBarToggle(ID_VIEW_PEN_BAR, ID_BAR_PEN, true);
     OnCommand(ID_VIEW_OFFSET_BAR, [this] { onViewOffsetBar(); });
     OnUpdateCommand(ID_VIEW_OFFSET_BAR, [this](CCmdUI& ui) {
-        const bool allowed = theApp.m_userLevel != 0;
+        const bool allowed = GetApp().m_userLevel != 0;
         ui.Enable(allowed);
         ui.SetCheck(allowed && IsControlBarVisible(ID_BAR_OFFSET));
     });
@@ -109,13 +109,13 @@ CMainFrame::CMainFrame() : m_sleepInhibitor(std::make_unique<CSleepInhibitor>())
             m_sculptDlg->setVisible(m_sculptDlg->isHidden());
     });
     OnUpdateCommand(ID_ARRANGE_SCULPT, [this](CCmdUI& ui) {
-        ui.Enable(theApp.m_userLevel != 0);
+        ui.Enable(GetApp().m_userLevel != 0);
         ui.SetCheck(m_sculptDlg && !m_sculptDlg->isHidden());
     });
     OnCommandRange(ID_LANGUAGE_FIRST, ID_LANGUAGE_LAST, [this](unsigned id) { OnLanguage(id); });
     // The view's own handler (when there is one) comes first on the route.
     OnCommand(ID_SET_LOG, [this] { onLogSettings(); });
-    OnUpdateCommand(ID_SET_LOG, [](CCmdUI& ui) { ui.Enable(theApp.m_userLevel != 0); });
+    OnUpdateCommand(ID_SET_LOG, [](CCmdUI& ui) { ui.Enable(GetApp().m_userLevel != 0); });
 }
 
 CMainFrame::~CMainFrame()
@@ -135,7 +135,7 @@ void CMainFrame::addBarToggle(unsigned command, unsigned barId, bool levelRule)
 {
     OnCommand(command, [this, barId] { ShowControlBar(barId, !IsControlBarVisible(barId)); });
     OnUpdateCommand(command, [this, barId, levelRule](CCmdUI& ui) {
-        const bool allowed = !levelRule || theApp.m_userLevel != 0;
+        const bool allowed = !levelRule || GetApp().m_userLevel != 0;
         ui.Enable(allowed);
         ui.SetCheck(allowed && IsControlBarVisible(barId));
     });
@@ -365,20 +365,20 @@ void CMainFrame::ShowNodeEditBar(bool show)
 
 void CMainFrame::SaveBarState()
 {
-    theApp.WriteProfileBinary(kBarSection, QStringLiteral("State"), saveState(kBarStateVersion));
+    GetApp().WriteProfileBinary(kBarSection, QStringLiteral("State"), saveState(kBarStateVersion));
     for (const auto& [id, window] : m_floating)
-        theApp.WriteProfileInt(kBarSection, BarName(id), window->isHidden() ? 0 : 1);
+        GetApp().WriteProfileInt(kBarSection, BarName(id), window->isHidden() ? 0 : 1);
 }
 
 bool CMainFrame::LoadBarState()
 {
     QByteArray state;
-    if (!theApp.GetProfileBinary(kBarSection, QStringLiteral("State"), state))
+    if (!GetApp().GetProfileBinary(kBarSection, QStringLiteral("State"), state))
         return false;
     if (!restoreState(state, kBarStateVersion))
         return false;
     for (const auto& [id, window] : m_floating)
-        window->setVisible(theApp.GetProfileInt(kBarSection, BarName(id), 0) != 0);
+        window->setVisible(GetApp().GetProfileInt(kBarSection, BarName(id), 0) != 0);
     return true;
 }
 
@@ -521,7 +521,7 @@ int CMainFrame::OnHotKey(unsigned id)
         return 1;
     CMarkEngine* engine = GetMarkEngine();
     if (id == ID_HOTKEY_MARK || id == ID_HOTKEY_PREVIEW) {
-        if (!theApp.m_boardConnected || !engine)
+        if (!GetApp().m_boardConnected || !engine)
             return 1;
         if (id == ID_HOTKEY_MARK) {
             // With safety marking the mark dialog takes F2 itself.
@@ -569,25 +569,25 @@ void CMainFrame::OnDeviceChange(bool arrival)
 {
     const VX_Rect empty;
     auto updateAll = [&empty] {
-        for (const auto& t : theApp.GetDocTemplates())
+        for (const auto& t : GetApp().GetDocTemplates())
             for (CDocument* doc : t->GetDocuments())
                 doc->UpdateAllViews(nullptr, HINT_DOCUMENT_CHANGED, &empty);
     };
     if (arrival) {
-        if (theApp.m_boardConnected)
+        if (GetApp().m_boardConnected)
             return;
         auto notice = std::make_unique<CProgressNoticeDlg>();
         notice->show();
-        if (theApp.ConnectBoard(notice.get()))
-            theApp.DownloadBoardSettings(notice.get(), 1);
+        if (GetApp().ConnectBoard(notice.get()))
+            GetApp().DownloadBoardSettings(notice.get(), 1);
         updateAll();
         if (m_markPanelDlg)
             m_markPanelDlg->EnableMarkButtons(true);
     } else {
-        theApp.DisconnectBoard();
+        GetApp().DisconnectBoard();
         updateAll();
     }
-    OnSetStatusPaneText(PANE_BOARD_SERIAL, theApp.m_boardSerial);
+    OnSetStatusPaneText(PANE_BOARD_SERIAL, GetApp().m_boardSerial);
 }
 
 void CMainFrame::OnLanguage(unsigned id)
@@ -606,7 +606,7 @@ unsigned CMainFrame::LoadLanguageMenu()
 {
     QMenu* popup = GetDocumentMenu().FindPopupOf(ID_LANGUAGE_FIRST);
     const QString chosen =
-        theApp.GetProfileString(QStringLiteral("CurrentSettings"), QStringLiteral("Language"));
+        GetApp().GetProfileString(QStringLiteral("CurrentSettings"), QStringLiteral("Language"));
     const unsigned last = ::LoadLanguageMenu(popup, ID_LANGUAGE_FIRST, ID_LANGUAGE_LAST,
                                              GetAppDirectory() + QStringLiteral("Language"), chosen,
                                              [this](unsigned id) { RouteCommand(id); });
@@ -629,14 +629,14 @@ void CMainFrame::SwitchLanguage(unsigned id)
     for (QAction* a : GetDocumentMenu().CommandActions())
         if (const unsigned other = CommandIdOf(a); other >= ID_LANGUAGE_FIRST && other <= ID_LANGUAGE_LAST)
             a->setProperty("activeLanguage", other == id);
-    theApp.WriteProfileString(QStringLiteral("CurrentSettings"), QStringLiteral("Language"),
+    GetApp().WriteProfileString(QStringLiteral("CurrentSettings"), QStringLiteral("Language"),
                               LanguageNameOf(GetDocumentMenu().Popups(), id));
     // 2. Menus.
     TranslateMenu(GetDocumentMenu().Popups(), IDR_MARKTYPE);
     if (GetDefaultMenu().IsLoaded())
         TranslateMenu(GetDefaultMenu().Popups(), IDR_MAINFRAME);
     // 3-4. Dialogs and their unit labels.
-    const int unit = theApp.GetProfileInt(QStringLiteral("CurrentSettings"), QStringLiteral("UnitMmInch"), 0);
+    const int unit = GetApp().GetProfileInt(QStringLiteral("CurrentSettings"), QStringLiteral("UnitMmInch"), 0);
     for (const auto& [dialog, dialogId] : m_translatedDialogs) {
         if (dialog) {
             TranslateDialog(dialog, dialogId);
@@ -655,7 +655,7 @@ void CMainFrame::SwitchLanguage(unsigned id)
             dialog->update();
     update();
     // 10. The no-board notice of the views.
-    theApp.m_boardMessage = GetLanguageText(IDS_NO_BOARD);
+    GetApp().m_boardMessage = GetLanguageText(IDS_NO_BOARD);
 }
 
 void CMainFrame::onViewOffsetBar()
@@ -666,14 +666,14 @@ void CMainFrame::onViewOffsetBar()
 void CMainFrame::onLogSettings()
 {
     CLogSettingsDlg dlg(this);
-    dlg.Load(theApp.m_EnLog, theApp.m_LogPath, theApp.m_logSwitches, theApp.m_logLabels, theApp.m_MaxLineNum);
+    dlg.Load(GetApp().m_EnLog, GetApp().m_LogPath, GetApp().m_logSwitches, GetApp().m_logLabels, GetApp().m_MaxLineNum);
     if (dlg.exec() != QDialog::Accepted)
         return;
-    theApp.m_EnLog = dlg.Enabled();
-    theApp.m_logSwitches = dlg.Switches();
-    theApp.m_LogPath = dlg.Folder();
-    theApp.m_MaxLineNum = dlg.LineLimit();
-    theApp.SaveLogSettings();
+    GetApp().m_EnLog = dlg.Enabled();
+    GetApp().m_logSwitches = dlg.Switches();
+    GetApp().m_LogPath = dlg.Folder();
+    GetApp().m_MaxLineNum = dlg.LineLimit();
+    GetApp().SaveLogSettings();
 }
 
 bool CMainFrame::OnSetStatusPaneText(int pane, const QString& text)
@@ -692,9 +692,9 @@ void CMainFrame::ShowMarkTimes(const QString& total, const QString& last)
 void CMainFrame::RefreshForActiveDocument(int)
 {
     auto* doc = dynamic_cast<CLumoraDoc*>(GetActiveDocument());
-    if (doc == theApp.m_shownDocument)
+    if (doc == GetApp().m_shownDocument)
         return;
-    theApp.m_shownDocument = doc;
+    GetApp().m_shownDocument = doc;
     // Also without a document: the buttons turn white.
     if (m_penBar && m_penBar->isVisible())
         m_penBar->update();
@@ -704,19 +704,19 @@ void CMainFrame::RefreshForActiveDocument(int)
         m_markParamDlg->RefreshPenList();
     doc->OnSelectionChanged();
     doc->UpdateBarButtons();
-    if (!theApp.m_boardConnected)
+    if (!GetApp().m_boardConnected)
         return;
     // A download never runs under a streaming preview: stop it, download, start it again.
     CMarkEngine* engine = GetMarkEngine();
     const bool previewing = engine && engine->IsPreviewing();
     if (previewing)
         engine->StopPreview();
-    theApp.DownloadSystemParameters();
-    theApp.DownloadCorrection();
-    theApp.DownloadMotorParameters();
+    GetApp().DownloadSystemParameters();
+    GetApp().DownloadCorrection();
+    GetApp().DownloadMotorParameters();
     const int laser = Beamset::GetLaserType();
-    theApp.DownloadLaserMode(laser);
-    theApp.DownloadPenParameters(laser);
+    GetApp().DownloadLaserMode(laser);
+    GetApp().DownloadPenParameters(laser);
     if (previewing)
         engine->RestartPreview();
 }
@@ -729,7 +729,7 @@ void CMainFrame::OnActivateChild(CMDIChildWnd*)
 void CMainFrame::OnClose()
 {
     SaveBarState();
-    if (!theApp.WriteProfileBinary(QStringLiteral("CurrentSettings"), QStringLiteral("Window Placement"),
+    if (!GetApp().WriteProfileBinary(QStringLiteral("CurrentSettings"), QStringLiteral("Window Placement"),
                                    saveGeometry()))
         AfxMessageBox(GetLanguageText(IDS_SAVE_BAR_ERROR), MB_OK, QStringLiteral(""));
     CMDIFrameWnd::OnClose();
@@ -745,13 +745,13 @@ void CMainFrame::dropEvent(QDropEvent* event)
 {
     for (const QUrl& url : event->mimeData()->urls())
         if (url.isLocalFile())
-            theApp.OpenDocumentFile(url.toLocalFile());
+            GetApp().OpenDocumentFile(url.toLocalFile());
     event->acceptProposedAction();
 }
 
 bool WM_SET_PANE_TEXT(int pane, const QString& text)
 {
-    auto* main = dynamic_cast<CMainFrame*>(theApp.GetMainWnd());
+    auto* main = dynamic_cast<CMainFrame*>(GetApp().GetMainWnd());
     if (!main)
         return false;
     if (QThread::currentThread() == main->thread())
@@ -873,7 +873,7 @@ void ResetMarkEngineBounds()
 
 void StopPreviewIfLastDocument()
 {
-    const auto& templates = theApp.GetDocTemplates();
+    const auto& templates = GetApp().GetDocTemplates();
     if (templates.empty() || templates.front()->GetDocuments().size() < 2)
         if (CMarkEngine* engine = GetMarkEngine())
             engine->StopPreview();
@@ -890,7 +890,7 @@ void CMainFrame::SetCurrentPen(int pen)
 
 void SyncPenBar(int pen)
 {
-    auto* main = dynamic_cast<CMainFrame*>(theApp.GetMainWnd());
+    auto* main = dynamic_cast<CMainFrame*>(GetApp().GetMainWnd());
     CPenBarDlg* bar = main ? main->GetPenBarDlg() : nullptr;
     if (!bar || pen < 0 || pen > 255)
         return;

@@ -4,7 +4,7 @@
 #include "PenBarDlg.h"
 
 #include <frame/Globals.h>
-#include <app/LumoraApp.h>
+#include <frame/AppServices.h>
 #include <document/LumoraDoc.h>
 #include <marking/MarkParamDlg.h>
 #include <resources/FrameIds.h>
@@ -19,7 +19,7 @@ namespace {
 
 CMainFrame* MainFrame()
 {
-    return dynamic_cast<CMainFrame*>(theApp.GetMainWnd());
+    return dynamic_cast<CMainFrame*>(GetApp().GetMainWnd());
 }
 
 } // namespace

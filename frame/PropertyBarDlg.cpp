@@ -1,6 +1,6 @@
 #include "PropertyBarDlg.h"
 
-#include <app/LumoraApp.h>
+#include <frame/AppServices.h>
 #include <marking/MarkPanelDlg.h>
 #include <marking/MarkParamDlg.h>
 #include <resources/PanelIds.h>
@@ -132,7 +132,7 @@ void CPropertyBarDlg::OnSelchangeTab(int tab)
     m_markParam->setVisible(pens);
     m_markPanel->setVisible(pens);
     m_objectProperty->setVisible(!pens);
-    m_markPanel->EnableMarkButtons(theApp.m_boardConnected != 0);
+    m_markPanel->EnableMarkButtons(GetApp().m_boardConnected != 0);
     UpdateScrollBars();
 }
 

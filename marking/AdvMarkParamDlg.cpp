@@ -3,7 +3,7 @@
 #include "PenFieldText.h"
 
 #include <frame/Globals.h>
-#include <app/LumoraApp.h>
+#include <frame/AppServices.h>
 #include <document/LumoraDoc.h>
 #include <resources/AdvMarkParamIds.h>
 #include <resources/PenParamIds.h>
@@ -195,7 +195,7 @@ bool CAdvMarkParamDlg::OnInitDialog()
     ShowByLaserType();
     ApplyBitmapState();
     TranslateDialog(this, IDD_ADV_MARK_PARAM);
-    if (!theApp.GetMainWnd())
+    if (!GetApp().GetMainWnd())
         return false;
     TranslateUnitText(this, IDD_ADV_MARK_PARAM, 0, GetUnit() == UNIT_INCH ? 65534u : 65535u);
     m_penList->clear();
@@ -364,12 +364,12 @@ void CAdvMarkParamDlg::DownloadPen(CLumoraDoc& doc, int pen, int laserType)
     if (!pens.SetCurrentLayer(pen))
         return;
     doc.ApplyLayerDpi(pen, pens.GetMarkParameters()[static_cast<std::size_t>(pen)].m_dpi);
-    theApp.DownloadSystemParameters();
-    theApp.DownloadCorrection();
-    theApp.DownloadMotorParameters();
-    if (theApp.m_boardConnected) {
-        theApp.DownloadLaserMode(laserType);
-        theApp.DownloadPenParameters(laserType);
+    GetApp().DownloadSystemParameters();
+    GetApp().DownloadCorrection();
+    GetApp().DownloadMotorParameters();
+    if (GetApp().m_boardConnected) {
+        GetApp().DownloadLaserMode(laserType);
+        GetApp().DownloadPenParameters(laserType);
     }
 }
 
@@ -526,7 +526,7 @@ void CAdvMarkParamDlg::OnSelchangePen()
     m_PenText = QString::number(pen);
     // Every field comes from the chosen pen, bitmap pens too: nothing of the pen shown before
     // may end up stored under the new pen's number.
-    if (const VX_LayerManager* pens = GetActiveLayerManager(); pens && theApp.GetMainWnd())
+    if (const VX_LayerManager* pens = GetActiveLayerManager(); pens && GetApp().GetMainWnd())
         LoadFromPen(*pens, pen);
     ApplyBitmapState();
 }

@@ -4,7 +4,7 @@
 
 #include <LogFile.h>
 #include <frame/Globals.h>
-#include <app/LumoraApp.h>
+#include <frame/AppServices.h>
 #include <frame/ProgressNoticeDlg.h>
 #include <document/LumoraDoc.h>
 #include <frame/MainFrame.h>
@@ -238,7 +238,7 @@ void CMarkDlg::OnMarkFinished()
         Stagefit::TableModuleHome(-1);
     }
     CLumoraDoc* doc = GetActiveDoc();
-    QWidget* main = theApp.GetMainWnd();
+    QWidget* main = GetApp().GetMainWnd();
     if (main && doc) {
         m_engine.CheckVariableContents();
         if (m_engine.ContentsVary()) {

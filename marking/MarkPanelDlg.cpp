@@ -6,7 +6,7 @@
 
 #include <LogFile.h>
 #include <frame/Globals.h>
-#include <app/LumoraApp.h>
+#include <frame/AppServices.h>
 #include <frame/MainFrame.h>
 #include <resources/MarkIds.h>
 #include <resources/PenParamIds.h>
@@ -132,7 +132,7 @@ bool CMarkPanelDlg::UpdateData(bool toMembers)
 
 void CMarkPanelDlg::EnableMarkButtons(bool enable)
 {
-    const bool on = enable && theApp.m_boardConnected;
+    const bool on = enable && GetApp().m_boardConnected;
     m_previewButton->setEnabled(on);
     m_markButton->setEnabled(on);
 }
@@ -291,6 +291,6 @@ QString CMarkPanelDlg::FormatMarkTime(std::uint64_t ms)
 
 void CMarkPanelDlg::ShowMarkTimes(std::uint64_t total, std::uint64_t last)
 {
-    if (auto* main = dynamic_cast<CMainFrame*>(theApp.GetMainWnd()))
+    if (auto* main = dynamic_cast<CMainFrame*>(GetApp().GetMainWnd()))
         main->ShowMarkTimes(FormatMarkTime(total), FormatMarkTime(last));
 }

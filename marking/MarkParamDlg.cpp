@@ -6,7 +6,7 @@
 #include "NameDlg.h"
 
 #include <frame/Globals.h>
-#include <app/LumoraApp.h>
+#include <frame/AppServices.h>
 #include <document/LumoraDoc.h>
 #include <frame/MainFrame.h>
 #include <frame/PenBarDlg.h>
@@ -304,7 +304,7 @@ void CMarkParamDlg::EnablePenFields(int laserType, bool bitmap)
         break;
     }
     // At user level 0 nothing can be changed, whoever asks to show a pen.
-    const bool allowed = theApp.m_userLevel >= 1;
+    const bool allowed = GetApp().m_userLevel >= 1;
     m_penEdit->setEnabled(allowed);
     m_countEdit->setEnabled(allowed);
     m_speedEdit->setEnabled(allowed && speed);
@@ -347,7 +347,7 @@ void CMarkParamDlg::EnableByUserLevel(int pen)
 {
     if (pen < 0)
         return;
-    const bool enable = theApp.m_userLevel >= 1;
+    const bool enable = GetApp().m_userLevel >= 1;
     for (QWidget* w : std::initializer_list<QWidget*>{m_penEdit, m_speedEdit, m_frequencyEdit, m_currentEdit,
                                                       m_energyEdit, m_apply, m_paramFiles, m_saveAs, m_delete,
                                                       m_setDefault, m_advanced, m_countEdit, m_useDefault})
@@ -515,7 +515,7 @@ bool CMarkParamDlg::OnApply()
     m_PenNo = pen;
 
     UpdateData(false);
-    theApp.DownloadPenParameters(laserType);
+    GetApp().DownloadPenParameters(laserType);
     doc->ApplyLayerDpi(pen, p.m_dpi);
     return true;
 }
@@ -568,7 +568,7 @@ void CMarkParamDlg::OnItemchangedPenList(int row)
 
 void CMarkParamDlg::OnDblclkPenList(int row, int column)
 {
-    if (!IsListedPen(row) || theApp.m_userLevel < 1)
+    if (!IsListedPen(row) || GetApp().m_userLevel < 1)
         return;
     if (column == kColorColumn)
         ChangePenColor(row, false);
@@ -593,7 +593,7 @@ void CMarkParamDlg::ChangePenColor(int row, bool onlyWhenDifferent)
         MarkModified();
     }
     doc->RedrawLayerEntities(row);
-    if (auto* main = dynamic_cast<CMainFrame*>(theApp.GetMainWnd()))
+    if (auto* main = dynamic_cast<CMainFrame*>(GetApp().GetMainWnd()))
         if (CPenBarDlg* bar = main->GetPenBarDlg())
             bar->update();
 }
@@ -634,7 +634,7 @@ CMarkParamDlg::PopupMenuAnswerer CMarkParamDlg::SetPopupMenuAnswerer(PopupMenuAn
 
 void CMarkParamDlg::OnRclickPenList(int row, const QPoint& globalPos)
 {
-    if (theApp.m_userLevel < 1 || !IsListedPen(row) || row != m_penList->GetSelectedRow())
+    if (GetApp().m_userLevel < 1 || !IsListedPen(row) || row != m_penList->GetSelectedRow())
         return;
     CMenu menu;
     if (!menu.LoadMenu(

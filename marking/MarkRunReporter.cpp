@@ -3,7 +3,7 @@
 #include "MarkPanelDlg.h"
 
 #include <frame/Globals.h>
-#include <app/LumoraApp.h>
+#include <frame/AppServices.h>
 #include <document/LumoraDoc.h>
 #include <document/VX_Action.h>
 #include <engine/MarkEngine.h>
@@ -58,7 +58,7 @@ CMarkRunReporter::~CMarkRunReporter()
 
 CMarkPanelDlg* CMarkRunReporter::GetMarkPanel() const
 {
-    auto* main = dynamic_cast<CMainFrame*>(theApp.GetMainWnd());
+    auto* main = dynamic_cast<CMainFrame*>(GetApp().GetMainWnd());
     return main ? main->GetMarkPanelDlg() : nullptr;
 }
 
@@ -69,7 +69,7 @@ void CMarkRunReporter::ForgetMarkPanel(CMarkPanelDlg* panel)
 
 bool CMarkRunReporter::TakeMarkJob(MarkJob& job)
 {
-    auto* main = dynamic_cast<CMainFrame*>(theApp.GetMainWnd());
+    auto* main = dynamic_cast<CMainFrame*>(GetApp().GetMainWnd());
     CLumoraDoc* doc = GetActiveDoc();
     CLumoraView* view = GetActiveView();
     if (!main || !doc || !view)
@@ -167,7 +167,7 @@ void CMarkRunReporter::OnRunAborted()
 void CMarkRunReporter::RunMarkDialog()
 {
     // The main frame's F1/F2 would be ambiguous with the dialog's own F2.
-    QPointer<CMainFrame> main = dynamic_cast<CMainFrame*>(theApp.GetMainWnd());
+    QPointer<CMainFrame> main = dynamic_cast<CMainFrame*>(GetApp().GetMainWnd());
     if (main)
         main->RegisterHotKeys(false, 0);
     QPointer<QWidget> grabber = QWidget::mouseGrabber();
@@ -231,7 +231,7 @@ void CMarkRunReporter::ExternalStart()
         [this] {
             if (Hostcfg::GetSafetyMarkState() && m_markDlg.GetWindow())
                 m_markDlg.OnHotKey(ID_HOTKEY_MARK);
-            else if (auto* main = dynamic_cast<CMainFrame*>(theApp.GetMainWnd()))
+            else if (auto* main = dynamic_cast<CMainFrame*>(GetApp().GetMainWnd()))
                 main->OnHotKey(ID_HOTKEY_MARK);
         },
         Qt::QueuedConnection);

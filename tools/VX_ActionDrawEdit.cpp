@@ -2,7 +2,7 @@
 
 #include "ToolRequest.h"
 
-#include <app/LumoraApp.h>
+#include <frame/AppServices.h>
 #include <document/LumoraDoc.h>
 #include <view/LumoraView.h>
 #include <view/ViewInput.h>
@@ -102,7 +102,7 @@ void VX_ActionDrawEdit::EndBuffer() const
 
 bool VX_ActionDrawEdit::CanEdit()
 {
-    return theApp.m_userLevel != 0;
+    return GetApp().m_userLevel != 0;
 }
 
 void VX_ActionDrawEdit::SetViewCursor(const QCursor& cursor) const

@@ -4,7 +4,7 @@
 #include "ToolRequest.h"
 
 #include <frame/Globals.h>
-#include <app/LumoraApp.h>
+#include <frame/AppServices.h>
 #include <document/LumoraDoc.h>
 #include <resources/Resource.h>
 #include <view/LumoraView.h>
@@ -111,7 +111,7 @@ void VX_ActionSelect::OnLButtonDown(unsigned flags, const QPoint& point)
 {
     CLumoraDoc* doc = GetDocument();
     CLumoraView* view = GetView();
-    if (!doc || !view || !theApp.GetMainWnd() || m_Phase != Phase::Idle)
+    if (!doc || !view || !GetApp().GetMainWnd() || m_Phase != Phase::Idle)
         return;
     // The modifiers of the press itself, not a later read of the keyboard.
     const bool shift = (flags & MK_SHIFT) != 0;
@@ -423,11 +423,11 @@ void VX_ActionSelect::ApplyGuideLineChoice(CLumoraDoc* doc, int index, bool dele
 
 std::vector<std::pair<unsigned, bool>> VX_ActionSelect::EditMenuItems(CLumoraDoc* doc)
 {
-    const bool edit = theApp.m_userLevel != 0 && doc;
+    const bool edit = GetApp().m_userLevel != 0 && doc;
     const bool selected = edit && doc->GetSelectedCount() != 0;
     return {{ID_EDIT_CUT, selected},
             {ID_EDIT_COPY, selected},
-            {ID_EDIT_PASTE, edit && theApp.CanPaste()},
+            {ID_EDIT_PASTE, edit && GetApp().CanPaste()},
             {ID_EDIT_DELETE, selected}};
 }
 

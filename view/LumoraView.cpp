@@ -3,7 +3,7 @@
 #include "MarkAreaLayout.h"
 
 #include <frame/Globals.h>
-#include <app/LumoraApp.h>
+#include <frame/AppServices.h>
 #include <document/LumoraDoc.h>
 #include <engine/MarkEngine.h>
 #include <resources/PanelIds.h>
@@ -41,7 +41,7 @@ CLumoraView::CLumoraView()
     OnCommand(ID_RUN_MARK, [] { GetMarkEngine()->Mark(); });
     // The pen bar's buttons: usable with a document, never at user level 0.
     for (unsigned id = IDC_PEN_BUTTON_0; id <= IDC_PEN_BUTTON_7; ++id)
-        OnUpdateCommand(id, [this](CCmdUI& ui) { ui.Enable(GetDocument() && theApp.m_userLevel != 0); });
+        OnUpdateCommand(id, [this](CCmdUI& ui) { ui.Enable(GetDocument() && GetApp().m_userLevel != 0); });
 }
 
 CLumoraView::~CLumoraView() = default;

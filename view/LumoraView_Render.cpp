@@ -7,7 +7,7 @@
 #include "MarkAreaLayout.h"
 #include "RulerStep.h"
 
-#include <app/LumoraApp.h>
+#include <frame/AppServices.h>
 #include <document/LumoraDoc.h>
 #include <resources/Resource.h>
 #include <document/VX_Action.h>
@@ -158,10 +158,10 @@ void CLumoraView::RenderScene(QPainter& dc, int w, int h)
 
 void CLumoraView::DrawNoBoardNotice(QPainter& dc)
 {
-    if (theApp.m_boardConnected)
+    if (GetApp().m_boardConnected)
         return;
     const QString text =
-        theApp.m_boardMessage.isEmpty() ? GetLanguageText(IDS_NO_BOARD) : theApp.m_boardMessage;
+        GetApp().m_boardMessage.isEmpty() ? GetLanguageText(IDS_NO_BOARD) : GetApp().m_boardMessage;
     dc.save();
     ResetPainter(dc);
     const QFontMetrics fm(dc.font());

@@ -4,7 +4,7 @@
 // is pushed over the current tool, and a full stack refuses it (the document deletes it unstarted).
 #include "LumoraView.h"
 
-#include <app/LumoraApp.h>
+#include <frame/AppServices.h>
 #include <document/LumoraDoc.h>
 #include <frame/MainFrame.h>
 #include <resources/Resource.h>
@@ -155,7 +155,7 @@ void CLumoraView::RegisterToolCommands()
         // Drawing needs edit rights and the XY projection; never in 3-D mode.
         OnUpdateCommand(d.command, [this, tool = d.tool](CCmdUI& ui) {
             CLumoraDoc* doc = GetDocument();
-            const bool on = !m_b3DMode && doc && theApp.m_userLevel != 0 && m_Zoom.GetViewMode() == 0;
+            const bool on = !m_b3DMode && doc && GetApp().m_userLevel != 0 && m_Zoom.GetViewMode() == 0;
             ui.Enable(on);
             ui.SetCheck(doc && doc->GetActiveCommandKind() == tool);
         });

@@ -1,0 +1,27 @@
+#include "AppServices.h"
+
+#include <NumberText.h>
+
+#include <cassert>
+
+CAppServices& GetApp()
+{
+    auto* app = dynamic_cast<CAppServices*>(AfxGetApp());
+    assert(app && "the application object is created before any window");
+    return *app;
+}
+
+bool CAppServices::WriteProfileDouble(const QString& section, const QString& entry, double value)
+{
+    return WriteProfileString(section, entry, FormatFixedQ(value));
+}
+
+double CAppServices::GetProfileDouble(const QString& section, const QString& entry, double def) const
+{
+    return AtoF(GetProfileString(section, entry, FormatFixedQ(def)));
+}
+
+bool CAppServices::CanPaste() const
+{
+    return !m_entityClipboard.IsEmpty();
+}
