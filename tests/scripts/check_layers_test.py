@@ -14,6 +14,7 @@ EXPECTED_OFFENCES = [
     'document/LumoraDoc.cpp:3: "../engine/MarkEngine.h": document may not use engine (engine/MarkEngine.h)',
     "document/LumoraDoc.cpp:4: <QMessageBox>: document may not include Qt Widgets headers (QtWidgets)",
     "document/LumoraDoc.cpp:5: <frame/MainFrame.h>: document may not use gui (frame/MainFrame.h)",
+    "document/LumoraDoc.h:4: <resources/Resource.h>: document may not use resources (resources/Resource.h)",
     "engine/MarkEngine.h:4: <QtWidgets/QLabel>: engine may not include Qt Widgets headers (QtWidgets)",
     "engine/MarkEngine.h:5: <document/LumoraDoc.h>: engine may not use document (document/LumoraDoc.h)",
     "frame/MainFrame.h:4: <app/LumoraApp.h>: gui may not use app (app/LumoraApp.h)",

@@ -2,4 +2,3 @@
 
 #include <MessageBox.h>
 #include <VX_Entity.h>
-#include <resources/Resource.h>

@@ -3,3 +3,4 @@
 #include <QMainWindow>
 #include <document/LumoraDoc.h>
 #include <engine/MarkEngine.h>
+#include <resources/Resource.h>
