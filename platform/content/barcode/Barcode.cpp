@@ -375,6 +375,7 @@ std::vector<std::vector<std::pair<int, int>>> TraceBoundaries(int rows, int colu
         return r >= 0 && r < rows && c >= 0 && c < columns && dark[std::size_t(r) * columns + c] != 0;
     };
     std::vector<Edge> edges;
+    edges.reserve(dark.size() * 2);
     std::vector<std::array<int, 2>> out(std::size_t(stride) * (rows + 1), {-1, -1});
     auto add = [&](int a, int b, int dir) {
         auto& slot = out[a];
@@ -585,12 +586,14 @@ VX_BarcodeResult MakeBarcodeSymbol(const VX_BarcodeOptions& options, const QStri
 namespace {
 
 /// Dots along one side of an inset module: as many as the spacing fits, or the centre one.
-int DotCount(double side, double spacing)
+/// Past the dot limit the count only has to say so (a spacing near zero must not overflow).
+long long DotCount(double side, double spacing)
 {
     if (spacing <= 0.0 || side < spacing) {
         return 1;
     }
-    return static_cast<int>(std::floor(side / spacing + 1e-6)) + 1;
+    const double n = std::floor(side / spacing + 1e-6) + 1.0;
+    return n > double(VX_BarcodeMaxDots) ? VX_BarcodeMaxDots + 1 : static_cast<long long>(n);
 }
 
 } // namespace
@@ -660,16 +663,18 @@ VX_BarcodeMarkResult MakeBarcodeMarkPaths(const VX_BarcodeSymbol& symbol, const 
         m.Inflate(-shape.m_margin);
         VX_Polyline p;
         if (shape.m_shape == 0) {
-            const int nx = DotCount(m.Width(), shape.m_dotSpacing);
-            const int ny = DotCount(m.Height(), shape.m_dotSpacing);
+            const int nx = static_cast<int>(DotCount(m.Width(), shape.m_dotSpacing));
+            const int ny = static_cast<int>(DotCount(m.Height(), shape.m_dotSpacing));
             const VX_Point centre = m.Center();
             const double x0 = centre.x - (nx - 1) * shape.m_dotSpacing / 2.0;
             const double y0 = centre.y + (ny - 1) * shape.m_dotSpacing / 2.0;
-            p.Points().reserve(std::size_t(nx) * ny);
+            std::vector<VX_Point>& pts = p.Points();
+            pts.resize(std::size_t(nx) * ny);
+            std::size_t at = 0;
             for (int j = 0; j < ny; ++j) {
                 for (int k = 0; k < nx; ++k) {
                     const int i = j % 2 == 0 ? k : nx - 1 - k;
-                    p.AddPoint({x0 + i * shape.m_dotSpacing, y0 - j * shape.m_dotSpacing});
+                    pts[at++] = {x0 + i * shape.m_dotSpacing, y0 - j * shape.m_dotSpacing};
                 }
             }
         } else {

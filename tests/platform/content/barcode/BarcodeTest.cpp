@@ -518,6 +518,8 @@ TEST(BarcodeDots, DotCountsSpacingMarginShapesAndOrder)
     EXPECT_FALSE(r.IsValid());
     EXPECT_TRUE(r.m_error.contains("10000000"));
     EXPECT_TRUE(r.m_paths.empty());
+    many.m_dotSpacing = 1e-60; // a count past any integer is still only "too many"
+    EXPECT_FALSE(MakeBarcodeMarkPaths(s, many).IsValid());
     rect.m_margin = 0.25;
     EXPECT_FALSE(MakeBarcodeMarkPaths(s, rect).IsValid());
     EXPECT_FALSE(MakeBarcodeMarkPaths(Encode(Options(VX_BarcodeType::Code128), "1"), seq).IsValid());
