@@ -1,12 +1,12 @@
 // Board connection and downloads of the application object: opening the board at start-up
 // and on arrival, closing it on removal and exit, and sending the system, correction, motor,
 // laser-mode and pen settings. User-interface thread.
-#include <app/Globals.h>
 #include <LogFile.h>
+#include <app/Globals.h>
 #include <app/LumoraApp.h>
 #include <app/ProgressNoticeDlg.h>
-#include <frame/MainFrame.h>
 #include <engine/BoardDownloads.h>
+#include <frame/MainFrame.h>
 #include <marking/MarkPanelDlg.h>
 #include <resources/Resource.h>
 
@@ -86,7 +86,7 @@ bool CLumoraApp::ConnectBoard(CProgressNoticeDlg* notice)
     Notice(notice, GetLanguageText(IDS_LOADING_DRIVER));
     m_boardConnected = 1;
     // The firmware is found by its folder; the process's current folder is never changed.
-    if (!Board::LoadFPGA_FirmwareProgram(GetAppDirectory().toStdString())) {
+    if (!Board::LoadFPGA_FirmwareProgram(GetAppDirectory())) {
         const QString text = GetLanguageText(IDS_FPGA_LOAD_FAILED);
         if (notice) {
             m_boardMessage = text;
@@ -176,7 +176,7 @@ void CLumoraApp::DownloadMotorParameters()
 
 void CLumoraApp::DownloadCorrection()
 {
-    const QString ini = GetAppIniFile();
+    const QString ini = QString::fromStdString(GetAppIniFile());
     const QString section = QStringLiteral("TanCorrect");
     const int enScanAngle = GetIniIntWriteBack(section, QStringLiteral("enScanAngle"), 0, ini);
     const double scanAngle = GetIniDoubleWriteBack(section, QStringLiteral("scanAngle"), 30.0, ini);

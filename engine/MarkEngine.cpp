@@ -2,13 +2,13 @@
 
 #include <marking/MarkPanelDlg.h>
 
-#include <app/Globals.h>
 #include <LogFile.h>
+#include <app/Globals.h>
 #include <app/LumoraApp.h>
 #include <document/LumoraDoc.h>
+#include <document/VX_Action.h>
 #include <frame/MainFrame.h>
 #include <resources/Resource.h>
-#include <document/VX_Action.h>
 #include <view/LumoraView.h>
 
 #include <AppDirectory.h>
@@ -89,7 +89,7 @@ CMarkEngine::~CMarkEngine()
 
 void CMarkEngine::LoadMarkSetting()
 {
-    const QString file = GetAppDirectory() + QStringLiteral("MarkSetting.ini");
+    const QString file = QString::fromStdString(GetAppDirectory() + "MarkSetting.ini");
     const QString section = QStringLiteral("OptimizeBitmap");
     m_EnOptimizeBitmap = GetIniIntWriteBack(section, QStringLiteral("EnOptimizeBitmap"), 1, file);
     m_EnJustifyFull = GetIniIntWriteBack(section, QStringLiteral("EnJustifyFull"), 1, file);
@@ -98,7 +98,7 @@ void CMarkEngine::LoadMarkSetting()
 
 void CMarkEngine::LoadIOSetting()
 {
-    const QString file = GetAppDirectory() + QStringLiteral("IOSetting.ini");
+    const QString file = QString::fromStdString(GetAppDirectory() + "IOSetting.ini");
     const QString section = QStringLiteral("IOSetting");
     m_ReadySignal = GetPrivateProfileInt(section, QStringLiteral("ReadySignal"), 0, file);
     m_BusySignal = GetPrivateProfileInt(section, QStringLiteral("BusySignal"), 0, file);
@@ -112,7 +112,7 @@ void CMarkEngine::LoadIOSetting()
 
 CMarkEngine::ZSettings CMarkEngine::Load3DSetting()
 {
-    const QString ini = GetAppIniFile();
+    const QString ini = QString::fromStdString(GetAppIniFile());
     const QString section = QStringLiteral("3D_SETTTING");
     ZSettings z;
     int count = GetIniIntWriteBack(section, QStringLiteral("zOffsetNum"), 2, ini);

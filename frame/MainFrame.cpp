@@ -8,8 +8,8 @@
 #include "PropertyBarDlg.h"
 #include "SleepInhibitor.h"
 
-#include <app/Globals.h>
 #include <LogFile.h>
+#include <app/Globals.h>
 #include <app/LumoraApp.h>
 #include <app/ProgressNoticeDlg.h>
 #include <document/LumoraDoc.h>
@@ -609,7 +609,7 @@ unsigned CMainFrame::LoadLanguageMenu()
     const QString chosen =
         theApp.GetProfileString(QStringLiteral("CurrentSettings"), QStringLiteral("Language"));
     const unsigned last = ::LoadLanguageMenu(popup, ID_LANGUAGE_FIRST, ID_LANGUAGE_LAST,
-                                             GetAppDirectory() + QStringLiteral("Language"), chosen,
+                                             QString::fromStdString(GetAppDirectory() + "Language"), chosen,
                                              [this](unsigned id) { RouteCommand(id); });
     for (QAction* a : GetDocumentMenu().CommandActions())
         if (const unsigned id = CommandIdOf(a); id >= ID_LANGUAGE_FIRST && id <= ID_LANGUAGE_LAST)

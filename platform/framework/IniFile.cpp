@@ -88,7 +88,7 @@ QString GetPrivateProfileString(const QString& section, const QString& key, cons
 int GetPrivateProfileInt(const QString& section, const QString& key, int def, const QString& file)
 {
     const auto v = lookup(section, key, file);
-    return v ? AtoI(*v) : def;
+    return v ? AtoI(v->toStdString()) : def;
 }
 
 bool WritePrivateProfileString(const QString& section, const QString& key, const QString& value,
@@ -136,15 +136,16 @@ bool WritePrivateProfileString(const QString& section, const QString& key, const
 
 int GetIniIntWriteBack(const QString& section, const QString& key, int def, const QString& file)
 {
-    const int v = AtoI(GetPrivateProfileString(section, key, QString::number(def), file));
+    const int v = AtoI(GetPrivateProfileString(section, key, QString::number(def), file).toStdString());
     WritePrivateProfileString(section, key, QString::number(v), file);
     return v;
 }
 
 double GetIniDoubleWriteBack(const QString& section, const QString& key, double def, const QString& file)
 {
-    const double v = AtoF(GetPrivateProfileString(section, key, FormatFixedQ(def), file));
-    WritePrivateProfileString(section, key, FormatFixedQ(v), file);
+    const double v = AtoF(
+        GetPrivateProfileString(section, key, QString::fromStdString(FormatFixed(def)), file).toStdString());
+    WritePrivateProfileString(section, key, QString::fromStdString(FormatFixed(v)), file);
     return v;
 }
 

@@ -8,9 +8,9 @@
 #include <app/Globals.h>
 #include <app/LumoraApp.h>
 #include <document/LumoraDoc.h>
+#include <engine/MarkEngine.h>
 #include <frame/MainFrame.h>
 #include <marking/MarkDlg.h>
-#include <engine/MarkEngine.h>
 #include <marking/MarkPanelDlg.h>
 
 #include <AppDirectory.h>
@@ -38,7 +38,7 @@ protected:
     {
         using namespace std::chrono_literals;
         AppFixture::SetUp();
-        LoadDeviceSettings(GetAppDirectory()); // this test's own settings files
+        LoadDeviceSettings(QString::fromStdString(GetAppDirectory())); // this test's own settings files
         CSimBoard::Settings s;
         s.virtualClock = true;
         board = std::make_shared<CSimBoard>(s);
