@@ -21,7 +21,7 @@
 #include <DeviceSettings.h>
 #include <DisplayUnit.h>
 #include <DocTemplate.h>
-#include <IniFile.h>
+#include <IniProfile.h>
 #include <LanguageText.h>
 #include <LanguageUi.h>
 #include <MessageBox.h>

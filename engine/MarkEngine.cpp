@@ -15,7 +15,7 @@
 #include <Beamset.h>
 #include <BoardApi.h>
 #include <Hostcfg.h>
-#include <IniFile.h>
+#include <IniProfile.h>
 #include <LanguageText.h>
 #include <Lenscal.h>
 #include <MarkParameterProperty.h>

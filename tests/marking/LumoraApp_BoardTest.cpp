@@ -14,7 +14,7 @@
 #include <BoardApi.h>
 #include <DeviceSettings.h>
 #include <Hostcfg.h>
-#include <IniFile.h>
+#include <IniProfile.h>
 #include <LanguageText.h>
 #include <MarkParameters.h>
 #include <SimBoard.h>

@@ -7,7 +7,7 @@
 #include <resources/Resource.h>
 
 #include <Hostcfg.h>
-#include <IniFile.h>
+#include <IniProfile.h>
 #include <LanguageText.h>
 #include <Stagefit.h>
 
