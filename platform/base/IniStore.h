@@ -5,8 +5,8 @@
 //   or double quotes loses them ("a b" and 'a b' read as a b); anything else reads as written;
 // - only lines starting with ';' are comments ("#a=1" is the key "#a"); text after a value is
 //   part of the value;
-// - a write changes the first matching key, else adds the key after the last line of the
-//   section's first occurrence, else appends the section.
+// - a write changes the first matching key, else adds the key after the last non-blank line of
+//   the section's first occurrence, else appends the section (no blank line before it).
 // Lines a write does not touch are kept byte for byte, with their own line ends (CRLF or LF)
 // and a leading UTF-8 byte-order mark. Save() replaces the file atomically; when the file
 // cannot be read or written, the old file stays as it was and Save() gives false.
