@@ -24,11 +24,11 @@
 #include <DeviceSettings.h>
 #include <DisplayUnit.h>
 #include <DocTemplate.h>
-#include <IniFile.h>
+#include <IniProfile.h>
 #include <LanguageText.h>
 #include <LanguageUi.h>
 #include <MessageBox.h>
-#include <NumberText.h>
+#include <NumberTextQt.h>
 #include <SingleInstanceLock.h>
 #include <Stagefit.h>
 #include <VX_MarkCtrl.h>
@@ -89,13 +89,13 @@ bool CLumoraApp::InitInstance()
     RegisterMenuResources();
 
     // 5. The name of the executable names the window and the profile.
-    SetAppName(QFileInfo(GetModuleFileName()).fileName());
+    SetAppName(QString::fromStdString(GetModuleName()));
     SetRegistryKey(QStringLiteral("Tovel Technology"));
 
     // 6-7.
     LoadLogSettings();
     m_markEngine.LoadMarkSetting();
-    g_LogFile.Init(m_LogPath, m_MaxLineNum);
+    g_LogFile.Init(m_LogPath.toStdString(), m_MaxLineNum);
     g_LogFile.SetTimeStamp(true);
     g_LogFile.SetPrefix(false);
     g_LogFile.SetEnabled(m_EnLog);
@@ -114,7 +114,7 @@ bool CLumoraApp::InitInstance()
 
     // 10-11.
     m_userLevel = GetProfileInt(kCurrentSettings, QStringLiteral("UserLevel"), 2);
-    LoadDeviceSettings(GetAppDirectory());
+    LoadDeviceSettings(QString::fromStdString(GetAppDirectory()));
     Beamset::InitializeLaserSetting();
     ReadRegeditUnit();
 
@@ -124,7 +124,7 @@ bool CLumoraApp::InitInstance()
     notice->SetMessage(GetLanguageText(IDS_LOADING_SOFTWARE));
     // The simulated board of the program folder, unless a board was installed before start-up.
     if (!Board::GetMarkBoard())
-        Board::InstallSimBoard(GetAppDirectory().toStdString());
+        Board::InstallSimBoard(GetAppDirectory());
     if (!ConnectBoard(notice.get()))
         return false;
 
@@ -260,7 +260,7 @@ void CLumoraApp::OnFileCloseAll()
 
 void CLumoraApp::LoadLogSettings()
 {
-    const QString file = GetAppDirectory() + QStringLiteral("OtherSetting.ini");
+    const QString file = QString::fromStdString(GetAppDirectory() + "OtherSetting.ini");
     const QString section = QStringLiteral("LogSetting");
     m_EnLog = GetPrivateProfileInt(section, QStringLiteral("EnLog"), 0, file);
     m_MaxLineNum =
@@ -271,9 +271,9 @@ void CLumoraApp::LoadLogSettings()
     // A count is never trusted beyond what a file of switches could hold.
     for (int i = 1; i <= count && i <= 1000; ++i)
         m_logSwitches.push_back(GetPrivateProfileInt(section, QStringLiteral("EnLog%1").arg(i), 0, file));
-    m_LogPath =
-        GetPrivateProfileString(section, QStringLiteral("LogPath"),
-                                QFileInfo(GetModuleFileName()).absolutePath() + QLatin1Char('/'), file);
+    m_LogPath = GetPrivateProfileString(
+        section, QStringLiteral("LogPath"),
+        QFileInfo(QString::fromStdString(GetModuleFileName())).absolutePath() + QLatin1Char('/'), file);
     for (int i = 1; i <= count && i <= 1000; ++i)
         m_logLabels.append(GetPrivateProfileString(section, QStringLiteral("LogTip%1").arg(i),
                                                    QStringLiteral("null"), file));
@@ -281,7 +281,7 @@ void CLumoraApp::LoadLogSettings()
 
 void CLumoraApp::SaveLogSettings()
 {
-    const QString file = GetAppDirectory() + QStringLiteral("OtherSetting.ini");
+    const QString file = QString::fromStdString(GetAppDirectory() + "OtherSetting.ini");
     const QString section = QStringLiteral("LogSetting");
     WritePrivateProfileString(section, QStringLiteral("EnLog"), QString::number(m_EnLog), file);
     WritePrivateProfileString(section, QStringLiteral("MaxLineNum"), QString::number(m_MaxLineNum), file);

@@ -1,7 +1,7 @@
 #include "BoardConnection.h"
 
 #include "BoardDownloads.h"
-#include "EngineIni.h"
+#include <IniProfile.h>
 #include "EngineLog.h"
 
 #include <AppDirectory.h>
@@ -81,7 +81,7 @@ bool BoardConnection::ConnectBoard(BoardProgress* notice)
     Notice(notice, BoardText::LoadingDriver);
     m_boardConnected = 1;
     // The firmware is found by its folder; the process's current folder is never changed.
-    if (!Board::LoadFPGA_FirmwareProgram(GetAppDirectory().toStdString())) {
+    if (!Board::LoadFPGA_FirmwareProgram(GetAppDirectory())) {
         const QString text = Text(BoardText::FpgaLoadFailed);
         if (notice) {
             m_boardMessage = text;
@@ -169,10 +169,10 @@ void BoardConnection::DownloadMotorParameters()
 
 void BoardConnection::DownloadCorrection()
 {
-    const QString ini = GetAppIniFile();
+    const QString ini = QString::fromStdString(GetAppIniFile());
     const QString section = QStringLiteral("TanCorrect");
-    const int enScanAngle = EngineIniIntWriteBack(section, QStringLiteral("enScanAngle"), 0, ini);
-    const double scanAngle = EngineIniDoubleWriteBack(section, QStringLiteral("scanAngle"), 30.0, ini);
+    const int enScanAngle = GetIniIntWriteBack(section, QStringLiteral("enScanAngle"), 0, ini);
+    const double scanAngle = GetIniDoubleWriteBack(section, QStringLiteral("scanAngle"), 30.0, ini);
     Board::SetScanAngle(enScanAngle, scanAngle);
 
     if (Hostcfg::GetCorrectMode() == 0) {

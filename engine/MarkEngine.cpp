@@ -1,6 +1,6 @@
 #include "MarkEngine.h"
 
-#include "EngineIni.h"
+#include <IniProfile.h>
 #include "EngineLog.h"
 
 #include <AppDirectory.h>
@@ -81,21 +81,21 @@ CMarkEngine::~CMarkEngine()
 
 void CMarkEngine::LoadMarkSetting()
 {
-    const QString file = GetAppDirectory() + QStringLiteral("MarkSetting.ini");
+    const QString file = QString::fromStdString(GetAppDirectory() + "MarkSetting.ini");
     const QString section = QStringLiteral("OptimizeBitmap");
-    m_EnOptimizeBitmap = EngineIniIntWriteBack(section, QStringLiteral("EnOptimizeBitmap"), 1, file);
-    m_EnJustifyFull = EngineIniIntWriteBack(section, QStringLiteral("EnJustifyFull"), 1, file);
-    m_DotNum = EngineIniIntWriteBack(section, QStringLiteral("DotNum"), 5, file);
+    m_EnOptimizeBitmap = GetIniIntWriteBack(section, QStringLiteral("EnOptimizeBitmap"), 1, file);
+    m_EnJustifyFull = GetIniIntWriteBack(section, QStringLiteral("EnJustifyFull"), 1, file);
+    m_DotNum = GetIniIntWriteBack(section, QStringLiteral("DotNum"), 5, file);
 }
 
 void CMarkEngine::LoadIOSetting()
 {
-    const QString file = GetAppDirectory() + QStringLiteral("IOSetting.ini");
+    const QString file = QString::fromStdString(GetAppDirectory() + "IOSetting.ini");
     const QString section = QStringLiteral("IOSetting");
-    m_ReadySignal = EngineIniInt(section, QStringLiteral("ReadySignal"), 0, file);
-    m_BusySignal = EngineIniInt(section, QStringLiteral("BusySignal"), 0, file);
-    m_EndSignal = EngineIniInt(section, QStringLiteral("EndSignal"), 0, file);
-    const int width = EngineIniInt(section, QStringLiteral("EndPulseWidth"), 10, file);
+    m_ReadySignal = GetPrivateProfileInt(section, QStringLiteral("ReadySignal"), 0, file);
+    m_BusySignal = GetPrivateProfileInt(section, QStringLiteral("BusySignal"), 0, file);
+    m_EndSignal = GetPrivateProfileInt(section, QStringLiteral("EndSignal"), 0, file);
+    const int width = GetPrivateProfileInt(section, QStringLiteral("EndPulseWidth"), 10, file);
     bool clamped = false;
     m_EndPulseWidth = ClampEndPulseWidth(width, &clamped);
     if (clamped)
@@ -112,17 +112,17 @@ int CMarkEngine::ClampEndPulseWidth(int width, bool* clamped)
 
 CMarkEngine::ZSettings CMarkEngine::Load3DSetting()
 {
-    const QString ini = GetAppIniFile();
+    const QString ini = QString::fromStdString(GetAppIniFile());
     const QString section = QStringLiteral("3D_SETTTING");
     ZSettings z;
-    int count = EngineIniIntWriteBack(section, QStringLiteral("zOffsetNum"), 2, ini);
+    int count = GetIniIntWriteBack(section, QStringLiteral("zOffsetNum"), 2, ini);
     count = std::clamp(count, 0, kMaxZOffsets);
     z.offsets.reserve(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i)
-        z.offsets.push_back(EngineIniDoubleWriteBack(section, QStringLiteral("zOffset%1").arg(i), 0.0, ini));
-    z.height = EngineIniDoubleWriteBack(section, QStringLiteral("zHeight"), 100.0, ini);
-    z.xRatio = EngineIniDoubleWriteBack(section, QStringLiteral("xRatio"), 0.0, ini);
-    z.yRatio = EngineIniDoubleWriteBack(section, QStringLiteral("yRatio"), 0.0, ini);
+        z.offsets.push_back(GetIniDoubleWriteBack(section, QStringLiteral("zOffset%1").arg(i), 0.0, ini));
+    z.height = GetIniDoubleWriteBack(section, QStringLiteral("zHeight"), 100.0, ini);
+    z.xRatio = GetIniDoubleWriteBack(section, QStringLiteral("xRatio"), 0.0, ini);
+    z.yRatio = GetIniDoubleWriteBack(section, QStringLiteral("yRatio"), 0.0, ini);
     return z;
 }
 

@@ -1,6 +1,6 @@
 #include "AppServices.h"
 
-#include <NumberText.h>
+#include <NumberTextQt.h>
 
 #include <cassert>
 

@@ -608,7 +608,7 @@ unsigned CMainFrame::LoadLanguageMenu()
     const QString chosen =
         GetApp().GetProfileString(QStringLiteral("CurrentSettings"), QStringLiteral("Language"));
     const unsigned last = ::LoadLanguageMenu(popup, ID_LANGUAGE_FIRST, ID_LANGUAGE_LAST,
-                                             GetAppDirectory() + QStringLiteral("Language"), chosen,
+                                             QString::fromStdString(GetAppDirectory() + "Language"), chosen,
                                              [this](unsigned id) { RouteCommand(id); });
     for (QAction* a : GetDocumentMenu().CommandActions())
         if (const unsigned id = CommandIdOf(a); id >= ID_LANGUAGE_FIRST && id <= ID_LANGUAGE_LAST)

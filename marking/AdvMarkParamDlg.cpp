@@ -14,7 +14,7 @@
 #include <LanguageText.h>
 #include <LanguageUi.h>
 #include <MessageBox.h>
-#include <NumberText.h>
+#include <NumberTextQt.h>
 #include <VX_LayerManager.h>
 
 #include <QCheckBox>

@@ -22,7 +22,7 @@
 #include <LanguageUi.h>
 #include <Menu.h>
 #include <MessageBox.h>
-#include <NumberText.h>
+#include <NumberTextQt.h>
 #include <VX_Archive.h>
 #include <VX_LayerManager.h>
 
@@ -682,7 +682,7 @@ void CMarkParamDlg::OnPenMenuCommand(int row, unsigned command)
 
 QString CMarkParamDlg::ParamFolder()
 {
-    return GetAppDirectory() + QStringLiteral("parameters");
+    return QString::fromStdString(GetAppDirectory() + "parameters");
 }
 
 bool CMarkParamDlg::IsValidParamName(const QString& name)

@@ -1,29 +1,36 @@
 #include "AppDirectory.h"
 
-#include <QFileInfo>
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
 
-QString GetModuleFileName()
+std::string GetModuleFileName()
 {
-    static const QString path = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
+    static const std::string path = [] {
+        std::error_code ec;
+        const std::filesystem::path exe = std::filesystem::canonical("/proc/self/exe", ec);
+        return ec ? std::string() : exe.string();
+    }();
     return path;
 }
 
-QString GetModuleName()
+std::string GetModuleName()
 {
-    return QFileInfo(GetModuleFileName()).fileName();
+    return std::filesystem::path(GetModuleFileName()).filename().string();
 }
 
-QString GetAppDirectory()
+std::string GetAppDirectory()
 {
-    QString dir = qEnvironmentVariable("LUMORA_HOME");
-    if (dir.isEmpty())
-        dir = QFileInfo(GetModuleFileName()).absolutePath();
-    if (!dir.endsWith(QLatin1Char('/')))
-        dir += QLatin1Char('/');
+    const char* home = std::getenv("LUMORA_HOME");
+    std::string dir = home ? home : "";
+    if (dir.empty())
+        dir = std::filesystem::path(GetModuleFileName()).parent_path().string();
+    if (dir.empty() || dir.back() != '/')
+        dir += '/';
     return dir;
 }
 
-QString GetAppIniFile()
+std::string GetAppIniFile()
 {
-    return GetAppDirectory() + GetModuleName() + QStringLiteral(".ini");
+    return GetAppDirectory() + GetModuleName() + ".ini";
 }

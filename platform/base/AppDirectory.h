@@ -1,14 +1,14 @@
 #pragma once
 // Where the program lives: the folder of its settings files, language files and logs.
 
-#include <QString>
+#include <string>
 
-/// Path of the running executable.
-QString GetModuleFileName();
+/// Path of the running executable; empty when the system does not say.
+std::string GetModuleFileName();
 /// The executable's file name without its folder.
-QString GetModuleName();
+std::string GetModuleName();
 /// The program folder with a trailing "/": LUMORA_HOME when set (tests, read-only installs),
 /// else the executable's folder.
-QString GetAppDirectory();
+std::string GetAppDirectory();
 /// The program's own ini file: the program folder, the executable's name and ".ini".
-QString GetAppIniFile();
+std::string GetAppIniFile();

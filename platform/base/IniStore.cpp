@@ -1,65 +1,134 @@
 #include "IniStore.h"
 
+#include "NumberText.h"
+
+#include <atomic>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
-#include <sstream>
+#include <filesystem>
+#include <system_error>
 
-CIniStore::CIniStore(std::string path) : m_path(std::move(path))
+#include <unistd.h>
+
+namespace {
+
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+bool IsBlank(char c)
 {
-    std::ifstream in(m_path, std::ios::binary);
-    if (!in)
-        return;
-    std::string raw;
-    std::string section;
-    while (std::getline(in, raw)) {
-        if (!raw.empty() && raw.back() == '\r')
-            raw.pop_back();
-        Line line;
-        line.text = raw;
-        std::string_view t = Trim(raw);
-        if (!t.empty() && t.front() == '[') {
-            std::size_t close = t.find(']');
-            if (close != std::string_view::npos)
-                section = Lower(Trim(t.substr(1, close - 1)));
-            line.section = section;
-        } else {
-            line.section = section;
-            std::size_t eq = t.find('=');
-            if (eq != std::string_view::npos && !t.empty() && t.front() != ';' && t.front() != '#') {
-                line.key = Lower(Trim(t.substr(0, eq)));
-                line.value = std::string(Trim(t.substr(eq + 1)));
-            }
-        }
-        m_lines.push_back(std::move(line));
-    }
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
 }
 
-std::string CIniStore::Lower(std::string_view text)
+std::string_view Trim(std::string_view text)
 {
-    std::string out(text);
+    while (!text.empty() && IsBlank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && IsBlank(text.back()))
+        text.remove_suffix(1);
+    return text;
+}
+
+std::string Lower(std::string_view text)
+{
+    std::string out(Trim(text));
     for (char& c : out)
         if (c >= 'A' && c <= 'Z')
             c = static_cast<char>(c - 'A' + 'a');
     return out;
 }
 
-std::string_view CIniStore::Trim(std::string_view text)
+std::string_view Unquote(std::string_view value)
 {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
-        text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
-        text.remove_suffix(1);
-    return text;
+    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
+        return value.substr(1, value.size() - 2);
+    return value;
+}
+
+std::string_view OneLine(std::string_view text)
+{
+    return text.substr(0, text.find_first_of("\r\n"));
+}
+
+} // namespace
+
+CIniStore::CIniStore(std::string path) : m_path(std::move(path))
+{
+    std::FILE* file = std::fopen(m_path.c_str(), "rb");
+    if (!file) {
+        m_readable = errno == ENOENT;
+        return;
+    }
+    std::string data;
+    char buffer[65536];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;)
+        data.append(buffer, n);
+    m_readable = !std::ferror(file);
+    std::fclose(file);
+    if (m_readable)
+        Parse(data);
+}
+
+void CIniStore::Parse(const std::string& data)
+{
+    std::string section;
+    bool newLineKnown = false;
+    for (std::size_t start = 0; start < data.size();) {
+        std::size_t end = data.find('\n', start);
+        Line line;
+        if (end == std::string::npos) {
+            line.text = data.substr(start);
+            start = data.size();
+        } else {
+            const bool crlf = end > start && data[end - 1] == '\r';
+            line.text = data.substr(start, end - start - (crlf ? 1 : 0));
+            line.end = crlf ? "\r\n" : "\n";
+            start = end + 1;
+            if (!newLineKnown) {
+                m_newLine = line.end;
+                newLineKnown = true;
+            }
+        }
+        std::string_view text = line.text;
+        if (m_lines.empty() && text.substr(0, kByteOrderMark.size()) == kByteOrderMark)
+            text.remove_prefix(kByteOrderMark.size());
+        ParseLine(line, text, section);
+        m_lines.push_back(std::move(line));
+    }
+}
+
+void CIniStore::ParseLine(Line& line, std::string_view text, std::string& section)
+{
+    text = Trim(text);
+    if (!text.empty() && text.front() == '[') {
+        // A header without its ']' is no header: its line is kept and the section goes on.
+        const std::size_t close = text.find(']');
+        if (close != std::string_view::npos) {
+            section = Lower(text.substr(1, close - 1));
+            line.header = true;
+        }
+        line.section = section;
+        return;
+    }
+    line.section = section;
+    if (text.empty() || text.front() == ';')
+        return;
+    const std::size_t eq = text.find('=');
+    if (eq == std::string_view::npos)
+        return;
+    line.key = Lower(text.substr(0, eq));
+    line.value = std::string(Unquote(Trim(text.substr(eq + 1))));
 }
 
 bool CIniStore::Find(std::string_view section, std::string_view key, std::string& value) const
 {
     const std::string s = Lower(section);
     const std::string k = Lower(key);
+    if (k.empty())
+        return false;
     for (const Line& line : m_lines)
-        if (!line.key.empty() && line.section == s && line.key == k) {
+        if (line.key == k && line.section == s) {
             value = line.value;
             return true;
         }
@@ -68,42 +137,60 @@ bool CIniStore::Find(std::string_view section, std::string_view key, std::string
 
 void CIniStore::Write(std::string_view section, std::string_view key, std::string_view value)
 {
+    value = OneLine(value);
     const std::string s = Lower(section);
     const std::string k = Lower(key);
-    std::string text = std::string(key) + "=" + std::string(value);
-    std::size_t lastOfSection = m_lines.size();
-    bool sectionFound = false;
-    for (std::size_t i = 0; i < m_lines.size(); ++i) {
-        Line& line = m_lines[i];
-        if (line.section != s)
-            continue;
-        sectionFound = true;
-        if (!line.key.empty() && line.key == k) {
-            if (line.value != value) {
-                line.value = std::string(value);
-                line.text = text;
+    if (k.empty())
+        return;
+    Line added;
+    added.text = std::string(Trim(key)) + "=" + std::string(value);
+    added.end = m_newLine;
+    std::string parsedSection = s;
+    ParseLine(added, added.text, parsedSection);
+
+    // The first matching key anywhere, as Find sees it.
+    for (Line& line : m_lines)
+        if (line.key == k && line.section == s) {
+            // The same value, however it is spelled, leaves the line as written.
+            if (line.value != added.value) {
+                const bool marked =
+                    &line == &m_lines.front() &&
+                    std::string_view(line.text).substr(0, kByteOrderMark.size()) == kByteOrderMark;
+                line.text = (marked ? std::string(kByteOrderMark) : std::string()) + added.text;
+                line.value = added.value;
                 m_dirty = true;
             }
             return;
         }
-        // Insert after the last non-blank line of the section, before a following blank.
-        if (!Trim(line.text).empty())
-            lastOfSection = i;
+
+    // Else after the last non-blank line of the section's first occurrence.
+    std::size_t insertAt = m_lines.size();
+    bool inFirst = false;
+    for (std::size_t i = 0; i < m_lines.size(); ++i) {
+        const Line& line = m_lines[i];
+        if (line.header) {
+            if (inFirst)
+                break;
+            inFirst = line.section == s;
+            if (inFirst)
+                insertAt = i + 1;
+            continue;
+        }
+        if (inFirst && !Trim(line.text).empty())
+            insertAt = i + 1;
     }
-    Line added;
-    added.text = text;
-    added.section = s;
-    added.key = k;
-    added.value = std::string(value);
-    if (!sectionFound) {
+    if (insertAt == m_lines.size() && !m_lines.empty() && m_lines.back().end.empty())
+        m_lines.back().end = m_newLine;
+    if (!inFirst && insertAt == m_lines.size()) {
         Line header;
-        header.text = "[" + std::string(section) + "]";
+        header.text = "[" + std::string(Trim(section)) + "]";
+        header.end = m_newLine;
         header.section = s;
+        header.header = true;
         m_lines.push_back(std::move(header));
-        m_lines.push_back(std::move(added));
-    } else {
-        m_lines.insert(m_lines.begin() + static_cast<std::ptrdiff_t>(lastOfSection + 1), std::move(added));
+        insertAt = m_lines.size();
     }
+    m_lines.insert(m_lines.begin() + static_cast<std::ptrdiff_t>(insertAt), std::move(added));
     m_dirty = true;
 }
 
@@ -140,11 +227,7 @@ bool CIniStore::ParseDoubleText(std::string_view text, double& value)
 
 std::string CIniStore::FormatFixed6(double value)
 {
-    char buf[64];
-    auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, 6);
-    if (r.ec != std::errc())
-        return "0.000000";
-    return std::string(buf, r.ptr);
+    return FormatFixed(value, 6);
 }
 
 int CIniStore::ReadInt(std::string_view section, std::string_view key, int def)
@@ -181,23 +264,54 @@ bool CIniStore::Save()
 {
     if (!m_dirty)
         return true;
-    std::ostringstream out;
-    for (const Line& line : m_lines)
-        out << line.text << "\n";
-    const std::string temp = m_path + ".tmp";
-    {
-        std::ofstream file(temp, std::ios::binary | std::ios::trunc);
-        if (!file)
-            return false;
-        const std::string data = out.str();
-        file.write(data.data(), static_cast<std::streamsize>(data.size()));
-        if (!file.flush())
-            return false;
-    }
-    if (std::rename(temp.c_str(), m_path.c_str()) != 0) {
-        std::remove(temp.c_str());
+    // A file that could not be read is never replaced by what little this store holds.
+    if (!m_readable)
         return false;
-    }
+    std::string data;
+    for (const Line& line : m_lines)
+        data += line.text + line.end;
+    if (!WriteFile(data))
+        return false;
     m_dirty = false;
     return true;
+}
+
+bool CIniStore::WriteFile(const std::string& data) const
+{
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    // A link is followed, so that the file it names is replaced and the link stays.
+    fs::path target = m_path;
+    if (fs::is_symlink(target, ec)) {
+        target = fs::weakly_canonical(target, ec);
+        if (ec)
+            return false;
+    }
+    // The temporary file sits beside the target, so the rename never crosses file systems; its
+    // name is this process's and this write's own, so two writers never share one.
+    static std::atomic<unsigned> counter{0};
+    std::string temp;
+    std::FILE* file = nullptr;
+    for (int attempt = 0; attempt < 100 && !file; ++attempt) {
+        temp = target.string() + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(++counter);
+        file = std::fopen(temp.c_str(), "wbx");
+        if (!file && errno != EEXIST)
+            return false;
+    }
+    if (!file)
+        return false;
+    bool ok = std::fwrite(data.data(), 1, data.size(), file) == data.size();
+    ok = std::fflush(file) == 0 && ok;
+    ok = ::fsync(::fileno(file)) == 0 && ok;
+    ok = std::fclose(file) == 0 && ok;
+    if (ok) {
+        // The replacement keeps the permissions of the file it replaces.
+        const fs::file_status old = fs::status(target, ec);
+        if (!ec && fs::exists(old))
+            fs::permissions(temp, old.permissions(), ec);
+        ok = std::rename(temp.c_str(), target.c_str()) == 0;
+    }
+    if (!ok)
+        std::remove(temp.c_str());
+    return ok;
 }

@@ -2,12 +2,12 @@
 
 #include <AppDirectory.h>
 
-#include <QDateTime>
-#include <QDir>
-#include <QFile>
-
 #include <algorithm>
+#include <chrono>
 #include <cstdarg>
+#include <ctime>
+#include <filesystem>
+#include <system_error>
 
 CLogFile g_LogFile;
 
@@ -16,20 +16,39 @@ namespace {
 constexpr std::size_t kLineBufferSize = 3000;
 
 /// Lines a file holds now (a last line without its line end counts too).
-unsigned CountLines(const QString& path)
+unsigned CountLines(const std::string& path)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f)
         return 0;
     unsigned lines = 0;
     char last = '\n';
     char buffer[65536];
-    for (qint64 n; (n = f.read(buffer, sizeof buffer)) > 0;) {
-        for (qint64 i = 0; i < n; ++i)
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;) {
+        for (std::size_t i = 0; i < n; ++i)
             lines += buffer[i] == '\n';
         last = buffer[n - 1];
     }
+    std::fclose(f);
     return lines + (last != '\n');
+}
+
+/// The local time now in strftime's format.
+std::string LocalTime(const char* format)
+{
+    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    std::tm local{};
+    if (!localtime_r(&now, &local))
+        return {};
+    char text[64];
+    const std::size_t n = std::strftime(text, sizeof text, format, &local);
+    return std::string(text, n);
+}
+
+bool FileExists(const std::string& path)
+{
+    std::error_code ec;
+    return std::filesystem::exists(path, ec);
 }
 
 } // namespace
@@ -40,7 +59,7 @@ CLogFile::~CLogFile()
         std::fclose(m_file);
 }
 
-void CLogFile::Init(const QString& folder, unsigned lineLimit)
+void CLogFile::Init(const std::string& folder, unsigned lineLimit)
 {
     std::lock_guard lock(m_lock);
     m_enabled = 1;
@@ -68,33 +87,33 @@ void CLogFile::SetPrefix(bool on)
     m_prefixOn = on;
 }
 
-QString CLogFile::CurrentFile() const
+std::string CLogFile::CurrentFile() const
 {
     std::lock_guard lock(m_lock);
-    return m_file ? m_stem + QStringLiteral(".log") : QString();
+    return m_file ? m_stem + ".log" : std::string();
 }
 
 void CLogFile::OpenFile()
 {
     // The folder may come with or without its trailing separator.
-    QString folder = QDir::fromNativeSeparators(m_folder);
-    while (folder.size() > 1 && folder.endsWith(QLatin1Char('/')))
-        folder.chop(1);
-    const QString date = QDate::currentDate().toString(QStringLiteral("yyyyMMdd"));
-    QString stem = folder + QLatin1Char('/') + date;
+    std::string folder = m_folder;
+    while (folder.size() > 1 && folder.back() == '/')
+        folder.pop_back();
+    const std::string date = LocalTime("%Y%m%d");
+    std::string stem = folder + '/' + date;
     unsigned existing = 0;
     // The limit counts lines, so a day file appended to goes on counting from what it holds.
-    for (int n = 1; m_lineLimit != 0 && QFile::exists(stem + QStringLiteral(".log")); ++n) {
-        existing = CountLines(stem + QStringLiteral(".log"));
+    for (int n = 1; m_lineLimit != 0 && FileExists(stem + ".log"); ++n) {
+        existing = CountLines(stem + ".log");
         if (existing < m_lineLimit)
             break;
         existing = 0;
-        stem = folder + QLatin1Char('/') + date + QStringLiteral("-%1").arg(n);
+        stem = folder + '/' + date + '-' + std::to_string(n);
     }
     if (m_file)
         std::fclose(m_file);
     m_stem = stem;
-    m_file = std::fopen(QFile::encodeName(stem + QStringLiteral(".log")).constData(), "a+");
+    m_file = std::fopen((stem + ".log").c_str(), "a+");
     m_lineCount = m_lineLimit != 0 ? existing : 0;
 }
 
@@ -122,7 +141,7 @@ int CLogFile::Write(const char* format, ...)
 
 int CLogFile::writeLocked(std::string_view message)
 {
-    if (m_stem.isEmpty())
+    if (m_stem.empty())
         return 0;
     if (!m_enabled)
         return 1;
@@ -133,13 +152,12 @@ int CLogFile::writeLocked(std::string_view message)
     if (message.size() > kLineBufferSize - 1)
         message = message.substr(0, kLineBufferSize - 1);
     if (m_prefixOn) {
-        std::fputs(m_prefix.toLocal8Bit().constData(), m_file);
+        std::fwrite(m_prefix.data(), 1, m_prefix.size(), m_file);
         std::fputs(" : ", m_file);
     }
     if (m_timeStamp) {
-        const QByteArray stamp =
-            QDateTime::currentDateTime().toString(QStringLiteral("MM/dd/yyyy HH:mm:ss")).toLatin1();
-        std::fwrite(stamp.constData(), 1, static_cast<std::size_t>(stamp.size()), m_file);
+        const std::string stamp = LocalTime("%m/%d/%Y %H:%M:%S");
+        std::fwrite(stamp.data(), 1, stamp.size(), m_file);
         std::fputs(" : ", m_file);
     }
     std::fwrite(message.data(), 1, message.size(), m_file);
@@ -149,22 +167,22 @@ int CLogFile::writeLocked(std::string_view message)
     return 1;
 }
 
-QString CLogFile::GetModuleTitle(const QString& path)
+std::string CLogFile::GetModuleTitle(const std::string& path)
 {
-    qsizetype slash = path.lastIndexOf(QLatin1Char('\\'));
-    if (slash < 0)
-        slash = path.lastIndexOf(QLatin1Char('/'));
-    QString title = path.mid(slash + 1);
-    const qsizetype dot = title.lastIndexOf(QLatin1Char('.'));
-    if (dot > 0)
-        title.truncate(dot);
+    std::size_t slash = path.rfind('\\');
+    if (slash == std::string::npos)
+        slash = path.rfind('/');
+    std::string title = slash == std::string::npos ? path : path.substr(slash + 1);
+    const std::size_t dot = title.rfind('.');
+    if (dot != std::string::npos && dot > 0)
+        title.resize(dot);
     return title;
 }
 
-QString CLogFile::GetModuleDirectory(const QString& path)
+std::string CLogFile::GetModuleDirectory(const std::string& path)
 {
-    qsizetype slash = path.lastIndexOf(QLatin1Char('\\'));
-    if (slash < 0)
-        slash = path.lastIndexOf(QLatin1Char('/'));
-    return slash < 0 ? QString() : path.left(slash);
+    std::size_t slash = path.rfind('\\');
+    if (slash == std::string::npos)
+        slash = path.rfind('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash);
 }

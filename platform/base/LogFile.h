@@ -5,10 +5,9 @@
 // ("%m/%d/%Y %H:%M:%S"). Every member may be called from any thread; one lock serialises the
 // writes so that lines of two threads never mix and a follow-on file is opened once.
 
-#include <QString>
-
 #include <cstdio>
 #include <mutex>
+#include <string>
 #include <string_view>
 
 class CLogFile
@@ -20,7 +19,7 @@ public:
     CLogFile& operator=(const CLogFile&) = delete;
 
     /// Enables the log, sets the folder and the line limit (0: none) and opens the day's file.
-    void Init(const QString& folder, unsigned lineLimit);
+    void Init(const std::string& folder, unsigned lineLimit);
     void SetEnabled(int enabled);
     void SetTimeStamp(bool on);
     void SetPrefix(bool on);
@@ -32,22 +31,22 @@ public:
     int Write(const char* format, ...) __attribute__((format(printf, 2, 3)));
 
     /// The file written now, empty before Init or when none could be opened.
-    QString CurrentFile() const;
+    std::string CurrentFile() const;
 
     /// The file title of a path: after the last '\' (else '/'), cut before the last '.'
     /// unless that dot is the first character.
-    static QString GetModuleTitle(const QString& path);
+    static std::string GetModuleTitle(const std::string& path);
     /// The part before the last '\' (else '/'); empty without either.
-    static QString GetModuleDirectory(const QString& path);
+    static std::string GetModuleDirectory(const std::string& path);
 
 private:
     void OpenFile(); // lock held
     int writeLocked(std::string_view message);
 
     mutable std::mutex m_lock;
-    QString m_prefix;
-    QString m_stem; ///< current file without ".log"; empty until Init
-    QString m_folder;
+    std::string m_prefix;
+    std::string m_stem; ///< current file without ".log"; empty until Init
+    std::string m_folder;
     int m_enabled = 0;
     bool m_timeStamp = false;
     bool m_prefixOn = false;

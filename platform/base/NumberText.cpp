@@ -22,11 +22,6 @@ std::string FormatFixed(double v, int decimals)
     }
 }
 
-QString FormatFixedQ(double v, int decimals)
-{
-    return QString::fromStdString(FormatFixed(v, decimals));
-}
-
 namespace {
 
 std::string_view skipBlanks(std::string_view text)
@@ -63,11 +58,6 @@ double AtoF(std::string_view text)
     return negative ? -v : v;
 }
 
-double AtoF(const QString& text)
-{
-    return AtoF(std::string_view(text.toStdString()));
-}
-
 int AtoI(std::string_view text)
 {
     text = skipBlanks(text);
@@ -91,9 +81,4 @@ int AtoI(std::string_view text)
     if (v < INT_MIN)
         return INT_MIN;
     return static_cast<int>(v);
-}
-
-int AtoI(const QString& text)
-{
-    return AtoI(std::string_view(text.toStdString()));
 }

@@ -45,7 +45,7 @@ void AppFixture::TearDown()
 
 void AppFixture::SetSimBoardPresent(bool present)
 {
-    QFile ini(GetAppDirectory() + QStringLiteral("SimBoard.ini"));
+    QFile ini(QString::fromStdString(GetAppDirectory() + "SimBoard.ini"));
     if (ini.open(QIODevice::WriteOnly | QIODevice::Truncate))
         ini.write(present ? "[SimBoard]\nPresent=1\n" : "[SimBoard]\nPresent=0\n");
 }

@@ -126,7 +126,7 @@ protected:
     {
         using namespace std::chrono_literals;
         qputenv("LUMORA_HOME", QByteArray::fromStdString(home.Path()));
-        LoadDeviceSettings(GetAppDirectory());
+        LoadDeviceSettings(QString::fromStdString(GetAppDirectory()));
         CSimBoard::Settings s;
         s.virtualClock = true;
         board = std::make_shared<CSimBoard>(s);

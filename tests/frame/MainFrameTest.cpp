@@ -69,7 +69,7 @@ using MainFrameStartTest = AppFixture;
 TEST_F(MainFrameStartTest, LanguageSwitchRetranslatesMenusToolTipsAndBack)
 {
     WriteFile(
-        GetAppDirectory() + "Language/English.txt",
+        QString::fromStdString(GetAppDirectory() + "Language/English.txt"),
         "2129000=&File\n1057600=&New\\tCtrl+N\n57600=Create a new document\\nNew\n61448=Object list bar\n");
     ASSERT_TRUE(Start());
     CMainFrame* main = Main();

@@ -249,8 +249,8 @@ using PropertyBarStartTest = AppFixture;
 
 TEST_F(PropertyBarStartTest, LanguageSwitchRelabelsTheTabs)
 {
-    QDir().mkpath(GetAppDirectory() + "Language");
-    QFile f(GetAppDirectory() + "Language/English.txt");
+    QDir().mkpath(QString::fromStdString(GetAppDirectory() + "Language"));
+    QFile f(QString::fromStdString(GetAppDirectory() + "Language/English.txt"));
     ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     f.write("61450=Object properties\n61451=Marking parameters\n");
     f.close();

@@ -134,7 +134,7 @@ TEST_F(ListenThreadTest, AFaultDuringARunStopsItOnceAndIsLoggedOnce)
 {
     g_LogFile.SetEnabled(1);
     const auto logText = [] {
-        QFile log(g_LogFile.CurrentFile());
+        QFile log(QString::fromStdString(g_LogFile.CurrentFile()));
         return log.open(QIODevice::ReadOnly) ? log.readAll() : QByteArray();
     };
     const qsizetype logged = logText().size();

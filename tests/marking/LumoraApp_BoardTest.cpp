@@ -14,7 +14,7 @@
 #include <BoardApi.h>
 #include <DeviceSettings.h>
 #include <Hostcfg.h>
-#include <IniFile.h>
+#include <IniProfile.h>
 #include <LanguageText.h>
 #include <MarkParameters.h>
 #include <SimBoard.h>
@@ -29,7 +29,7 @@ protected:
     {
         AppFixture::SetUp();
         InitLanguageText(GetDefaultStringTable());
-        LoadDeviceSettings(GetAppDirectory());
+        LoadDeviceSettings(QString::fromStdString(GetAppDirectory()));
         g_bStopRequest = 0;
         g_bMarkFinished = 0;
         Install(true);
@@ -173,8 +173,11 @@ TEST_F(BoardConnectionTest, CorrectionWritesTanCorrectBackAndNeedsItsFile)
 {
     ASSERT_TRUE(theApp.ConnectBoard(nullptr));
     theApp.DownloadCorrection();
-    EXPECT_EQ(GetPrivateProfileString("TanCorrect", "enScanAngle", "", GetAppIniFile()), "0");
-    EXPECT_EQ(GetPrivateProfileString("TanCorrect", "scanAngle", "", GetAppIniFile()), "30.000000");
+    EXPECT_EQ(
+        GetPrivateProfileString("TanCorrect", "enScanAngle", "", QString::fromStdString(GetAppIniFile())),
+        "0");
+    EXPECT_EQ(GetPrivateProfileString("TanCorrect", "scanAngle", "", QString::fromStdString(GetAppIniFile())),
+              "30.000000");
     EXPECT_EQ(board->Downloads().scanAngle, 30.0);
     EXPECT_TRUE(board->Downloads().correction0Set);
     EXPECT_EQ(board->Downloads().correction0[8], 1.0);

@@ -7,7 +7,7 @@
 #include <resources/Resource.h>
 
 #include <Hostcfg.h>
-#include <IniFile.h>
+#include <IniProfile.h>
 #include <LanguageText.h>
 #include <Stagefit.h>
 
@@ -145,7 +145,7 @@ TEST_F(MarkDlgTest, EndPulseWidthIsClampedAndZeroMeansNone)
     for (const auto& c : cases) {
         WritePrivateProfileString(QStringLiteral("IOSetting"), QStringLiteral("EndPulseWidth"),
                                   QString::number(c.stored),
-                                  GetAppDirectory() + QStringLiteral("IOSetting.ini"));
+                                  QString::fromStdString(GetAppDirectory() + "IOSetting.ini"));
         engine->LoadIOSetting();
         EXPECT_EQ(engine->m_EndPulseWidth, c.used) << c.stored;
     }

@@ -45,7 +45,7 @@ protected:
     void SetUp() override
     {
         AppFixture::SetUp();
-        LoadDeviceSettings(GetAppDirectory());
+        LoadDeviceSettings(QString::fromStdString(GetAppDirectory()));
         CSimBoard::Settings s;
         s.virtualClock = true;
         board = std::make_shared<CSimBoard>(s);
@@ -276,7 +276,7 @@ TEST_F(MarkParamDlgTest, RefusedNamesWriteNothing)
         ASSERT_EQ(boxes.size(), 1u);
         EXPECT_EQ(boxes[0].text, kInvalidName);
     }
-    EXPECT_FALSE(QFile::exists(GetAppDirectory() + "x.par"));
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(GetAppDirectory() + "x.par")));
     EXPECT_TRUE(QDir(CMarkParamDlg::ParamFolder()).entryList(QDir::Files).isEmpty());
 
     names = {QString(100, 'n')};

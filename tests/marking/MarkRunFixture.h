@@ -38,7 +38,7 @@ protected:
     {
         using namespace std::chrono_literals;
         AppFixture::SetUp();
-        LoadDeviceSettings(GetAppDirectory()); // this test's own settings files
+        LoadDeviceSettings(QString::fromStdString(GetAppDirectory())); // this test's own settings files
         CSimBoard::Settings s;
         s.virtualClock = true;
         board = std::make_shared<CSimBoard>(s);

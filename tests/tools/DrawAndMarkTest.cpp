@@ -25,7 +25,7 @@ class DrawAndMark : public ToolFixture
 protected:
     void SetUp() override
     {
-        LoadDeviceSettings(GetAppDirectory()); // this test's own settings files
+        LoadDeviceSettings(QString::fromStdString(GetAppDirectory())); // this test's own settings files
         CSimBoard::Settings s;
         s.virtualClock = true;
         board = std::make_shared<CSimBoard>(s);

@@ -1,8 +1,16 @@
-// The ini store reads with defaults, writes missing keys back, and keeps what it does not know.
+// The one ini store: Windows private-profile reading (';' comments, matching quotes stripped,
+// case-blind names, first match wins), write-back defaults, untouched lines kept byte for byte,
+// and atomic saves that keep the old file when they fail.
 #include "IniStore.h"
 #include <TempFolder.h>
 
 #include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+#include <optional>
+
+#include <sys/resource.h>
 
 TEST(IniStore, MissingKeysAreWrittenBackWithTheirDefaults)
 {
@@ -34,9 +42,149 @@ TEST(IniStore, DoublesAreLocaleFreeSixDecimals)
 {
     EXPECT_EQ(CIniStore::FormatFixed6(30.0), "30.000000");
     EXPECT_EQ(CIniStore::FormatFixed6(-0.1234567), "-0.123457");
+    EXPECT_EQ(CIniStore::FormatFixed6(1e20), "100000000000000000000.000000");
     double v = 0;
     EXPECT_TRUE(CIniStore::ParseDoubleText(" 2.5 ", v));
     EXPECT_DOUBLE_EQ(v, 2.5);
     EXPECT_FALSE(CIniStore::ParseDoubleText("nan", v));
     EXPECT_FALSE(CIniStore::ParseDoubleText("2,5", v));
+}
+
+// Every form the two earlier readers took, what each gave, and what the one store gives now.
+// "board" was the settings store of the simulated board and the device files ('#' lines were
+// comments, quotes kept); "profile" was the private-profile reader of the program's own ini
+// files (only ';' comments, matching quotes stripped). nullopt: the key is not found.
+TEST(IniStore, ReadsEveryFormOfBothEarlierReadersByTheWindowsRule)
+{
+    using Value = std::optional<std::string>;
+    const Value none;
+    struct Case
+    {
+        const char* what;
+        const char* file;
+        const char* section;
+        const char* key;
+        Value board;
+        Value profile;
+        Value now;
+    };
+    const Case cases[] = {
+        {"plain", "[S]\nk=v\n", "S", "k", "v", "v", "v"},
+        {"';' comment", "[S]\n;k=1\n", "S", "k", none, none, none},
+        {"indented ';' comment", "[S]\n  ; k=1\n", "S", "k", none, none, none},
+        {"'#' line is a key", "[S]\n#k=1\n", "S", "#k", none, "1", "1"},
+        {"'#' line hides nothing", "[S]\n# k=1\n", "S", "k", none, none, none},
+        {"double quotes", "[S]\nk=\"a b\"\n", "S", "k", "\"a b\"", "a b", "a b"},
+        {"single quotes", "[S]\nk='a b'\n", "S", "k", "'a b'", "a b", "a b"},
+        {"blanks inside quotes", "[S]\nk=\" a \"\n", "S", "k", "\" a \"", " a ", " a "},
+        {"empty quotes", "[S]\nk=\"\"\n", "S", "k", "\"\"", "", ""},
+        {"quotes that differ", "[S]\nk=\"a'\n", "S", "k", "\"a'", "\"a'", "\"a'"},
+        {"one quote", "[S]\nk=\"\n", "S", "k", "\"", "\"", "\""},
+        {"quotes inside", "[S]\nk=a \"b\" c\n", "S", "k", "a \"b\" c", "a \"b\" c", "a \"b\" c"},
+        {"blanks around key and value", "[S]\n  k  =  v w  \n", "S", "k", "v w", "v w", "v w"},
+        {"tabs around key and value", "[S]\n\tk\t=\tv\t\n", "S", "k", "v", "v", "v"},
+        {"blanks in the header", "[ S ]\nk=v\n", "S", "k", "v", "v", "v"},
+        {"text after the header", "[S] x\nk=v\n", "S", "k", "v", "v", "v"},
+        {"case of section and key", "[sEc]\nKeY=v\n", "SeC", "kEy", "v", "v", "v"},
+        {"duplicate keys", "[S]\nk=1\nk=2\n", "S", "k", "1", "1", "1"},
+        {"section twice", "[S]\na=1\n[T]\nk=0\n[S]\nk=2\n", "S", "k", "2", "2", "2"},
+        {"missing section", "[T]\nk=1\n", "S", "k", none, none, none},
+        {"key before any section", "k=1\n[S]\n", "S", "k", none, none, none},
+        {"empty value", "[S]\nk=\n", "S", "k", "", "", ""},
+        {"no '='", "[S]\nk\n", "S", "k", none, none, none},
+        {"'=' in the value", "[S]\nk=x=y\n", "S", "k", "x=y", "x=y", "x=y"},
+        {"';' after the value", "[S]\nk=1 ; note\n", "S", "k", "1 ; note", "1 ; note", "1 ; note"},
+        {"CRLF lines", "[S]\r\nk=v \r\n", "S", "k", "v", "v", "v"},
+        {"last line without its end", "[S]\nk=v", "S", "k", "v", "v", "v"},
+        {"byte-order mark", "\xEF\xBB\xBF[S]\nk=v\n", "S", "k", none, "v", "v"},
+        {"header without ']'", "[S]\n[T\nk=v\n", "S", "k", "v", "v", "v"},
+    };
+    TempFolder dir;
+    for (const Case& c : cases) {
+        dir.Write("t.ini", c.file);
+        const CIniStore ini(dir.File("t.ini"));
+        std::string value;
+        const Value read = ini.Find(c.section, c.key, value) ? Value(value) : none;
+        EXPECT_EQ(read, c.now) << c.what;
+    }
+}
+
+TEST(IniStore, AWriteChangesOneLineAndKeepsEveryOtherByteAndLineEnd)
+{
+    TempFolder dir;
+    const std::string before =
+        "\xEF\xBB\xBF; top\r\n[A]\r\n  x = 1 \r\n#note=1\r\nq=\"a b\"\r\n\r\n[B]\r\ny=2";
+    dir.Write("a.ini", before);
+    {
+        CIniStore ini(dir.File("a.ini"));
+        // Reading back what is there changes nothing, whatever its spelling.
+        EXPECT_EQ(ini.ReadInt("a", "X", 0), 1);
+        EXPECT_EQ(ini.ReadString("A", "q", ""), "a b");
+        ASSERT_TRUE(ini.Save());
+    }
+    EXPECT_EQ(dir.Read("a.ini"), before);
+
+    CIniStore ini(dir.File("a.ini"));
+    ini.WriteInt("A", "X", 7);
+    ini.Write("A", "z", "8");
+    ini.Write("b", "w", "3");
+    ini.Write("C", "v", "one line\nk=injected");
+    ASSERT_TRUE(ini.Save());
+    EXPECT_EQ(dir.Read("a.ini"),
+              "\xEF\xBB\xBF; top\r\n[A]\r\nX=7\r\n#note=1\r\nq=\"a b\"\r\nz=8\r\n\r\n[B]\r\ny=2\r\n"
+              "w=3\r\n[C]\r\nv=one line\r\n");
+}
+
+TEST(IniStore, AFailedSaveKeepsTheOldFileAndLeavesNoTemporary)
+{
+    TempFolder dir;
+    const auto entries = [&dir] {
+        int n = 0;
+        for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir.Path()))
+            ++n;
+        return n;
+    };
+
+    // No folder to write into.
+    CIniStore nowhere(dir.File("no/such/x.ini"));
+    nowhere.Write("A", "b", "1");
+    EXPECT_FALSE(nowhere.Save());
+
+    // Not every byte reaches the disk: the file size limit cuts the write short.
+    dir.Write("a.ini", "[A]\nb=1\n");
+    rlimit old{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = old;
+    small.rlim_cur = 64;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    CIniStore big(dir.File("a.ini"));
+    big.Write("A", "b", std::string(1000, 'x'));
+    const bool saved = big.Save();
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(dir.Read("a.ini"), "[A]\nb=1\n");
+    EXPECT_EQ(entries(), 1);
+
+    // A file that cannot be read is not replaced by the few keys this store would hold.
+    std::filesystem::create_directory(dir.File("d.ini"));
+    CIniStore unreadable(dir.File("d.ini"));
+    EXPECT_FALSE(unreadable.Readable());
+    unreadable.Write("A", "b", "1");
+    EXPECT_FALSE(unreadable.Save());
+    EXPECT_TRUE(std::filesystem::is_directory(dir.File("d.ini")));
+    EXPECT_EQ(entries(), 2);
+}
+
+TEST(IniStore, AWriteThroughALinkReplacesTheFileItNames)
+{
+    TempFolder dir;
+    dir.Write("real.ini", "[A]\nb=1\n");
+    std::filesystem::create_symlink("real.ini", dir.File("link.ini"));
+    CIniStore ini(dir.File("link.ini"));
+    ini.Write("A", "b", "2");
+    ASSERT_TRUE(ini.Save());
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.File("link.ini")));
+    EXPECT_EQ(dir.Read("real.ini"), "[A]\nb=2\n");
 }

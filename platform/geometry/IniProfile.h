@@ -1,9 +1,7 @@
 #pragma once
-// Ini files beside the program, read and written like the Windows private-profile calls:
-// sections and keys match without regard to case, blanks around keys and values are dropped,
-// a value in matching quotes loses them, lines starting with ';' are comments, and a write
-// keeps every other line as it was. Files are UTF-8; each call reads the file afresh and a
-// write replaces it atomically. User-interface thread, or one thread per file.
+// The private-profile calls on QString, for the Qt rows: each call opens the file in the one
+// ini store (CIniStore, whose header gives the rules), reads or writes one key, and saves at
+// once. Paths and texts are UTF-8 in the file. User-interface thread, or one thread per file.
 
 #include <QString>
 
@@ -12,12 +10,14 @@ QString GetPrivateProfileString(const QString& section, const QString& key, cons
                                 const QString& file);
 /// The value read as atoi reads it, or def when the key is missing.
 int GetPrivateProfileInt(const QString& section, const QString& key, int def, const QString& file);
-/// Sets the key (creating file and section as needed); false when the file cannot be written.
+/// Sets the key (creating file and section as needed); false when the file cannot be written,
+/// which then stays as it was.
 bool WritePrivateProfileString(const QString& section, const QString& key, const QString& value,
                                const QString& file);
 
 // The system's settings readers write every value back at once, so a missing key appears in
 // the file with its default. A file that cannot be written still gives the value read.
+/// Read with atoi, written back with "%d".
 int GetIniIntWriteBack(const QString& section, const QString& key, int def, const QString& file);
 /// Read with atof, written back with "%f".
 double GetIniDoubleWriteBack(const QString& section, const QString& key, double def, const QString& file);
