@@ -1,6 +1,6 @@
 // Start-up and shut-down of the application: one instance, the main window with its menus and panes, the
 // first document.
-#include "AppFixture.h"
+#include <AppFixture.h>
 
 #include <frame/Globals.h>
 #include <app/LumoraApp.h>

@@ -2,7 +2,7 @@
 // Test support for the document on its own, with no application and no display: a new
 // document whose one listener records what it is told and answers for an active view.
 
-#include "DocTestSupport.h"
+#include <DocTestSupport.h>
 
 #include <gtest/gtest.h>
 

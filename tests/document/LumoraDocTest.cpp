@@ -1,5 +1,5 @@
 // The job file: section order and guide-line lines, exact round trips in any section order, damaged files that open nothing.
-#include "../app/AppFixture.h"
+#include <AppFixture.h>
 
 #include <frame/Globals.h>
 #include <app/LumoraApp.h>

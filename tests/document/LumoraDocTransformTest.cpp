@@ -1,6 +1,6 @@
 // Selection transforms: thresholds, hints and repaint areas, the rotation-centre marker, copies that one undo
 // removes, the box queries.
-#include "DocFixture.h"
+#include <DocFixture.h>
 
 #include <resources/Resource.h>
 

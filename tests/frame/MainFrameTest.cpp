@@ -1,6 +1,6 @@
 // The main frame: language switch of menus, tool tips and dialogs; arrow nudge; board plug and
 // unplug on pane 4; bar state kept across a restart; pane texts from a worker thread.
-#include "../document/DocFixture.h"
+#include <DocFixture.h>
 
 #include <frame/LogSettingsDlg.h>
 #include <frame/MainFrame.h>

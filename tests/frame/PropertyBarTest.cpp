@@ -1,6 +1,6 @@
 // The property panel and the pen bar: pen buttons drawn and clicked, the pen shown where the
 // selection is, the tabs with their scroll bars and mark buttons, and their texts by language.
-#include "../document/DocFixture.h"
+#include <DocFixture.h>
 
 #include <frame/MainFrame.h>
 #include <frame/PenBarDlg.h>

@@ -1,6 +1,6 @@
 // The advanced pen dialog: range checks by laser type, the bitmap state, the pen list, Apply, and OK and
 // Cancel from the pen tab with the stored pen and the board's downloaded pen.
-#include "MarkRunFixture.h"
+#include <MarkRunFixture.h>
 
 #include <marking/AdvMarkParamDlg.h>
 #include <marking/MarkParamDlg.h>

@@ -1,6 +1,6 @@
 // The mark dialog: its buttons with and without safety marking, F2 and Esc, the Busy output
 // and the End pulse at every end of a run, and stops that arrive at any moment of a run.
-#include "MarkRunFixture.h"
+#include <MarkRunFixture.h>
 
 #include <resources/FrameIds.h>
 #include <resources/MarkIds.h>

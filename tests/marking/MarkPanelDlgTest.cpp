@@ -1,6 +1,6 @@
 // The mark panel: the count check, counts and times of counted, pass-by-pass and looped runs,
 // the Preview and Mark buttons without a board, and the preview stopped with the panel.
-#include "MarkRunFixture.h"
+#include <MarkRunFixture.h>
 
 #include <resources/MarkIds.h>
 

@@ -1,6 +1,6 @@
 // The pen tab: range checks by laser type, Apply into the pen and the board, the ".par" library with its
 // refused names, Set as default, the pen list and user level 0.
-#include "../app/AppFixture.h"
+#include <AppFixture.h>
 
 #include <frame/Globals.h>
 #include <app/LumoraApp.h>

@@ -1,6 +1,6 @@
 // An operator's way through a job: a pen changed in the pen tab and applied marks at the new
 // speed on the next F2.
-#include "MarkRunFixture.h"
+#include <MarkRunFixture.h>
 
 #include <marking/MarkParamDlg.h>
 #include <resources/FrameIds.h>

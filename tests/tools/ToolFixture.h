@@ -3,7 +3,7 @@
 // known zoom (2 pixels per millimetre, world origin at the client centre), snaps off, and
 // mouse input sent to the view at world points.
 
-#include "../document/DocFixture.h"
+#include <DocFixture.h>
 
 #include <tools/ToolRequest.h>
 #include <tools/VX_ActionDrawEdit.h>

@@ -3,9 +3,9 @@
 // job, an object list that keeps its rows as the document tells it, a view that records the
 // update hints, and a bare tool on the tool stack.
 
-#include "DocTestSupport.h"
+#include <DocTestSupport.h>
 
-#include "../app/AppFixture.h"
+#include <AppFixture.h>
 
 #include <frame/Globals.h>
 #include <app/LumoraApp.h>

@@ -1,4 +1,4 @@
-#include "AppFixture.h"
+#include <AppFixture.h>
 
 #include <app/LumoraApp.h>
 #include <frame/MainFrame.h>

@@ -1,7 +1,7 @@
 // The listen thread on the simulated board: external start and stop with and without safety
 // marking, both at once idle and during a run, inputs left alone while listening is off, the
 // Ready output following the scanner, and a fault that stops a run once.
-#include "MarkRunFixture.h"
+#include <MarkRunFixture.h>
 
 #include <LogFile.h>
 #include <engine/ListenThread.h>

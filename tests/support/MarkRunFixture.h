@@ -3,7 +3,7 @@
 // the board, the engine with short polls, the mark panel, and helpers that add objects, set
 // pens, start runs through the panel's controls and move board time on until a run ended.
 
-#include "../app/AppFixture.h"
+#include <AppFixture.h>
 
 #include <frame/Globals.h>
 #include <app/LumoraApp.h>

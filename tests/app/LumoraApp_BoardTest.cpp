@@ -1,6 +1,6 @@
 // Board connection and downloads of the application: what reaches the (simulated) board, with and without
 // one.
-#include "../app/AppFixture.h"
+#include <AppFixture.h>
 
 #include <app/LumoraApp.h>
 #include <frame/ProgressNoticeDlg.h>
