@@ -1,7 +1,7 @@
 #include "DocumentUi.h"
 
-#include <frame/Globals.h>
 #include "LumoraApp.h"
+#include <frame/Globals.h>
 
 #include <document/LumoraDoc.h>
 #include <engine/MarkEngine.h>

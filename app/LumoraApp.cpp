@@ -2,8 +2,8 @@
 
 #include "DocumentUi.h"
 
-#include <frame/ProgressNoticeDlg.h>
 #include <LogFile.h>
+#include <frame/ProgressNoticeDlg.h>
 
 #include <document/LumoraDoc.h>
 #include <engine/EngineLog.h>

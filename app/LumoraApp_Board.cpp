@@ -1,10 +1,10 @@
 // Board connection and downloads of the application object: its calls go to the engine's
 // board connection, with the progress notice and the main frame behind the connection's
 // interfaces. User-interface thread.
-#include <frame/Globals.h>
 #include <app/LumoraApp.h>
-#include <frame/ProgressNoticeDlg.h>
+#include <frame/Globals.h>
 #include <frame/MainFrame.h>
+#include <frame/ProgressNoticeDlg.h>
 #include <marking/MarkPanelDlg.h>
 #include <resources/Resource.h>
 

@@ -1,8 +1,8 @@
 #include "BoardConnection.h"
 
 #include "BoardDownloads.h"
-#include <IniProfile.h>
 #include "EngineLog.h"
+#include <IniProfile.h>
 
 #include <AppDirectory.h>
 #include <Axisdrv.h>

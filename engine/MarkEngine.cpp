@@ -1,7 +1,7 @@
 #include "MarkEngine.h"
 
-#include <IniProfile.h>
 #include "EngineLog.h"
+#include <IniProfile.h>
 
 #include <AppDirectory.h>
 #include <Beamset.h>

@@ -8,11 +8,11 @@
 #include "SleepInhibitor.h"
 
 #include <LogFile.h>
-#include <frame/Globals.h>
-#include <frame/AppServices.h>
-#include <frame/ProgressNoticeDlg.h>
 #include <document/LumoraDoc.h>
 #include <engine/MarkEngine.h>
+#include <frame/AppServices.h>
+#include <frame/Globals.h>
+#include <frame/ProgressNoticeDlg.h>
 #include <marking/MarkPanelDlg.h>
 #include <marking/MarkParamDlg.h>
 #include <resources/FrameIds.h>
@@ -630,13 +630,14 @@ void CMainFrame::SwitchLanguage(unsigned id)
         if (const unsigned other = CommandIdOf(a); other >= ID_LANGUAGE_FIRST && other <= ID_LANGUAGE_LAST)
             a->setProperty("activeLanguage", other == id);
     GetApp().WriteProfileString(QStringLiteral("CurrentSettings"), QStringLiteral("Language"),
-                              LanguageNameOf(GetDocumentMenu().Popups(), id));
+                                LanguageNameOf(GetDocumentMenu().Popups(), id));
     // 2. Menus.
     TranslateMenu(GetDocumentMenu().Popups(), IDR_MARKTYPE);
     if (GetDefaultMenu().IsLoaded())
         TranslateMenu(GetDefaultMenu().Popups(), IDR_MAINFRAME);
     // 3-4. Dialogs and their unit labels.
-    const int unit = GetApp().GetProfileInt(QStringLiteral("CurrentSettings"), QStringLiteral("UnitMmInch"), 0);
+    const int unit =
+        GetApp().GetProfileInt(QStringLiteral("CurrentSettings"), QStringLiteral("UnitMmInch"), 0);
     for (const auto& [dialog, dialogId] : m_translatedDialogs) {
         if (dialog) {
             TranslateDialog(dialog, dialogId);
@@ -666,7 +667,8 @@ void CMainFrame::onViewOffsetBar()
 void CMainFrame::onLogSettings()
 {
     CLogSettingsDlg dlg(this);
-    dlg.Load(GetApp().m_EnLog, GetApp().m_LogPath, GetApp().m_logSwitches, GetApp().m_logLabels, GetApp().m_MaxLineNum);
+    dlg.Load(GetApp().m_EnLog, GetApp().m_LogPath, GetApp().m_logSwitches, GetApp().m_logLabels,
+             GetApp().m_MaxLineNum);
     if (dlg.exec() != QDialog::Accepted)
         return;
     GetApp().m_EnLog = dlg.Enabled();
@@ -730,7 +732,7 @@ void CMainFrame::OnClose()
 {
     SaveBarState();
     if (!GetApp().WriteProfileBinary(QStringLiteral("CurrentSettings"), QStringLiteral("Window Placement"),
-                                   saveGeometry()))
+                                     saveGeometry()))
         AfxMessageBox(GetLanguageText(IDS_SAVE_BAR_ERROR), MB_OK, QStringLiteral(""));
     CMDIFrameWnd::OnClose();
 }

@@ -3,9 +3,9 @@
 #include "MainFrame.h"
 #include "PenBarDlg.h"
 
-#include <frame/Globals.h>
-#include <frame/AppServices.h>
 #include <document/LumoraDoc.h>
+#include <frame/AppServices.h>
+#include <frame/Globals.h>
 #include <marking/MarkParamDlg.h>
 #include <resources/FrameIds.h>
 #include <resources/PanelIds.h>

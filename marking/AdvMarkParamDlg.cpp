@@ -2,9 +2,9 @@
 
 #include "PenFieldText.h"
 
-#include <frame/Globals.h>
-#include <frame/AppServices.h>
 #include <document/LumoraDoc.h>
+#include <frame/AppServices.h>
+#include <frame/Globals.h>
 #include <resources/AdvMarkParamIds.h>
 #include <resources/PenParamIds.h>
 #include <resources/Resource.h>

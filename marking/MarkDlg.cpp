@@ -3,11 +3,11 @@
 #include <engine/MarkEngine.h>
 
 #include <LogFile.h>
-#include <frame/Globals.h>
-#include <frame/AppServices.h>
-#include <frame/ProgressNoticeDlg.h>
 #include <document/LumoraDoc.h>
+#include <frame/AppServices.h>
+#include <frame/Globals.h>
 #include <frame/MainFrame.h>
+#include <frame/ProgressNoticeDlg.h>
 #include <resources/FrameIds.h>
 #include <resources/MarkIds.h>
 #include <resources/Resource.h>

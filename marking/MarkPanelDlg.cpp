@@ -5,8 +5,8 @@
 #include <engine/MarkEngine.h>
 
 #include <LogFile.h>
-#include <frame/Globals.h>
 #include <frame/AppServices.h>
+#include <frame/Globals.h>
 #include <frame/MainFrame.h>
 #include <resources/MarkIds.h>
 #include <resources/PenParamIds.h>

@@ -5,9 +5,9 @@
 #include "AdvMarkParamDlg.h"
 #include "NameDlg.h"
 
-#include <frame/Globals.h>
-#include <frame/AppServices.h>
 #include <document/LumoraDoc.h>
+#include <frame/AppServices.h>
+#include <frame/Globals.h>
 #include <frame/MainFrame.h>
 #include <frame/PenBarDlg.h>
 #include <resources/PenParamIds.h>

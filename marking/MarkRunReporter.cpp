@@ -2,11 +2,11 @@
 
 #include "MarkPanelDlg.h"
 
-#include <frame/Globals.h>
-#include <frame/AppServices.h>
 #include <document/LumoraDoc.h>
 #include <document/VX_Action.h>
 #include <engine/MarkEngine.h>
+#include <frame/AppServices.h>
+#include <frame/Globals.h>
 #include <frame/MainFrame.h>
 #include <resources/FrameIds.h>
 #include <resources/Resource.h>

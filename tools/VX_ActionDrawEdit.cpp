@@ -2,8 +2,8 @@
 
 #include "ToolRequest.h"
 
-#include <frame/AppServices.h>
 #include <document/LumoraDoc.h>
+#include <frame/AppServices.h>
 #include <view/LumoraView.h>
 #include <view/ViewInput.h>
 

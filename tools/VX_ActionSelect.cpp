@@ -3,9 +3,9 @@
 #include "GuideLineDlg.h"
 #include "ToolRequest.h"
 
-#include <frame/Globals.h>
-#include <frame/AppServices.h>
 #include <document/LumoraDoc.h>
+#include <frame/AppServices.h>
+#include <frame/Globals.h>
 #include <resources/Resource.h>
 #include <view/LumoraView.h>
 #include <view/ViewInput.h>

@@ -2,13 +2,13 @@
 
 #include "MarkAreaLayout.h"
 
-#include <frame/Globals.h>
-#include <frame/AppServices.h>
 #include <document/LumoraDoc.h>
+#include <document/VX_Action.h>
 #include <engine/MarkEngine.h>
+#include <frame/AppServices.h>
+#include <frame/Globals.h>
 #include <resources/PanelIds.h>
 #include <resources/Resource.h>
-#include <document/VX_Action.h>
 
 #include <FrameworkIds.h>
 #include <Hostcfg.h>

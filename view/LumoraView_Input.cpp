@@ -7,8 +7,8 @@
 #include "ViewInput.h"
 
 #include <document/LumoraDoc.h>
-#include <frame/MainFrame.h>
 #include <document/VX_Action.h>
+#include <frame/MainFrame.h>
 
 #include <QKeyEvent>
 #include <QMouseEvent>

@@ -7,10 +7,10 @@
 #include "MarkAreaLayout.h"
 #include "RulerStep.h"
 
-#include <frame/AppServices.h>
 #include <document/LumoraDoc.h>
-#include <resources/Resource.h>
 #include <document/VX_Action.h>
+#include <frame/AppServices.h>
+#include <resources/Resource.h>
 
 #include <DisplayUnit.h>
 #include <Hostcfg.h>

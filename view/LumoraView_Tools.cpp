@@ -4,8 +4,8 @@
 // is pushed over the current tool, and a full stack refuses it (the document deletes it unstarted).
 #include "LumoraView.h"
 
-#include <frame/AppServices.h>
 #include <document/LumoraDoc.h>
+#include <frame/AppServices.h>
 #include <frame/MainFrame.h>
 #include <resources/Resource.h>
 #include <tools/ToolRequest.h>

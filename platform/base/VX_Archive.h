@@ -21,7 +21,11 @@ public:
 class VX_Archive
 {
 public:
-    enum class Mode { Store, Load };
+    enum class Mode
+    {
+        Store,
+        Load
+    };
 
     /// An archive that stores into an empty buffer.
     VX_Archive() : m_mode(Mode::Store) {}
@@ -110,8 +114,7 @@ public:
         auto r = std::from_chars(text.data(), text.data() + text.size(), v);
         return r.ec == std::errc() && r.ptr == text.data() + text.size();
     }
-    template <typename Int>
-    static bool ParseInt(std::string_view text, Int& v)
+    template <typename Int> static bool ParseInt(std::string_view text, Int& v)
     {
         if (!text.empty() && text.front() == '+')
             text.remove_prefix(1);

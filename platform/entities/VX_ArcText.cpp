@@ -122,16 +122,16 @@ bool VX_ArcText::ReadTextField(std::string_view key, VX_FieldReader& fields, VX_
 {
     if (key == "ARC") {
         tagARCLOGFONT& a = m_arc;
-        for (std::uint8_t* v : {&a.m_textPosition, &a.m_approach, &a.m_layoutKind, &a.m_showArc, &a.m_equalRadii,
-                                &a.m_reverseOrder, &a.m_scanAngleOn})
+        for (std::uint8_t* v : {&a.m_textPosition, &a.m_approach, &a.m_layoutKind, &a.m_showArc,
+                                &a.m_equalRadii, &a.m_reverseOrder, &a.m_scanAngleOn})
             *v = ReadByte(fields);
         for (double* v : {&a.m_centreX, &a.m_centreY, &a.m_radiusX, &a.m_radiusY, &a.m_horizontalOffset,
                           &a.m_baseDistance, &a.m_baseAngle, &a.m_scanAngle})
             *v = fields.Double();
     } else if (key == "BASELINE") {
         tagOnBaseline& b = m_onBaseline;
-        for (std::uint8_t* v : {&b.m_letterStyle, &b.m_textPosition, &b.m_approach, &b.m_reverseOrder,
-                                &b.m_showBaseline})
+        for (std::uint8_t* v :
+             {&b.m_letterStyle, &b.m_textPosition, &b.m_approach, &b.m_reverseOrder, &b.m_showBaseline})
             *v = ReadByte(fields);
         b.m_horizontalOffset = fields.Double();
         b.m_baseDistance = fields.Double();

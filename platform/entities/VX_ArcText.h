@@ -12,20 +12,20 @@
 struct tagARCLOGFONT
 {
     std::uint8_t m_textPosition = 0; ///< 0 free, 1 right, 2 bottom, 3 left, 4 top of the circle
-    std::uint8_t m_approach = 0;     ///< 0..5: base line under, through, over the letters (3..5 with end mark)
-    std::uint8_t m_layoutKind = 0;   ///< 0 straight, 1 on an arc, 2 on a base line
+    std::uint8_t m_approach = 0;   ///< 0..5: base line under, through, over the letters (3..5 with end mark)
+    std::uint8_t m_layoutKind = 0; ///< 0 straight, 1 on an arc, 2 on a base line
     std::uint8_t m_showArc = 0;
     std::uint8_t m_equalRadii = 1;
     std::uint8_t m_reverseOrder = 0;
     std::uint8_t m_scanAngleOn = 0;
-    double m_centreX = 0.0;          ///< mm
+    double m_centreX = 0.0; ///< mm
     double m_centreY = 0.0;
     double m_radiusX = 20.0;
     double m_radiusY = 20.0;
     double m_horizontalOffset = 0.0;
-    double m_baseDistance = 0.0;     ///< distance to the base line, mm
-    double m_baseAngle = 90.0;       ///< degrees
-    double m_scanAngle = 90.0;       ///< degrees
+    double m_baseDistance = 0.0; ///< distance to the base line, mm
+    double m_baseAngle = 90.0;   ///< degrees
+    double m_scanAngle = 90.0;   ///< degrees
 
     bool operator==(const tagARCLOGFONT&) const = default;
 };

@@ -9,8 +9,7 @@
 #include "VX_FieldReader.h"
 #include "VX_FieldWriter.h"
 
-template <class Derived, class Data, int Type>
-class VX_AutomationCommand : public VX_AutomationEntity
+template <class Derived, class Data, int Type> class VX_AutomationCommand : public VX_AutomationEntity
 {
 public:
     VX_AutomationCommand() = default;
@@ -24,7 +23,10 @@ public:
     {
         return std::make_unique<Derived>(static_cast<const Derived&>(*this));
     }
-    void CopyFrom(const VX_Entity& source) override { VX_AssignSameKind(static_cast<Derived&>(*this), source); }
+    void CopyFrom(const VX_Entity& source) override
+    {
+        VX_AssignSameKind(static_cast<Derived&>(*this), source);
+    }
     int GetType() const override { return Type; }
     void SaveText(VX_Archive& ar) const override
     {

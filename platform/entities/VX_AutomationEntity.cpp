@@ -21,8 +21,8 @@ void VX_AutomationEntity::ReFill() {}
 
 void VX_AutomationEntity::DrawDirect(QPainter*, const CVXZoom&, const VX_LayerManager*, int) const {}
 
-void VX_AutomationEntity::DrawWithOffset(QPainter*, const CVXZoom&, const VX_LayerManager*, double, double, double,
-                                         int) const
+void VX_AutomationEntity::DrawWithOffset(QPainter*, const CVXZoom&, const VX_LayerManager*, double, double,
+                                         double, int) const
 {
 }
 

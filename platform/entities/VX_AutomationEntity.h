@@ -17,9 +17,10 @@ public:
     void SetFill(int i, const FillData& data) override;
     void SetFillProperty(int i, const FillData& data) override;
     void ReFill() override;
-    void DrawDirect(QPainter* dc, const CVXZoom& zoom, const VX_LayerManager* layers, int mode) const override;
-    void DrawWithOffset(QPainter* dc, const CVXZoom& zoom, const VX_LayerManager* layers, double dx, double dy,
-                        double dz, int mode) const override;
+    void DrawDirect(QPainter* dc, const CVXZoom& zoom, const VX_LayerManager* layers,
+                    int mode) const override;
+    void DrawWithOffset(QPainter* dc, const CVXZoom& zoom, const VX_LayerManager* layers, double dx,
+                        double dy, double dz, int mode) const override;
     bool Pick(const VX_Point& p, double tol) const override;
     void CalculateBorder() override;
     bool IsInWindow(const VX_Rect& window) const override;

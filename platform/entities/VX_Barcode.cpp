@@ -36,7 +36,8 @@ void VX_Barcode::GetBarcodeProperty(QString& value, tagVXLOGBARCODE& barcode, ta
     GetTextProperty(font);
 }
 
-void VX_Barcode::SetBarcodeProperty(const QString& value, const tagVXLOGBARCODE& barcode, const tagVXLOGFONT& font)
+void VX_Barcode::SetBarcodeProperty(const QString& value, const tagVXLOGBARCODE& barcode,
+                                    const tagVXLOGFONT& font)
 {
     m_barcode = barcode;
     SetTextProperty(font);
@@ -47,7 +48,8 @@ void VX_Barcode::SetBarcodeProperty(const QString& value, const tagVXLOGBARCODE&
 VX_Rect VX_Barcode::GetLocalFrame() const
 {
     const double elements = static_cast<double>(std::max<qsizetype>(GetTextContent().size(), 1));
-    return VX_Rect(0.0, elements * (m_barcode.m_wideWidth + m_barcode.m_narrowWidth), 0.0, m_barcode.m_height);
+    return VX_Rect(0.0, elements * (m_barcode.m_wideWidth + m_barcode.m_narrowWidth), 0.0,
+                   m_barcode.m_height);
 }
 
 std::unique_ptr<VX_Entity> VX_Barcode::Clone() const

@@ -17,14 +17,14 @@ struct tagVXLOGBARCODE
     int m_reverseOffsetOn = 0;
     int m_keepSize = 0;
     int m_units = 1;
-    double m_height = 8.0;           ///< mm
-    double m_wideWidth = 1.0;        ///< mm
-    double m_narrowWidth = 0.5;      ///< mm
-    double m_quietZoneWidth = 1.0;   ///< mm
-    double m_symbolGap = 0.5;        ///< gap between code and text, mm
-    double m_textOffsetX = 0.0;      ///< mm
-    double m_textOffsetY = 0.0;      ///< mm
-    double m_reverseOffset = 1.0;    ///< mm
+    double m_height = 8.0;         ///< mm
+    double m_wideWidth = 1.0;      ///< mm
+    double m_narrowWidth = 0.5;    ///< mm
+    double m_quietZoneWidth = 1.0; ///< mm
+    double m_symbolGap = 0.5;      ///< gap between code and text, mm
+    double m_textOffsetX = 0.0;    ///< mm
+    double m_textOffsetY = 0.0;    ///< mm
+    double m_reverseOffset = 1.0;  ///< mm
 
     bool operator==(const tagVXLOGBARCODE&) const = default;
 };
@@ -36,8 +36,8 @@ struct tagLogBarMarkType
     std::uint8_t m_jumpOrder = 0; ///< 0 sequential, 1 skip points
     int m_laserOnTime = 10;       ///< µs
     int m_circleSegments = 16;
-    double m_margin = 0.05;       ///< mm
-    double m_dotSpacing = 0.05;   ///< mm
+    double m_margin = 0.05;     ///< mm
+    double m_dotSpacing = 0.05; ///< mm
 
     bool operator==(const tagLogBarMarkType&) const = default;
 };

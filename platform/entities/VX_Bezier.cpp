@@ -87,7 +87,8 @@ bool VX_Bezier::ConnectSegmentsByDist(double tol)
                     continue;
                 // Orient b so that it starts where a ends.
                 const VX_Point aTail = a.GetLast()->m_anchor;
-                if (b.GetLast()->m_anchor.DistanceTo(aTail) <= tol && b.GetFirst()->m_anchor.DistanceTo(aTail) > tol)
+                if (b.GetLast()->m_anchor.DistanceTo(aTail) <= tol &&
+                    b.GetFirst()->m_anchor.DistanceTo(aTail) > tol)
                     b.Reverse();
                 if (b.GetFirst()->m_anchor.DistanceTo(aTail) > tol)
                     continue;
@@ -350,7 +351,8 @@ VX_BezierNode* VX_Bezier::GetNextNode(const VX_BezierNode* node)
     return seg.IsClosed() && seg.GetSize() > 1 ? seg.GetFirst() : nullptr;
 }
 
-bool VX_Bezier::SnapBezierEndpoint(const VX_Point& p, VX_Point& out, double tol, VX_BezierNode*& node, int& subpath)
+bool VX_Bezier::SnapBezierEndpoint(const VX_Point& p, VX_Point& out, double tol, VX_BezierNode*& node,
+                                   int& subpath)
 {
     double best = -1.0;
     for (int s = 0; s < GetSize(); ++s) {

@@ -39,7 +39,8 @@ void CubicExtremes(double a, double b, double c, double d, std::vector<double>& 
 }
 } // namespace
 
-VX_BezierSegment::VX_BezierSegment(const std::vector<VX_BezierNode>& nodes, bool closed) : m_closed(closed ? 1 : 0)
+VX_BezierSegment::VX_BezierSegment(const std::vector<VX_BezierNode>& nodes, bool closed)
+    : m_closed(closed ? 1 : 0)
 {
     m_nodes.reserve(nodes.size());
     for (const VX_BezierNode& n : nodes)
@@ -161,7 +162,8 @@ void VX_BezierSegment::Reverse()
         m_nodes[j]->m_kind = kinds[(n - j) % n];
 }
 
-bool VX_BezierSegment::GetPiece(int i, VX_Point& p0, VX_Point& c1, VX_Point& c2, VX_Point& p3, bool& cubic) const
+bool VX_BezierSegment::GetPiece(int i, VX_Point& p0, VX_Point& c1, VX_Point& c2, VX_Point& p3,
+                                bool& cubic) const
 {
     if (i < 0 || i >= GetSegmentSize())
         return false;
@@ -344,8 +346,8 @@ bool VX_BezierSegment::GetEntityTail(VX_Point& tail) const
     return true;
 }
 
-void VX_BezierSegment::DrawSelectedMark(QPainter* dc, const CVXZoom& zoom, const VX_LayerManager* layers, int mode,
-                                        int nodeMode) const
+void VX_BezierSegment::DrawSelectedMark(QPainter* dc, const CVXZoom& zoom, const VX_LayerManager* layers,
+                                        int mode, int nodeMode) const
 {
     VX_Entity::DrawSelectedMark(dc, zoom, layers, mode, 0);
     if (nodeMode)

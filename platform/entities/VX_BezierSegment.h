@@ -89,8 +89,8 @@ public:
     /// Reads the values of a "NODES" field line (replacing the nodes and the closed flag).
     void ReadNodesField(VX_FieldReader& fields, VX_Archive& ar);
     /// The subpath displaced, as the transform tools draw their previews.
-    void DrawBoxWithOffset(QPainter* dc, const CVXZoom& zoom, const VX_LayerManager* layers, double dx, double dy,
-                           int mode) const
+    void DrawBoxWithOffset(QPainter* dc, const CVXZoom& zoom, const VX_LayerManager* layers, double dx,
+                           double dy, int mode) const
     {
         DrawWithOffset(dc, zoom, layers, dx, dy, 0.0, mode);
     }

@@ -21,7 +21,8 @@ struct tagComPortTextData
     bool operator==(const tagComPortTextData&) const = default;
 };
 
-class VX_CommPortText final : public VX_RecordText<VX_CommPortText, tagComPortTextData, VariableTextType::CommPort>
+class VX_CommPortText final
+    : public VX_RecordText<VX_CommPortText, tagComPortTextData, VariableTextType::CommPort>
 {
 public:
     bool ReadField(std::string_view key, VX_FieldReader& fields) override;

@@ -253,9 +253,9 @@ void VX_ContainerEntity::CalculateBorder()
 
 bool VX_ContainerEntity::IsInWindow(const VX_Rect& window) const
 {
-    return !m_entities.empty() && std::all_of(m_entities.begin(), m_entities.end(), [&](const VX_Entity* member) {
-               return member->IsInWindow(window);
-           });
+    return !m_entities.empty() &&
+           std::all_of(m_entities.begin(), m_entities.end(),
+                       [&](const VX_Entity* member) { return member->IsInWindow(window); });
 }
 
 bool VX_ContainerEntity::IsPointOnEntity(const VX_Point& p, double tol) const
@@ -306,14 +306,16 @@ bool NearestSnap(const VX_EntityList& members, const VX_Point& p, VX_Point& out,
 
 bool VX_ContainerEntity::SnapEndpoint(const VX_Point& p, VX_Point& out, int& index, double tol) const
 {
-    return NearestSnap(m_entities, p, out, &index, nullptr,
-                       [&](const VX_Entity* e, SnapResult& c) { return e->SnapEndpoint(p, c.point, c.index, tol); });
+    return NearestSnap(m_entities, p, out, &index, nullptr, [&](const VX_Entity* e, SnapResult& c) {
+        return e->SnapEndpoint(p, c.point, c.index, tol);
+    });
 }
 
 bool VX_ContainerEntity::SnapMiddle(const VX_Point& p, VX_Point& out, int& index, double tol) const
 {
-    return NearestSnap(m_entities, p, out, &index, nullptr,
-                       [&](const VX_Entity* e, SnapResult& c) { return e->SnapMiddle(p, c.point, c.index, tol); });
+    return NearestSnap(m_entities, p, out, &index, nullptr, [&](const VX_Entity* e, SnapResult& c) {
+        return e->SnapMiddle(p, c.point, c.index, tol);
+    });
 }
 
 bool VX_ContainerEntity::SnapCenter(const VX_Point& p, VX_Point& out, double tol) const
@@ -322,7 +324,8 @@ bool VX_ContainerEntity::SnapCenter(const VX_Point& p, VX_Point& out, double tol
                        [&](const VX_Entity* e, SnapResult& c) { return e->SnapCenter(p, c.point, tol); });
 }
 
-bool VX_ContainerEntity::SnapOnEntity(const VX_Point& p, VX_Point& out, int& index, double& param, double tol) const
+bool VX_ContainerEntity::SnapOnEntity(const VX_Point& p, VX_Point& out, int& index, double& param,
+                                      double tol) const
 {
     return NearestSnap(m_entities, p, out, &index, &param, [&](const VX_Entity* e, SnapResult& c) {
         return e->SnapOnEntity(p, c.point, c.index, c.param, tol);
@@ -361,8 +364,8 @@ bool VX_ContainerEntity::SnapFillOnEntity(const VX_Point& p, VX_Point& out, int&
 
 bool VX_ContainerEntity::CanToBezier() const
 {
-    return !m_entities.empty() &&
-           std::all_of(m_entities.begin(), m_entities.end(), [](const VX_Entity* e) { return e->CanToBezier(); });
+    return !m_entities.empty() && std::all_of(m_entities.begin(), m_entities.end(),
+                                              [](const VX_Entity* e) { return e->CanToBezier(); });
 }
 
 int VX_ContainerEntity::GetSegmentCounts() const

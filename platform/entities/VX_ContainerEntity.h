@@ -38,7 +38,6 @@ public:
     VX_ContainerEntity& operator=(const VX_ContainerEntity&) = delete;
     using VX_Entity::GetEntityPath;
 
-
     // --- members (57-65) ---
     /// Appends a member (null is ignored) and makes this its parent.
     void AddEntity(VX_Entity* entity);
@@ -80,9 +79,10 @@ public:
     bool GetFillProperty(int i, FillData& data) const override;
     void DeleteFill(int i) override;
     void ReFill() override;
-    void DrawDirect(QPainter* dc, const CVXZoom& zoom, const VX_LayerManager* layers, int mode) const override;
-    void DrawWithOffset(QPainter* dc, const CVXZoom& zoom, const VX_LayerManager* layers, double dx, double dy,
-                        double dz, int mode) const override;
+    void DrawDirect(QPainter* dc, const CVXZoom& zoom, const VX_LayerManager* layers,
+                    int mode) const override;
+    void DrawWithOffset(QPainter* dc, const CVXZoom& zoom, const VX_LayerManager* layers, double dx,
+                        double dy, double dz, int mode) const override;
     bool Pick(const VX_Point& p, double tol) const override;
     void CalculateBorder() override;
     bool IsInWindow(const VX_Rect& window) const override;
@@ -94,7 +94,8 @@ public:
     bool SnapFillEndpoint(const VX_Point& p, VX_Point& out, int& index, double tol) const override;
     bool SnapFillMiddle(const VX_Point& p, VX_Point& out, int& index, double tol) const override;
     bool SnapFillCenter(const VX_Point& p, VX_Point& out, double tol) const override;
-    bool SnapFillOnEntity(const VX_Point& p, VX_Point& out, int& index, double& param, double tol) const override;
+    bool SnapFillOnEntity(const VX_Point& p, VX_Point& out, int& index, double& param,
+                          double tol) const override;
     bool CanToBezier() const override;
     int GetSegmentCounts() const override;
     std::unique_ptr<VX_BezierSegment> GetNewSegment(int i) const override;

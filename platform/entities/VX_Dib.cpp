@@ -19,7 +19,7 @@ QImage Normalised(const QImage& image)
     if (image.format() == QImage::Format_Grayscale8 || image.format() == QImage::Format_ARGB32)
         return image;
     return image.convertToFormat(image.isGrayscale() && !image.hasAlphaChannel() ? QImage::Format_Grayscale8
-                                                                                   : QImage::Format_ARGB32);
+                                                                                 : QImage::Format_ARGB32);
 }
 } // namespace
 
@@ -136,13 +136,15 @@ bool VX_Dib::ReadTextField(std::string_view key, VX_FieldReader& fields, VX_Arch
         const auto decoded = QByteArray::fromBase64Encoding(
             QByteArray::fromRawData(text.data(), static_cast<qsizetype>(text.size())),
             QByteArray::AbortOnBase64DecodingErrors);
-        if (!decoded || static_cast<std::size_t>(decoded.decoded.size()) != rowBytes * static_cast<std::size_t>(height))
+        if (!decoded ||
+            static_cast<std::size_t>(decoded.decoded.size()) != rowBytes * static_cast<std::size_t>(height))
             throw VX_FormatError("a bitmap's pixels are damaged");
         QImage image(width, height, grey ? QImage::Format_Grayscale8 : QImage::Format_ARGB32);
         if (image.isNull())
             throw VX_FormatError("a bitmap is too large");
         for (int y = 0; y < height; ++y)
-            std::memcpy(image.scanLine(y), decoded.decoded.constData() + static_cast<std::size_t>(y) * rowBytes, rowBytes);
+            std::memcpy(image.scanLine(y),
+                        decoded.decoded.constData() + static_cast<std::size_t>(y) * rowBytes, rowBytes);
         m_image = std::move(image);
     } else {
         return VX_PlacedEntity::ReadTextField(key, fields, ar);

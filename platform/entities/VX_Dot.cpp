@@ -54,8 +54,8 @@ void VX_Dot::GetEntityPath(VX_PolylineList& list, double /*chord*/) const
     list.emplace_back(std::vector<VX_Point>{m_pos});
 }
 
-void VX_Dot::DrawWithOffset(QPainter* dc, const CVXZoom& zoom, const VX_LayerManager* layers, double dx, double dy,
-                            double dz, int mode) const
+void VX_Dot::DrawWithOffset(QPainter* dc, const CVXZoom& zoom, const VX_LayerManager* layers, double dx,
+                            double dy, double dz, int mode) const
 {
     if (!dc)
         return;

@@ -30,8 +30,8 @@ public:
     int GetType() const override;
     void SaveText(VX_Archive& ar) const override;
     void GetEntityPath(VX_PolylineList& list, double chord) const override;
-    void DrawWithOffset(QPainter* dc, const CVXZoom& zoom, const VX_LayerManager* layers, double dx, double dy,
-                        double dz, int mode) const override;
+    void DrawWithOffset(QPainter* dc, const CVXZoom& zoom, const VX_LayerManager* layers, double dx,
+                        double dy, double dz, int mode) const override;
     void CalculateBorder() override;
     bool SnapEndpoint(const VX_Point& p, VX_Point& out, int& index, double tol) const override;
     bool SnapCenter(const VX_Point& p, VX_Point& out, double tol) const override;

@@ -14,7 +14,8 @@ VX_Ellipse::VX_Ellipse() = default;
 VX_Ellipse::VX_Ellipse(const EllipseData& d, int type)
     : m_type(type == EntityType::Ellipse ? EntityType::Ellipse : EntityType::EllipseArc), m_kind(d.m_kind),
       m_a(std::abs(d.m_a)), m_b(std::abs(d.m_b)), m_start(VX_NormalizeAngle(d.m_start)),
-      m_end(VX_NormalizeAngle(d.m_end)), m_frame(VX_Matrix::Translation(d.m_centre.x, d.m_centre.y, d.m_centre.z))
+      m_end(VX_NormalizeAngle(d.m_end)),
+      m_frame(VX_Matrix::Translation(d.m_centre.x, d.m_centre.y, d.m_centre.z))
 {
     CalculateBorder();
     ResetRotateBasePt();
@@ -106,7 +107,8 @@ bool VX_Ellipse::ReadTextField(std::string_view key, VX_FieldReader& f, VX_Archi
         m_end = f.Double();
         if (m_a < 0.0 || m_b < 0.0)
             throw VX_FormatError("an ellipse has a negative axis");
-        if (m_start < 0.0 || m_start >= 2.0 * std::numbers::pi || m_end < 0.0 || m_end >= 2.0 * std::numbers::pi)
+        if (m_start < 0.0 || m_start >= 2.0 * std::numbers::pi || m_end < 0.0 ||
+            m_end >= 2.0 * std::numbers::pi)
             throw VX_FormatError("an ellipse angle is out of range");
         return true;
     }

@@ -11,11 +11,11 @@
 /// The tools' construction record.
 struct EllipseData
 {
-    int m_kind = 0;         ///< 0 from the ellipse tool, 2 from the arc tool
-    double m_a = 0.0;       ///< semi-axis along x
-    double m_b = 0.0;       ///< semi-axis along y
-    double m_start = 0.0;   ///< radians
-    double m_end = 0.0;     ///< radians
+    int m_kind = 0;       ///< 0 from the ellipse tool, 2 from the arc tool
+    double m_a = 0.0;     ///< semi-axis along x
+    double m_b = 0.0;     ///< semi-axis along y
+    double m_start = 0.0; ///< radians
+    double m_end = 0.0;   ///< radians
     VX_Point m_centre;
 };
 

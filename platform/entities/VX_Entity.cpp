@@ -15,10 +15,10 @@
 
 #include <algorithm>
 #include <atomic>
-#include <utility>
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -92,7 +92,8 @@ bool SnapMiddles(const VX_PolylineList& list, const VX_Point& p, VX_Point& out, 
     return pick.Found(out, index);
 }
 
-bool SnapOn(const VX_PolylineList& list, const VX_Point& p, VX_Point& out, int& index, double& param, double tol)
+bool SnapOn(const VX_PolylineList& list, const VX_Point& p, VX_Point& out, int& index, double& param,
+            double tol)
 {
     double best = -1.0;
     int k = 0;
@@ -134,8 +135,11 @@ std::vector<QPointF>& PointBuffer()
 
 void DrawMarkSquare(QPainter* dc, const QPointF& c, double half)
 {
-    QPointF pts[5] = {{c.x() - half, c.y() - half}, {c.x() + half, c.y() - half}, {c.x() + half, c.y() + half},
-                      {c.x() - half, c.y() + half}, {c.x() - half, c.y() - half}};
+    QPointF pts[5] = {{c.x() - half, c.y() - half},
+                      {c.x() + half, c.y() - half},
+                      {c.x() + half, c.y() + half},
+                      {c.x() - half, c.y() + half},
+                      {c.x() - half, c.y() - half}};
     dc->drawPolyline(pts, 5);
 }
 } // namespace
@@ -306,7 +310,12 @@ void VX_Entity::SaveText(VX_Archive& ar) const
         VX_FieldWriter("ALIGN").Add(m_alignType).WriteTo(ar);
     if (m_arrayColumns != 1 || m_arrayRows != 1 || m_arrayDx != 0.0 || m_arrayDy != 0.0 ||
         std::signbit(m_arrayDx) || std::signbit(m_arrayDy))
-        VX_FieldWriter("ARRAY").Add(m_arrayColumns).Add(m_arrayRows).Add(m_arrayDx).Add(m_arrayDy).WriteTo(ar);
+        VX_FieldWriter("ARRAY")
+            .Add(m_arrayColumns)
+            .Add(m_arrayRows)
+            .Add(m_arrayDx)
+            .Add(m_arrayDy)
+            .WriteTo(ar);
     if (m_markMode != 0)
         VX_FieldWriter("MARKMODE").Add(m_markMode).WriteTo(ar);
     // A base point at the box centre is the reader's default (the box is computed anew).
@@ -464,9 +473,7 @@ void VX_Entity::GetEntityPath(VX_PolylineList& list) const
     GetEntityPath(list, VX_Tolerance::GetChord());
 }
 
-void VX_Entity::GetEntityPath(VX_PolylineList& /*list*/, double /*chord*/) const
-{
-}
+void VX_Entity::GetEntityPath(VX_PolylineList& /*list*/, double /*chord*/) const {}
 
 void VX_Entity::GetFillPath(int i, VX_PolylineList& list) const
 {
@@ -520,7 +527,8 @@ QRgb VX_Entity::DrawColor(const VX_LayerManager* layers) const
     return layers ? layers->GetLayerColor(m_layer) : m_color;
 }
 
-void VX_Entity::DrawPolylines(QPainter* dc, const CVXZoom& zoom, const VX_PolylineList& list, const VX_Point& offset)
+void VX_Entity::DrawPolylines(QPainter* dc, const CVXZoom& zoom, const VX_PolylineList& list,
+                              const VX_Point& offset)
 {
     std::vector<QPointF>& buf = PointBuffer();
     const bool shifted = !(offset == VX_Point());
@@ -569,8 +577,8 @@ void VX_Entity::DrawDirect(QPainter* dc, const CVXZoom& zoom, const VX_LayerMana
     DrawWithOffset(dc, zoom, layers, 0.0, 0.0, 0.0, mode);
 }
 
-void VX_Entity::DrawWithOffset(QPainter* dc, const CVXZoom& zoom, const VX_LayerManager* layers, double dx, double dy,
-                               double dz, int mode) const
+void VX_Entity::DrawWithOffset(QPainter* dc, const CVXZoom& zoom, const VX_LayerManager* layers, double dx,
+                               double dy, double dz, int mode) const
 {
     if (!dc)
         return;
@@ -588,8 +596,8 @@ void VX_Entity::DrawWithOffset(QPainter* dc, const CVXZoom& zoom, const VX_Layer
         dc->restore();
 }
 
-void VX_Entity::DrawSelectedMark(QPainter* dc, const CVXZoom& zoom, const VX_LayerManager* /*layers*/, int mode,
-                                 int nodeMode) const
+void VX_Entity::DrawSelectedMark(QPainter* dc, const CVXZoom& zoom, const VX_LayerManager* /*layers*/,
+                                 int mode, int nodeMode) const
 {
     if (!dc)
         return;
@@ -717,7 +725,8 @@ bool VX_Entity::SnapFillCenter(const VX_Point& p, VX_Point& out, double tol) con
     return true;
 }
 
-bool VX_Entity::SnapFillOnEntity(const VX_Point& p, VX_Point& out, int& index, double& param, double tol) const
+bool VX_Entity::SnapFillOnEntity(const VX_Point& p, VX_Point& out, int& index, double& param,
+                                 double tol) const
 {
     bool any = false;
     if (m_fills)
@@ -733,7 +742,8 @@ bool VX_Entity::SnapFillOnEntity(const VX_Point& p, VX_Point& out, int& index, d
 void VX_Entity::SetArrayInfo(int columns, int rows, double dx, double dy)
 {
     m_arrayColumns = std::clamp(columns, 1, kMaxArrayCount);
-    m_arrayRows = std::clamp(rows, 1, static_cast<int>(std::min<long long>(kMaxArrayCount, kMaxArrayCopies / m_arrayColumns)));
+    m_arrayRows = std::clamp(
+        rows, 1, static_cast<int>(std::min<long long>(kMaxArrayCount, kMaxArrayCopies / m_arrayColumns)));
     m_arrayDx = std::isfinite(dx) ? dx : 0.0;
     m_arrayDy = std::isfinite(dy) ? dy : 0.0;
 }

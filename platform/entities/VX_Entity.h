@@ -178,12 +178,13 @@ public:
     /// 29: hatches every existing fill anew from the current outline.
     virtual void ReFill();
     /// 30: draws when the object's box meets the visible area.
-    virtual void DrawByCheck(QPainter* dc, const CVXZoom& zoom, const VX_LayerManager* layers, int mode) const;
+    virtual void DrawByCheck(QPainter* dc, const CVXZoom& zoom, const VX_LayerManager* layers,
+                             int mode) const;
     /// 31: draws the outline and the fills.
     virtual void DrawDirect(QPainter* dc, const CVXZoom& zoom, const VX_LayerManager* layers, int mode) const;
     /// 32: draws displaced by (dx, dy, dz) millimetres.
-    virtual void DrawWithOffset(QPainter* dc, const CVXZoom& zoom, const VX_LayerManager* layers,
-                                double dx, double dy, double dz, int mode) const;
+    virtual void DrawWithOffset(QPainter* dc, const CVXZoom& zoom, const VX_LayerManager* layers, double dx,
+                                double dy, double dz, int mode) const;
     /// 33: the selection mark (box corners; with nodeMode the nodes too) in XOR.
     virtual void DrawSelectedMark(QPainter* dc, const CVXZoom& zoom, const VX_LayerManager* layers, int mode,
                                   int nodeMode) const;
@@ -210,7 +211,8 @@ public:
     virtual bool SnapFillEndpoint(const VX_Point& p, VX_Point& out, int& index, double tol) const;
     virtual bool SnapFillMiddle(const VX_Point& p, VX_Point& out, int& index, double tol) const;
     virtual bool SnapFillCenter(const VX_Point& p, VX_Point& out, double tol) const;
-    virtual bool SnapFillOnEntity(const VX_Point& p, VX_Point& out, int& index, double& param, double tol) const;
+    virtual bool SnapFillOnEntity(const VX_Point& p, VX_Point& out, int& index, double& param,
+                                  double tol) const;
     /// 48: columns and rows at least 1, each at most 100,000 and a million copies in all.
     virtual void SetArrayInfo(int columns, int rows, double dx, double dy);
     /// 49
@@ -285,8 +287,7 @@ private:
 using VX_EntityList = std::list<VX_Entity*>;
 
 /// CopyFrom of a kind whose copy assignment copies its whole state.
-template <class Kind>
-void VX_AssignSameKind(Kind& live, const VX_Entity& source)
+template <class Kind> void VX_AssignSameKind(Kind& live, const VX_Entity& source)
 {
     if (typeid(live) != typeid(source))
         throw std::invalid_argument("CopyFrom needs an object of the same kind");

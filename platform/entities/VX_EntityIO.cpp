@@ -53,8 +53,7 @@ unsigned WorkerCount(std::size_t objects)
 }
 
 // Runs work(i) for i in [0, n) on n threads; the first exception is rethrown after all ended.
-template <typename Work>
-void RunParallel(unsigned n, Work work)
+template <typename Work> void RunParallel(unsigned n, Work work)
 {
     std::vector<std::exception_ptr> errors(n);
     std::vector<std::thread> threads;

@@ -68,8 +68,7 @@ public:
             throw VX_FormatError("a number is not valid");
         return v;
     }
-    template <typename Int = int>
-    Int Integer()
+    template <typename Int = int> Int Integer()
     {
         Int v{};
         if (!VX_Archive::ParseInt(Word(), v))

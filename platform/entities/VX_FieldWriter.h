@@ -35,8 +35,7 @@ public:
         return *this;
     }
     template <typename Int>
-        requires std::is_integral_v<Int>
-    VX_FieldWriter& Add(Int v)
+    requires std::is_integral_v<Int> VX_FieldWriter& Add(Int v)
     {
         char buf[24];
         buf[0] = ' ';

@@ -15,7 +15,8 @@ struct tagKeyboardTextData
     bool operator==(const tagKeyboardTextData&) const = default;
 };
 
-class VX_KeyboardText final : public VX_RecordText<VX_KeyboardText, tagKeyboardTextData, VariableTextType::Keyboard>
+class VX_KeyboardText final
+    : public VX_RecordText<VX_KeyboardText, tagKeyboardTextData, VariableTextType::Keyboard>
 {
 public:
     bool ReadField(std::string_view key, VX_FieldReader& fields) override;

@@ -7,15 +7,14 @@ VX_Line::VX_Line() : VX_PolylineEntity(VX_PolylineList(1))
     CalculateBorder();
 }
 
-VX_Line::VX_Line(std::vector<VX_Point> points) : VX_PolylineEntity(VX_PolylineList{VX_Polyline(std::move(points))})
+VX_Line::VX_Line(std::vector<VX_Point> points)
+    : VX_PolylineEntity(VX_PolylineList{VX_Polyline(std::move(points))})
 {
     CalculateBorder();
     ResetRotateBasePt();
 }
 
-VX_Line::VX_Line(const VX_Point& a, const VX_Point& b) : VX_Line(std::vector<VX_Point>{a, b})
-{
-}
+VX_Line::VX_Line(const VX_Point& a, const VX_Point& b) : VX_Line(std::vector<VX_Point>{a, b}) {}
 
 void VX_Line::SetClosed(bool closed)
 {

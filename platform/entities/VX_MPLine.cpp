@@ -12,9 +12,7 @@ VX_MPLine::VX_MPLine(MPLineData& data) : VX_PolylineEntity(std::move(data.m_line
     ResetRotateBasePt();
 }
 
-VX_MPLine::VX_MPLine(MPLineData&& data) : VX_MPLine(data)
-{
-}
+VX_MPLine::VX_MPLine(MPLineData&& data) : VX_MPLine(data) {}
 
 std::unique_ptr<VX_Entity> VX_MPLine::Clone() const
 {

@@ -38,7 +38,8 @@ void VX_PlacedEntity::GetEntityPath(VX_PolylineList& list, double /*chord*/) con
 void VX_PlacedEntity::GetLocalOutline(VX_PolylineList& list) const
 {
     const VX_Rect f = GetLocalFrame();
-    VX_Polyline pl({{f.xmin, f.ymin}, {f.xmax, f.ymin}, {f.xmax, f.ymax}, {f.xmin, f.ymax}, {f.xmin, f.ymin}});
+    VX_Polyline pl(
+        {{f.xmin, f.ymin}, {f.xmax, f.ymin}, {f.xmax, f.ymax}, {f.xmin, f.ymax}, {f.xmin, f.ymin}});
     list.push_back(std::move(pl));
 }
 

@@ -27,7 +27,8 @@ VX_Polygon::VX_Polygon(const PolygonData& data) : m_data(data)
     ResetRotateBasePt();
 }
 
-VX_Polygon::VX_Polygon(std::vector<VX_Point> vertices) : m_type(EntityType::Polygon), m_vertices(std::move(vertices))
+VX_Polygon::VX_Polygon(std::vector<VX_Point> vertices)
+    : m_type(EntityType::Polygon), m_vertices(std::move(vertices))
 {
     if (m_vertices.size() >= 2 && m_vertices.front() == m_vertices.back())
         m_vertices.pop_back();
@@ -73,7 +74,8 @@ VX_Point VX_Polygon::GetVertex(int i) const
     return m_frame.Apply(m_vertices[static_cast<std::size_t>(i)]);
 }
 
-bool VX_Polygon::SnapPolygonEndpoint(const VX_Point& p, VX_Point& out, int& first, int& second, double tol) const
+bool VX_Polygon::SnapPolygonEndpoint(const VX_Point& p, VX_Point& out, int& first, int& second,
+                                     double tol) const
 {
     if (!SnapEndpoint(p, out, first, tol)) {
         first = second = -1;
@@ -92,7 +94,8 @@ bool VX_Polygon::SetEndpointPos(int first, int /*second*/, const VX_Point& pos, 
         return false;
     VX_Point q = inv.Apply(pos);
     if (m_type == EntityType::Polygon) {
-        m_vertices[static_cast<std::size_t>(first)] = {q.x, q.y, m_vertices[static_cast<std::size_t>(first)].z};
+        m_vertices[static_cast<std::size_t>(first)] = {q.x, q.y,
+                                                       m_vertices[static_cast<std::size_t>(first)].z};
         CalculateBorder();
         return true;
     }

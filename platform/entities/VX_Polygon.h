@@ -71,7 +71,7 @@ private:
     VX_Point LocalCentre() const;
 
     int m_type = EntityType::RegularPolygon;
-    PolygonData m_data; ///< local record (centre at the origin) of a regular polygon
+    PolygonData m_data;               ///< local record (centre at the origin) of a regular polygon
     std::vector<VX_Point> m_vertices; ///< local
     VX_Matrix m_frame;
 };

@@ -47,8 +47,8 @@ void VX_PolylineEntity::GetEntityPath(VX_PolylineList& list, double /*chord*/) c
             list.push_back(pl);
 }
 
-void VX_PolylineEntity::DrawWithOffset(QPainter* dc, const CVXZoom& zoom, const VX_LayerManager* layers, double dx,
-                                       double dy, double dz, int mode) const
+void VX_PolylineEntity::DrawWithOffset(QPainter* dc, const CVXZoom& zoom, const VX_LayerManager* layers,
+                                       double dx, double dy, double dz, int mode) const
 {
     if (!dc)
         return;

@@ -1,12 +1,12 @@
 #pragma once
 // VX_RecordText: what the variable-text items with a data record share: the record, Get/SetData,
-// the type, the clone and the prefix and suffix lines. The item supplies its string and the field lines of its record.
+// the type, the clone and the prefix and suffix lines. The item supplies its string and the field lines of
+// its record.
 
 #include "VX_ObjectFields.h"
 #include "VX_VariableText.h"
 
-template <class Derived, class Data, int Type>
-class VX_RecordText : public VX_VariableText
+template <class Derived, class Data, int Type> class VX_RecordText : public VX_VariableText
 {
 public:
     void GetData(Data& data) const { data = m_data; }

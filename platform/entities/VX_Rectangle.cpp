@@ -135,8 +135,8 @@ bool VX_Rectangle::SetEndpointPos(int index, const VX_Point& pos, double tol)
     return true;
 }
 
-void VX_Rectangle::DrawBoxWithOffset(QPainter* dc, const CVXZoom& zoom, const VX_LayerManager* layers, double dx,
-                                     double dy, int mode) const
+void VX_Rectangle::DrawBoxWithOffset(QPainter* dc, const CVXZoom& zoom, const VX_LayerManager* layers,
+                                     double dx, double dy, int mode) const
 {
     DrawWithOffset(dc, zoom, layers, dx, dy, 0.0, mode);
 }
@@ -154,8 +154,14 @@ int VX_Rectangle::GetType() const
 void VX_Rectangle::SaveText(VX_Archive& ar) const
 {
     VX_Entity::SaveText(ar);
-    VX_FieldWriter("RECT").Add(m_w).Add(m_h).Add(m_round[0]).Add(m_round[1]).Add(m_round[2]).Add(m_round[3]).WriteTo(
-        ar);
+    VX_FieldWriter("RECT")
+        .Add(m_w)
+        .Add(m_h)
+        .Add(m_round[0])
+        .Add(m_round[1])
+        .Add(m_round[2])
+        .Add(m_round[3])
+        .WriteTo(ar);
     VX_FieldWriter("FRAME").Add(m_frame).WriteTo(ar);
 }
 

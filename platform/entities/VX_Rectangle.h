@@ -41,8 +41,8 @@ public:
     /// rectangle would get a side of tol or less, or for another index.
     bool SetEndpointPos(int index, const VX_Point& pos, double tol);
     /// The outline displaced, as the transform tools draw their previews.
-    void DrawBoxWithOffset(QPainter* dc, const CVXZoom& zoom, const VX_LayerManager* layers, double dx, double dy,
-                           int mode) const;
+    void DrawBoxWithOffset(QPainter* dc, const CVXZoom& zoom, const VX_LayerManager* layers, double dx,
+                           double dy, int mode) const;
 
     // --- VX_Entity ---
     std::unique_ptr<VX_Entity> Clone() const override;

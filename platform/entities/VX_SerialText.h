@@ -36,7 +36,7 @@ struct tagSerialTextData
     int m_dailyReset = 0;
     QString m_prefix;
     QString m_suffix;
-    std::vector<std::uint8_t> m_startDigits{0, 0, 0, 0};   ///< digit indexes, most significant first
+    std::vector<std::uint8_t> m_startDigits{0, 0, 0, 0}; ///< digit indexes, most significant first
     std::vector<std::uint8_t> m_currentDigits{0, 0, 0, 0};
     std::vector<std::uint8_t> m_maximumDigits{9, 9, 9, 9};
     std::vector<std::uint8_t> m_filterDigits;

@@ -9,7 +9,8 @@ VX_Spline::VX_Spline()
     CalculateBorder();
 }
 
-VX_Spline::VX_Spline(std::vector<VX_Point> controls, bool closed) : m_controls(std::move(controls)), m_closed(closed)
+VX_Spline::VX_Spline(std::vector<VX_Point> controls, bool closed)
+    : m_controls(std::move(controls)), m_closed(closed)
 {
     CalculateBorder();
     ResetRotateBasePt();

@@ -19,7 +19,8 @@ VX_Text::VX_Text(const tagVXLOGFONT& font, const VX_Point& position, const QStri
 }
 
 VX_Text::VX_Text(const VX_Text& other)
-    : VX_PlacedEntity(other), m_font(other.m_font), m_text(other.m_text), m_items(CopyVariableTextList(other.m_items))
+    : VX_PlacedEntity(other), m_font(other.m_font), m_text(other.m_text),
+      m_items(CopyVariableTextList(other.m_items))
 {
 }
 
@@ -145,11 +146,11 @@ bool VX_Text::ReadTextField(std::string_view key, VX_FieldReader& fields, VX_Arc
 {
     if (key == "FONT") {
         tagVXLOGFONT& f = m_font;
-        for (std::uint8_t* b : {&f.m_fontKind, &f.m_orientation, &f.m_alignment, &f.m_spacingMode, &f.m_reserved,
-                                &f.m_bold, &f.m_italic, &f.m_fixedWidth, &f.m_variableText})
+        for (std::uint8_t* b : {&f.m_fontKind, &f.m_orientation, &f.m_alignment, &f.m_spacingMode,
+                                &f.m_reserved, &f.m_bold, &f.m_italic, &f.m_fixedWidth, &f.m_variableText})
             *b = ReadByte(fields);
-        for (double* d : {&f.m_height, &f.m_width, &f.m_charSpacing, &f.m_lineSpacing, &f.m_slant,
-                          &f.m_fixedTextWidth})
+        for (double* d :
+             {&f.m_height, &f.m_width, &f.m_charSpacing, &f.m_lineSpacing, &f.m_slant, &f.m_fixedTextWidth})
             *d = fields.Double();
     } else if (key == "FACE") {
         m_font.m_faceName = VX_ObjectFields::ReadText(fields);

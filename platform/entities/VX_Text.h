@@ -16,11 +16,11 @@
 /// The font record of a text (and of a bar code's readable text).
 struct tagVXLOGFONT
 {
-    std::uint8_t m_fontKind = 0;     ///< 0 TrueType, 1 SHX, 2 ZGF
-    std::uint8_t m_orientation = 0;  ///< 0 horizontal, 1 vertical
-    std::uint8_t m_alignment = 0;    ///< 0 none, 1 left, 2 centre, 3 right
-    std::uint8_t m_spacingMode = 0;  ///< 0 gap between characters, 1 distance between centres
-    std::uint8_t m_reserved = 0;     ///< a flag no page changes; kept as read
+    std::uint8_t m_fontKind = 0;    ///< 0 TrueType, 1 SHX, 2 ZGF
+    std::uint8_t m_orientation = 0; ///< 0 horizontal, 1 vertical
+    std::uint8_t m_alignment = 0;   ///< 0 none, 1 left, 2 centre, 3 right
+    std::uint8_t m_spacingMode = 0; ///< 0 gap between characters, 1 distance between centres
+    std::uint8_t m_reserved = 0;    ///< a flag no page changes; kept as read
     std::uint8_t m_bold = 0;
     std::uint8_t m_italic = 0;
     std::uint8_t m_fixedWidth = 0;   ///< the lines are fitted to m_fixedTextWidth

@@ -58,7 +58,8 @@ QRect CVXZoom::WPtoLP(const VX_Rect& r) const
 
 VX_Point CVXZoom::LPtoWP(const QPointF& c) const
 {
-    return {m_center.x + (c.x() - m_width * 0.5) / m_scale, m_center.y - (c.y() - m_height * 0.5) / m_scale, 0.0};
+    return {m_center.x + (c.x() - m_width * 0.5) / m_scale, m_center.y - (c.y() - m_height * 0.5) / m_scale,
+            0.0};
 }
 
 VX_Point CVXZoom::LPtoWP(const QPoint& c) const

@@ -16,7 +16,8 @@ class CVXZoom
 {
 public:
     /// Scroll codes of ScrollH/ScrollV (the scroll-bar codes of the view).
-    enum ScrollCode {
+    enum ScrollCode
+    {
         LineLeft = 0, ///< also line up
         LineRight = 1,
         PageLeft = 2,
@@ -27,7 +28,7 @@ public:
         Right = 7,
         EndScroll = 8,
     };
-    static constexpr double MinScale = 0.01;   ///< pixels per mm: the largest range shown
+    static constexpr double MinScale = 0.01;    ///< pixels per mm: the largest range shown
     static constexpr double MaxScale = 10000.0; ///< pixels per mm: the smallest range shown
     static constexpr double ZoomStep = 1.25;
     static constexpr double DefaultScale = 4.0;
@@ -56,7 +57,9 @@ public:
     /// Space point to projection coordinates (x horizontal, y vertical, z 0).
     VX_Point D3ToD2(const VX_Point& p) const
     {
-        return m_viewMode == 1 ? VX_Point(p.x, p.z) : m_viewMode == 2 ? VX_Point(p.y, p.z) : VX_Point(p.x, p.y);
+        return m_viewMode == 1   ? VX_Point(p.x, p.z)
+               : m_viewMode == 2 ? VX_Point(p.y, p.z)
+                                 : VX_Point(p.x, p.y);
     }
     /// Projection coordinates to a space point whose third coordinate is 0.
     VX_Point D2ToD3(const VX_Point& p) const;

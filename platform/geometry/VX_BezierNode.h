@@ -9,8 +9,17 @@
 class VX_BezierNode
 {
 public:
-    enum State { Cusp = 0, Smooth = 1, Symmetric = 2 };
-    enum Kind { Straight = 0, Cubic = 1 };
+    enum State
+    {
+        Cusp = 0,
+        Smooth = 1,
+        Symmetric = 2
+    };
+    enum Kind
+    {
+        Straight = 0,
+        Cubic = 1
+    };
 
     VX_Point m_anchor;
     VX_Point m_in;  ///< control point of the segment that ends here

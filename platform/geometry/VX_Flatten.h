@@ -13,8 +13,9 @@
 int VX_FlattenCount(double secondDerivBound, double range, double chord);
 
 /// Appends the cubic p0 c1 c2 p3 flattened; p0 itself only when withFirst.
-void VX_FlattenCubic(const VX_Point& p0, const VX_Point& c1, const VX_Point& c2, const VX_Point& p3, double chord,
-                     std::vector<VX_Point>& out, bool withFirst);
+void VX_FlattenCubic(const VX_Point& p0, const VX_Point& c1, const VX_Point& c2, const VX_Point& p3,
+                     double chord, std::vector<VX_Point>& out, bool withFirst);
 
 /// Point of the cubic at t.
-VX_Point VX_CubicPoint(const VX_Point& p0, const VX_Point& c1, const VX_Point& c2, const VX_Point& p3, double t);
+VX_Point VX_CubicPoint(const VX_Point& p0, const VX_Point& c1, const VX_Point& c2, const VX_Point& p3,
+                       double t);

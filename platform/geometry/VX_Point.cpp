@@ -119,8 +119,8 @@ double VX_Point::PtDistToSegment(const VX_Point& p, const VX_Point& a, const VX_
     return p.DistanceTo(n);
 }
 
-int VX_Point::LineIntersect(const VX_Point& dir1, const VX_Point& point1, const VX_Point& p3, const VX_Point& p4,
-                            VX_Point& result)
+int VX_Point::LineIntersect(const VX_Point& dir1, const VX_Point& point1, const VX_Point& p3,
+                            const VX_Point& p4, VX_Point& result)
 {
     VX_Point d2 = p4 - p3;
     double den = dir1.x * d2.y - dir1.y * d2.x;

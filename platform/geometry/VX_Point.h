@@ -24,10 +24,34 @@ public:
     constexpr VX_Point operator-() const { return {-x, -y, -z}; }
     constexpr VX_Point operator*(double f) const { return {x * f, y * f, z * f}; }
     constexpr VX_Point operator/(double f) const { return {x / f, y / f, z / f}; }
-    constexpr VX_Point& operator+=(const VX_Point& o) { x += o.x; y += o.y; z += o.z; return *this; }
-    constexpr VX_Point& operator-=(const VX_Point& o) { x -= o.x; y -= o.y; z -= o.z; return *this; }
-    constexpr VX_Point& operator*=(double f) { x *= f; y *= f; z *= f; return *this; }
-    constexpr VX_Point& operator/=(double f) { x /= f; y /= f; z /= f; return *this; }
+    constexpr VX_Point& operator+=(const VX_Point& o)
+    {
+        x += o.x;
+        y += o.y;
+        z += o.z;
+        return *this;
+    }
+    constexpr VX_Point& operator-=(const VX_Point& o)
+    {
+        x -= o.x;
+        y -= o.y;
+        z -= o.z;
+        return *this;
+    }
+    constexpr VX_Point& operator*=(double f)
+    {
+        x *= f;
+        y *= f;
+        z *= f;
+        return *this;
+    }
+    constexpr VX_Point& operator/=(double f)
+    {
+        x /= f;
+        y /= f;
+        z /= f;
+        return *this;
+    }
     /// Exact comparison; use IsSamePoint for coincidence within the tolerance.
     constexpr bool operator==(const VX_Point& o) const = default;
 

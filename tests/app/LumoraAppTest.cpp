@@ -2,9 +2,9 @@
 // first document.
 #include <AppFixture.h>
 
-#include <frame/Globals.h>
 #include <app/LumoraApp.h>
 #include <document/LumoraDoc.h>
+#include <frame/Globals.h>
 #include <frame/MainFrame.h>
 #include <resources/Resource.h>
 #include <view/LumoraView.h>

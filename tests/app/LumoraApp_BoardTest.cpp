@@ -3,9 +3,9 @@
 #include <AppFixture.h>
 
 #include <app/LumoraApp.h>
-#include <frame/ProgressNoticeDlg.h>
 #include <engine/BoardDownloads.h>
 #include <engine/MarkEngine.h>
+#include <frame/ProgressNoticeDlg.h>
 #include <resources/StringTable.h>
 
 #include <AppDirectory.h>

@@ -1,9 +1,10 @@
-// The job file: section order and guide-line lines, exact round trips in any section order, damaged files that open nothing.
+// The job file: section order and guide-line lines, exact round trips in any section order, damaged files
+// that open nothing.
 #include <AppFixture.h>
 
-#include <frame/Globals.h>
 #include <app/LumoraApp.h>
 #include <document/LumoraDoc.h>
+#include <frame/Globals.h>
 #include <frame/MainFrame.h>
 #include <resources/Resource.h>
 
@@ -151,7 +152,13 @@ TEST(JobFile, LoadsTheSameDocumentWhateverTheSectionOrder)
     AddObject(original, Delay(-7));
     const auto lines = Lines(Store(original));
 
-    struct Case { const char* name; std::vector<std::string> file; size_t guides; unsigned serial; };
+    struct Case
+    {
+        const char* name;
+        std::vector<std::string> file;
+        size_t guides;
+        unsigned serial;
+    };
     const Case cases[] = {
         {"as stored", lines, 2, 7},
         {"DOCINFO after ENTITIES", DocInfoLast(lines), 2, 7},
@@ -184,7 +191,8 @@ TEST(JobFile, NestedGroupsPutEveryMemberInThePoolBeforeItsGroup)
     inner->AddEntity(b);
     outer->AddEntity(a);
     outer->AddEntity(inner);
-    for (VX_Entity* e : {static_cast<VX_Entity*>(a), static_cast<VX_Entity*>(b), static_cast<VX_Entity*>(inner)})
+    for (VX_Entity* e :
+         {static_cast<VX_Entity*>(a), static_cast<VX_Entity*>(b), static_cast<VX_Entity*>(inner)})
         original.GetEntityPool().push_back(e);
     AddObject(original, outer);
 
@@ -195,7 +203,8 @@ TEST(JobFile, NestedGroupsPutEveryMemberInThePoolBeforeItsGroup)
     std::vector<int> types;
     for (const VX_Entity* e : pool)
         types.push_back(e->GetType());
-    EXPECT_EQ(types, (std::vector<int>{EntityType::Delay, EntityType::Delay, EntityType::Group, EntityType::Group}));
+    EXPECT_EQ(types,
+              (std::vector<int>{EntityType::Delay, EntityType::Delay, EntityType::Group, EntityType::Group}));
     EXPECT_EQ(pool.back(), loaded.GetEntityList().front());
     // Both documents delete every object once when they go (the sanitizers check it).
 }
@@ -280,7 +289,11 @@ TEST_F(JobFileApp, DamagedFilesGiveAMessageAndOpenNothing)
         copy[static_cast<std::size_t>(at)] = text;
         return Join(copy);
     };
-    struct Case { const char* name; std::string text; };
+    struct Case
+    {
+        const char* name;
+        std::string text;
+    };
     const Case cases[] = {
         {"empty", ""},
         {"version line only", cut(1)},

@@ -2,9 +2,9 @@
 // refused names, Set as default, the pen list and user level 0.
 #include <AppFixture.h>
 
-#include <frame/Globals.h>
 #include <app/LumoraApp.h>
 #include <document/LumoraDoc.h>
+#include <frame/Globals.h>
 #include <frame/MainFrame.h>
 #include <marking/MarkParamDlg.h>
 #include <marking/NameDlg.h>

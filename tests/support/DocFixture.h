@@ -7,8 +7,8 @@
 
 #include <AppFixture.h>
 
-#include <frame/Globals.h>
 #include <app/LumoraApp.h>
+#include <frame/Globals.h>
 #include <frame/MainFrame.h>
 
 #include <View.h>

@@ -5,10 +5,10 @@
 
 #include <AppFixture.h>
 
-#include <frame/Globals.h>
 #include <app/LumoraApp.h>
 #include <document/LumoraDoc.h>
 #include <engine/MarkEngine.h>
+#include <frame/Globals.h>
 #include <frame/MainFrame.h>
 #include <marking/MarkDlg.h>
 #include <marking/MarkPanelDlg.h>

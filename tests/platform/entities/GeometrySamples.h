@@ -14,9 +14,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <unordered_map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 struct GeometrySample
@@ -29,16 +29,21 @@ inline std::vector<GeometrySample> MakeGeometrySamples()
 {
     std::vector<GeometrySample> s;
     s.push_back({"dot", std::make_unique<VX_Dot>(DotData{{3.5, -2.25, 0.0}})});
-    s.push_back({"line", std::make_unique<VX_Line>(std::vector<VX_Point>{{0, 0}, {10, 2}, {12, 9}, {-3, 4}})});
+    s.push_back(
+        {"line", std::make_unique<VX_Line>(std::vector<VX_Point>{{0, 0}, {10, 2}, {12, 9}, {-3, 4}})});
     {
         auto closed = std::make_unique<VX_Line>(std::vector<VX_Point>{{1, 1}, {6, 1}, {4, 5}});
         closed->SetClosed(true);
         s.push_back({"closed line", std::move(closed)});
     }
-    s.push_back({"polygon", std::make_unique<VX_Polygon>(std::vector<VX_Point>{{0, 0}, {8, -1}, {9, 6}, {2, 7}})});
-    s.push_back({"regular polygon", std::make_unique<VX_Polygon>(PolygonData{0, 5, 1.5707963267948966, 20, 10, {20, 10}})});
-    s.push_back({"spline", std::make_unique<VX_Spline>(std::vector<VX_Point>{{0, 0}, {5, 8}, {10, -3}, {15, 4}, {20, 0}})});
-    s.push_back({"closed spline", std::make_unique<VX_Spline>(std::vector<VX_Point>{{0, 0}, {6, 1}, {7, 7}, {1, 6}}, true)});
+    s.push_back(
+        {"polygon", std::make_unique<VX_Polygon>(std::vector<VX_Point>{{0, 0}, {8, -1}, {9, 6}, {2, 7}})});
+    s.push_back({"regular polygon",
+                 std::make_unique<VX_Polygon>(PolygonData{0, 5, 1.5707963267948966, 20, 10, {20, 10}})});
+    s.push_back({"spline", std::make_unique<VX_Spline>(
+                               std::vector<VX_Point>{{0, 0}, {5, 8}, {10, -3}, {15, 4}, {20, 0}})});
+    s.push_back({"closed spline",
+                 std::make_unique<VX_Spline>(std::vector<VX_Point>{{0, 0}, {6, 1}, {7, 7}, {1, 6}}, true)});
     {
         RectangleData r;
         r.m_corners = {VX_Point{-5, 8}, VX_Point{-5, -2}, VX_Point{15, 8}, VX_Point{15, -2}};

@@ -3,8 +3,8 @@
 #include "GeometrySamples.h"
 
 #include "VX_Archive.h"
-#include "VX_EntityIO.h"
 #include "VX_Dot.h"
+#include "VX_EntityIO.h"
 #include "VX_Group.h"
 #include "VX_Line.h"
 
@@ -190,7 +190,8 @@ TEST(VX_EntityIO, LargeSectionsReadAndWriteAsOneThreadWould)
         EXPECT_NE(what.find("(line "), std::string::npos) << what;
         // The "OBJ" line stands a few lines above the name.
         std::size_t line = 0;
-        ASSERT_TRUE(VX_Archive::ParseInt(what.substr(what.find("(line ") + 6, what.find(')') - what.find("(line ") - 6), line));
+        ASSERT_TRUE(VX_Archive::ParseInt(
+            what.substr(what.find("(line ") + 6, what.find(')') - what.find("(line ") - 6), line));
         EXPECT_LE(line, lineOfObj + 1);
         EXPECT_GE(line, lineOfObj - 10);
     }
@@ -238,15 +239,15 @@ TEST(VX_EntityIO, DamagedInputIsRefusedAndNothingIsAdded)
     };
     damaged.push_back(replaced("VERSION 1", "VERSION 2"));
     damaged.push_back(replaced("VERSION 1", "VERSION x"));
-    damaged.push_back(replaced("PL 4 ", "PL 5 "));                   // a count larger than its values
-    damaged.push_back(replaced("PL 4 ", "PL 3 "));                   // and smaller
+    damaged.push_back(replaced("PL 4 ", "PL 5 "));                    // a count larger than its values
+    damaged.push_back(replaced("PL 4 ", "PL 3 "));                    // and smaller
     damaged.push_back(replaced("PL 4 ", "PL 99999999999999999999 ")); // huge
     damaged.push_back(replaced("PL 4 ", "PL -1 "));
-    damaged.push_back(replaced("ROTBASE ", "ROTBASE zero "));        // not a number
+    damaged.push_back(replaced("ROTBASE ", "ROTBASE zero ")); // not a number
     damaged.push_back(replaced("ROTBASE ", "ROTBASE nan "));
     damaged.push_back(replaced("ROTBASE ", "ROTBASE -inf "));
     damaged.push_back(replaced("ROTBASE ", "ROTBASE 1e999 "));
-    damaged.push_back(replaced("OBJ 2", "OBJ 77"));                  // unknown kind
+    damaged.push_back(replaced("OBJ 2", "OBJ 77")); // unknown kind
     damaged.push_back(replaced("OBJ 2", "OBJ"));
     damaged.push_back(replaced("LAYER 1", "LAYER 256"));
     damaged.push_back(replaced("ARRAY 2 2", "ARRAY 0 2"));
@@ -269,7 +270,8 @@ TEST(VX_EntityIO, DamagedInputIsRefusedAndNothingIsAdded)
         VX_Archive ar(text);
         std::string_view l;
         ar.ReadString(l);
-        EXPECT_THROW(SerializeEntityList(ar, target), VX_FormatError) << text.substr(text.size() > 80 ? text.size() - 80 : 0);
+        EXPECT_THROW(SerializeEntityList(ar, target), VX_FormatError)
+            << text.substr(text.size() > 80 ? text.size() - 80 : 0);
         ASSERT_EQ(target.size(), 1u);
         EXPECT_EQ(target.front(), &keep);
     }

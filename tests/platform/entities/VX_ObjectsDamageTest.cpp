@@ -76,23 +76,23 @@ TEST(ObjectsDamage, WrongCountsAndValuesAreRefused)
 {
     const std::string text = SampleSection();
     const std::pair<const char*, const char*> cases[] = {
-        {"OPL 3 0 0 0", "OPL 4 0 0 0"},                    // count larger than the values
-        {"OPL 3 0 0 0", "OPL 999999999999 0 0 0"},         // huge count
-        {"OPL 3 0 0 0", "OPL -3 0 0 0"},                   // negative count
-        {"VSTART 4 0 0 0 0", "VSTART 2 0 0 0 0"},          // count smaller than the values
-        {"VSTART 4 0 0 0 0", "VSTART 4 0 0 0 256"},        // not a byte
-        {"DELAY 7", "DELAY seven"},                        // not a number
-        {"DELAY 7", "DELAY 99999999999999999999999"},      // out of range
-        {"FONT 0", "FONT x"},                              // not a byte
-        {"TEXT 2 ab", "TEXT 3 ab"},                        // text of another length
-        {"TEXT 2 ab", "TEXT 2 a\\q"},                     // unknown escape
-        {"PIXELS G 2 2", "PIXELS G 30000 30000"},          // more pixels than the text holds
-        {"PIXELS G 2 2", "PIXELS Q 2 2"},                  // unknown pixel format
+        {"OPL 3 0 0 0", "OPL 4 0 0 0"},                     // count larger than the values
+        {"OPL 3 0 0 0", "OPL 999999999999 0 0 0"},          // huge count
+        {"OPL 3 0 0 0", "OPL -3 0 0 0"},                    // negative count
+        {"VSTART 4 0 0 0 0", "VSTART 2 0 0 0 0"},           // count smaller than the values
+        {"VSTART 4 0 0 0 0", "VSTART 4 0 0 0 256"},         // not a byte
+        {"DELAY 7", "DELAY seven"},                         // not a number
+        {"DELAY 7", "DELAY 99999999999999999999999"},       // out of range
+        {"FONT 0", "FONT x"},                               // not a byte
+        {"TEXT 2 ab", "TEXT 3 ab"},                         // text of another length
+        {"TEXT 2 ab", "TEXT 2 a\\q"},                       // unknown escape
+        {"PIXELS G 2 2", "PIXELS G 30000 30000"},           // more pixels than the text holds
+        {"PIXELS G 2 2", "PIXELS Q 2 2"},                   // unknown pixel format
         {"PIXELS G 2 2 gICAgA==", "PIXELS G 2 2 gICA*A=="}, // damaged base64
-        {"DIB 300", "DIB -1"},                             // no resolution
-        {"DIB 300", "DIB nan"},                            // not finite
-        {"OBJ 14", "OBJ 99"},                              // unknown kind
-        {"ARC 0 0 0", "ARC 0 0 2"},                        // on a base line without one
+        {"DIB 300", "DIB -1"},                              // no resolution
+        {"DIB 300", "DIB nan"},                             // not finite
+        {"OBJ 14", "OBJ 99"},                               // unknown kind
+        {"ARC 0 0 0", "ARC 0 0 2"},                         // on a base line without one
     };
     for (const auto& [from, to] : cases) {
         SCOPED_TRACE(to);

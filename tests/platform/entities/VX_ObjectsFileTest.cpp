@@ -101,8 +101,7 @@ VX_VariableTextList AllItems()
     return items;
 }
 
-template <class Item, class Data>
-bool SameRecord(const VX_VariableText* a, const VX_VariableText* b)
+template <class Item, class Data> bool SameRecord(const VX_VariableText* a, const VX_VariableText* b)
 {
     auto* x = dynamic_cast<const Item*>(a);
     auto* y = dynamic_cast<const Item*>(b);
@@ -127,8 +126,7 @@ void PrintTo(const RoundTripCase& c, std::ostream* os)
     *os << c.name;
 }
 
-template <class T>
-const T& As(const VX_Entity& e)
+template <class T> const T& As(const VX_Entity& e)
 {
     return dynamic_cast<const T&>(e);
 }
@@ -169,19 +167,21 @@ std::vector<RoundTripCase> Cases()
                           SameRecord<VX_CommPortText, tagComPortTextData>(ia[5].get(), ib[5].get()) &&
                           SameRecord<VX_TcpIpText, tagTcpIpTextData>(ia[6].get(), ib[6].get()) &&
                           SameRecord<VX_KeyboardText, tagKeyboardTextData>(ia[7].get(), ib[7].get()) &&
-                          ia[0]->GetString() == ib[0]->GetString() && ib[1]->GetType() == VariableTextType::Return;
-             return fa == fb && As<VX_Text>(a).GetTextContent() == As<VX_Text>(b).GetTextContent() && items && As<VX_Text>(a).GetPlacement().m == As<VX_Text>(b).GetPlacement().m;
+                          ia[0]->GetString() == ib[0]->GetString() &&
+                          ib[1]->GetType() == VariableTextType::Return;
+             return fa == fb && As<VX_Text>(a).GetTextContent() == As<VX_Text>(b).GetTextContent() && items &&
+                    As<VX_Text>(a).GetPlacement().m == As<VX_Text>(b).GetPlacement().m;
          }},
-        {"static text",
-         [] { return std::make_unique<VX_Text>(tagVXLOGFONT(), VX_Point(1, 1), kAwkward); },
+        {"static text", [] { return std::make_unique<VX_Text>(tagVXLOGFONT(), VX_Point(1, 1), kAwkward); },
          [](const VX_Entity& a, const VX_Entity& b) {
              QString ta, tb;
-             return As<VX_Text>(a).GetStaticTextContent(ta) && As<VX_Text>(b).GetStaticTextContent(tb) && ta == tb &&
-                    tb == kAwkward;
+             return As<VX_Text>(a).GetStaticTextContent(ta) && As<VX_Text>(b).GetStaticTextContent(tb) &&
+                    ta == tb && tb == kAwkward;
          }},
         {"arc text on a base line",
          [] {
-             auto t = std::make_unique<VX_ArcText>(tagVXLOGFONT(), VX_Point(1, 2), QStringLiteral("弧形 text"));
+             auto t =
+                 std::make_unique<VX_ArcText>(tagVXLOGFONT(), VX_Point(1, 2), QStringLiteral("弧形 text"));
              tagARCLOGFONT arc;
              arc = {4, 5, 1, 1, 0, 1, 1, kOdd, -kOdd, 3.5, kTiny, -2.0, 1e-9, 359.5, 1.0};
              t->SetArcTextProperty(arc);
@@ -200,7 +200,8 @@ std::vector<RoundTripCase> Cases()
              As<VX_ArcText>(a).GetOnBaselineProperty(ba);
              As<VX_ArcText>(b).GetOnBaselineProperty(bb);
              return aa == ab && ba == bb && ab.m_layoutKind == VX_ArcText::LayoutBaseline &&
-                    As<VX_ArcText>(a).GetBaselinePath().size() == As<VX_ArcText>(b).GetBaselinePath().size() &&
+                    As<VX_ArcText>(a).GetBaselinePath().size() ==
+                        As<VX_ArcText>(b).GetBaselinePath().size() &&
                     As<VX_ArcText>(b).GetBaselinePath().front().Points() ==
                         As<VX_ArcText>(a).GetBaselinePath().front().Points();
          }},
@@ -229,9 +230,9 @@ std::vector<RoundTripCase> Cases()
              y.GetBarcodeProperty(vb, rb, fb);
              x.GetMarkType(ma);
              y.GetMarkType(mb);
-             return va == vb && ra == rb && fa == fb && ma == mb && x.GetBarcode1DData() == y.GetBarcode1DData() &&
-                    x.GetPDF417Data() == y.GetPDF417Data() && x.GetQRData() == y.GetQRData() &&
-                    x.GetDataMatrixData() == y.GetDataMatrixData();
+             return va == vb && ra == rb && fa == fb && ma == mb &&
+                    x.GetBarcode1DData() == y.GetBarcode1DData() && x.GetPDF417Data() == y.GetPDF417Data() &&
+                    x.GetQRData() == y.GetQRData() && x.GetDataMatrixData() == y.GetDataMatrixData();
          }},
         {"bitmap",
          [] {
@@ -260,9 +261,10 @@ std::vector<RoundTripCase> Cases()
              tagPowerGray ta, tb;
              x.GetDibPowerGray(ta);
              y.GetDibPowerGray(tb);
-             return x.GetImage() == y.GetImage() && x.GetDPI() == y.GetDPI() && x.GetBrightness() == y.GetBrightness() &&
-                    x.GetContrast() == y.GetContrast() && x.GetShowGray() == y.GetShowGray() &&
-                    x.GetShowInvert() == y.GetShowInvert() && x.GetDibMarkMode() == y.GetDibMarkMode() && ta == tb;
+             return x.GetImage() == y.GetImage() && x.GetDPI() == y.GetDPI() &&
+                    x.GetBrightness() == y.GetBrightness() && x.GetContrast() == y.GetContrast() &&
+                    x.GetShowGray() == y.GetShowGray() && x.GetShowInvert() == y.GetShowInvert() &&
+                    x.GetDibMarkMode() == y.GetDibMarkMode() && ta == tb;
          }},
         {"grey bitmap",
          [] {
@@ -283,8 +285,8 @@ std::vector<RoundTripCase> Cases()
              data.m_fillMode = 4;
              data.m_lineSpacing = kOdd;
              data.m_pen = 9;
-             return std::make_unique<VX_Fill>(data, VX_PolylineList{VX_Polyline({{0, 0}, {kOdd, kTiny, -1}}),
-                                                                    VX_Polyline({{1, 1}})});
+             return std::make_unique<VX_Fill>(
+                 data, VX_PolylineList{VX_Polyline({{0, 0}, {kOdd, kTiny, -1}}), VX_Polyline({{1, 1}})});
          },
          [](const VX_Entity& a, const VX_Entity& b) {
              FillData fa, fb;
@@ -323,24 +325,40 @@ std::vector<RoundTripCase> Cases()
              }
              return fills && ba.xmin == bb.xmin && ba.xmax == bb.xmax && ba.zmin == bb.zmin &&
                     a.GetMarkMode() == b.GetMarkMode() && a.GetLayerID() == b.GetLayerID() &&
-                    As<VX_SplitShape>(a).GetOutline()[0].Points() == As<VX_SplitShape>(b).GetOutline()[0].Points();
+                    As<VX_SplitShape>(a).GetOutline()[0].Points() ==
+                        As<VX_SplitShape>(b).GetOutline()[0].Points();
          }},
         {"delay", [] { return std::make_unique<VX_Delay>(DelayData{3000000000000LL}); },
-         [](const VX_Entity& a, const VX_Entity& b) { return As<VX_Delay>(a).GetData() == As<VX_Delay>(b).GetData(); }},
+         [](const VX_Entity& a, const VX_Entity& b) {
+             return As<VX_Delay>(a).GetData() == As<VX_Delay>(b).GetData();
+         }},
         {"input", [] { return std::make_unique<VX_Input>(InputData{0xA5}); },
-         [](const VX_Entity& a, const VX_Entity& b) { return As<VX_Input>(a).GetData() == As<VX_Input>(b).GetData(); }},
-        {"output", [] { return std::make_unique<VX_Output>(OutputData{1, 0x85, 2147483647}); },
-         [](const VX_Entity& a, const VX_Entity& b) { return As<VX_Output>(a).GetData() == As<VX_Output>(b).GetData(); }},
+         [](const VX_Entity& a, const VX_Entity& b) {
+             return As<VX_Input>(a).GetData() == As<VX_Input>(b).GetData();
+         }},
+        {"output",
+         [] {
+             return std::make_unique<VX_Output>(OutputData{1, 0x85, 2147483647});
+         },
+         [](const VX_Entity& a, const VX_Entity& b) {
+             return As<VX_Output>(a).GetData() == As<VX_Output>(b).GetData();
+         }},
         {"R axis", [] { return std::make_unique<VX_RRotate>(RRotateData{-kOdd}); },
          [](const VX_Entity& a, const VX_Entity& b) {
              return As<VX_RRotate>(a).GetData() == As<VX_RRotate>(b).GetData();
          }},
-        {"XY linkage", [] { return std::make_unique<VX_XYRotate>(XYRotateData{kOdd, kTiny, 1e300, -0.0}); },
+        {"XY linkage",
+         [] {
+             return std::make_unique<VX_XYRotate>(XYRotateData{kOdd, kTiny, 1e300, -0.0});
+         },
          [](const VX_Entity& a, const VX_Entity& b) {
              return As<VX_XYRotate>(a).GetData() == As<VX_XYRotate>(b).GetData() &&
                     std::signbit(As<VX_XYRotate>(b).GetData().m_endY);
          }},
-        {"Z axis", [] { return std::make_unique<VX_ZRotate>(ZRotateData{-kOdd, 1.0 / 3.0}); },
+        {"Z axis",
+         [] {
+             return std::make_unique<VX_ZRotate>(ZRotateData{-kOdd, 1.0 / 3.0});
+         },
          [](const VX_Entity& a, const VX_Entity& b) {
              return As<VX_ZRotate>(a).GetData() == As<VX_ZRotate>(b).GetData();
          }},

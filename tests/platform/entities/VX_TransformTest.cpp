@@ -26,7 +26,8 @@ std::vector<Transform> Transforms()
 {
     const VX_Point c(3, -2, 1);
     std::vector<Transform> t;
-    t.push_back({"move", [](VX_Entity& e) { e.Move(4.5, -7.25, 2.0); }, [](VX_Entity& e) { e.Move(-4.5, 7.25, -2.0); },
+    t.push_back({"move", [](VX_Entity& e) { e.Move(4.5, -7.25, 2.0); },
+                 [](VX_Entity& e) { e.Move(-4.5, 7.25, -2.0); },
                  [](const VX_Point& p) { return VX_Point(p.x + 4.5, p.y - 7.25, p.z + 2.0); }});
     for (int plane = 0; plane < 3; ++plane) {
         const double a = 0.7;
@@ -50,19 +51,22 @@ std::vector<Transform> Transforms()
             VX_Point foot(p1.x + d.x * s, p1.y + d.y * s, p.z);
             return VX_Point(2 * foot.x - p.x, 2 * foot.y - p.y, p.z);
         };
-        t.push_back({"mirror", [=](VX_Entity& e) { e.Mirror(p1, p2); }, [=](VX_Entity& e) { e.Mirror(p1, p2); }, m});
+        t.push_back(
+            {"mirror", [=](VX_Entity& e) { e.Mirror(p1, p2); }, [=](VX_Entity& e) { e.Mirror(p1, p2); }, m});
     }
     t.push_back({"scale", [=](VX_Entity& e) { e.Scale(c, 2.5, 0.4, 1.5); },
                  [=](VX_Entity& e) { e.Scale(c, 1 / 2.5, 1 / 0.4, 1 / 1.5); },
                  [=](const VX_Point& p) {
-                     return VX_Point(c.x + 2.5 * (p.x - c.x), c.y + 0.4 * (p.y - c.y), c.z + 1.5 * (p.z - c.z));
+                     return VX_Point(c.x + 2.5 * (p.x - c.x), c.y + 0.4 * (p.y - c.y),
+                                     c.z + 1.5 * (p.z - c.z));
                  }});
     t.push_back({"scale mirrored", [=](VX_Entity& e) { e.Scale(c, -1.0, 1.0, 1.0); },
                  [=](VX_Entity& e) { e.Scale(c, -1.0, 1.0, 1.0); },
                  [=](const VX_Point& p) { return VX_Point(2 * c.x - p.x, p.y, p.z); }});
     for (int axis = 0; axis < 2; ++axis) {
         const double f = std::tan(40.0 * std::numbers::pi / 180.0);
-        t.push_back({"lean axis " + std::to_string(axis) + " XY", [=](VX_Entity& e) { e.Lean(axis, c, f, 0); },
+        t.push_back({"lean axis " + std::to_string(axis) + " XY",
+                     [=](VX_Entity& e) { e.Lean(axis, c, f, 0); },
                      [=](VX_Entity& e) { e.Lean(axis, c, -f, 0); },
                      [=](const VX_Point& p) {
                          return axis == 0 ? VX_Point(p.x + f * (p.y - c.y), p.y, p.z)
@@ -103,7 +107,8 @@ TEST(VX_Transform, FollowsIndependentMathAndUndoes)
             // The default flattening lies within the chord tolerance of the exact image (the
             // reference itself is off by its chord times the largest stretch, 2.5).
             const double ref = 3.5 * kFine;
-            EXPECT_LE(PathDistance(Path(*e, VX_Tolerance::GetChord()), expected), VX_Tolerance::GetChord() + ref);
+            EXPECT_LE(PathDistance(Path(*e, VX_Tolerance::GetChord()), expected),
+                      VX_Tolerance::GetChord() + ref);
             EXPECT_LE(PathDistance(Path(*e, kFine), expected), ref);
 
             t.undo(*e);

@@ -1,7 +1,7 @@
 // The point operations keep the contract the wrapping code relies on: angles in [0, 2pi),
 // coincidence and on-line tests at 1e-8, perpendicular feet and line intersection results.
-#include "VX_Matrix.h"
 #include "VX_Point.h"
+#include "VX_Matrix.h"
 #include "VX_Tolerance.h"
 
 #include <gtest/gtest.h>
@@ -51,7 +51,8 @@ TEST(VX_Point, LineIntersectResults)
 {
     VX_Point r(7, 7, 7);
     // Crossing: 2, the height taken along p3 p4.
-    EXPECT_EQ(VX_Point::LineIntersect(VX_Point(1, 1), VX_Point(0, 0), VX_Point(0, 4, 0), VX_Point(4, 0, 8), r), 2);
+    EXPECT_EQ(
+        VX_Point::LineIntersect(VX_Point(1, 1), VX_Point(0, 0), VX_Point(0, 4, 0), VX_Point(4, 0, 8), r), 2);
     EXPECT_NEAR(r.x, 2.0, 1e-15);
     EXPECT_NEAR(r.y, 2.0, 1e-15);
     EXPECT_NEAR(r.z, 4.0, 1e-15);
