@@ -9,6 +9,7 @@
 #include <frame/Globals.h>
 #include <resources/PanelIds.h>
 #include <resources/Resource.h>
+#include <tools/ToolRequest.h>
 
 #include <FrameworkIds.h>
 #include <Hostcfg.h>
@@ -167,34 +168,34 @@ void CLumoraView::OnUpdate(CView* /*sender*/, long hint, const void* hintData)
 {
     switch (hint) {
     case HINT_DOCUMENT_CHANGED:
-    case 2:
-    case 7:
-    case 8:
-    case 9:
-    case 10:
+    case ToolId::NodeEdit:
+    case ToolId::Move:
+    case ToolId::Scale:
+    case ToolId::Rotate:
+    case ToolId::Lean:
         if (m_b3DMode) {
             Render3D();
             return;
         }
         RedrawView(hintData ? WPtoLPRect(*static_cast<const VX_Rect*>(hintData)) : QRect(), false);
         return;
-    case 24:
-    case 25:
+    case ToolId::AddGuideLine:
+    case ToolId::DragGuideLine:
         if (QPainter* dc = BeginBuffer()) {
             DrawGuideLines(*dc, 17, false);
             EndBuffer();
         }
         return;
-    case 26:
-    case 28:
-    case 29:
-    case 30:
-    case 31:
-    case 32:
-    case 33:
-    case 34:
-    case 35:
-    case 36: {
+    case ToolId::DrawDot:
+    case ToolId::DrawRectangle:
+    case ToolId::DrawEllipse:
+    case ToolId::DrawArc:
+    case ToolId::DrawPolyline:
+    case ToolId::DrawPolygon:
+    case ToolId::DrawCurve:
+    case 34: // no tool has this id; its hint draws the new object as the others do
+    case ToolId::DrawText:
+    case ToolId::DrawBarcode: {
         const auto* entity = static_cast<const VX_Entity*>(hintData);
         CLumoraDoc* doc = GetDocument();
         if (!entity || m_b3DMode)
