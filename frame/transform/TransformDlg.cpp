@@ -33,6 +33,7 @@ CTransformDlg::CTransformDlg(QWidget* parent) : QDialog(parent, Qt::Tool)
     auto* layout = new QVBoxLayout(this); // owned by the dialog
     m_tabs = new QTabWidget(this);
     m_tabs->setProperty("controlId", unsigned(IDC_TRANSFORM_TAB));
+    m_tabs->setUsesScrollButtons(false); // all five tabs in sight
     layout->addWidget(m_tabs);
     // Pages in the order the tabs do not follow: position, mirror, rotate, scale, lean.
     m_position = new CPositionPage(m_tabs);
