@@ -7,6 +7,7 @@
 #include <engine/MarkEngine.h>
 #include <frame/MainFrame.h>
 #include <frame/PropertyBarDlg.h>
+#include <frame/transform/TransformDlg.h>
 #include <view/LumoraView.h>
 
 #include <QRect>
@@ -35,6 +36,15 @@ void CDocumentUi::JobChanged(CLumoraDoc& /*doc*/)
 {
     if (CMarkEngine* engine = GetMarkEngine())
         engine->RestartPreview();
+}
+
+void CDocumentUi::SelectionRefreshed(CLumoraDoc& doc)
+{
+    auto* main = dynamic_cast<CMainFrame*>(theApp.GetMainWnd());
+    CTransformDlg* dialog = main ? main->GetTransformDlg() : nullptr;
+    // The pages show the active document's selection.
+    if (dialog && &doc == GetActiveDoc())
+        dialog->UpdateFromSelection();
 }
 
 bool CDocumentUi::HasActiveView() const

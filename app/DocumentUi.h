@@ -21,6 +21,7 @@ public:
     void SelectionPropertiesChanged(CLumoraDoc& doc, const DocumentSelectionProperties& sel) override;
     void ViewsNeedUpdate(CLumoraDoc& doc, long hint, const void* hintData) override;
     void JobChanged(CLumoraDoc& doc) override;
+    void SelectionRefreshed(CLumoraDoc& doc) override;
 
     bool HasActiveView() const override;
     bool ActiveViewIs3D() const override;

@@ -59,6 +59,11 @@ public:
     /// The selection or the job changed (after every refresh): a running preview restarts.
     virtual void JobChanged(CLumoraDoc& /*doc*/) {}
 
+    // --- the transform dialog ---
+    /// The selection and its box were refreshed (after the object-list rows): a shown page
+    /// of the transform dialog follows them.
+    virtual void SelectionRefreshed(CLumoraDoc& /*doc*/) {}
+
     // --- the active view, where tools and the document draw their XOR feedback ---
     /// Whether the main window has an active view (the one the user works in).
     virtual bool HasActiveView() const { return false; }

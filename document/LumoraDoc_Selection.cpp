@@ -201,6 +201,7 @@ void CLumoraDoc::OnSelectionChanged()
         ++row;
     }
     Notify([&](CDocumentListener& l) { l.EntityRowsSelected(*this, rows); });
+    Notify([&](CDocumentListener& l) { l.SelectionRefreshed(*this); });
 
     if (ActiveViewIs3D())
         Rebuild3DPreview();

@@ -13,6 +13,7 @@
 #include <frame/AppServices.h>
 #include <frame/Globals.h>
 #include <frame/ProgressNoticeDlg.h>
+#include <frame/transform/TransformDlg.h>
 #include <marking/MarkPanelDlg.h>
 #include <marking/MarkParamDlg.h>
 #include <resources/FrameIds.h>
@@ -129,6 +130,8 @@ CMainFrame::~CMainFrame()
         Board::UnsubscribeDeviceEvents(m_deviceSubscription);
     if (m_sculptDlg)
         delete m_sculptDlg;
+    delete m_transformDlg;
+    m_transformDlg = nullptr;
 }
 
 void CMainFrame::addBarToggle(unsigned command, unsigned barId, bool levelRule)
@@ -650,6 +653,8 @@ void CMainFrame::SwitchLanguage(unsigned id)
         m_propertyBarDlg->RelabelTabs();
     if (m_markParamDlg)
         m_markParamDlg->SetColumnTitles();
+    if (m_transformDlg)
+        m_transformDlg->Retranslate();
     // 8-9. Repaint.
     for (const auto& [dialog, dialogId] : m_translatedDialogs)
         if (dialog && dialog->isVisible())
@@ -657,6 +662,13 @@ void CMainFrame::SwitchLanguage(unsigned id)
     update();
     // 10. The no-board notice of the views.
     GetApp().m_boardMessage = GetLanguageText(IDS_NO_BOARD);
+}
+
+void CMainFrame::ShowTransformDlg()
+{
+    if (!m_transformDlg)
+        m_transformDlg = new CTransformDlg(this);
+    m_transformDlg->ShowCentred();
 }
 
 void CMainFrame::onViewOffsetBar()

@@ -23,6 +23,7 @@ class CPenBarDlg;
 class CPenDialogBar;
 class CPropertyBarDlg;
 class CSleepInhibitor;
+class CTransformDlg;
 class CStatusBar;
 class QDialog;
 class QDockWidget;
@@ -79,6 +80,11 @@ public:
     void AddTranslatedDialog(QWidget* dialog, unsigned dialogId);
     void ShowMarkTimes(const QString& total, const QString& last);
 
+    /// The transform dialog, made on first use and owned by the frame; null until then.
+    CTransformDlg* GetTransformDlg() const { return m_transformDlg; }
+    /// Arrange > Transform: makes the dialog once, then shows and centres it.
+    void ShowTransformDlg();
+
     /// The tool bar or docking bar of the id (ID_BAR_...), null when there is none.
     QWidget* GetControlBar(unsigned barId) const;
     /// Shows or hides a bar (tool bar, docking bar or floating bar).
@@ -133,6 +139,7 @@ private:
     int m_deviceSubscription = -1;
     std::vector<QShortcut*> m_hotKeys; ///< F1, F2; owned by the window
     bool m_arrowKeys = true;
+    CTransformDlg* m_transformDlg = nullptr; ///< owned
 };
 
 /// Status pane text, from any thread: a direct call on the user-interface thread; from another

@@ -2,6 +2,7 @@
 
 #include "PenParamIds.h"
 #include "Resource.h"
+#include "TransformIds.h"
 
 namespace {
 
@@ -101,6 +102,14 @@ const LanguageTextEntry kStrings[] = {
     {ID_DRAW_POLYGON, "绘制多边形\n绘制多边形"},
     {ID_DRAW_TEXT, "绘制文本。\n文本。"},
     {ID_DRAW_BARCODE, "绘制条形码。\n绘制条形码。"},
+    // The transform dialog: its tabs and the mirror page's messages.
+    {IDS_TAB_POSITION, "位置"},
+    {IDS_TAB_ROTATE, "旋转"},
+    {IDS_TAB_MIRROR, "镜像"},
+    {IDS_TAB_SCALE, "缩放"},
+    {IDS_TAB_LEAN, "倾斜"},
+    {IDS_MIRROR_RATIO_X_BELOW_1, "X比例值不能小于1!"},
+    {IDS_MIRROR_RATIO_Y_BELOW_1, "Y比例值不能小于1!"},
 };
 
 } // namespace

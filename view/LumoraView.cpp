@@ -7,6 +7,7 @@
 #include <engine/MarkEngine.h>
 #include <frame/AppServices.h>
 #include <frame/Globals.h>
+#include <frame/MainFrame.h>
 #include <resources/PanelIds.h>
 #include <resources/Resource.h>
 #include <tools/ToolRequest.h>
@@ -40,6 +41,15 @@ CLumoraView::CLumoraView()
     RegisterToolCommands();
     OnCommand(ID_RUN_PREVIEW, [] { GetMarkEngine()->TogglePreview(); });
     OnCommand(ID_RUN_MARK, [] { GetMarkEngine()->Mark(); });
+    // Arrange > Transform: the frame's modeless dialog, for an editable selection.
+    OnCommand(ID_ARRANGE_TRANSFORM, [] {
+        if (auto* main = dynamic_cast<CMainFrame*>(GetApp().GetMainWnd()))
+            main->ShowTransformDlg();
+    });
+    OnUpdateCommand(ID_ARRANGE_TRANSFORM, [this](CCmdUI& ui) {
+        CLumoraDoc* doc = GetDocument();
+        ui.Enable(doc && GetApp().m_userLevel != 0 && doc->GetSelectedCount() != 0);
+    });
     // The pen bar's buttons: usable with a document, never at user level 0.
     for (unsigned id = IDC_PEN_BUTTON_0; id <= IDC_PEN_BUTTON_7; ++id)
         OnUpdateCommand(id, [this](CCmdUI& ui) { ui.Enable(GetDocument() && GetApp().m_userLevel != 0); });
