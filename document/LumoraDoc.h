@@ -315,9 +315,9 @@ private:
     };
     struct SelectionChange
     {
-        bool recordUndo = true; ///< false: the caller recorded (selection transforms)
+        bool recordUndo = true;        ///< false: the caller recorded (selection transforms)
         int undoOp = OpType::Modified; ///< the kind of the undo record
-        bool needsView = false; ///< refused without an active view
+        bool needsView = false;        ///< refused without an active view
         ChangeRefresh refresh = ChangeRefresh::Full;
         long hint = 45; ///< update hint with the selection area; 0 none
         bool aroundMarker =

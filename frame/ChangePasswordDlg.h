@@ -14,7 +14,8 @@ class QLineEdit;
 class CChangePasswordDlg : public QDialog
 {
 public:
-    explicit CChangePasswordDlg(int level, CPasswordStore store = CPasswordStore(), QWidget* parent = nullptr);
+    explicit CChangePasswordDlg(int level, CPasswordStore store = CPasswordStore(),
+                                QWidget* parent = nullptr);
 
     /// Runs the dialog (or the answerer); IDOK or IDCANCEL.
     int DoModal();

@@ -198,7 +198,8 @@ std::vector<int> CObjectListCtrl::MovedOrder(int count, const std::vector<int>& 
 
 int CObjectListCtrl::DropIndex(int insertion, const std::vector<int>& dragged)
 {
-    const auto above = std::count_if(dragged.begin(), dragged.end(), [insertion](int r) { return r < insertion; });
+    const auto above =
+        std::count_if(dragged.begin(), dragged.end(), [insertion](int r) { return r < insertion; });
     return insertion - 1 - static_cast<int>(above);
 }
 

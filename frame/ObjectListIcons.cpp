@@ -22,7 +22,9 @@ void DrawKind(QPainter& p, int index)
     font.setPixelSize(9);
     font.setBold(true);
     p.setFont(font);
-    auto letters = [&p](const char* text) { p.drawText(QRect(0, 0, 16, 16), Qt::AlignCenter, QString::fromLatin1(text)); };
+    auto letters = [&p](const char* text) {
+        p.drawText(QRect(0, 0, 16, 16), Qt::AlignCenter, QString::fromLatin1(text));
+    };
     switch (index) {
     case 0:
         p.setBrush(QColor(0, 0, 160));

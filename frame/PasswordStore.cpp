@@ -76,7 +76,8 @@ CPasswordStore::Match CPasswordStore::Compare(const QString& stored, const QStri
     if (!ok || iterations < 1 || iterations > kMaxIterations)
         return Match::Malformed;
     const auto decode = [](const QString& text, QByteArray& out) {
-        auto result = QByteArray::fromBase64Encoding(text.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+        auto result =
+            QByteArray::fromBase64Encoding(text.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
         out = *result;
         return static_cast<bool>(result) && !text.isEmpty();
     };
