@@ -233,7 +233,7 @@ bool CObjectListCtrl::BeginDrag(const QPoint& pos)
     if (m_dragRows.empty())
         return false;
     m_dragging = true;
-    grabMouse();
+    viewport()->grabMouse();
     m_pointer = pos;
     takeDropRow(pos);
     setDragCursor(m_dragRows.size() == 1 ? IDC_CURSOR_DRAG_ROW : IDC_CURSOR_DRAG_ROWS);
@@ -291,7 +291,7 @@ void CObjectListCtrl::Drop(const QPoint& pos)
 void CObjectListCtrl::endDrag()
 {
     setAutoScroll(0);
-    releaseMouse();
+    viewport()->releaseMouse();
     m_dragging = false;
     m_markY = -1;
     m_dropRow = -1;
