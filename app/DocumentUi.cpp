@@ -6,6 +6,7 @@
 #include <document/LumoraDoc.h>
 #include <engine/MarkEngine.h>
 #include <frame/MainFrame.h>
+#include <frame/ObjectListDlg.h>
 #include <frame/PropertyBarDlg.h>
 #include <frame/transform/TransformDlg.h>
 #include <view/LumoraView.h>
@@ -16,6 +17,71 @@ CDocumentUi& CDocumentUi::Instance()
 {
     static CDocumentUi ui;
     return ui;
+}
+
+namespace {
+
+/// The object list, when the document is the one it shows.
+CObjectListDlg* ListOf(const CLumoraDoc& doc)
+{
+    return GetActiveDoc() == &doc ? GetObjectListDlg() : nullptr;
+}
+
+} // namespace
+
+void CDocumentUi::EntityRowAdded(CLumoraDoc& doc, VX_Entity* entity)
+{
+    if (CObjectListDlg* list = ListOf(doc))
+        list->AddEntityRow(entity);
+}
+
+void CDocumentUi::EntityRowInserted(CLumoraDoc& doc, int row, VX_Entity* entity)
+{
+    if (CObjectListDlg* list = ListOf(doc))
+        list->InsertEntityRow(row, entity);
+}
+
+void CDocumentUi::EntityRowDeleted(CLumoraDoc& doc, int row)
+{
+    if (CObjectListDlg* list = ListOf(doc))
+        list->DeleteRow(row);
+}
+
+void CDocumentUi::EntityRowSelected(CLumoraDoc& doc, int row, bool select)
+{
+    if (CObjectListDlg* list = ListOf(doc))
+        list->SelectRow(row, select);
+}
+
+void CDocumentUi::EntityRowsSelected(CLumoraDoc& doc, const std::vector<int>& rows)
+{
+    if (CObjectListDlg* list = ListOf(doc))
+        list->SelectRows(rows);
+}
+
+void CDocumentUi::EntityRowRenamed(CLumoraDoc& doc, int row, const QString& name)
+{
+    if (CObjectListDlg* list = ListOf(doc))
+        list->SetRowName(row, name);
+}
+
+void CDocumentUi::EntityRowsRebuilt(CLumoraDoc& doc, const VX_EntityList& order)
+{
+    if (CObjectListDlg* list = ListOf(doc))
+        list->RefreshRows(order);
+}
+
+void CDocumentUi::DocumentClosing(CLumoraDoc& doc)
+{
+    auto* main = dynamic_cast<CMainFrame*>(theApp.GetMainWnd());
+    if (!main || GetActiveDoc() != &doc)
+        return;
+    main->ClearObjectList();
+    StopPreviewIfLastDocument();
+    // The panels are brought up to date when the next document's window becomes active; this
+    // one must not be taken for it then.
+    if (theApp.m_shownDocument == &doc)
+        theApp.m_shownDocument = nullptr;
 }
 
 void CDocumentUi::SelectionPropertiesChanged(CLumoraDoc& /*doc*/, const DocumentSelectionProperties& sel)

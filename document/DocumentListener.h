@@ -45,6 +45,8 @@ public:
     virtual void EntityRowRenamed(CLumoraDoc& /*doc*/, int /*row*/, const QString& /*name*/) {}
     /// Every row is to be built anew from the order.
     virtual void EntityRowsRebuilt(CLumoraDoc& /*doc*/, const VX_EntityList& /*order*/) {}
+    /// The document is about to close (its objects still exist).
+    virtual void DocumentClosing(CLumoraDoc& /*doc*/) {}
 
     // --- the property panel and the pen bar ---
     /// The selection changed while the panel follows it (the pen bar shows a pen other than -1).

@@ -65,8 +65,8 @@ bool CLumoraDoc::OnSaveDocument(const QString& path)
 
 void CLumoraDoc::OnCloseDocument()
 {
-    // The object list, the preview and the panels follow the active document; they come with
-    // the main-frame and marking work.
+    // The object list, the preview and the panels follow the active document.
+    Notify([&](CDocumentListener& l) { l.DocumentClosing(*this); });
     CDocument::OnCloseDocument();
 }
 

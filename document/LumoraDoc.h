@@ -117,9 +117,9 @@ public:
     bool AddRemoveEntity(VX_Entity* entity, bool add);
     /// Undo record "added" for the last object of the order; sets the modified flag.
     void RecordAddUndo();
-    /// Undo record "modified" for the selection (put in document order first); sets the
-    /// modified flag. 0 when nothing is selected.
-    int RecordModifyUndo();
+    /// Undo record "modified" (or of the given kind) for the selection (put in document order
+    /// first); sets the modified flag. 0 when nothing is selected.
+    int RecordModifyUndo(int op = OpType::Modified);
     /// Removes the selected objects from the order (they stay in the pool), with undo.
     void DeleteSelection();
     /// Selects (an object already selected is not added twice) or deselects; false for null
@@ -245,6 +245,18 @@ public:
     /// Repaints the objects on the pen or filled with it.
     void RedrawLayerEntities(int pen);
 
+    // --- order and names for the object list (editing/) ---
+    /// Takes the objects at the positions (places in the order) out and puts them back, in
+    /// their order, after the object at place index of what remains (-1: at the head). An index
+    /// outside -1 .. count - 1 or no position changes nothing. One undo record of the whole
+    /// order; sets the modified flag. No repaint: the callers refresh. Always 0.
+    int MoveEntitiesInOrder(int index, const std::vector<int>& positions);
+    /// Renames the first selected object (undo record "renamed"), unless nothing is selected or
+    /// the first selected object is locked. No repaint; the object list hears of the new name.
+    void SetEntityName(const QString& name);
+    /// The first selected object's name; empty without a selection or when it is locked.
+    void GetEntityName(QString& name) const;
+
 private:
     void ReleasePool();
 
@@ -303,8 +315,9 @@ private:
     };
     struct SelectionChange
     {
-        bool recordUndo = true; ///< false: the caller recorded (selection transforms)
-        bool needsView = false; ///< refused without an active view
+        bool recordUndo = true;        ///< false: the caller recorded (selection transforms)
+        int undoOp = OpType::Modified; ///< the kind of the undo record
+        bool needsView = false;        ///< refused without an active view
         ChangeRefresh refresh = ChangeRefresh::Full;
         long hint = 45; ///< update hint with the selection area; 0 none
         bool aroundMarker =

@@ -15,7 +15,7 @@ bool CLumoraDoc::ChangeSelection(const SelectionChange& how, const std::function
     // 2. Undo record before the change (it sets the modified flag); callers of the selection
     //    transforms have recorded theirs.
     if (how.recordUndo)
-        RecordModifyUndo();
+        RecordModifyUndo(how.undoOp);
     // With a repaint of its own the change happens inside the view's back buffer: the
     // rotation-centre marker is hidden before and shown again after it.
     CDocumentListener* view = how.aroundMarker ? ViewListener() : nullptr;

@@ -5,6 +5,7 @@
 #include <document/DocumentIds.h>
 
 #include <CmdUI.h>
+#include <FrameworkIds.h>
 
 void CLumoraDoc::RegisterEditCommands()
 {
@@ -22,4 +23,9 @@ void CLumoraDoc::RegisterEditCommands()
         if (HasMainWindow())
             MirrorSelectionAboutCentre(false);
     });
+    // The operator edits nothing and saves nothing.
+    for (unsigned id : {ID_ARRANGE_MIRROR_V, ID_ARRANGE_MIRROR_H})
+        OnUpdateCommand(id, [this](CCmdUI& ui) { ui.Enable(UserLevel() != 0); });
+    for (unsigned id : {ID_FILE_SAVE, ID_FILE_SAVE_AS})
+        OnUpdateCommand(id, [this](CCmdUI& ui) { ui.Enable(UserLevel() != 0); });
 }

@@ -62,6 +62,7 @@ void CLumoraDoc::Serialize(VX_Archive& ar)
                     AddContainerToPool(c, m_EntityPool);
                 m_EntityPool.push_back(*it);
             }
+            Notify([&](CDocumentListener& l) { l.EntityRowsRebuilt(*this, m_EntityList); });
             OnSelectionChanged();
             UpdateViews(HINT_DOCUMENT_CHANGED, &m_SelectionArea);
         }

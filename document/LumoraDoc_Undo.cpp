@@ -31,7 +31,7 @@ void CLumoraDoc::RecordAddUndo()
     SetModifiedFlag();
 }
 
-int CLumoraDoc::RecordModifyUndo()
+int CLumoraDoc::RecordModifyUndo(int op)
 {
     if (m_SelectionList.empty())
         return 0;
@@ -45,7 +45,7 @@ int CLumoraDoc::RecordModifyUndo()
         if (std::find(ordered.begin(), ordered.end(), e) == ordered.end())
             ordered.push_back(e);
     m_SelectionList = std::move(ordered);
-    m_UndoManager.RecordUndoOperate(OpType::Modified, &m_SelectionList, nullptr, 1);
+    m_UndoManager.RecordUndoOperate(op, &m_SelectionList, nullptr, 1);
     SetModifiedFlag();
     return static_cast<int>(m_SelectionList.size());
 }

@@ -24,7 +24,8 @@ class CProgressNoticeDlg;
 class CAppServices : public CWinApp
 {
 public:
-    CAppServices() = default;
+    /// The File menu's level rule of New, which the framework's application handles.
+    CAppServices();
     ~CAppServices() override = default;
 
     /// Writes the value as "%f" text (C locale).

@@ -1,6 +1,7 @@
 #include "Globals.h"
 
 #include <frame/AppServices.h>
+#include <frame/MainFrame.h>
 
 #include <document/LumoraDoc.h>
 #include <view/LumoraView.h>
@@ -35,6 +36,13 @@ VX_LayerManager* GetActiveLayerManager()
 CMarkEngine* GetMarkEngine()
 {
     return &GetApp().m_markEngine;
+}
+
+CObjectListDlg* GetObjectListDlg()
+{
+    CWinApp* app = AfxGetApp();
+    auto* main = app ? dynamic_cast<CMainFrame*>(app->GetMainWnd()) : nullptr;
+    return main ? main->GetObjectListDlg() : nullptr;
 }
 
 CMarkRunReporter* GetMarkReporter()

@@ -5,6 +5,7 @@
 class CLumoraDoc;
 class CLumoraView;
 class CMarkEngine;
+class CObjectListDlg;
 class CMarkRunReporter;
 class VX_LayerManager;
 
@@ -15,6 +16,8 @@ CLumoraView* GetActiveView();
 /// The pen table of the active document, or null.
 VX_LayerManager* GetActiveLayerManager();
 CMarkEngine* GetMarkEngine();
+/// The main frame's object list, or null without a main window.
+CObjectListDlg* GetObjectListDlg();
 /// The user interface's side of the marking engine (the mark dialog, the job snapshot).
 CMarkRunReporter* GetMarkReporter();
 

@@ -2,6 +2,7 @@
 
 #include "ImageToolBar.h"
 #include "LogSettingsDlg.h"
+#include "ObjectListDlg.h"
 #include "PenBarDlg.h"
 #include "PenDialogBar.h"
 #include "PropertyBarDlg.h"
@@ -126,6 +127,7 @@ CMainFrame::~CMainFrame()
     SetPanelPages(nullptr, nullptr, nullptr);
     m_penBar = nullptr;
     m_penDialogBar = nullptr;
+    m_objectListDlg = nullptr;
     if (m_deviceSubscription >= 0)
         Board::UnsubscribeDeviceEvents(m_deviceSubscription);
     if (m_sculptDlg)
@@ -278,7 +280,8 @@ void CMainFrame::createDockingBars()
     m_objectListBar = new QDockWidget(GetLanguageText(IDS_OBJECT_LIST_BAR), this);
     m_objectListBar->setObjectName(BarName(ID_BAR_OBJECT_LIST));
     m_objectListBar->setAllowedAreas(Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);
-    m_objectListBar->setWidget(Page(m_objectListBar, IDD_OBJECT_LIST));
+    m_objectListDlg = new CObjectListDlg(m_objectListBar);
+    m_objectListBar->setWidget(m_objectListDlg);
     m_objectListBar->widget()->setMinimumWidth(220);
 
     m_sculptDlg = new QDialog(this);
@@ -359,6 +362,12 @@ void CMainFrame::ShowBarsForUserLevel(int level)
         m_markParamDlg->EnableByUserLevel(0);
         m_markParamDlg->ShowPen(0);
     }
+}
+
+void CMainFrame::ClearObjectList()
+{
+    if (m_objectListDlg)
+        m_objectListDlg->DeleteAllRows();
 }
 
 void CMainFrame::ShowNodeEditBar(bool show)
@@ -647,7 +656,9 @@ void CMainFrame::SwitchLanguage(unsigned id)
             TranslateUnitText(dialog, dialogId, IDC_UNIT_LABEL, UNIT_CODE_MM - static_cast<unsigned>(unit));
         }
     }
-    // 5-7. Bar captions, tool tips and prompts, the panel's tabs and pen list.
+    // 5-7. Object list, bar captions, tool tips and prompts, the panel's tabs and pen list.
+    if (m_objectListDlg)
+        m_objectListDlg->RelabelList();
     retranslateBars();
     if (m_propertyBarDlg)
         m_propertyBarDlg->RelabelTabs();
@@ -714,6 +725,8 @@ void CMainFrame::RefreshForActiveDocument(int)
         m_penBar->update();
     if (!doc)
         return;
+    if (m_objectListDlg)
+        m_objectListDlg->RebuildList();
     if (m_markParamDlg)
         m_markParamDlg->RefreshPenList();
     doc->OnSelectionChanged();

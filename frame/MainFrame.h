@@ -18,6 +18,7 @@
 
 class CImageToolBar;
 class CMarkPanelDlg;
+class CObjectListDlg;
 class CMarkParamDlg;
 class CPenBarDlg;
 class CPenDialogBar;
@@ -50,6 +51,10 @@ public:
         m_markPanelDlg = markPanel;
         m_markParamDlg = penPage;
     }
+    /// The object list inside the object-list bar; null while there is none.
+    CObjectListDlg* GetObjectListDlg() const { return m_objectListDlg; }
+    /// Empties the object list (the active job closes).
+    void ClearObjectList();
     /// The pen bar's dialog and its docking bar; null while there are none.
     CPenBarDlg* GetPenBarDlg() const { return m_penBar; }
     CPenDialogBar* GetPenDialogBar() const { return m_penDialogBar; }
@@ -124,6 +129,7 @@ private:
     CMarkPanelDlg* m_markPanelDlg = nullptr;
     CMarkParamDlg* m_markParamDlg = nullptr;
     CPenBarDlg* m_penBar = nullptr;
+    CObjectListDlg* m_objectListDlg = nullptr; ///< owned by the object-list bar
     CPenDialogBar* m_penDialogBar = nullptr;
     int m_currentPen = 0;
     std::map<unsigned, QToolBar*> m_toolBars; ///< docked bars, owned by the window

@@ -1,6 +1,7 @@
 #include "FrameStrings.h"
 
 #include "FrameIds.h"
+#include "ObjectListIds.h"
 
 namespace {
 
@@ -123,6 +124,21 @@ const LanguageTextEntry kFrameStrings[] = {
     {IDS_BAR_NAME_FIRST + 9, "偏移工具栏"},
     {IDS_BAR_NAME_FIRST + 12, "3D工具栏"},
     {IDS_BAR_NAME_FIRST + 13, "特殊工具栏"},
+    // The object list: column titles and kinds; user levels and passwords.
+    {IDS_COLUMN_NAME, "名称"},
+    {IDS_COLUMN_TYPE, "类型"},
+    {IDS_KIND_BITMAP, "位图"},
+    {IDS_KIND_COMBINE, "组合"},
+    {IDS_KIND_DELAY, "延时"},
+    {IDS_KIND_INPUT, "输入"},
+    {IDS_KIND_OUTPUT, "输出"},
+    {IDS_KIND_ROTATE, "旋转"},
+    {IDS_KIND_LINKED_AXES, "联动命令"},
+    {IDS_KIND_Z_AXIS, "Z轴命令"},
+    {IDS_WRONG_PASSWORD, "密码错误，请重新输入！"},
+    {IDS_PASSWORDS_DIFFER, "两次输入密码不一致,请重新输入!"},
+    {IDS_PASSWORD_LENGTH, "请输入6位密码！"},
+    {ID_SET_USER_LEVEL, "用户级别管理\n用户级别管理"},
 };
 
 } // namespace

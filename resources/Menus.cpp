@@ -1,5 +1,6 @@
 #include "Menus.h"
 
+#include "ObjectListIds.h"
 #include "PenParamIds.h"
 #include "Resource.h"
 
@@ -219,9 +220,22 @@ const MenuDef kPenListMenu{nullptr,
                               {"全开", ID_PEN_ALL_ON, {}},
                               {"全关", ID_PEN_ALL_OFF, {}}}}}};
 
+/// The object list's pop-up menu.
+const MenuDef kObjectListMenu{nullptr,
+                              0,
+                              {{"对象列表操作",
+                                0,
+                                {{"移至前一个", ID_OBJECT_MOVE_PREVIOUS, {}},
+                                 {"移至后一个", ID_OBJECT_MOVE_NEXT, {}},
+                                 {"移至顶端", ID_OBJECT_MOVE_TOP, {}},
+                                 {"移至底端", ID_OBJECT_MOVE_BOTTOM, {}},
+                                 kSeparator,
+                                 {"设置名称", ID_OBJECT_SET_NAME, {}}}}}};
+
 void RegisterMenuResources()
 {
     RegisterMenuResource(IDR_MAINFRAME, &kMenu128);
     RegisterMenuResource(IDR_MARKTYPE, &kMenu129);
     RegisterMenuResource(IDR_PEN_LIST_MENU, &kPenListMenu);
+    RegisterMenuResource(IDR_OBJECT_LIST_MENU, &kObjectListMenu);
 }

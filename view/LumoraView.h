@@ -127,6 +127,9 @@ public:
     void OnDrawEllipse();
     /// The Select tool starts with the view.
     void OnInitialUpdate() override;
+    /// Settings > user levels: the dialog, then on OK the new level, the Select tool, the bars
+    /// of the level and the selection's refresh.
+    void OnSetUserLevel();
 
     // --- printing ---
     /// Draws the job's objects at their size in millimetres, their box centred on `page`

@@ -7,12 +7,14 @@
 #include <document/LumoraDoc.h>
 #include <frame/AppServices.h>
 #include <frame/MainFrame.h>
+#include <frame/UserLevelDlg.h>
 #include <resources/Resource.h>
 #include <tools/ToolRequest.h>
 #include <tools/ToolTable.h>
 
 #include <CmdUI.h>
 #include <LanguageText.h>
+#include <MessageBox.h>
 
 namespace {
 
@@ -132,8 +134,25 @@ void CLumoraView::OnInitialUpdate()
     OnDrawSelect();
 }
 
+void CLumoraView::OnSetUserLevel()
+{
+    auto* main = dynamic_cast<CMainFrame*>(GetApp().GetMainWnd());
+    CLumoraDoc* doc = GetDocument();
+    if (!main || !doc)
+        return;
+    CUserLevelDlg dlg(GetApp().m_userLevel, CPasswordStore(), main);
+    if (dlg.DoModal() != IDOK)
+        return;
+    GetApp().m_userLevel = dlg.Level();
+    OnDrawSelect();
+    main->ShowBarsForUserLevel(GetApp().m_userLevel);
+    doc->OnSelectionChanged();
+    doc->UpdateBarButtons();
+}
+
 void CLumoraView::RegisterToolCommands()
 {
+    OnCommand(ID_SET_USER_LEVEL, [this] { OnSetUserLevel(); });
     OnCommand(ID_DRAW_SELECT, [this] { OnDrawSelect(); });
     OnUpdateCommand(ID_DRAW_SELECT, [this](CCmdUI& ui) {
         ui.Enable(true);

@@ -97,6 +97,11 @@ CMenu& CMDIFrameWnd::GetMenu()
 
 bool CMDIFrameWnd::RouteCommand(unsigned id)
 {
+    // A command runs only while its enable handler allows it now: a shortcut or a button
+    // that was not refreshed yet passes no rule.
+    CCmdUI ui(id);
+    if (RouteUpdate(ui) && !ui.m_enabled)
+        return false;
     if (CMDIChildWnd* child = MDIGetActive()) {
         if (CView* view = child->GetActiveView()) {
             if (view->OnCmdMsg(id))

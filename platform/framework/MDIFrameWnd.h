@@ -37,7 +37,8 @@ public:
     /// The menu shown now.
     CMenu& GetMenu();
 
-    /// Runs the command on the first target of the route that has a handler.
+    /// Runs the command on the first target of the route that has a handler, unless the
+    /// route's enable handler disables it now (then false).
     bool RouteCommand(unsigned id);
     /// Fills ui from the first target of the route that knows the id; false when none does.
     bool RouteUpdate(CCmdUI& ui);
