@@ -21,8 +21,8 @@ enum EditDialogId : unsigned
     // Distribute (259)
     IDC_DISTRIBUTE_H_GROUP = 1706,
     IDC_DISTRIBUTE_V_GROUP = 1707,
-    IDC_DISTRIBUTE_H_FIRST = 1708, ///< 1708 to 1711: left, centre, gaps, right
-    IDC_DISTRIBUTE_V_FIRST = 1712, ///< 1712 to 1715: top, centre, gaps, bottom
+    IDC_DISTRIBUTE_H_FIRST = 1708,       ///< 1708 to 1711: left, centre, gaps, right
+    IDC_DISTRIBUTE_V_FIRST = 1712,       ///< 1712 to 1715: top, centre, gaps, bottom
     IDC_DISTRIBUTE_PICTURE_FIRST = 1716, ///< 1716 to 1723
     IDC_DISTRIBUTE_WITHIN = 1932,
 

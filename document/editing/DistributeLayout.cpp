@@ -29,7 +29,8 @@ double KeyOf(const Extent& e, Key key)
 
 } // namespace
 
-std::vector<double> Shifts(const std::vector<Extent>& objects, int mode, bool yAxis, double spanLo, double spanHi)
+std::vector<double> Shifts(const std::vector<Extent>& objects, int mode, bool yAxis, double spanLo,
+                           double spanHi)
 {
     const std::size_t n = objects.size();
     std::vector<double> shifts(n, 0.0);
@@ -51,7 +52,8 @@ std::vector<double> Shifts(const std::vector<Extent>& objects, int mode, bool yA
     // at that end.
     std::size_t tracked = 0;
     for (std::size_t i = 1; i < n; ++i) {
-        const bool further = fromHigh ? objects[i].lo < objects[tracked].lo : objects[i].hi > objects[tracked].hi;
+        const bool further =
+            fromHigh ? objects[i].lo < objects[tracked].lo : objects[i].hi > objects[tracked].hi;
         if (further)
             tracked = i;
     }

@@ -16,6 +16,7 @@ struct Extent
 /// (right; on the Y axis bottom). `yAxis` swaps which edges "top" and "bottom" name (Y grows
 /// upwards: the top is the larger value). Returns the shift of each object, in input order;
 /// all zero for fewer than two objects or a mode outside 0..3.
-std::vector<double> Shifts(const std::vector<Extent>& objects, int mode, bool yAxis, double spanLo, double spanHi);
+std::vector<double> Shifts(const std::vector<Extent>& objects, int mode, bool yAxis, double spanLo,
+                           double spanHi);
 
 } // namespace DistributeLayout

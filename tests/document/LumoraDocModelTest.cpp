@@ -102,7 +102,8 @@ protected:
         case 10: {
             const int count = static_cast<int>(doc->GetEntityList().size());
             if (count >= 3)
-                doc->MoveEntitiesInOrder(Pick(count - 1) - 1, {Pick(count - 1) < count / 2 ? 0 : 1, count - 1});
+                doc->MoveEntitiesInOrder(Pick(count - 1) - 1,
+                                         {Pick(count - 1) < count / 2 ? 0 : 1, count - 1});
             break;
         }
         }

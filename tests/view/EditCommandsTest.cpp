@@ -12,8 +12,8 @@
 #include <view/dialogs/ModalRun.h>
 #include <view/dialogs/SelectByPenDlg.h>
 
-#include <ColorListCtrl.h>
 #include <CmdUI.h>
+#include <ColorListCtrl.h>
 #include <Menu.h>
 #include <VX_ArcText.h>
 #include <VX_Barcode.h>
@@ -46,16 +46,16 @@ TEST(EditCommandRules, EachRuleTurnsOnWhatItTests)
     {
         const char* what;
         void (*change)(EditCommandState&);
-        std::vector<unsigned> off; ///< commands the change disables; every other stays as it was
+        std::vector<unsigned> off;     ///< commands the change disables; every other stays as it was
         std::vector<unsigned> on = {}; ///< commands the change enables
     };
     const Case cases[] = {
         {"no document",
          [](EditCommandState& s) { s.hasDoc = false; },
          {ID_EDIT_CUT, ID_EDIT_COPY, ID_EDIT_DELETE, ID_EDIT_CENTER, ID_ARRANGE_MIRROR_V, ID_ARRANGE_MIRROR_H,
-          ID_EDIT_SELECT_ALL, ID_EDIT_INVERT_SELECTION, ID_ARRANGE_COMBINE, ID_ARRANGE_GROUP, ID_ARRANGE_UNGROUP,
-          ID_ARRANGE_LOCK, ID_ARRANGE_UNLOCK_ALL, ID_ARRANGE_ALIGN, ID_ARRANGE_DISTRIBUTE, ID_ARRANGE_TO_CURVE,
-          ID_ARRANGE_SELECT_BY_PEN}},
+          ID_EDIT_SELECT_ALL, ID_EDIT_INVERT_SELECTION, ID_ARRANGE_COMBINE, ID_ARRANGE_GROUP,
+          ID_ARRANGE_UNGROUP, ID_ARRANGE_LOCK, ID_ARRANGE_UNLOCK_ALL, ID_ARRANGE_ALIGN, ID_ARRANGE_DISTRIBUTE,
+          ID_ARRANGE_TO_CURVE, ID_ARRANGE_SELECT_BY_PEN}},
         {"operator",
          [](EditCommandState& s) { s.level = 0; },
          {ID_EDIT_CUT, ID_EDIT_COPY, ID_EDIT_DELETE, ID_EDIT_CENTER, ID_ARRANGE_MIRROR_V, ID_ARRANGE_MIRROR_H,
@@ -76,8 +76,13 @@ TEST(EditCommandRules, EachRuleTurnsOnWhatItTests)
         {"no flags",
          [](EditCommandState& s) { s.combineFlag = s.ungroupFlag = s.convertFlag = false; },
          {ID_ARRANGE_COMBINE, ID_ARRANGE_UNGROUP, ID_ARRANGE_TO_CURVE}},
-        {"locked first", [](EditCommandState& s) { s.firstLocked = true; }, {ID_ARRANGE_LOCK}, {ID_ARRANGE_UNLOCK}},
-        {"empty pool", [](EditCommandState& s) { s.poolCount = 0; }, {ID_EDIT_SELECT_ALL, ID_EDIT_INVERT_SELECTION}},
+        {"locked first",
+         [](EditCommandState& s) { s.firstLocked = true; },
+         {ID_ARRANGE_LOCK},
+         {ID_ARRANGE_UNLOCK}},
+        {"empty pool",
+         [](EditCommandState& s) { s.poolCount = 0; },
+         {ID_EDIT_SELECT_ALL, ID_EDIT_INVERT_SELECTION}},
     };
     const EditCommandState base = Editable();
     for (const Case& c : cases) {
@@ -86,7 +91,8 @@ TEST(EditCommandRules, EachRuleTurnsOnWhatItTests)
         for (unsigned id : EditCommandIds()) {
             const bool off = std::find(c.off.begin(), c.off.end(), id) != c.off.end();
             const bool on = std::find(c.on.begin(), c.on.end(), id) != c.on.end();
-            EXPECT_EQ(EditCommandEnabled(id, s), (EditCommandEnabled(id, base) || on) && !off) << c.what << " " << id;
+            EXPECT_EQ(EditCommandEnabled(id, s), (EditCommandEnabled(id, base) || on) && !off)
+                << c.what << " " << id;
         }
     }
 }
@@ -242,8 +248,9 @@ TEST_F(EditCommands, SelectByPenChoosesTheDoubleClickedRowOrNothingBelowTheRows)
     EXPECT_EQ(dlg.GetPen(), 0);
     list->EnsureVisible(12);
     const QPoint row12 = list->GetRowRect(12, false).center();
-    QMouseEvent dbl(QEvent::MouseButtonDblClick, QPointF(row12), list->viewport()->mapToGlobal(QPointF(row12)),
-                    Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent dbl(QEvent::MouseButtonDblClick, QPointF(row12),
+                    list->viewport()->mapToGlobal(QPointF(row12)), Qt::LeftButton, Qt::LeftButton,
+                    Qt::NoModifier);
     QMouseEvent press(QEvent::MouseButtonPress, QPointF(row12), list->viewport()->mapToGlobal(QPointF(row12)),
                       Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(list->viewport(), &press);
@@ -258,8 +265,9 @@ TEST_F(EditCommands, SelectByPenChoosesTheDoubleClickedRowOrNothingBelowTheRows)
     Pump();
     const QPoint below(10, few.List()->viewport()->height() - 5);
     ASSERT_LT(few.List()->HitTest(below, nullptr), 0);
-    QMouseEvent empty(QEvent::MouseButtonPress, QPointF(below), few.List()->viewport()->mapToGlobal(QPointF(below)),
-                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent empty(QEvent::MouseButtonPress, QPointF(below),
+                      few.List()->viewport()->mapToGlobal(QPointF(below)), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
     QCoreApplication::sendEvent(few.List()->viewport(), &empty);
     EXPECT_EQ(few.GetPen(), -1);
 

@@ -8,14 +8,14 @@
 struct EditCommandState
 {
     bool hasDoc = false;
-    int level = 2;          ///< 0 operator, 1 technician, 2 administrator
-    bool view3D = false;    ///< the view shows the 3-D scene
-    int count = 0;          ///< selected objects
-    bool state3 = false;    ///< the first selected object is locked (edit state 3)
-    int poolCount = 0;      ///< every object the document ever held (removed ones too)
+    int level = 2;       ///< 0 operator, 1 technician, 2 administrator
+    bool view3D = false; ///< the view shows the 3-D scene
+    int count = 0;       ///< selected objects
+    bool state3 = false; ///< the first selected object is locked (edit state 3)
+    int poolCount = 0;   ///< every object the document ever held (removed ones too)
     bool firstLocked = false;
-    int firstSegments = 0;  ///< segments of the first selected object
-    int commonType = 0;     ///< the one entity type of the selection, 0 for a mix
+    int firstSegments = 0; ///< segments of the first selected object
+    int commonType = 0;    ///< the one entity type of the selection, 0 for a mix
     bool combineFlag = false;
     bool ungroupFlag = false;
     bool convertFlag = false;

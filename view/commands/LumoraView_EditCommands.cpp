@@ -92,7 +92,8 @@ void CLumoraView::RegisterEditCommands()
         });
     // The mirror commands themselves are the document's; the image commands have none.
     for (unsigned id : EditCommandIds())
-        OnUpdateCommand(id, [this, id](CCmdUI& ui) { ui.Enable(EditCommandEnabled(id, StateOf(*this, GetDocument()))); });
+        OnUpdateCommand(
+            id, [this, id](CCmdUI& ui) { ui.Enable(EditCommandEnabled(id, StateOf(*this, GetDocument()))); });
 }
 
 void CLumoraView::OnEditCut()

@@ -34,9 +34,9 @@ QButtonGroup* ChoiceGroup(QDialog* dlg, QVBoxLayout* into, const char* title, un
 {
     auto* box = new QGroupBox(QString::fromUtf8(title), dlg); // owned by the dialog
     box->setProperty(kControlId, groupId);
-    auto* grid = new QGridLayout(box);                         // owned by the box
-    auto* group = new QButtonGroup(dlg);                       // owned by the dialog
-    group->setExclusive(false); // so that "no choice" stays possible; kept exclusive below
+    auto* grid = new QGridLayout(box);   // owned by the box
+    auto* group = new QButtonGroup(dlg); // owned by the dialog
+    group->setExclusive(false);          // so that "no choice" stays possible; kept exclusive below
     int index = 0;
     for (const Choice& c : choices) {
         auto* radio = new QRadioButton(QString::fromUtf8(c.text), box);
@@ -94,9 +94,11 @@ CAlignDlg::CAlignDlg(QWidget* parent) : QDialog(parent)
     setWindowTitle(QString::fromUtf8("对齐"));
     auto* layout = new QVBoxLayout(this); // owned by the dialog
     m_h = ChoiceGroup(this, layout, "水平方向", IDC_ALIGN_H_GROUP,
-                      {{"左", IDC_ALIGN_LEFT}, {"中", IDC_ALIGN_H_CENTRE}, {"右", IDC_ALIGN_RIGHT}}, false, false);
+                      {{"左", IDC_ALIGN_LEFT}, {"中", IDC_ALIGN_H_CENTRE}, {"右", IDC_ALIGN_RIGHT}}, false,
+                      false);
     m_v = ChoiceGroup(this, layout, "垂直方向", IDC_ALIGN_V_GROUP,
-                      {{"上", IDC_ALIGN_TOP}, {"中", IDC_ALIGN_V_CENTRE}, {"下", IDC_ALIGN_BOTTOM}}, true, false);
+                      {{"上", IDC_ALIGN_TOP}, {"中", IDC_ALIGN_V_CENTRE}, {"下", IDC_ALIGN_BOTTOM}}, true,
+                      false);
     AddButtons(this, layout);
     TranslateDialog(this, IDD_ALIGN);
 }

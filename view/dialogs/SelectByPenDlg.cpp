@@ -36,6 +36,7 @@ CSelectByPenDlg::CSelectByPenDlg(CLumoraDoc* doc, QWidget* parent) : QDialog(par
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons);
+    resize(260, 420);
     TranslateDialog(this, IDD_SELECT_BY_PEN);
     if (!doc)
         return;
