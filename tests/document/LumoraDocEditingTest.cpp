@@ -242,6 +242,32 @@ TEST_F(Editing, PasteNumbersNestedGroupMembersFirstAndEachPasteIsANewSet)
     EXPECT_EQ(Order().size(), 2u);
 }
 
+TEST_F(Editing, AnImportedGroupsMembersAreNumberedDepthFirstAndJoinThePool)
+{
+    // G holds A, S (C, D) and B, none of them known to the document yet.
+    auto* inner = new VX_Group;
+    auto* outer = new VX_Group;
+    auto *a = new VX_Rectangle, *c = new VX_Rectangle, *d = new VX_Rectangle, *b = new VX_Rectangle;
+    inner->AddEntity(c);
+    inner->AddEntity(d);
+    outer->AddEntity(a);
+    outer->AddEntity(inner);
+    outer->AddEntity(b);
+    const unsigned n = doc->GetEntitySerial();
+    const std::size_t pool = doc->GetEntityPool().size();
+
+    doc->RenumberImported(outer);
+    doc->AddToPool(outer); // the container is the caller's
+
+    EXPECT_EQ(a->GetEntityName(), QString::number(n));
+    EXPECT_EQ(c->GetEntityName(), QString::number(n + 1));
+    EXPECT_EQ(d->GetEntityName(), QString::number(n + 2));
+    EXPECT_EQ(inner->GetEntityName(), QString::number(n + 3));
+    EXPECT_EQ(b->GetEntityName(), QString::number(n + 4));
+    EXPECT_EQ(doc->GetEntityPool().size(), pool + 6);
+    EXPECT_TRUE(Order().empty()); // members never enter the order
+}
+
 TEST_F(Editing, RenameRecordsOneStepAndNothingWhileTheFirstObjectIsLocked)
 {
     VX_Rectangle* a = AddRect(0, 0);
