@@ -156,6 +156,44 @@ public:
     /// and names) at the end of the order and selects them; one undo record. Needs a tool.
     void PasteEntities();
 
+    // --- structure, names, locks, placement and order (editing/) ---
+    /// One path of every selected object's segments (each its own subpath), last in the order,
+    /// on the current pen; the sources leave the order. One undo step.
+    void CombineSelection();
+    /// One path per segment of the first selected object, in its place at the end of the order.
+    void BreakApartSelection();
+    /// One group of the selected objects (they keep their pens) at the end of the order.
+    void GroupSelection();
+    /// The members of each selected group take its place in the order and the selection.
+    void UngroupSelection();
+    /// Every selected object that can become a curve is replaced by a path at the end of the order.
+    void ConvertSelectionToCurve();
+    /// Renames the first selected object (undo "renamed"); nothing while it is locked.
+    void SetEntityName(const QString& name);
+    /// The first selected object's name; empty for no selection or a locked first object.
+    void GetEntityName(QString& name) const;
+    /// New ids, names and pool places for the members of an imported container, depth first.
+    void RenumberImported(const VX_ContainerEntity* container);
+    void LockSelection();
+    void UnlockSelection();
+    /// Selects exactly the locked objects of the order and unlocks them.
+    void UnlockAll();
+    /// Lays the first selected text along the path object's outline (the text keeps a copy).
+    void AttachToPath(const VX_Entity* path);
+    void DetachFromPath();
+    /// Lines the selection up with its last object: horizontal 0 left, 1 centre, 2 right;
+    /// vertical 0 top, 1 centre, 2 bottom; -1 leaves an axis. One undo step per axis.
+    void AlignSelection(int horizontal, int vertical);
+    /// Moves the selection so that the centre of its area lies on the origin.
+    void CenterSelection();
+    /// Spreads the selection over the fixed span (or its own box with withinSelection):
+    /// modes 0 left/top edges, 1 centres, 2 equal gaps, 3 right/bottom edges; -1 leaves an axis.
+    void DistributeSelection(int horizontal, int vertical, int withinSelection);
+    /// Takes the objects at `positions` (ascending, distinct) out of the order and puts them
+    /// back after place `index` of the order that remains (-1: at the head). Undo "order";
+    /// the callers refresh. False (nothing changed, nothing recorded) for a refused request.
+    bool MoveEntitiesInOrder(int index, const std::vector<int>& positions);
+
     // --- tool feedback in the views' back buffers, shared by the tools of the stack so that
     // the tool that shows the grips or the snap marker need not be the one that hides them ---
     int& GripsShownFlag() { return m_GripsShown; }
@@ -245,18 +283,6 @@ public:
     /// Repaints the objects on the pen or filled with it.
     void RedrawLayerEntities(int pen);
 
-    // --- order and names for the object list (editing/) ---
-    /// Takes the objects at the positions (places in the order) out and puts them back, in
-    /// their order, after the object at place index of what remains (-1: at the head). An index
-    /// outside -1 .. count - 1 or no position changes nothing. One undo record of the whole
-    /// order; sets the modified flag. No repaint: the callers refresh. Always 0.
-    int MoveEntitiesInOrder(int index, const std::vector<int>& positions);
-    /// Renames the first selected object (undo record "renamed"), unless nothing is selected or
-    /// the first selected object is locked. No repaint; the object list hears of the new name.
-    void SetEntityName(const QString& name);
-    /// The first selected object's name; empty without a selection or when it is locked.
-    void GetEntityName(QString& name) const;
-
 private:
     void ReleasePool();
 
@@ -323,6 +349,7 @@ private:
         bool aroundMarker =
             false; ///< in the view's buffer: the rotation centre hidden and shown, old and new area repainted
         bool spaceAreas = false; ///< the new area and the union through the view's 3-D conversions (move)
+        bool evenLocked = false; ///< also with a locked first object (unlocking)
     };
     /// Guard, undo record, the change on every selected object, refresh, hint. False when refused.
     bool ChangeSelection(const SelectionChange& how, const std::function<void(VX_Entity&)>& change);
@@ -353,6 +380,15 @@ private:
     void AddCopiesAsSelection(const VX_EntityList& copies);
     void SetDibValue(void (VX_Dib::*set)(int), int value, bool refresh);
     bool GetDibValue(int (VX_Dib::*get)() const, int& value) const;
+
+    // --- structural changes (editing/) ---
+    /// A new object of an operation: id, name from the counter, the current pen, the pool.
+    void AdoptNewEntity(VX_Entity* entity);
+    /// The structural change protocol: the selected objects leave the order (undo "removed"
+    /// with their places), `order` becomes the order and `selection` (objects of it) the
+    /// selection (undo "added"), both one step (undo "compound"); modified flag, object list,
+    /// refresh and hint. Every new object is built before this, so a failure changes nothing.
+    void CommitStructureChange(VX_EntityList order, const VX_EntityList& selection);
 
     static constexpr int kActionStackSize = 10;
     std::array<VX_Action*, kActionStackSize> m_ActionStack{}; ///< owned

@@ -8,7 +8,7 @@
 bool CLumoraDoc::ChangeSelection(const SelectionChange& how, const std::function<void(VX_Entity&)>& change)
 {
     // 1. Guard.
-    if (m_SelectionList.empty() || m_EditState == 3)
+    if (m_SelectionList.empty() || (m_EditState == 3 && !how.evenLocked))
         return false;
     if (how.needsView && !HasActiveView())
         return false;

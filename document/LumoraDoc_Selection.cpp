@@ -95,13 +95,17 @@ bool CLumoraDoc::SelectEntity(VX_Entity* entity, bool select, int /*unused*/)
 {
     if (!entity)
         return false;
-    auto it = std::find(m_SelectionList.begin(), m_SelectionList.end(), entity);
     if (select) {
-        entity->SetSelected(true);
-        if (it == m_SelectionList.end())
+        // The mark is kept in step with the list, so an unmarked object is not in it and
+        // selecting many stays linear; a marked one (a copy may carry its original's mark)
+        // is looked for.
+        if (!entity->IsSelected() ||
+            std::find(m_SelectionList.begin(), m_SelectionList.end(), entity) == m_SelectionList.end())
             m_SelectionList.push_back(entity);
+        entity->SetSelected(true);
         return true;
     }
+    auto it = std::find(m_SelectionList.begin(), m_SelectionList.end(), entity);
     if (it == m_SelectionList.end())
         return false;
     m_SelectionList.erase(it);

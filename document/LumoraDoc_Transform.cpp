@@ -157,6 +157,7 @@ void CLumoraDoc::AddCopiesAsSelection(const VX_EntityList& copies)
         AddToPool(copy);
         AddRemoveEntity(copy, true);
         positions.push_back(static_cast<std::uint32_t>(m_EntityList.size() - 1));
+        copy->SetSelected(false); // a copy carries its original's mark; it is in no list yet
         SelectEntity(copy, true);
     }
     m_UndoManager.RecordUndoOperate(OpType::Added, nullptr, &positions, 1);

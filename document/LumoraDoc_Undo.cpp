@@ -9,15 +9,18 @@
 
 namespace {
 
-// The objects of `order` at the given positions; positions outside the order are dropped.
+// The objects of `order` at the given positions, in one walk of the order; positions outside
+// the order are dropped.
 VX_EntityList EntitiesAt(const VX_EntityList& order, const VX_IndexList& positions)
 {
+    VX_IndexList sorted = positions;
+    std::sort(sorted.begin(), sorted.end());
     VX_EntityList out;
-    for (std::uint32_t p : positions) {
-        if (p >= order.size())
-            continue;
-        out.push_back(*std::next(order.begin(), static_cast<long>(p)));
-    }
+    auto next = sorted.begin();
+    std::uint32_t pos = 0;
+    for (auto it = order.begin(); it != order.end() && next != sorted.end(); ++it, ++pos)
+        for (; next != sorted.end() && *next == pos; ++next)
+            out.push_back(*it);
     return out;
 }
 
@@ -35,14 +38,14 @@ int CLumoraDoc::RecordModifyUndo(int op)
 {
     if (m_SelectionList.empty())
         return 0;
-    const std::unordered_set<const VX_Entity*> selected(m_SelectionList.begin(), m_SelectionList.end());
+    std::unordered_set<const VX_Entity*> outside(m_SelectionList.begin(), m_SelectionList.end());
     VX_EntityList ordered;
     for (VX_Entity* e : m_EntityList)
-        if (selected.count(e))
+        if (outside.erase(e))
             ordered.push_back(e);
     // Selected objects outside the order (none in practice) keep their place at the end.
     for (VX_Entity* e : m_SelectionList)
-        if (std::find(ordered.begin(), ordered.end(), e) == ordered.end())
+        if (outside.count(e))
             ordered.push_back(e);
     m_SelectionList = std::move(ordered);
     m_UndoManager.RecordUndoOperate(op, &m_SelectionList, nullptr, 1);
@@ -108,20 +111,31 @@ void CLumoraDoc::RemoveEntitiesForUndo(const VX_EntityList* entities, bool toUnd
 
 void CLumoraDoc::ReinsertEntities(const VX_EntityList& entities, const VX_IndexList& positions)
 {
+    // Positions are ascending places in the order being rebuilt: one walk inserts them all.
+    auto at = m_EntityList.begin();
+    std::uint32_t atPos = 0;
     auto pos = positions.begin();
     for (auto e = entities.begin(); e != entities.end() && pos != positions.end(); ++e, ++pos) {
         VX_Entity* entity = *e;
-        entity->SetSelected(true);
-        if (*pos >= m_EntityList.size()) {
+        if (*pos < atPos) { // not ascending (never recorded so): from the head again
+            at = m_EntityList.begin();
+            atPos = 0;
+        }
+        while (at != m_EntityList.end() && atPos < *pos) {
+            ++at;
+            ++atPos;
+        }
+        if (at == m_EntityList.end()) {
             m_EntityList.push_back(entity);
+            atPos = static_cast<std::uint32_t>(m_EntityList.size());
             Notify([&](CDocumentListener& l) { l.EntityRowAdded(*this, entity); });
         } else {
-            m_EntityList.insert(std::next(m_EntityList.begin(), static_cast<long>(*pos)), entity);
-            const int row = static_cast<int>(*pos);
+            m_EntityList.insert(at, entity); // `at` now follows it
+            const int row = static_cast<int>(atPos);
+            ++atPos;
             Notify([&](CDocumentListener& l) { l.EntityRowInserted(*this, row, entity); });
         }
-        if (std::find(m_SelectionList.begin(), m_SelectionList.end(), entity) == m_SelectionList.end())
-            m_SelectionList.push_back(entity);
+        SelectEntity(entity, true);
     }
     OnSelectionChanged();
     UpdateBarButtons();
@@ -131,8 +145,9 @@ void CLumoraDoc::ReinsertEntities(const VX_EntityList& entities, const VX_IndexL
 void CLumoraDoc::SelectRestored(const VX_EntityList& entities)
 {
     EndToolSelection();
+    const std::unordered_set<const VX_Entity*> present(m_EntityList.begin(), m_EntityList.end());
     for (VX_Entity* e : entities)
-        if (std::find(m_EntityList.begin(), m_EntityList.end(), e) != m_EntityList.end())
+        if (present.count(e))
             SelectEntity(e, true);
     RefreshEditTool();
     OnSelectionChanged();

@@ -24,6 +24,7 @@
 #include <resources/ToolBarIcons.h>
 #include <resources/ToolBars.h>
 #include <view/LumoraView.h>
+#include <view/commands/Accelerators.h>
 
 #include <AppDirectory.h>
 #include <Beamset.h>
@@ -176,6 +177,8 @@ int CMainFrame::OnCreate()
     f2->setContext(Qt::ApplicationShortcut);
     connect(f2, &QShortcut::activated, this, [this] { OnHotKey(ID_HOTKEY_MARK); });
     m_hotKeys = {f1, f2};
+    // The menus are loaded before the frame is created: their items take the whole key table.
+    ApplyAccelerators(this);
     qApp->installEventFilter(this);
 
     // Board events come on the board's thread; they are handled here on the user-interface one.

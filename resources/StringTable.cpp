@@ -1,5 +1,6 @@
 #include "StringTable.h"
 
+#include "EditIds.h"
 #include "PenParamIds.h"
 #include "Resource.h"
 #include "TransformIds.h"
@@ -19,6 +20,7 @@ const LanguageTextEntry kStrings[] = {
     {IDS_NO_BOARD, "没有板卡不能打标"},
     {IDS_FPGA_LOAD_FAILED, "加载FPGA失败！"},
     {IDS_ZOOM_LARGEST, "已到达最大范围！"},
+    {IDS_LOCKED_NO_EDIT, "锁定的对象不能编辑！"},
     {IDS_ZOOM_SMALLEST, "已到达最小范围！"},
     {IDS_NO_CORRECTION_FILE, "没有应用校正文件！"},
     {IDS_PROMPT_SELECT, "选取："},

@@ -1,6 +1,7 @@
 #include "ToolTable.h"
 
 #include "ToolRequest.h"
+#include "VX_ActionAttachToPath.h"
 #include "VX_ActionDrawDot.h"
 #include "VX_ActionDrawEllipse.h"
 #include "VX_ActionDrawRectangle.h"
@@ -54,6 +55,7 @@ const ToolRow kTools[] = {
     Waiting<VX_ActionDrawDot>(ToolId::DrawDot),
     Waiting<VX_ActionDrawRectangle>(ToolId::DrawRectangle),
     Waiting<VX_ActionDrawEllipse>(ToolId::DrawEllipse),
+    Started<VX_ActionAttachToPath>(ToolId::AttachToPath),
 };
 
 } // namespace

@@ -39,6 +39,7 @@ CLumoraView::CLumoraView()
     OnCommand(ID_FILE_PRINT, [this] { OnFilePrint(); });
     OnCommand(ID_FILE_PRINT_PREVIEW, [this] { OnFilePrintPreview(); });
     RegisterToolCommands();
+    RegisterEditCommands();
     OnCommand(ID_RUN_PREVIEW, [] { GetMarkEngine()->TogglePreview(); });
     OnCommand(ID_RUN_MARK, [] { GetMarkEngine()->Mark(); });
     // Arrange > Transform: the frame's modeless dialog, for an editable selection.

@@ -131,6 +131,11 @@ public:
     /// of the level and the selection's refresh.
     void OnSetUserLevel();
 
+    // --- Edit and Arrange commands (commands/LumoraView_EditCommands.cpp) ---
+    /// Edit > Delete; the object list's Delete key does the same.
+    void OnEditDelete();
+    void DeleteSelected() { OnEditDelete(); }
+
     // --- printing ---
     /// Draws the job's objects at their size in millimetres, their box centred on `page`
     /// (device pixels, `dotsPerMm` of them to the millimetre).
@@ -151,6 +156,31 @@ protected:
 
 private:
     void OnCreate();
+    /// The Edit and Arrange commands and their enable rules in the view's command table.
+    void RegisterEditCommands();
+    void OnEditCut();
+    void OnEditCopy();
+    void OnEditPaste();
+    void OnEditSelectAll();
+    void OnEditInvertSelection();
+    void OnEditCenter();
+    void OnCombine();
+    void OnBreakApart();
+    void OnGroup();
+    void OnUngroup();
+    void OnConvertToCurve();
+    void OnLock();
+    void OnUnlock();
+    void OnUnlockAll();
+    void OnArrangeAlign();
+    void OnArrangeDistribute();
+    void OnFitToPath();
+    void OnDetach();
+    void OnSelectByLayer();
+    /// Erases the selection marks, runs the operation and draws the new selection's marks.
+    void WithMarksBracket(const std::function<void()>& operation);
+    /// The Select tool replaces a current tool of another kind.
+    void SelectToolFirst();
     /// The Draw commands and their enable rules in the view's command table.
     void RegisterToolCommands();
     /// A Draw command's common steps: end the current tool, push `tool`, show the prompt.

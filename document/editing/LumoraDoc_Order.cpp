@@ -1,32 +1,29 @@
-// Reordering the job: objects taken out of the order and put back together elsewhere.
+// Moving objects within the marking order (the object list's commands and drag and drop).
 #include <document/LumoraDoc.h>
 
-#include <VX_OpType.h>
+#include <vector>
 
-#include <algorithm>
-
-int CLumoraDoc::MoveEntitiesInOrder(int index, const std::vector<int>& positions)
+bool CLumoraDoc::MoveEntitiesInOrder(int index, const std::vector<int>& positions)
 {
     const int count = static_cast<int>(m_EntityList.size());
-    if (index < -1 || index > count - 1 || positions.empty())
-        return 0;
-    std::vector<int> rows = positions;
-    std::sort(rows.begin(), rows.end());
-    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
-    // Places outside the order name no object.
-    rows.erase(std::remove_if(rows.begin(), rows.end(), [count](int r) { return r < 0 || r >= count; }),
-               rows.end());
-    if (rows.empty())
-        return 0;
+    if (positions.empty())
+        return false;
+    for (std::size_t i = 0; i < positions.size(); ++i) {
+        const int p = positions[i];
+        if (p < 0 || p >= count || (i > 0 && p <= positions[i - 1]))
+            return false;
+    }
+    // The target is a place of the order that remains once the moved objects are out.
+    const int remaining = count - static_cast<int>(positions.size());
+    if (index < -1 || index > remaining - 1)
+        return false;
     m_UndoManager.RecordUndoOperate(OpType::Order, &m_EntityList, nullptr, 1);
     SetModifiedFlag();
-
-    VX_EntityList moved;
-    VX_EntityList rest;
-    auto next = rows.begin();
+    std::vector<VX_Entity*> moved, rest;
+    auto next = positions.begin();
     int pos = 0;
     for (VX_Entity* e : m_EntityList) {
-        if (next != rows.end() && *next == pos) {
+        if (next != positions.end() && *next == pos) {
             moved.push_back(e);
             ++next;
         } else {
@@ -34,8 +31,12 @@ int CLumoraDoc::MoveEntitiesInOrder(int index, const std::vector<int>& positions
         }
         ++pos;
     }
-    const long after = std::min<long>(index + 1, static_cast<long>(rest.size()));
-    rest.splice(std::next(rest.begin(), after), moved);
-    m_EntityList = std::move(rest);
-    return 0;
+    VX_EntityList order;
+    for (int i = 0; i <= index; ++i)
+        order.push_back(rest[static_cast<std::size_t>(i)]);
+    order.insert(order.end(), moved.begin(), moved.end());
+    for (int i = index + 1; i < remaining; ++i)
+        order.push_back(rest[static_cast<std::size_t>(i)]);
+    m_EntityList = std::move(order);
+    return true;
 }

@@ -2,13 +2,24 @@
 // redoing everything the end.
 #include "DocumentFixture.h"
 
+#include <VX_CCPManager.h>
+
 #include <random>
 
 namespace {
 
+/// Gives the document the entity clipboard the application would.
+class ClipboardListener : public CDocumentListener
+{
+public:
+    VX_CCPManager* EntityClipboard() const override { return &clipboard; }
+    mutable VX_CCPManager clipboard;
+};
+
 class Model : public DocumentFixture
 {
 protected:
+    ClipboardListener clip;
     std::mt19937 rng{20261218};
 
     int Pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); }
@@ -39,7 +50,7 @@ protected:
 
     void RandomChange()
     {
-        switch (Pick(6)) {
+        switch (Pick(11)) {
         case 0:
             AddRect(Pick(100), Pick(100), 1 + Pick(20), 1 + Pick(20));
             break;
@@ -70,12 +81,38 @@ protected:
             else
                 doc->SetRectRoundness(0.1 * Pick(10), 0, 0.1 * Pick(10), 0);
             break;
+        case 6:
+            SelectSome();
+            doc->GroupSelection();
+            break;
+        case 7:
+            SelectSome();
+            doc->UngroupSelection();
+            break;
+        case 8:
+            SelectSome();
+            if (doc->CanMultiConvert())
+                doc->CombineSelection();
+            break;
+        case 9:
+            SelectSome();
+            doc->CopySelection();
+            doc->PasteEntities();
+            break;
+        case 10: {
+            const int count = static_cast<int>(doc->GetEntityList().size());
+            if (count >= 3)
+                doc->MoveEntitiesInOrder(Pick(count - 1) - 1,
+                                         {Pick(count - 1) < count / 2 ? 0 : 1, count - 1});
+            break;
+        }
         }
     }
 };
 
 TEST_F(Model, UndoEverythingGivesTheStartAndRedoEverythingTheEnd)
 {
+    doc->AddListener(&clip);
     doc->PushAction(new CountingTool(doc, 1));
     for (int i = 0; i < 4; ++i)
         AddRect(30.0 * i, 0);
@@ -102,6 +139,7 @@ TEST_F(Model, UndoEverythingGivesTheStartAndRedoEverythingTheEnd)
     while (doc->CanRedo())
         doc->Redo();
     EXPECT_EQ(JobText(), end);
+    doc->RemoveListener(&clip);
 }
 
 } // namespace

@@ -1,5 +1,5 @@
 // Cut, copy and paste through the entity clipboard the listeners give (the application's).
-#include "LumoraDoc.h"
+#include <document/LumoraDoc.h>
 
 #include <document/VX_Action.h>
 
