@@ -1,8 +1,12 @@
 #include "ToolTable.h"
 
 #include "ToolRequest.h"
+#include "VX_ActionDrawArc.h"
+#include "VX_ActionDrawCurve.h"
 #include "VX_ActionDrawDot.h"
 #include "VX_ActionDrawEllipse.h"
+#include "VX_ActionDrawPolygon.h"
+#include "VX_ActionDrawPolyline.h"
 #include "VX_ActionDrawRectangle.h"
 #include "VX_ActionLean.h"
 #include "VX_ActionMove.h"
@@ -54,6 +58,10 @@ const ToolRow kTools[] = {
     Waiting<VX_ActionDrawDot>(ToolId::DrawDot),
     Waiting<VX_ActionDrawRectangle>(ToolId::DrawRectangle),
     Waiting<VX_ActionDrawEllipse>(ToolId::DrawEllipse),
+    Waiting<VX_ActionDrawArc>(ToolId::DrawArc),
+    Waiting<VX_ActionDrawPolyline>(ToolId::DrawPolyline),
+    Waiting<VX_ActionDrawPolygon>(ToolId::DrawPolygon),
+    Waiting<VX_ActionDrawCurve>(ToolId::DrawCurve),
 };
 
 } // namespace

@@ -12,6 +12,9 @@
 #include <MarkParameterProperty.h>
 #include <MarkParameters.h>
 #include <SimBoard.h>
+#include <VX_Archive.h>
+#include <VX_Dot.h>
+#include <VX_EntityIO.h>
 
 #include <chrono>
 #include <thread>
@@ -48,6 +51,25 @@ protected:
         CMarkDlg::SetModalRunner({});
         ToolFixture::TearDown();
         Board::SetMarkBoard(nullptr);
+    }
+
+    /// Marks the job and waits for the end; the board's one list.
+    std::vector<BoardListRecord> MarkAndWait()
+    {
+        EXPECT_EQ(engine->Mark(), 1);
+        for (int i = 0; i < 40000 && engine->IsMarking(); ++i) {
+            board->AdvanceClock(5.0);
+            QCoreApplication::processEvents();
+            std::this_thread::sleep_for(20us);
+        }
+        EXPECT_FALSE(engine->IsMarking());
+        return board->Lists();
+    }
+    void PenOn()
+    {
+        const int pen = doc->GetLayerManager().GetCurrentLayer();
+        doc->GetLayerManager().GetMarkParameters()[static_cast<std::size_t>(pen)].m_markCount = 1;
+        doc->GetLayerManager().GetLayerProperty()[static_cast<std::size_t>(pen)].m_onOff = 1;
     }
 
     std::shared_ptr<CSimBoard> board;
@@ -90,3 +112,56 @@ TEST_F(DrawAndMark, ADrawnRectangleMarksAsFourVectorsAtItsPensSpeed)
 }
 
 } // namespace
+
+TEST_F(DrawAndMark, PointsHoldTheLaserForTheirTimeInMicroseconds)
+{
+    ASSERT_EQ(theApp.m_boardConnected, 1);
+    SetGrid(1.0);
+    lview->SetSnapToGrid(1);
+    PenOn();
+    lview->OnDrawPoint();
+    Click(P(5, 5));
+    ASSERT_EQ(doc->GetEntityList().size(), 1u);
+    auto* dot = dynamic_cast<VX_Dot*>(doc->GetEntityList().front());
+    ASSERT_NE(dot, nullptr);
+    EXPECT_EQ(dot->GetOnLaserTime(), 1000u);
+
+    // A job file that holds 0 (what older versions drew) reads as the default.
+    VX_Archive out;
+    WriteEntityBlock(out, *dot);
+    std::string text = out.Buffer();
+    const std::size_t at = text.find(" 1000\n");
+    ASSERT_NE(at, std::string::npos) << text;
+    text.replace(at, 5, " 0");
+    VX_Archive in(text);
+    std::string_view objLine;
+    ASSERT_TRUE(in.ReadString(objLine));
+    const std::unique_ptr<VX_Entity> read = ReadEntityBlock(in, objLine);
+    ASSERT_NE(dynamic_cast<VX_Dot*>(read.get()), nullptr) << text;
+    EXPECT_EQ(dynamic_cast<VX_Dot*>(read.get())->GetOnLaserTime(), VX_Dot::kDefaultOnLaserTime);
+
+    struct Case
+    {
+        const char* name;
+        std::uint32_t us;
+        double ms;
+    };
+    const Case cases[] = {{"tool-drawn point", VX_Dot::kDefaultOnLaserTime, 1.0},
+                          {"set to 500 us", 500, 0.5}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        dot->SetOnLaserTime(c.us);
+        const std::size_t before = board->Lists().size();
+        const std::vector<BoardListRecord> lists = MarkAndWait();
+        ASSERT_EQ(lists.size(), before + 1);
+        const BoardCommandRecord* point = nullptr;
+        for (const BoardCommandRecord& r : lists.back().commands)
+            if (r.kind == BoardCommandKind::Point)
+                point = &r;
+        ASSERT_NE(point, nullptr);
+        EXPECT_DOUBLE_EQ(point->x[0], 5.0);
+        EXPECT_DOUBLE_EQ(point->y[0], 5.0);
+        EXPECT_EQ(point->value, static_cast<int>(c.us));
+        EXPECT_NEAR((point->endNs - point->startNs) * 1e-6, c.ms, 0.05);
+    }
+}
