@@ -105,9 +105,13 @@ void CLumoraView::OnDrawSelect()
         return;
     EndAllTools();
     doc->SetActiveCommandKind(ToolId::Select);
-    if (doc->GetEditState() != 3)
+    const int state = doc->GetEditState();
+    if (state != 3)
         doc->SetEditState(0);
     Push(doc, CreateTool(ToolId::Select, doc, this));
+    // Rotate grips (or none) shown before become scale grips.
+    if (state != 3 && state != 0 && doc->GetSelectedCount() != 0)
+        RedrawView();
     WM_SET_PANE_TEXT(0, GetLanguageText(IDS_PROMPT_SELECT));
 }
 

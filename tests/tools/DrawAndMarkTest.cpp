@@ -65,10 +65,14 @@ protected:
         EXPECT_FALSE(engine->IsMarking());
         return board->Lists();
     }
+    /// The current pen marks once and jumps in no time, so a point's board time is its own.
     void PenOn()
     {
         const int pen = doc->GetLayerManager().GetCurrentLayer();
-        doc->GetLayerManager().GetMarkParameters()[static_cast<std::size_t>(pen)].m_markCount = 1;
+        MarkParameters& p = doc->GetLayerManager().GetMarkParameters()[static_cast<std::size_t>(pen)];
+        p.m_markCount = 1;
+        p.m_jumpSpeed = 1e9;
+        p.m_jumpDelay = 0.0;
         doc->GetLayerManager().GetLayerProperty()[static_cast<std::size_t>(pen)].m_onOff = 1;
     }
 
@@ -162,6 +166,6 @@ TEST_F(DrawAndMark, PointsHoldTheLaserForTheirTimeInMicroseconds)
         EXPECT_DOUBLE_EQ(point->x[0], 5.0);
         EXPECT_DOUBLE_EQ(point->y[0], 5.0);
         EXPECT_EQ(point->value, static_cast<int>(c.us));
-        EXPECT_NEAR((point->endNs - point->startNs) * 1e-6, c.ms, 0.05);
+        EXPECT_NEAR((point->endNs - point->startNs) * 1e-6, c.ms, 0.001);
     }
 }

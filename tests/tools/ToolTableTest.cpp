@@ -132,7 +132,7 @@ TEST_F(ToolTable, OnlyCommandsOfBuiltToolsAreEnabled)
     for (const auto& c : commands) {
         if (!FindToolRow(c.tool) || c.command == ID_VIEW_PAN)
             continue;
-        ASSERT_TRUE(Main()->OnCmdMsg(c.command)) << c.command;
+        ASSERT_TRUE(lview->OnCmdMsg(c.command)) << c.command;
         EXPECT_EQ(CurrentId(), c.tool) << c.command;
         EXPECT_EQ(doc->GetActionDepth(), 1);
     }
