@@ -1,5 +1,5 @@
-// Drawing then marking: a rectangle drawn with the mouse marks on the simulated board as one
-// closed polyline of four vectors at its pen's speed.
+// Drawing then marking: shapes drawn with the mouse mark on the simulated board through their
+// points (a rectangle at its pen's speed), and points hold the laser for their time in µs.
 #include "ToolFixture.h"
 
 #include <engine/MarkEngine.h>
@@ -17,6 +17,8 @@
 #include <VX_EntityIO.h>
 
 #include <chrono>
+#include <cmath>
+#include <numbers>
 #include <thread>
 
 namespace {
@@ -168,4 +170,50 @@ TEST_F(DrawAndMark, PointsHoldTheLaserForTheirTimeInMicroseconds)
         EXPECT_EQ(point->value, static_cast<int>(c.us));
         EXPECT_NEAR((point->endNs - point->startNs) * 1e-6, c.ms, 0.001);
     }
+}
+
+TEST_F(DrawAndMark, ALineAPentagonAndAnArcMarkThroughTheirPoints)
+{
+    ASSERT_EQ(theApp.m_boardConnected, 1);
+    SetGrid(1.0);
+    lview->SetSnapToGrid(1);
+    PenOn();
+    lview->OnDrawLine();
+    Click(P(0, 0));
+    Click(P(30, 0));
+    Click(P(30, 20));
+    Send(QEvent::MouseButtonPress, P(0, 0), Qt::RightButton, Qt::RightButton, Qt::NoModifier);
+    lview->OnDrawPolygon();
+    Drag(P(0, 20), P(40, 0));
+    lview->OnDrawArc();
+    Click(P(0, 0));
+    Click(P(10, 0));
+    Click(P(0, 20));
+    ASSERT_EQ(doc->GetEntityList().size(), 3u);
+
+    const std::vector<BoardListRecord> lists = MarkAndWait();
+    ASSERT_FALSE(lists.empty());
+    std::vector<const BoardCommandRecord*> vectors;
+    for (const BoardCommandRecord& c : lists.back().commands)
+        if (c.kind == BoardCommandKind::Vector)
+            vectors.push_back(&c);
+    ASSERT_EQ(vectors.size(), 3u);
+    EXPECT_EQ(vectors[0]->x, (std::vector<double>{0, 30, 30}));
+    EXPECT_EQ(vectors[0]->y, (std::vector<double>{0, 0, 20}));
+    ASSERT_EQ(vectors[1]->x.size(), 6u) << "a closed pentagon";
+    EXPECT_DOUBLE_EQ(vectors[1]->x.front(), vectors[1]->x.back());
+    EXPECT_DOUBLE_EQ(vectors[1]->y.front(), vectors[1]->y.back());
+    EXPECT_NEAR(vectors[1]->x[0], 20.0, 1e-9);
+    EXPECT_NEAR(vectors[1]->y[0], 20.0, 1e-9);
+    const BoardCommandRecord& arc = *vectors[2];
+    ASSERT_GE(arc.x.size(), 3u);
+    double last = -1.0;
+    for (std::size_t i = 0; i < arc.x.size(); ++i) {
+        EXPECT_NEAR(std::hypot(arc.x[i], arc.y[i]), 10.0, 0.001) << i;
+        const double a = std::atan2(arc.y[i], arc.x[i]);
+        EXPECT_GT(a, last - 1e-9) << "counter-clockwise";
+        last = a;
+    }
+    EXPECT_NEAR(std::atan2(arc.y.front(), arc.x.front()), 0.0, 1e-6);
+    EXPECT_NEAR(std::atan2(arc.y.back(), arc.x.back()), std::numbers::pi / 2, 1e-6);
 }
