@@ -43,6 +43,7 @@ protected:
         lview->SetSnapToGrid(1);
         doc->GetLayerManager().SetCurrentLayer(2);
     }
+
 public:
     void CtrlHover(const QPoint& p)
     {
@@ -59,7 +60,10 @@ public:
         Send(QEvent::MouseButtonDblClick, p, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
         ReleaseAt(p);
     }
-    VX_Entity* At(std::size_t i) const { return *std::next(doc->GetEntityList().begin(), static_cast<long>(i)); }
+    VX_Entity* At(std::size_t i) const
+    {
+        return *std::next(doc->GetEntityList().begin(), static_cast<long>(i));
+    }
     /// The only subpath of the last object of the order.
     const VX_BezierSegment* Last() const { return Subpath(doc->GetEntityList().size() - 1); }
     /// The only subpath of the path at index i of the order.

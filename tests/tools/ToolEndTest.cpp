@@ -30,6 +30,7 @@ protected:
         SetGrid(1.0);
         lview->SetSnapToGrid(1);
     }
+
 public:
     /// A rectangle drawn with its tool: selected, scale grips shown; then the Select tool.
     void SelectedRectangle(int editState)
