@@ -197,6 +197,10 @@ void CLumoraDoc::StepHistory(bool undo)
     int op = 0;
     if (!(undo ? m_UndoManager.GetUndoType(op) : m_UndoManager.GetRedoType(op)))
         return;
+    // A line or curve being drawn ends first: its one step then covers all its nodes, and no
+    // later click can add to a path the step took out.
+    if (m_pCurrentAction)
+        m_pCurrentAction->EndObject();
     VX_EntityList entities;
     VX_IndexList positions;
     auto pop = [&] {

@@ -25,6 +25,9 @@ public:
 
     /// Finishes work in progress before the tool is discarded; nothing in the base.
     virtual void End();
+    /// Ends an object the tool is building inside the document (a line or curve being drawn)
+    /// before the document changes under it (undo, redo); nothing in the base.
+    virtual void EndObject() {}
     /// True when the document has a selection.
     bool HasSelection() const;
     /// Ends the selection: the document's selection is emptied and its edit state becomes 0.

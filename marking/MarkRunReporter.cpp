@@ -125,6 +125,12 @@ void CMarkRunReporter::ShowToolPrompt()
     case ToolId::DrawPolygon:
         id = IDS_PROMPT_DRAW_POLYGON;
         break;
+    case ToolId::DrawCurve:
+        id = IDS_PROMPT_DRAW_CURVE;
+        break;
+    case ToolId::DrawArc:
+        id = IDS_PROMPT_DRAW_ARC;
+        break;
     case ToolId::DrawText:
         id = IDS_PROMPT_TEXT;
         break;

@@ -34,6 +34,8 @@ const LanguageTextEntry kStrings[] = {
     {IDS_PROMPT_DRAW_RECTANGLE, "绘制矩形"},
     {IDS_PROMPT_DRAW_ELLIPSE, "绘制椭圆"},
     {IDS_PROMPT_DRAW_POLYGON, "绘制多边形"},
+    {IDS_PROMPT_DRAW_CURVE, "绘制曲线"},
+    {IDS_PROMPT_DRAW_ARC, "绘制圆弧"},
     {IDS_LASER_STATE_ERROR, "激光器状态错误！"},
     {IDS_SCANNER_STATE_ERROR, "振镜状态错误！"},
     {IDS_NO_MARK_OBJECT, "没有标刻对象存在!"},

@@ -2,8 +2,12 @@
 
 #include "ToolRequest.h"
 #include "VX_ActionAttachToPath.h"
+#include "VX_ActionDrawArc.h"
+#include "VX_ActionDrawCurve.h"
 #include "VX_ActionDrawDot.h"
 #include "VX_ActionDrawEllipse.h"
+#include "VX_ActionDrawPolygon.h"
+#include "VX_ActionDrawPolyline.h"
 #include "VX_ActionDrawRectangle.h"
 #include "VX_ActionLean.h"
 #include "VX_ActionMove.h"
@@ -56,6 +60,10 @@ const ToolRow kTools[] = {
     Waiting<VX_ActionDrawRectangle>(ToolId::DrawRectangle),
     Waiting<VX_ActionDrawEllipse>(ToolId::DrawEllipse),
     Started<VX_ActionAttachToPath>(ToolId::AttachToPath),
+    Waiting<VX_ActionDrawArc>(ToolId::DrawArc),
+    Waiting<VX_ActionDrawPolyline>(ToolId::DrawPolyline),
+    Waiting<VX_ActionDrawPolygon>(ToolId::DrawPolygon),
+    Waiting<VX_ActionDrawCurve>(ToolId::DrawCurve),
 };
 
 } // namespace

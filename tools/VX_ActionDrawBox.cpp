@@ -134,16 +134,20 @@ void VX_ActionDrawBox::OnLButtonUp(unsigned flags, const QPoint& point)
         RegisterNewObject(std::move(m_Shape), GetToolId(), true);
 }
 
-void VX_ActionDrawBox::OnRButtonDown(unsigned /*flags*/, const QPoint& /*point*/)
+void VX_ActionDrawBox::End()
 {
-    if (m_Phase == Phase::Dragging && m_PreviewShown)
+    if (m_PreviewShown)
         TogglePreview();
     m_Phase = Phase::Idle;
+    m_Shape.reset();
+    m_PreviewShown = false;
     EraseSnapMarker();
-    ToolRequest r;
-    r.toolId = ToolId::Select;
-    if (GetView())
-        GetView()->SetTool(&r, true); // deletes this tool
+}
+
+void VX_ActionDrawBox::OnRButtonDown(unsigned /*flags*/, const QPoint& /*point*/)
+{
+    End();
+    ReturnToSelect();
 }
 
 void VX_ActionDrawBox::Draw(QPainter* dc, int mode)

@@ -21,6 +21,8 @@ public:
         Dragging
     };
 
+    /// A drag in progress goes without an object.
+    void End() override;
     void OnLButtonDown(unsigned flags, const QPoint& point) override;
     void OnLButtonUp(unsigned flags, const QPoint& point) override;
     void OnRButtonDown(unsigned flags, const QPoint& point) override;

@@ -16,6 +16,11 @@ void VX_ActionDrawDot::SetToolCursor() const
     SetViewCursor(Qt::CrossCursor);
 }
 
+void VX_ActionDrawDot::End()
+{
+    EraseSnapMarker();
+}
+
 void VX_ActionDrawDot::OnLButtonDown(unsigned flags, const QPoint& point)
 {
     SetToolCursor();
@@ -52,8 +57,5 @@ void VX_ActionDrawDot::OnMouseMove(unsigned /*flags*/, const QPoint& point)
 void VX_ActionDrawDot::OnRButtonDown(unsigned /*flags*/, const QPoint& /*point*/)
 {
     EraseSnapMarker();
-    ToolRequest r;
-    r.toolId = ToolId::Select;
-    if (GetView())
-        GetView()->SetTool(&r, true); // deletes this tool
+    ReturnToSelect();
 }

@@ -10,6 +10,7 @@ class VX_ActionDrawDot : public VX_ActionDrawEdit
 public:
     VX_ActionDrawDot(CLumoraDoc* doc, CLumoraView* view);
 
+    void End() override;
     void OnLButtonDown(unsigned flags, const QPoint& point) override;
     void OnLButtonUp(unsigned flags, const QPoint& point) override;
     void OnRButtonDown(unsigned flags, const QPoint& point) override;

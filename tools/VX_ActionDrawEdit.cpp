@@ -9,6 +9,7 @@
 
 #include <CVXZoom.h>
 #include <Hostcfg.h>
+#include <VX_Bezier.h>
 #include <VX_DrawInfo.h>
 #include <VX_Entity.h>
 
@@ -125,6 +126,36 @@ void VX_ActionDrawEdit::RegisterNewObject(std::unique_ptr<VX_Entity> entity, int
         Draw(dc, VX_DrawMode::Normal);
         EndBuffer();
     }
+}
+
+void VX_ActionDrawEdit::RefreshPath(VX_Bezier* path)
+{
+    CLumoraDoc* doc = GetDocument();
+    if (!doc || !path)
+        return;
+    path->DeepCalcBordor();
+    path->ResetRotateBasePt();
+    doc->OnSelectionChanged();
+    doc->UpdateBarButtons();
+}
+
+void VX_ActionDrawEdit::ShowFinishedPath(VX_Bezier* path)
+{
+    CLumoraDoc* doc = GetDocument();
+    if (!doc || !path)
+        return;
+    RefreshPath(path);
+    VX_Rect box;
+    path->GetArrayBox(box);
+    doc->UpdateAllViews(nullptr, 2, &box);
+}
+
+void VX_ActionDrawEdit::ReturnToSelect()
+{
+    ToolRequest r;
+    r.toolId = ToolId::Select;
+    if (GetView())
+        GetView()->SetTool(&r, true); // deletes this tool
 }
 
 // --- input ---
@@ -259,7 +290,8 @@ QRect VX_ActionDrawEdit::GetGripRect(int grip) const
 int VX_ActionDrawEdit::HitTestGrip(int x, int y) const
 {
     CLumoraDoc* doc = GetDocument();
-    if (!doc || doc->GetSelectedCount() == 0 || doc->GetSelectionList().front()->IsLocked())
+    if (!doc || doc->GetSelectedCount() == 0 || doc->GetSelectionList().front()->IsLocked() ||
+        doc->GetEditState() == 2)
         return -1;
     for (int grip = 0; grip <= 8; ++grip)
         if (GetGripRect(grip).contains(x, y))

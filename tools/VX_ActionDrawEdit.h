@@ -16,6 +16,7 @@
 
 #include <memory>
 
+class VX_Bezier;
 class VX_Entity;
 struct ToolRequest;
 struct DragRequest;
@@ -68,8 +69,8 @@ public:
     // --- grips ---
     /// The hit rectangle of grip 0..8 in client pixels; empty for another index.
     QRect GetGripRect(int grip) const;
-    /// The first grip whose rectangle holds the point; -1 for none, without a selection or
-    /// when the first selected object is locked.
+    /// The first grip whose rectangle holds the point; -1 for none, without a selection, when
+    /// the first selected object is locked or while no grips show (edit state 2).
     int HitTestGrip(int x, int y) const;
     QCursor GetGripCursor(int grip) const;
     int GetGrip() const { return m_Grip; }
@@ -115,6 +116,14 @@ protected:
     /// selection, hint `hint` with the object), sets scale grips and shows the object's
     /// selection mark (when asked) and the grips. The document owns the object afterwards.
     void RegisterNewObject(std::unique_ptr<VX_Entity> entity, int hint, bool drawMark);
+    /// After a change of a path being drawn: the boxes, the rotation base and the selection
+    /// information.
+    void RefreshPath(VX_Bezier* path);
+    /// A path tool finished its path: the view renders once, so the path shows as it now
+    /// stands, with its selection mark and grips.
+    void ShowFinishedPath(VX_Bezier* path);
+    /// The Select tool replaces this tool (which is deleted: return at once).
+    void ReturnToSelect();
 
 private:
     /// The selection box as client pixels, normalised and enlarged (4 left and top, 5 right

@@ -325,6 +325,14 @@ void VX_ActionSelect::ToggleBand()
     }
 }
 
+void VX_ActionSelect::End()
+{
+    EraseSnapMarker();
+    if (m_BandShown)
+        ToggleBand();
+    m_Phase = Phase::Idle;
+}
+
 void VX_ActionSelect::Draw(QPainter* dc, int mode)
 {
     VX_ActionDrawEdit::Draw(dc, mode);

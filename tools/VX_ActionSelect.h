@@ -39,6 +39,8 @@ public:
     void OnRButtonDown(unsigned flags, const QPoint& point) override;
     void OnMouseMove(unsigned flags, const QPoint& point) override;
     void OnKeyDown(unsigned key, unsigned repeat, unsigned flags) override;
+    /// A band in progress goes without selecting.
+    void End() override;
     void Draw(QPainter* dc, int mode) override;
     void ResetFeedback() override;
 

@@ -139,6 +139,14 @@ void VX_ActionTransform::ResetFeedback()
     m_CentreOwed = false;
 }
 
+void VX_ActionTransform::End()
+{
+    EraseSnapMarker();
+    ErasePreview();
+    RestoreCentre();
+    DrawGripsInBuffer(VX_DrawMode::Normal);
+}
+
 void VX_ActionTransform::Finish()
 {
     if (CLumoraDoc* doc = GetDocument())

@@ -18,6 +18,9 @@ class VX_ActionTransform : public VX_ActionDrawEdit
 public:
     /// A press goes to the grips, as in every tool.
     void OnLButtonDown(unsigned flags, const QPoint& point) override;
+    /// Interrupted mid-gesture: the preview and the snap marker go, the centre marker and
+    /// the grips the gesture hid come back; the selection stays as it was.
+    void End() override;
     void Draw(QPainter* dc, int mode) override;
     void ResetFeedback() override;
 

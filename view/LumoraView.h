@@ -125,6 +125,10 @@ public:
     void OnDrawPoint();
     void OnDrawRectangle();
     void OnDrawEllipse();
+    void OnDrawLine();
+    void OnDrawCurve();
+    void OnDrawPolygon();
+    void OnDrawArc();
     /// The Select tool starts with the view.
     void OnInitialUpdate() override;
     /// Settings > user levels: the dialog, then on OK the new level, the Select tool, the bars

@@ -107,9 +107,13 @@ void CLumoraView::OnDrawSelect()
         return;
     EndAllTools();
     doc->SetActiveCommandKind(ToolId::Select);
-    if (doc->GetEditState() != 3)
+    const int state = doc->GetEditState();
+    if (state != 3)
         doc->SetEditState(0);
     Push(doc, CreateTool(ToolId::Select, doc, this));
+    // Rotate grips (or none) shown before become scale grips.
+    if (state != 3 && state != 0 && doc->GetSelectedCount() != 0)
+        RedrawView();
     WM_SET_PANE_TEXT(0, GetLanguageText(IDS_PROMPT_SELECT));
 }
 
@@ -126,6 +130,30 @@ void CLumoraView::OnDrawRectangle()
 void CLumoraView::OnDrawEllipse()
 {
     StartDrawTool(CreateTool(ToolId::DrawEllipse, GetDocument(), this), IDS_PROMPT_DRAW_ELLIPSE);
+}
+
+void CLumoraView::OnDrawLine()
+{
+    StartDrawTool(CreateTool(ToolId::DrawPolyline, GetDocument(), this), IDS_PROMPT_DRAW_LINE);
+    if (CLumoraDoc* doc = GetDocument())
+        doc->SetEditState(2); // no grips while drawing
+}
+
+void CLumoraView::OnDrawCurve()
+{
+    StartDrawTool(CreateTool(ToolId::DrawCurve, GetDocument(), this), IDS_PROMPT_DRAW_CURVE);
+    if (CLumoraDoc* doc = GetDocument())
+        doc->SetEditState(2);
+}
+
+void CLumoraView::OnDrawPolygon()
+{
+    StartDrawTool(CreateTool(ToolId::DrawPolygon, GetDocument(), this), IDS_PROMPT_DRAW_POLYGON);
+}
+
+void CLumoraView::OnDrawArc()
+{
+    StartDrawTool(CreateTool(ToolId::DrawArc, GetDocument(), this), IDS_PROMPT_DRAW_ARC);
 }
 
 void CLumoraView::OnInitialUpdate()
@@ -159,23 +187,57 @@ void CLumoraView::RegisterToolCommands()
         CLumoraDoc* doc = GetDocument();
         ui.SetCheck(doc && doc->GetActiveCommandKind() == ToolId::Select);
     });
+    // Commands whose tool is not built yet (no row in the tool table) stay disabled.
     const struct
     {
         unsigned command;
         int tool;
         void (CLumoraView::*handler)();
     } draws[] = {
+        {ID_DRAW_NODE_EDIT, ToolId::NodeEdit, nullptr},
         {ID_DRAW_POINT, ToolId::DrawDot, &CLumoraView::OnDrawPoint},
-        {ID_DRAW_RECTANGLE, ToolId::DrawRectangle, &CLumoraView::OnDrawRectangle},
+        {ID_DRAW_LINE, ToolId::DrawPolyline, &CLumoraView::OnDrawLine},
+        {ID_DRAW_CURVE, ToolId::DrawCurve, &CLumoraView::OnDrawCurve},
         {ID_DRAW_ELLIPSE, ToolId::DrawEllipse, &CLumoraView::OnDrawEllipse},
+        {ID_DRAW_ARC, ToolId::DrawArc, &CLumoraView::OnDrawArc},
+        {ID_DRAW_RECTANGLE, ToolId::DrawRectangle, &CLumoraView::OnDrawRectangle},
+        {ID_DRAW_POLYGON, ToolId::DrawPolygon, &CLumoraView::OnDrawPolygon},
+        {ID_DRAW_TEXT, ToolId::DrawText, nullptr},
+        {ID_DRAW_BARCODE, ToolId::DrawBarcode, nullptr},
     };
     for (const auto& d : draws) {
-        OnCommand(d.command, [this, h = d.handler] { (this->*h)(); });
+        const bool built = d.handler && FindToolRow(d.tool);
+        if (built)
+            OnCommand(d.command, [this, h = d.handler] { (this->*h)(); });
         // Drawing needs edit rights and the XY projection; never in 3-D mode.
-        OnUpdateCommand(d.command, [this, tool = d.tool](CCmdUI& ui) {
+        OnUpdateCommand(d.command, [this, tool = d.tool, built](CCmdUI& ui) {
             CLumoraDoc* doc = GetDocument();
-            const bool on = !m_b3DMode && doc && GetApp().m_userLevel != 0 && m_Zoom.GetViewMode() == 0;
+            const bool on =
+                built && !m_b3DMode && doc && GetApp().m_userLevel != 0 && m_Zoom.GetViewMode() == 0;
             ui.Enable(on);
+            ui.SetCheck(doc && doc->GetActiveCommandKind() == tool);
+        });
+    }
+    const struct
+    {
+        unsigned command;
+        int tool;
+    } navigation[] = {
+        {ID_VIEW_PAN, ToolId::Pan},
+        {ID_VIEW_ZOOM_IN, ToolId::ZoomIn},
+        {ID_VIEW_ZOOM_OUT, ToolId::ZoomOut},
+    };
+    for (const auto& n : navigation) {
+        const bool built = FindToolRow(n.tool) != nullptr;
+        if (built)
+            OnCommand(n.command, [this, tool = n.tool] {
+                ToolRequest r;
+                r.toolId = tool;
+                SetTool(&r, true);
+            });
+        OnUpdateCommand(n.command, [this, tool = n.tool, built](CCmdUI& ui) {
+            CLumoraDoc* doc = GetDocument();
+            ui.Enable(built && !m_b3DMode && doc);
             ui.SetCheck(doc && doc->GetActiveCommandKind() == tool);
         });
     }

@@ -87,7 +87,7 @@ public:
     virtual int Goto_XY(double x, double y) = 0;
     virtual int JumpCommand(double x, double y) = 0;
     virtual int MarkCommand_Vector(int count, const double* x, const double* y) = 0;
-    /// mode 1: time is the dot time in ms; mode 0: time counts laser pulses at the pen's frequency.
+    /// mode 1: time is the dot time in microseconds; mode 0: time counts laser pulses at the pen's frequency.
     virtual int MarkCommand_Point(double x, double y, int mode, int time) = 0;
     /// power 0..255 per dot.
     virtual int MarkCommand_Bitmap(int count, const double* x, const double* y, const int* power) = 0;

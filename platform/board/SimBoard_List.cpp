@@ -482,8 +482,7 @@ std::int64_t CSimBoard::CommandDuration(const Command& c) const
                       AtLeast(p.cornerDelay, 0.0) * inner);
     }
     case BoardCommandKind::Point:
-        return JumpDuration(c.x[0], c.y[0]) +
-               (c.mode == 1 ? Micros(1000.0 * c.value) : Seconds(pulse * c.value));
+        return JumpDuration(c.x[0], c.y[0]) + (c.mode == 1 ? Micros(c.value) : Seconds(pulse * c.value));
     case BoardCommandKind::Bitmap: {
         double length = 0.0;
         int powered = 0;

@@ -14,6 +14,9 @@ struct DotData
 class VX_Dot : public VX_Entity
 {
 public:
+    /// The on-laser time of a new point, microseconds.
+    static constexpr std::uint32_t kDefaultOnLaserTime = 1000;
+
     VX_Dot();
     explicit VX_Dot(const DotData& data);
     VX_Dot(const VX_Dot& other) = default;
@@ -44,5 +47,5 @@ protected:
 
 private:
     VX_Point m_pos;
-    std::uint32_t m_onLaserTime = 0;
+    std::uint32_t m_onLaserTime = kDefaultOnLaserTime;
 };

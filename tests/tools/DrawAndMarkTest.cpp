@@ -1,5 +1,5 @@
-// Drawing then marking: a rectangle drawn with the mouse marks on the simulated board as one
-// closed polyline of four vectors at its pen's speed.
+// Drawing then marking: shapes drawn with the mouse mark on the simulated board through their
+// points (a rectangle at its pen's speed), and points hold the laser for their time in µs.
 #include "ToolFixture.h"
 
 #include <engine/MarkEngine.h>
@@ -12,8 +12,13 @@
 #include <MarkParameterProperty.h>
 #include <MarkParameters.h>
 #include <SimBoard.h>
+#include <VX_Archive.h>
+#include <VX_Dot.h>
+#include <VX_EntityIO.h>
 
 #include <chrono>
+#include <cmath>
+#include <numbers>
 #include <thread>
 
 namespace {
@@ -48,6 +53,29 @@ protected:
         CMarkDlg::SetModalRunner({});
         ToolFixture::TearDown();
         Board::SetMarkBoard(nullptr);
+    }
+
+    /// Marks the job and waits for the end; the board's one list.
+    std::vector<BoardListRecord> MarkAndWait()
+    {
+        EXPECT_EQ(engine->Mark(), 1);
+        for (int i = 0; i < 40000 && engine->IsMarking(); ++i) {
+            board->AdvanceClock(5.0);
+            QCoreApplication::processEvents();
+            std::this_thread::sleep_for(20us);
+        }
+        EXPECT_FALSE(engine->IsMarking());
+        return board->Lists();
+    }
+    /// The current pen marks once and jumps in no time, so a point's board time is its own.
+    void PenOn()
+    {
+        const int pen = doc->GetLayerManager().GetCurrentLayer();
+        MarkParameters& p = doc->GetLayerManager().GetMarkParameters()[static_cast<std::size_t>(pen)];
+        p.m_markCount = 1;
+        p.m_jumpSpeed = 1e9;
+        p.m_jumpDelay = 0.0;
+        doc->GetLayerManager().GetLayerProperty()[static_cast<std::size_t>(pen)].m_onOff = 1;
     }
 
     std::shared_ptr<CSimBoard> board;
@@ -90,3 +118,102 @@ TEST_F(DrawAndMark, ADrawnRectangleMarksAsFourVectorsAtItsPensSpeed)
 }
 
 } // namespace
+
+TEST_F(DrawAndMark, PointsHoldTheLaserForTheirTimeInMicroseconds)
+{
+    ASSERT_EQ(theApp.m_boardConnected, 1);
+    SetGrid(1.0);
+    lview->SetSnapToGrid(1);
+    PenOn();
+    lview->OnDrawPoint();
+    Click(P(5, 5));
+    ASSERT_EQ(doc->GetEntityList().size(), 1u);
+    auto* dot = dynamic_cast<VX_Dot*>(doc->GetEntityList().front());
+    ASSERT_NE(dot, nullptr);
+    EXPECT_EQ(dot->GetOnLaserTime(), 1000u);
+
+    // A job file that holds 0 (what older versions drew) reads as the default.
+    VX_Archive out;
+    WriteEntityBlock(out, *dot);
+    std::string text = out.Buffer();
+    const std::size_t at = text.find(" 1000\n");
+    ASSERT_NE(at, std::string::npos) << text;
+    text.replace(at, 5, " 0");
+    VX_Archive in(text);
+    std::string_view objLine;
+    ASSERT_TRUE(in.ReadString(objLine));
+    const std::unique_ptr<VX_Entity> read = ReadEntityBlock(in, objLine);
+    ASSERT_NE(dynamic_cast<VX_Dot*>(read.get()), nullptr) << text;
+    EXPECT_EQ(dynamic_cast<VX_Dot*>(read.get())->GetOnLaserTime(), VX_Dot::kDefaultOnLaserTime);
+
+    struct Case
+    {
+        const char* name;
+        std::uint32_t us;
+        double ms;
+    };
+    const Case cases[] = {{"tool-drawn point", VX_Dot::kDefaultOnLaserTime, 1.0},
+                          {"set to 500 us", 500, 0.5}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        dot->SetOnLaserTime(c.us);
+        const std::size_t before = board->Lists().size();
+        const std::vector<BoardListRecord> lists = MarkAndWait();
+        ASSERT_EQ(lists.size(), before + 1);
+        const BoardCommandRecord* point = nullptr;
+        for (const BoardCommandRecord& r : lists.back().commands)
+            if (r.kind == BoardCommandKind::Point)
+                point = &r;
+        ASSERT_NE(point, nullptr);
+        EXPECT_DOUBLE_EQ(point->x[0], 5.0);
+        EXPECT_DOUBLE_EQ(point->y[0], 5.0);
+        EXPECT_EQ(point->value, static_cast<int>(c.us));
+        EXPECT_NEAR((point->endNs - point->startNs) * 1e-6, c.ms, 0.001);
+    }
+}
+
+TEST_F(DrawAndMark, ALineAPentagonAndAnArcMarkThroughTheirPoints)
+{
+    ASSERT_EQ(theApp.m_boardConnected, 1);
+    SetGrid(1.0);
+    lview->SetSnapToGrid(1);
+    PenOn();
+    lview->OnDrawLine();
+    Click(P(0, 0));
+    Click(P(30, 0));
+    Click(P(30, 20));
+    Send(QEvent::MouseButtonPress, P(0, 0), Qt::RightButton, Qt::RightButton, Qt::NoModifier);
+    lview->OnDrawPolygon();
+    Drag(P(0, 20), P(40, 0));
+    lview->OnDrawArc();
+    Click(P(0, 0));
+    Click(P(10, 0));
+    Click(P(0, 20));
+    ASSERT_EQ(doc->GetEntityList().size(), 3u);
+
+    const std::vector<BoardListRecord> lists = MarkAndWait();
+    ASSERT_FALSE(lists.empty());
+    std::vector<const BoardCommandRecord*> vectors;
+    for (const BoardCommandRecord& c : lists.back().commands)
+        if (c.kind == BoardCommandKind::Vector)
+            vectors.push_back(&c);
+    ASSERT_EQ(vectors.size(), 3u);
+    EXPECT_EQ(vectors[0]->x, (std::vector<double>{0, 30, 30}));
+    EXPECT_EQ(vectors[0]->y, (std::vector<double>{0, 0, 20}));
+    ASSERT_EQ(vectors[1]->x.size(), 6u) << "a closed pentagon";
+    EXPECT_DOUBLE_EQ(vectors[1]->x.front(), vectors[1]->x.back());
+    EXPECT_DOUBLE_EQ(vectors[1]->y.front(), vectors[1]->y.back());
+    EXPECT_NEAR(vectors[1]->x[0], 20.0, 1e-9);
+    EXPECT_NEAR(vectors[1]->y[0], 20.0, 1e-9);
+    const BoardCommandRecord& arc = *vectors[2];
+    ASSERT_GE(arc.x.size(), 3u);
+    double last = -1.0;
+    for (std::size_t i = 0; i < arc.x.size(); ++i) {
+        EXPECT_NEAR(std::hypot(arc.x[i], arc.y[i]), 10.0, 0.001) << i;
+        const double a = std::atan2(arc.y[i], arc.x[i]);
+        EXPECT_GT(a, last - 1e-9) << "counter-clockwise";
+        last = a;
+    }
+    EXPECT_NEAR(std::atan2(arc.y.front(), arc.x.front()), 0.0, 1e-6);
+    EXPECT_NEAR(std::atan2(arc.y.back(), arc.x.back()), std::numbers::pi / 2, 1e-6);
+}

@@ -1,7 +1,11 @@
 // Tools come by id from the tool table, and an id with no row of its own gives the Select tool.
 #include "ToolFixture.h"
 
+#include <frame/MainFrame.h>
+#include <resources/Resource.h>
 #include <tools/ToolTable.h>
+
+#include <CmdUI.h>
 
 namespace {
 
@@ -19,11 +23,13 @@ struct RowCase
 };
 
 const RowCase kRows[] = {
-    {ToolId::Select, Start::Request},    {ToolId::Move, Start::Drag},
-    {ToolId::Scale, Start::Request},     {ToolId::Rotate, Start::Drag},
-    {ToolId::Lean, Start::Request},      {ToolId::MoveCenter, Start::Request},
-    {ToolId::DrawDot, Start::Waits},     {ToolId::DrawRectangle, Start::Waits},
-    {ToolId::DrawEllipse, Start::Waits}, {ToolId::AttachToPath, Start::Request},
+    {ToolId::Select, Start::Request},     {ToolId::Move, Start::Drag},
+    {ToolId::Scale, Start::Request},      {ToolId::Rotate, Start::Drag},
+    {ToolId::Lean, Start::Request},       {ToolId::MoveCenter, Start::Request},
+    {ToolId::DrawDot, Start::Waits},      {ToolId::DrawRectangle, Start::Waits},
+    {ToolId::DrawEllipse, Start::Waits},  {ToolId::DrawArc, Start::Waits},
+    {ToolId::DrawPolyline, Start::Waits}, {ToolId::DrawPolygon, Start::Waits},
+    {ToolId::DrawCurve, Start::Waits},    {ToolId::AttachToPath, Start::Request},
 };
 
 // Ids with no tool of their own yet.
@@ -33,7 +39,8 @@ const int kWithoutRow[] = {0,
                            ToolId::ZoomIn,
                            ToolId::AddGuideLine,
                            ToolId::DragGuideLine,
-                           ToolId::DrawArc,
+                           ToolId::ZoomOut,
+                           ToolId::DrawBarcode,
                            ToolId::DrawText,
                            ToolId::FirstAutomation,
                            999};
@@ -92,4 +99,40 @@ TEST_F(ToolTable, ADrawToolByIdWaitsForThePointer)
     EXPECT_EQ(doc->GetActionDepth(), 1);
     EXPECT_EQ(CurrentId(), ToolId::DrawRectangle);
     EXPECT_EQ(doc->GetActiveCommandKind(), ToolId::DrawRectangle);
+}
+
+TEST_F(ToolTable, OnlyCommandsOfBuiltToolsAreEnabled)
+{
+    const struct
+    {
+        unsigned command;
+        int tool;
+    } commands[] = {
+        {ID_DRAW_NODE_EDIT, ToolId::NodeEdit},
+        {ID_DRAW_POINT, ToolId::DrawDot},
+        {ID_DRAW_LINE, ToolId::DrawPolyline},
+        {ID_DRAW_CURVE, ToolId::DrawCurve},
+        {ID_DRAW_ELLIPSE, ToolId::DrawEllipse},
+        {ID_DRAW_ARC, ToolId::DrawArc},
+        {ID_DRAW_RECTANGLE, ToolId::DrawRectangle},
+        {ID_DRAW_POLYGON, ToolId::DrawPolygon},
+        {ID_DRAW_TEXT, ToolId::DrawText},
+        {ID_DRAW_BARCODE, ToolId::DrawBarcode},
+        {ID_VIEW_PAN, ToolId::Pan},
+        {ID_VIEW_ZOOM_IN, ToolId::ZoomIn},
+        {ID_VIEW_ZOOM_OUT, ToolId::ZoomOut},
+    };
+    for (const auto& c : commands) {
+        CCmdUI ui(c.command);
+        Main()->RouteUpdate(ui);
+        EXPECT_EQ(ui.m_enabled, FindToolRow(c.tool) != nullptr) << c.command;
+    }
+    // Each enabled Draw command makes its own tool current.
+    for (const auto& c : commands) {
+        if (!FindToolRow(c.tool) || c.command == ID_VIEW_PAN)
+            continue;
+        ASSERT_TRUE(lview->OnCmdMsg(c.command)) << c.command;
+        EXPECT_EQ(CurrentId(), c.tool) << c.command;
+        EXPECT_EQ(doc->GetActionDepth(), 1);
+    }
 }

@@ -56,7 +56,7 @@ TEST_F(SimBoardTest, CommandDurationsFollowTheDownloadedPen)
              b.MarkCommand_Vector(2, x, y);
          },
          25 * kMs + 100 * kUs + 10 * kMs + 110 * kUs},
-        {"point: dot time in ms", [](CSimBoard& b) { b.MarkCommand_Point(0, 0, 1, 3); }, 3 * kMs},
+        {"point: dot time in us", [](CSimBoard& b) { b.MarkCommand_Point(0, 0, 1, 3000); }, 3 * kMs},
         {"point: 20 pulses at 20 kHz", [](CSimBoard& b) { b.MarkCommand_Point(0, 0, 0, 20); }, 1 * kMs},
         {"delay in µs", [](CSimBoard& b) { b.DelayCommand(2500); }, 2500 * kUs},
         {"pulse output holds the list", [](CSimBoard& b) { b.OutputCommand(1, 1, 0, 4000); }, 4 * kMs},
