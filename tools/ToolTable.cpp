@@ -4,6 +4,7 @@
 #include "VX_ActionDrawDot.h"
 #include "VX_ActionDrawEllipse.h"
 #include "VX_ActionDrawRectangle.h"
+#include "VX_ActionDrawText.h"
 #include "VX_ActionLean.h"
 #include "VX_ActionMove.h"
 #include "VX_ActionMoveCenter.h"
@@ -54,6 +55,7 @@ const ToolRow kTools[] = {
     Waiting<VX_ActionDrawDot>(ToolId::DrawDot),
     Waiting<VX_ActionDrawRectangle>(ToolId::DrawRectangle),
     Waiting<VX_ActionDrawEllipse>(ToolId::DrawEllipse),
+    Waiting<VX_ActionDrawText>(ToolId::DrawText),
 };
 
 } // namespace

@@ -125,6 +125,7 @@ public:
     void OnDrawPoint();
     void OnDrawRectangle();
     void OnDrawEllipse();
+    void OnDrawText();
     /// The Select tool starts with the view.
     void OnInitialUpdate() override;
 

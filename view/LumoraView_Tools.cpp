@@ -126,6 +126,11 @@ void CLumoraView::OnDrawEllipse()
     StartDrawTool(CreateTool(ToolId::DrawEllipse, GetDocument(), this), IDS_PROMPT_DRAW_ELLIPSE);
 }
 
+void CLumoraView::OnDrawText()
+{
+    StartDrawTool(CreateTool(ToolId::DrawText, GetDocument(), this), IDS_PROMPT_TEXT);
+}
+
 void CLumoraView::OnInitialUpdate()
 {
     CView::OnInitialUpdate();
@@ -149,6 +154,7 @@ void CLumoraView::RegisterToolCommands()
         {ID_DRAW_POINT, ToolId::DrawDot, &CLumoraView::OnDrawPoint},
         {ID_DRAW_RECTANGLE, ToolId::DrawRectangle, &CLumoraView::OnDrawRectangle},
         {ID_DRAW_ELLIPSE, ToolId::DrawEllipse, &CLumoraView::OnDrawEllipse},
+        {ID_DRAW_TEXT, ToolId::DrawText, &CLumoraView::OnDrawText},
     };
     for (const auto& d : draws) {
         OnCommand(d.command, [this, h = d.handler] { (this->*h)(); });

@@ -23,7 +23,7 @@ const RowCase kRows[] = {
     {ToolId::Scale, Start::Request},     {ToolId::Rotate, Start::Drag},
     {ToolId::Lean, Start::Request},      {ToolId::MoveCenter, Start::Request},
     {ToolId::DrawDot, Start::Waits},     {ToolId::DrawRectangle, Start::Waits},
-    {ToolId::DrawEllipse, Start::Waits},
+    {ToolId::DrawEllipse, Start::Waits}, {ToolId::DrawText, Start::Waits},
 };
 
 // Ids with no tool of their own yet.
@@ -34,7 +34,6 @@ const int kWithoutRow[] = {0,
                            ToolId::AddGuideLine,
                            ToolId::DragGuideLine,
                            ToolId::DrawArc,
-                           ToolId::DrawText,
                            ToolId::FirstAutomation,
                            ToolId::AttachToPath,
                            999};
