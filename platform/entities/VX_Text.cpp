@@ -88,6 +88,7 @@ void VX_Text::SetVariableTextItems(const VX_VariableTextList& items)
 void VX_Text::RelinkContents()
 {
     m_outline = LayOut();
+    ReFill(); // the hatch follows the new outline
     CalculateBorder();
 }
 
