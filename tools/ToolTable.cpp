@@ -9,6 +9,7 @@
 #include "VX_ActionDrawPolygon.h"
 #include "VX_ActionDrawPolyline.h"
 #include "VX_ActionDrawRectangle.h"
+#include "VX_ActionDrawText.h"
 #include "VX_ActionLean.h"
 #include "VX_ActionMove.h"
 #include "VX_ActionMoveCenter.h"
@@ -64,6 +65,7 @@ const ToolRow kTools[] = {
     Waiting<VX_ActionDrawPolyline>(ToolId::DrawPolyline),
     Waiting<VX_ActionDrawPolygon>(ToolId::DrawPolygon),
     Waiting<VX_ActionDrawCurve>(ToolId::DrawCurve),
+    Waiting<VX_ActionDrawText>(ToolId::DrawText),
 };
 
 } // namespace

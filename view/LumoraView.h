@@ -129,6 +129,7 @@ public:
     void OnDrawCurve();
     void OnDrawPolygon();
     void OnDrawArc();
+    void OnDrawText();
     /// The Select tool starts with the view.
     void OnInitialUpdate() override;
     /// Settings > user levels: the dialog, then on OK the new level, the Select tool, the bars

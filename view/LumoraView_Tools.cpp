@@ -156,6 +156,11 @@ void CLumoraView::OnDrawArc()
     StartDrawTool(CreateTool(ToolId::DrawArc, GetDocument(), this), IDS_PROMPT_DRAW_ARC);
 }
 
+void CLumoraView::OnDrawText()
+{
+    StartDrawTool(CreateTool(ToolId::DrawText, GetDocument(), this), IDS_PROMPT_TEXT);
+}
+
 void CLumoraView::OnInitialUpdate()
 {
     CView::OnInitialUpdate();
@@ -202,7 +207,7 @@ void CLumoraView::RegisterToolCommands()
         {ID_DRAW_ARC, ToolId::DrawArc, &CLumoraView::OnDrawArc},
         {ID_DRAW_RECTANGLE, ToolId::DrawRectangle, &CLumoraView::OnDrawRectangle},
         {ID_DRAW_POLYGON, ToolId::DrawPolygon, &CLumoraView::OnDrawPolygon},
-        {ID_DRAW_TEXT, ToolId::DrawText, nullptr},
+        {ID_DRAW_TEXT, ToolId::DrawText, &CLumoraView::OnDrawText},
         {ID_DRAW_BARCODE, ToolId::DrawBarcode, nullptr},
     };
     for (const auto& d : draws) {

@@ -1,6 +1,7 @@
 #include "VX_ArcText.h"
 
 #include "VX_ObjectFields.h"
+#include "VX_TextOutline.h"
 
 using namespace VX_ObjectFields;
 
@@ -80,6 +81,57 @@ void VX_ArcText::TransByMatrix(const VX_Matrix& matrix)
         for (VX_Point& p : pl.Points())
             p = matrix.Apply(p);
     VX_Text::TransByMatrix(matrix);
+    // A lean or an unequal scale changes how the arc maps into the local frame.
+    if (m_arc.m_layoutKind != LayoutStraight)
+        RelinkContents();
+}
+
+std::shared_ptr<const VX_TextOutline> VX_ArcText::LayOut() const
+{
+    VX_Matrix toLocal;
+    if (m_arc.m_layoutKind == LayoutStraight || !GetPlacement().Inverse(toLocal))
+        return VX_Text::LayOut();
+    tagVXLOGFONT record;
+    GetTextProperty(record);
+    const Glyphs::Font font = VX_ToGlyphFont(record);
+    Glyphs::Result result;
+    if (m_arc.m_layoutKind == LayoutArc) {
+        // The arc in local terms: its centre mapped back, its radii divided by the placement's
+        // scale along each axis, so the placement brings both back to the stored values.
+        const double sx = GetPlacement().ApplyVector(VX_Point(1.0, 0.0)).GetLength();
+        const double sy = GetPlacement().ApplyVector(VX_Point(0.0, 1.0)).GetLength();
+        Glyphs::ArcLayout arc;
+        arc.approach = m_arc.m_approach;
+        arc.equalRadii = m_arc.m_equalRadii != 0;
+        arc.reverseOrder = m_arc.m_reverseOrder != 0;
+        arc.scanAngleOn = m_arc.m_scanAngleOn != 0;
+        arc.centre = toLocal.Apply(VX_Point(m_arc.m_centreX, m_arc.m_centreY));
+        arc.radiusX = sx > 0.0 ? m_arc.m_radiusX / sx : m_arc.m_radiusX;
+        arc.radiusY = sy > 0.0 ? m_arc.m_radiusY / sy : m_arc.m_radiusY;
+        arc.horizontalOffset = m_arc.m_horizontalOffset;
+        arc.baseDistance = m_arc.m_baseDistance;
+        arc.baseAngle = m_arc.m_baseAngle;
+        arc.scanAngle = m_arc.m_scanAngle;
+        result = Glyphs::LayoutOnArc(GetTextContent(), font, arc);
+        if (!m_arc.m_showArc)
+            result.guide.clear();
+    } else {
+        Glyphs::BaselineLayout line;
+        line.letterStyle = m_onBaseline.m_letterStyle;
+        line.textPosition = m_onBaseline.m_textPosition;
+        line.approach = m_onBaseline.m_approach;
+        line.reverseOrder = m_onBaseline.m_reverseOrder != 0;
+        line.horizontalOffset = m_onBaseline.m_horizontalOffset;
+        line.baseDistance = m_onBaseline.m_baseDistance;
+        VX_PolylineList path = m_baselinePath;
+        for (VX_Polyline& pl : path)
+            for (VX_Point& p : pl.Points())
+                p = toLocal.Apply(p);
+        result = Glyphs::LayoutOnPath(GetTextContent(), font, line, path);
+        if (!m_onBaseline.m_showBaseline)
+            result.guide.clear();
+    }
+    return VX_MakeTextOutline(std::move(result), VX_Matrix());
 }
 
 // --- file form ---

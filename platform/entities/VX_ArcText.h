@@ -1,8 +1,9 @@
 #pragma once
 // VX_ArcText (type 11): the text the text tool makes. It is written straight (layout kind 0),
 // along an arc (1) or along a base line taken from another object (2). It keeps its own copy
-// of the base line's path, so the path object stays independent. Laying the letters along the
-// arc or the line is the font engine's; until then the outline is the frame of the text.
+// of the base line's path, so the path object stays independent. The arc and the base line are
+// world values; the letters are laid along them in the text's local frame, so the placement
+// (how the user scaled, turned or leaned the text) applies to the letters as well.
 
 #include "VX_Text.h"
 
@@ -80,6 +81,7 @@ public:
     void TransByMatrix(const VX_Matrix& matrix) override;
 
 protected:
+    std::shared_ptr<const VX_TextOutline> LayOut() const override;
     bool ReadTextField(std::string_view key, VX_FieldReader& fields, VX_Archive& ar) override;
     void EndReadText() override;
 

@@ -17,7 +17,7 @@ tagVXLOGFONT DefaultReadableFont()
 
 VX_Barcode::VX_Barcode() : VX_Text(DefaultReadableFont(), VX_Point(), QStringLiteral("01"))
 {
-    CalculateBorder();
+    RelinkContents();
     ResetRotateBasePt();
 }
 
@@ -25,7 +25,7 @@ VX_Barcode::VX_Barcode(const tagVXLOGFONT& font, const tagVXLOGBARCODE& barcode,
                        const QString& value)
     : VX_Text(font, position, value), m_barcode(barcode)
 {
-    CalculateBorder();
+    RelinkContents();
     ResetRotateBasePt();
 }
 
@@ -43,6 +43,12 @@ void VX_Barcode::SetBarcodeProperty(const QString& value, const tagVXLOGBARCODE&
     SetTextProperty(font);
     SetStaticTextContent(value);
     RelinkContents();
+}
+
+std::shared_ptr<const VX_TextOutline> VX_Barcode::LayOut() const
+{
+    // The symbol is not text: its outline stays the frame until the bar-code engine draws it.
+    return nullptr;
 }
 
 VX_Rect VX_Barcode::GetLocalFrame() const

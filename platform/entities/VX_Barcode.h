@@ -110,6 +110,7 @@ public:
     void SaveText(VX_Archive& ar) const override;
 
 protected:
+    std::shared_ptr<const VX_TextOutline> LayOut() const override;
     VX_Rect GetLocalFrame() const override;
     bool ReadTextField(std::string_view key, VX_FieldReader& fields, VX_Archive& ar) override;
 

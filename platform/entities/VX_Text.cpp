@@ -1,6 +1,12 @@
 #include "VX_Text.h"
 
+#include "VX_BezierSegment.h"
 #include "VX_ObjectFields.h"
+#include "VX_TextOutline.h"
+
+#include <CVXZoom.h>
+
+#include <QPainter>
 
 #include <algorithm>
 
@@ -8,19 +14,20 @@ using namespace VX_ObjectFields;
 
 VX_Text::VX_Text()
 {
-    CalculateBorder();
+    RelinkContents();
 }
 
 VX_Text::VX_Text(const tagVXLOGFONT& font, const VX_Point& position, const QString& text)
     : m_font(font), m_text(text)
 {
     SetPlacement(VX_Matrix::Translation(position.x, position.y, position.z));
+    RelinkContents();
     ResetRotateBasePt();
 }
 
 VX_Text::VX_Text(const VX_Text& other)
     : VX_PlacedEntity(other), m_font(other.m_font), m_text(other.m_text),
-      m_items(CopyVariableTextList(other.m_items))
+      m_items(CopyVariableTextList(other.m_items)), m_outline(other.m_outline)
 {
 }
 
@@ -35,6 +42,7 @@ VX_Text& VX_Text::operator=(const VX_Text& other)
     m_font = other.m_font;
     m_text = other.m_text;
     m_items = std::move(items);
+    m_outline = other.m_outline;
     return *this;
 }
 
@@ -79,11 +87,114 @@ void VX_Text::SetVariableTextItems(const VX_VariableTextList& items)
 
 void VX_Text::RelinkContents()
 {
+    m_outline = LayOut();
+    ReFill(); // the hatch follows the new outline
     CalculateBorder();
+}
+
+std::shared_ptr<const VX_TextOutline> VX_Text::LayOut() const
+{
+    return VX_MakeTextOutline(Glyphs::LayoutText(GetTextContent(), VX_ToGlyphFont(m_font)), VX_Matrix());
+}
+
+bool VX_Text::IsEmptyOutline() const
+{
+    return m_outline && m_outline->paths.empty();
+}
+
+void VX_Text::GetEntityPath(VX_PolylineList& list, double chord) const
+{
+    if (!m_outline) {
+        VX_PlacedEntity::GetEntityPath(list, chord);
+        return;
+    }
+    VX_PolylineList local = Glyphs::Flatten(m_outline->paths, chord);
+    const VX_Matrix& placement = GetPlacement();
+    for (VX_Polyline& pl : local) {
+        for (VX_Point& p : pl.Points())
+            p = placement.Apply(p);
+        list.push_back(std::move(pl));
+    }
+}
+
+VX_Polyline VX_Text::GetPlacedFrame() const
+{
+    const VX_Rect f = GetLocalFrame();
+    VX_Polyline pl(
+        {{f.xmin, f.ymin}, {f.xmax, f.ymin}, {f.xmax, f.ymax}, {f.xmin, f.ymax}, {f.xmin, f.ymin}});
+    for (VX_Point& p : pl.Points())
+        p = GetPlacement().Apply(p);
+    return pl;
+}
+
+void VX_Text::CalculateBorder()
+{
+    VX_PlacedEntity::CalculateBorder();
+    if (IsEmptyOutline()) {
+        // Nothing is marked, but the frame keeps the object visible and pickable.
+        m_box = GetVX_PolylineListBox(VX_PolylineList{GetPlacedFrame()});
+        UnionFillBox(m_box);
+    }
+}
+
+bool VX_Text::Pick(const VX_Point& p, double tol) const
+{
+    if (IsEmptyOutline()) {
+        VX_Rect box;
+        GetBox(box);
+        return box.IsValidVX_Rect() && box.ContainsNear(p, tol);
+    }
+    return VX_PlacedEntity::Pick(p, tol);
+}
+
+void VX_Text::DrawWithOffset(QPainter* dc, const CVXZoom& zoom, const VX_LayerManager* layers, double dx,
+                             double dy, double dz, int mode) const
+{
+    VX_PlacedEntity::DrawWithOffset(dc, zoom, layers, dx, dy, dz, mode);
+    if (!dc || !m_outline)
+        return;
+    VX_PolylineList extra;
+    for (VX_Polyline pl : m_outline->guide) {
+        for (VX_Point& p : pl.Points())
+            p = GetPlacement().Apply(p);
+        extra.push_back(std::move(pl));
+    }
+    if (m_outline->paths.empty())
+        extra.push_back(GetPlacedFrame());
+    if (extra.empty())
+        return;
+    dc->save();
+    QPen pen;
+    if (mode != VX_DrawMode::Current)
+        SetDrawInfo(dc, mode, pen, DrawColor(layers));
+    else
+        pen = dc->pen();
+    pen.setStyle(Qt::DotLine);
+    dc->setPen(pen);
+    DrawPolylines(dc, zoom, extra, VX_Point(dx, dy, dz));
+    dc->restore();
+}
+
+int VX_Text::GetSegmentCounts() const
+{
+    return m_outline ? static_cast<int>(m_outline->paths.size()) : VX_PlacedEntity::GetSegmentCounts();
+}
+
+std::unique_ptr<VX_BezierSegment> VX_Text::GetNewSegment(int i) const
+{
+    if (!m_outline || i < 0 || i >= static_cast<int>(m_outline->paths.size()))
+        return VX_PlacedEntity::GetNewSegment(i);
+    const Glyphs::Path& path = m_outline->paths[static_cast<size_t>(i)];
+    std::vector<VX_BezierNode> nodes = path.nodes;
+    for (VX_BezierNode& node : nodes)
+        node.Transform(GetPlacement());
+    return MakeSegment(std::move(nodes), path.closed);
 }
 
 VX_Rect VX_Text::GetLocalFrame() const
 {
+    if (m_outline)
+        return m_outline->frame;
     const QStringList lines = GetTextContent().split(QLatin1Char('\n'));
     qsizetype longest = 0;
     for (const QString& line : lines)
@@ -110,7 +221,7 @@ int VX_Text::GetType() const
 
 bool VX_Text::CanToBezier() const
 {
-    return false;
+    return m_outline && !m_outline->paths.empty();
 }
 
 // --- file form ---
@@ -176,5 +287,6 @@ void VX_Text::EndReadText()
 {
     m_readingItem = nullptr;
     m_skippingItem = false;
+    m_outline = LayOut();
     VX_PlacedEntity::EndReadText();
 }

@@ -1,17 +1,21 @@
 #pragma once
 // VX_Text (type 10): a text object, and the base of arc texts and bar codes (whose readable
 // text and value it holds). It owns its font record, its static content and its variable
-// content items. The outline comes from the font engine, which is not here yet: until then
-// it is the frame of the laid-out lines (line count by height and line spacing, character
-// count by half the height plus the character spacing, or the fixed text width).
-// User-interface thread.
+// content items. Its outline is the text engine's layout, laid out anew after every change of
+// content or font and after reading, cached as Bezier paths in the local frame and flattened
+// with the chord tolerance asked for. An empty text marks nothing; the editor shows it as a
+// dotted frame of one character, which picks like the object. User-interface thread.
 
 #include "VX_PlacedEntity.h"
 #include "VX_VariableText.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
+#include <memory>
+
+struct VX_TextOutline;
 
 /// The font record of a text (and of a bar code's readable text).
 struct tagVXLOGFONT
@@ -35,6 +39,13 @@ struct tagVXLOGFONT
 
     bool operator==(const tagVXLOGFONT&) const = default;
 };
+
+/// The faces a text may use for a font kind (0 TrueType, 1 SHX, 2 ZGF): the scalable font
+/// families, or the names of the files in the program's "shx" or "zgf" folder.
+QStringList VX_ListTextFaces(int fontKind);
+/// Whether a stroke face (kind 1 or 2) reads; false with a message naming the file and where it
+/// is damaged. TrueType faces always pass: a missing one is substituted.
+bool VX_CheckTextFace(int fontKind, const QString& face, QString* error);
 
 class VX_Text : public VX_PlacedEntity
 {
@@ -63,14 +74,31 @@ public:
     virtual void RelinkContents();
     /// 58: the outline polylines (world coordinates).
     void GetOutlineList(VX_PolylineList& list) const { GetEntityPath(list); }
+    /// No glyph to mark (empty content, or content the engine refused).
+    bool IsEmptyOutline() const;
 
     std::unique_ptr<VX_Entity> Clone() const override;
     void CopyFrom(const VX_Entity& source) override { VX_AssignSameKind(*this, source); }
     int GetType() const override;
     void SaveText(VX_Archive& ar) const override;
     bool CanToBezier() const override;
+    int GetSegmentCounts() const override;
+    std::unique_ptr<VX_BezierSegment> GetNewSegment(int i) const override;
+
+    using VX_PlacedEntity::GetEntityPath;
+    void GetEntityPath(VX_PolylineList& list, double chord) const override;
+    /// The outline; in the editor also the guide line shown and the dotted frame of an empty text.
+    void DrawWithOffset(QPainter* dc, const CVXZoom& zoom, const VX_LayerManager* layers, double dx,
+                        double dy, double dz, int mode) const override;
+    bool Pick(const VX_Point& p, double tol) const override;
+    void CalculateBorder() override;
 
 protected:
+    /// The kind's layout of the current content and font; null keeps the frame outline
+    /// (kinds whose outline is not text).
+    virtual std::shared_ptr<const VX_TextOutline> LayOut() const;
+    /// The placed corners of the local frame (the box of an empty text).
+    VX_Polyline GetPlacedFrame() const;
     VX_Rect GetLocalFrame() const override;
     bool ReadTextField(std::string_view key, VX_FieldReader& fields, VX_Archive& ar) override;
     void EndReadText() override;
@@ -79,6 +107,7 @@ private:
     tagVXLOGFONT m_font;
     QString m_text;
     VX_VariableTextList m_items;
+    std::shared_ptr<const VX_TextOutline> m_outline; ///< null: the frame is the outline
     /// Reading: the item the following "V..." lines belong to; null after an unknown item.
     VX_VariableText* m_readingItem = nullptr;
     bool m_skippingItem = false;

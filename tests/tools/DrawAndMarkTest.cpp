@@ -1,10 +1,12 @@
 // Drawing then marking: shapes drawn with the mouse mark on the simulated board through their
-// points (a rectangle at its pen's speed), and points hold the laser for their time in µs.
+// points (a rectangle at its pen's speed), points hold the laser for their time in µs, and a
+// text placed with the text tool marks its glyph outlines, Chinese included.
 #include "ToolFixture.h"
 
 #include <engine/MarkEngine.h>
 #include <marking/MarkDlg.h>
 #include <marking/MarkPanelDlg.h>
+#include <tools/InputTextDlg.h>
 
 #include <AppDirectory.h>
 #include <BoardApi.h>
@@ -15,6 +17,7 @@
 #include <VX_Archive.h>
 #include <VX_Dot.h>
 #include <VX_EntityIO.h>
+#include <VX_Text.h>
 
 #include <chrono>
 #include <cmath>
@@ -77,6 +80,22 @@ protected:
         p.m_jumpDelay = 0.0;
         doc->GetLayerManager().GetLayerProperty()[static_cast<std::size_t>(pen)].m_onOff = 1;
     }
+    /// Marks the job once with the current pen on and fast, and gives the vectors of the record.
+    std::vector<BoardCommandRecord> MarkVectors()
+    {
+        const int pen = doc->GetLayerManager().GetCurrentLayer();
+        MarkParameters& p = doc->GetLayerManager().GetMarkParameters()[static_cast<std::size_t>(pen)];
+        p.m_markSpeed = 5000.0;
+        p.m_jumpSpeed = 100000.0;
+        p.m_markCount = 1;
+        doc->GetLayerManager().GetLayerProperty()[static_cast<std::size_t>(pen)].m_onOff = 1;
+        std::vector<BoardCommandRecord> vectors;
+        for (const BoardListRecord& list : MarkAndWait())
+            for (const BoardCommandRecord& c : list.commands)
+                if (c.kind == BoardCommandKind::Vector)
+                    vectors.push_back(c);
+        return vectors;
+    }
 
     std::shared_ptr<CSimBoard> board;
     CMarkEngine* engine = nullptr;
@@ -115,6 +134,42 @@ TEST_F(DrawAndMark, ADrawnRectangleMarksAsFourVectorsAtItsPensSpeed)
     EXPECT_EQ(vectors[0]->x.size(), 5u);
     EXPECT_EQ(vectors[0]->pen, pen);
     EXPECT_NEAR((vectors[0]->endNs - vectors[0]->startNs) * 1e-9, 60.0 / 500.0, 0.002);
+}
+
+TEST_F(DrawAndMark, APlacedTextMarksItsGlyphOutlines)
+{
+    CInputTextDlg::SetAnswerer([](QString& text) {
+        text = QString::fromUtf8("Lumora\n激光 2026");
+        return IDOK;
+    });
+    SetGrid(1.0);
+    lview->SetSnapToGrid(1);
+    lview->OnDrawText();
+    Click(P(-30, 20)); // the text is some 50 mm wide: inside the field
+    CInputTextDlg::SetAnswerer({});
+    ASSERT_EQ(doc->GetEntityList().size(), 1u);
+    VX_PolylineList outline;
+    static_cast<VX_Text*>(doc->GetEntityList().front())->GetOutlineList(outline);
+    ASSERT_GT(outline.size(), 20u);
+
+    // Every outline is marked once as one vector run through its points.
+    const std::vector<BoardCommandRecord> vectors = MarkVectors();
+    ASSERT_EQ(vectors.size(), outline.size());
+    std::vector<bool> used(outline.size(), false);
+    for (const BoardCommandRecord& v : vectors) {
+        bool found = false;
+        for (size_t i = 0; i < outline.size() && !found; ++i) {
+            const auto& pts = outline[i].Points();
+            if (used[i] || pts.size() != v.x.size())
+                continue;
+            bool same = true;
+            for (size_t k = 0; k < pts.size() && same; ++k)
+                same = std::abs(pts[k].x - v.x[k]) < 1e-4 && std::abs(pts[k].y - v.y[k]) < 1e-4;
+            found = used[i] = same;
+        }
+        EXPECT_TRUE(found) << "a vector that is no outline, starting at " << v.x.front() << ", "
+                           << v.y.front();
+    }
 }
 
 } // namespace

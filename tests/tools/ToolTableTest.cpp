@@ -30,6 +30,7 @@ const RowCase kRows[] = {
     {ToolId::DrawEllipse, Start::Waits},  {ToolId::DrawArc, Start::Waits},
     {ToolId::DrawPolyline, Start::Waits}, {ToolId::DrawPolygon, Start::Waits},
     {ToolId::DrawCurve, Start::Waits},    {ToolId::AttachToPath, Start::Request},
+    {ToolId::DrawText, Start::Waits},
 };
 
 // Ids with no tool of their own yet.
@@ -41,7 +42,6 @@ const int kWithoutRow[] = {0,
                            ToolId::DragGuideLine,
                            ToolId::ZoomOut,
                            ToolId::DrawBarcode,
-                           ToolId::DrawText,
                            ToolId::FirstAutomation,
                            999};
 

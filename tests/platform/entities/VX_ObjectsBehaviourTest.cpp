@@ -71,25 +71,6 @@ TEST(Text, StaticAndVariableContentAreKeptApart)
     EXPECT_EQ(text.GetTextContent(), "fixed");
 }
 
-TEST(Text, OutlineIsTheFrameOfItsLinesAndFollowsTransforms)
-{
-    tagVXLOGFONT font; // 10 mm high
-    font.m_lineSpacing = 2.0;
-    VX_Text text(font, VX_Point(5, 5), QStringLiteral("abcd\nab"));
-    EXPECT_EQ(BoxOf(text).xmin, 5.0);
-    EXPECT_EQ(BoxOf(text).xmax, 25.0); // four characters of half the height
-    EXPECT_EQ(BoxOf(text).ymax, 27.0); // two lines and one line spacing
-
-    text.Rotate(VX_Point(5, 5), M_PI / 2, 0);
-    text.SetStaticTextContent(QStringLiteral("a")); // laid out anew: the turn is kept
-    EXPECT_NEAR(BoxOf(text).xmin, -5.0, 1e-9);
-    EXPECT_NEAR(BoxOf(text).ymax, 10.0, 1e-9);
-    VX_PolylineList outline;
-    text.GetOutlineList(outline);
-    ASSERT_EQ(outline.size(), 1u);
-    EXPECT_TRUE(outline.front().IsClosed());
-}
-
 TEST(ArcText, AttachesToAndLeavesABaseLine)
 {
     VX_ArcText text(tagVXLOGFONT(), VX_Point(), QStringLiteral("on a path"));
