@@ -236,3 +236,11 @@ void CMarkRunReporter::ExternalStart()
         },
         Qt::QueuedConnection);
 }
+
+void CMarkRunReporter::OnFillsTurned()
+{
+    if (CLumoraDoc* doc = GetActiveDoc()) {
+        doc->SetModifiedFlag(true);
+        doc->UpdateAllViews(nullptr);
+    }
+}
