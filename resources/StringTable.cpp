@@ -1,6 +1,7 @@
 #include "StringTable.h"
 
 #include "PenParamIds.h"
+#include "PropertyIds.h"
 #include "Resource.h"
 
 namespace {
@@ -101,6 +102,13 @@ const LanguageTextEntry kStrings[] = {
     {ID_DRAW_POLYGON, "绘制多边形\n绘制多边形"},
     {ID_DRAW_TEXT, "绘制文本。\n文本。"},
     {ID_DRAW_BARCODE, "绘制条形码。\n绘制条形码。"},
+    // The object-property sheet: tab captions and the integer range message.
+    {IDS_TAB_GENERAL, "常规"},
+    {IDS_TAB_FILL, "填充"},
+    {IDS_TAB_BITMAP, "位图"},
+    {IDS_TAB_ARC_TEXT, "圆弧文本"},
+    {IDS_TAB_BASE_LINE, "基准线"},
+    {IDS_ENTER_INTEGER_RANGE, "请输入一个介于 %1 和 %2 之间的整数。"},
 };
 
 } // namespace
