@@ -242,5 +242,7 @@ void CMarkRunReporter::OnFillsTurned()
     if (CLumoraDoc* doc = GetActiveDoc()) {
         doc->SetModifiedFlag(true);
         doc->UpdateAllViews(nullptr);
+        // The property pages show the turned angles.
+        doc->OnSelectionChanged();
     }
 }
