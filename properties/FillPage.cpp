@@ -97,7 +97,7 @@ CFillPage::CFillPage(QWidget* parent) : CPropertyPage(IDD_FILL_PAGE, parent)
     connect(m_autoRotate, &QCheckBox::clicked, this, [this] { OnAutoRotateAngle(); });
     Translate();
     // Stored with the fill but not used by the hatching.
-    m_triangle->setToolTip(tr("Triangle-facet fill is kept with the fill but has no effect."));
+    m_triangle->setToolTip(QString::fromUtf8("三角片面填充随填充保存，但不起作用。"));
     m_mode->setCurrentIndex(0);
 }
 

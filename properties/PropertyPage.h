@@ -7,11 +7,12 @@
 // message "<caption> 的范围是:<low>--<high>" and nothing is applied. Controls carry their
 // control ids for the translation. User-interface thread.
 
+#include <document/LumoraDoc.h>
+
 #include <SmallIconComboBox.h>
 
 #include <QWidget>
 
-class CLumoraDoc;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -86,8 +87,6 @@ protected:
 
 /// The 24 x 24 picture of a drawn icon (a blank one for an unknown id).
 QIcon DrawPropertyIcon(unsigned iconId);
-
-#include <document/LumoraDoc.h>
 
 template <class F> void CPropertyPage::Bracket(CLumoraDoc& doc, F setter)
 {
