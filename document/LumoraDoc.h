@@ -233,6 +233,8 @@ public:
     void SetDotOnLaserTime(std::uint32_t time);
     bool GetDotOnLaserTime(std::uint32_t& time) const;
     void SetCurveClosed(bool closed);
+    /// The first selected object is a curve whose every subpath is closed.
+    bool IsCurveClosed() const;
     bool CanCloseCurve() const;
     void SetEllipseSEAngle(double start, double end);
     bool GetEllipseSEAngle(double& start, double& end) const;

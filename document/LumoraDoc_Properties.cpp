@@ -97,6 +97,12 @@ void CLumoraDoc::SetCurveClosed(bool closed)
                     }));
 }
 
+bool CLumoraDoc::IsCurveClosed() const
+{
+    const auto* b = FirstOf<const VX_Bezier>(m_SelectionList, EntityType::Bezier);
+    return b && b->IsClosedPath();
+}
+
 bool CLumoraDoc::CanCloseCurve() const
 {
     const auto* b = FirstOf<const VX_Bezier>(m_SelectionList, EntityType::Bezier);

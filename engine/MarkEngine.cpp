@@ -391,20 +391,22 @@ void CMarkEngine::ApplyFillTurns()
         std::lock_guard lock(m_TurnMutex);
         turns.swap(m_FillTurns);
     }
+    bool turned = false;
     for (const auto& [copy, index] : turns) {
         const auto it = m_CopyToOriginal.find(copy);
-        if (it != m_CopyToOriginal.end())
+        if (it != m_CopyToOriginal.end()) {
             TurnFill(*it->second, index);
+            turned = true;
+        }
     }
+    if (turned)
+        if (MarkReporter* reporter = m_Reporter)
+            reporter->OnFillsTurned();
 }
 
 void CMarkEngine::TurnFill(VX_Entity& e, int index)
 {
-    FillData data;
-    if (!e.GetFillProperty(index, data))
-        return;
-    data.m_angle = std::fmod(data.m_angle + data.m_rotationAngle, 360.0);
-    e.SetFill(index, data);
+    e.IncreaseAngle(index);
 }
 
 void CMarkEngine::FetchPens()

@@ -242,7 +242,8 @@ private:
     bool RunOnUiThread(const std::function<void()>& work);
     /// Fill turns the worker made on its copies, applied to the document's objects.
     void ApplyFillTurns();
-    /// The fill's angle turns by its rotation angle (the next pass hatches anew).
+    /// One mark of an auto-rotating fill: its angle turns by its rotation angle every marks
+    /// per step marks (hatched anew).
     static void TurnFill(VX_Entity& e, int index);
     void ResetRunState();
     /// Split, rotary and depth runs and previews: not built here; reports and returns 0.

@@ -188,6 +188,8 @@ void CMarkEngine::EndMark()
 {
     m_RunState = RunState::Idle;
     JoinWorker();
+    // The stop is honoured; hatching on the user-interface thread must not see it.
+    SetMarkCtrlFlag(0);
     ApplyFillTurns();
     m_pEntityList = nullptr;
     FreeCopies();
@@ -212,10 +214,11 @@ void CMarkEngine::StopContourWorker()
 
 void CMarkEngine::StopRun()
 {
-    SetMarkCtrlFlag(1);
     const RunState was = RequestRunStop();
+    // Without a run nothing polls the flag, and a raised one would keep hatching from working.
     if (was == RunState::Idle)
         return;
+    SetMarkCtrlFlag(1);
     g_bStopRequest = 1;
     Board::StopCalcData();
     // While the worker waits for the content refresh (or after an earlier stop) it leaves at

@@ -75,4 +75,7 @@ public:
     virtual void CancelMarkDialog() = 0;
     /// Worker (the listen thread). The external start input: a run is started as F2 would.
     virtual void ExternalStart() = 0;
+    /// UI. Auto-rotating fills of the document's objects turned during the run: the job is
+    /// modified and its views are stale.
+    virtual void OnFillsTurned() {}
 };

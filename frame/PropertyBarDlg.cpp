@@ -3,6 +3,7 @@
 #include <frame/AppServices.h>
 #include <marking/MarkPanelDlg.h>
 #include <marking/MarkParamDlg.h>
+#include <properties/ObjectPropertyDlg.h>
 #include <resources/PanelIds.h>
 #include <resources/Resource.h>
 
@@ -11,6 +12,7 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QTabBar>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -61,14 +63,15 @@ void CPropertyBarDlg::OnInitDialog()
     // 2. Pages, in this order.
     m_markPanel = new CMarkPanelDlg(this);
     m_markParam = new CMarkParamDlg(this);
-    m_objectProperty = new QWidget(this);
-    m_objectProperty->setProperty("dialogId", unsigned{IDD_OBJECT_PROPERTY});
+    m_objectProperty = new CObjectPropertyDlg(this);
 
-    // 3. Layout. The empty sheet is as wide as the pen pages need, so they are never squeezed.
+    // 3. Layout. The sheet is as wide as the pen pages need, so they are never squeezed.
     const QSize paramSize = OwnSize(m_markParam);
     const QSize panelSize = OwnSize(m_markPanel);
-    const int width = std::max({kSheetWidth, paramSize.width(), panelSize.width()});
-    m_objectProperty->setGeometry(kPageLeft, kPageTop, width, kSheetHeight + kSheetExtraHeight);
+    const QSize sheetSize = OwnSize(m_objectProperty);
+    const int width = std::max({kSheetWidth, paramSize.width(), panelSize.width(), sheetSize.width()});
+    m_objectProperty->setGeometry(kPageLeft, kPageTop, width,
+                                  std::max(kSheetHeight + kSheetExtraHeight, sheetSize.height()));
     m_markParam->setGeometry(kPageLeft, kPageTop, width, paramSize.height());
     m_markPanel->setGeometry(kPageLeft, kPageTop + paramSize.height(), width, panelSize.height());
     m_tab->setGeometry(kPageLeft, 0, width, m_tab->sizeHint().height());
@@ -94,12 +97,20 @@ void CPropertyBarDlg::OnInitDialog()
     }
 }
 
-void CPropertyBarDlg::RefreshProperties(bool hasSelection, int /*propertyBarType*/, int pen,
-                                        bool /*readOnly*/, bool /*allAutomation*/, int /*textAlign*/)
+void CPropertyBarDlg::RefreshProperties(bool hasSelection, int propertyBarType, int pen, bool readOnly,
+                                        bool allAutomation, int textAlign)
 {
-    // The object-property sheet has no pages to update yet.
     if (m_markParam && hasSelection)
         m_markParam->ShowPen(pen);
+    m_sheetSummary = {hasSelection, propertyBarType, readOnly, allAutomation, textAlign};
+    if (m_sheetUpdateQueued || !m_objectProperty)
+        return;
+    m_sheetUpdateQueued = true;
+    QTimer::singleShot(0, this, [this] {
+        m_sheetUpdateQueued = false;
+        const SheetSummary& s = m_sheetSummary;
+        m_objectProperty->UpdatePages(s.hasSelection, s.entityType, s.readOnly, s.noFill, s.textLayout);
+    });
 }
 
 void CPropertyBarDlg::ShowByLaserType(int laserType)
@@ -118,6 +129,7 @@ void CPropertyBarDlg::RelabelTabs()
 {
     m_tab->setTabText(0, GetLanguageText(IDS_TAB_OBJECT_PROPERTIES));
     m_tab->setTabText(1, GetLanguageText(IDS_TAB_MARK_PARAMETERS));
+    m_objectProperty->RelabelTabs();
 }
 
 void CPropertyBarDlg::OnSelchangeTab(int tab)

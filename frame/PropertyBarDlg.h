@@ -11,6 +11,7 @@
 
 class CMarkPanelDlg;
 class CMarkParamDlg;
+class CObjectPropertyDlg;
 class QScrollBar;
 class QTabBar;
 
@@ -20,7 +21,9 @@ public:
     explicit CPropertyBarDlg(QWidget* parent = nullptr);
     ~CPropertyBarDlg() override;
 
-    /// After a selection change: the pen page shows the pen when something is selected.
+    /// After a selection change: the pen page shows the pen when something is selected, and
+    /// the object-property sheet rebuilds its tabs (queued, so never inside a page's handler;
+    /// the last summary wins).
     void RefreshProperties(bool hasSelection, int propertyBarType, int pen, bool readOnly, bool allAutomation,
                            int textAlign);
     void ShowByLaserType(int laserType);
@@ -33,7 +36,7 @@ public:
 
     CMarkPanelDlg* GetMarkPanel() { return m_markPanel; }
     CMarkParamDlg* GetMarkParamPage() { return m_markParam; }
-    QWidget* GetObjectPropertySheet() { return m_objectProperty; }
+    CObjectPropertyDlg* GetObjectPropertySheet() { return m_objectProperty; }
     QTabBar* GetTabCtrl() { return m_tab; }
     QScrollBar* GetHScrollBar() { return m_hBar; }
     QScrollBar* GetVScrollBar() { return m_vBar; }
@@ -56,7 +59,17 @@ private:
     QTabBar* m_tab = nullptr; ///< child widgets
     CMarkParamDlg* m_markParam = nullptr;
     CMarkPanelDlg* m_markPanel = nullptr;
-    QWidget* m_objectProperty = nullptr;
+    CObjectPropertyDlg* m_objectProperty = nullptr;
     QScrollBar* m_hBar = nullptr;
     QScrollBar* m_vBar = nullptr;
+    /// The latest selection summary for the sheet, and whether its rebuild is queued.
+    struct SheetSummary
+    {
+        bool hasSelection = false;
+        int entityType = 0;
+        bool readOnly = false;
+        bool noFill = false;
+        int textLayout = 0;
+    } m_sheetSummary;
+    bool m_sheetUpdateQueued = false;
 };

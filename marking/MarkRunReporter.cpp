@@ -242,3 +242,13 @@ void CMarkRunReporter::ExternalStart()
         },
         Qt::QueuedConnection);
 }
+
+void CMarkRunReporter::OnFillsTurned()
+{
+    if (CLumoraDoc* doc = GetActiveDoc()) {
+        doc->SetModifiedFlag(true);
+        doc->UpdateAllViews(nullptr);
+        // The property pages show the turned angles.
+        doc->OnSelectionChanged();
+    }
+}

@@ -46,6 +46,7 @@ public:
     bool IsMarkDialogShown() const override { return m_markDlg.IsShown(); }
     void CancelMarkDialog() override;
     void ExternalStart() override;
+    void OnFillsTurned() override;
 
 private:
     CMarkEngine& m_engine;

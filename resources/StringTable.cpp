@@ -2,6 +2,7 @@
 
 #include "EditIds.h"
 #include "PenParamIds.h"
+#include "PropertyIds.h"
 #include "Resource.h"
 #include "TransformIds.h"
 
@@ -114,6 +115,13 @@ const LanguageTextEntry kStrings[] = {
     {IDS_TAB_LEAN, "倾斜"},
     {IDS_MIRROR_RATIO_X_BELOW_1, "X比例值不能小于1!"},
     {IDS_MIRROR_RATIO_Y_BELOW_1, "Y比例值不能小于1!"},
+    // The object-property sheet: tab captions and the integer range message.
+    {IDS_TAB_GENERAL, "常规"},
+    {IDS_TAB_FILL, "填充"},
+    {IDS_TAB_BITMAP, "位图"},
+    {IDS_TAB_ARC_TEXT, "圆弧文本"},
+    {IDS_TAB_BASE_LINE, "基准线"},
+    {IDS_ENTER_INTEGER_RANGE, "请输入一个介于 %1 和 %2 之间的整数。"},
 };
 
 } // namespace

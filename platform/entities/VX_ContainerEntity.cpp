@@ -216,6 +216,13 @@ void VX_ContainerEntity::ReFill()
     CalculateBorder();
 }
 
+void VX_ContainerEntity::IncreaseAngle(int i)
+{
+    for (VX_Entity* member : m_entities)
+        member->IncreaseAngle(i);
+    CalculateBorder();
+}
+
 // --- drawing: each member in its own pen ---
 
 void VX_ContainerEntity::DrawDirect(QPainter* dc, const CVXZoom& zoom, const VX_LayerManager* layers,

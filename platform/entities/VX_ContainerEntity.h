@@ -79,6 +79,7 @@ public:
     bool GetFillProperty(int i, FillData& data) const override;
     void DeleteFill(int i) override;
     void ReFill() override;
+    void IncreaseAngle(int i) override;
     void DrawDirect(QPainter* dc, const CVXZoom& zoom, const VX_LayerManager* layers,
                     int mode) const override;
     void DrawWithOffset(QPainter* dc, const CVXZoom& zoom, const VX_LayerManager* layers, double dx,

@@ -151,3 +151,7 @@ bool VX_Dib::ReadTextField(std::string_view key, VX_FieldReader& fields, VX_Arch
     }
     return true;
 }
+
+void VX_Dib::SetFill(int, const FillData&) {}
+
+void VX_Dib::SetFillProperty(int, const FillData&) {}

@@ -61,6 +61,9 @@ public:
     void SetDibPowerGray(const tagPowerGray& table) { m_powerGray = table; }
 
     std::unique_ptr<VX_Entity> Clone() const override;
+    /// Points and bitmaps hold no fill.
+    void SetFill(int i, const FillData& data) override;
+    void SetFillProperty(int i, const FillData& data) override;
     void CopyFrom(const VX_Entity& source) override { VX_AssignSameKind(*this, source); }
     int GetType() const override;
     void SaveText(VX_Archive& ar) const override;

@@ -101,3 +101,7 @@ void VX_Dot::TransByMatrix(const VX_Matrix& matrix)
     m_pos = matrix.Apply(m_pos);
     VX_Entity::TransByMatrix(matrix);
 }
+
+void VX_Dot::SetFill(int, const FillData&) {}
+
+void VX_Dot::SetFillProperty(int, const FillData&) {}

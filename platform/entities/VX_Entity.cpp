@@ -1,6 +1,8 @@
 #include "VX_Entity.h"
 
 #include "CVXZoom.h"
+#include "Hatch.h"
+#include "LogFile.h"
 #include "VX_Archive.h"
 #include "VX_BezierSegment.h"
 #include "VX_EntityIO.h"
@@ -118,6 +120,26 @@ void TransformList(VX_PolylineList& list, const VX_Matrix& m)
     for (VX_Polyline& pl : list)
         for (VX_Point& q : pl.Points())
             q = m.Apply(q);
+}
+
+// A matrix that only shifts: hatch lines are anchored to the region, so they just move along.
+bool IsTranslation(const VX_Matrix& m)
+{
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c)
+            if (m.m[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)] != (r == c ? 1.0 : 0.0))
+                return false;
+    return true;
+}
+
+// Hatches one fill from the outline; a refused record leaves it without lines, and the log
+// says why (the settings stay, so a corrected record hatches again).
+void HatchSlot(VX_Entity::FillSlot& slot, const VX_PolylineList& outline)
+{
+    VX_Hatch::Result r = VX_Hatch::HatchOutlines(outline, slot.m_data);
+    if (r.m_status != VX_Hatch::Status::Ok && r.m_status != VX_Hatch::Status::NoFill && !r.m_reason.empty())
+        g_LogFile.Write("Fill not hatched: %s", r.m_reason.c_str());
+    slot.m_path = std::move(r.m_lines);
 }
 
 void AllFillPaths(const VX_Entity& e, VX_PolylineList& list)
@@ -518,8 +540,38 @@ void VX_Entity::DeleteFill(int i)
 
 void VX_Entity::ReFill()
 {
-    // The hatch engine fills m_path from the outline; until a kind has one, existing hatch
-    // paths (cut or wrapped pieces fill them directly) stay as they are.
+    if (!m_fills)
+        return;
+    VX_PolylineList outline;
+    bool haveOutline = false;
+    for (FillSlot& s : *m_fills) {
+        if (!s.m_exists)
+            continue;
+        if (!haveOutline) {
+            GetEntityPath(outline);
+            haveOutline = true;
+        }
+        HatchSlot(s, outline);
+    }
+    if (haveOutline)
+        CalculateBorder();
+}
+
+void VX_Entity::IncreaseAngle(int i)
+{
+    FillSlot* s = m_fills ? GetFillSlot(i) : nullptr;
+    if (!s || !s->m_exists)
+        return;
+    FillData& d = s->m_data;
+    if (++d.m_currentMarkCount < std::max(1, d.m_marksPerStep))
+        return;
+    d.m_currentMarkCount = 0;
+    const double angle = std::fmod(d.m_angle + d.m_rotationAngle, 360.0);
+    if (!std::isfinite(angle))
+        return;
+    d.m_angle = angle;
+    // Through ReFill, so kinds that keep the lines they were given keep them.
+    ReFill();
 }
 
 QRgb VX_Entity::DrawColor(const VX_LayerManager* layers) const
@@ -588,10 +640,25 @@ void VX_Entity::DrawWithOffset(QPainter* dc, const CVXZoom& zoom, const VX_Layer
         QPen pen;
         SetDrawInfo(dc, mode, pen, DrawColor(layers));
     }
+    const VX_Point offset(dx, dy, dz);
     VX_PolylineList list;
     GetEntityPath(list);
-    AllFillPaths(*this, list);
-    DrawPolylines(dc, zoom, list, VX_Point(dx, dy, dz));
+    DrawPolylines(dc, zoom, list, offset);
+    // Each fill in the colour of its own pen (XOR feedback keeps one colour).
+    if (m_fills) {
+        const QPen outlinePen = dc->pen();
+        for (const FillSlot& s : *m_fills) {
+            if (!s.m_exists || s.m_path.empty())
+                continue;
+            if (layers && !VX_IsXorDrawMode(mode)) {
+                QPen fillPen = outlinePen;
+                fillPen.setColor(QColor(layers->GetLayerColor(s.m_data.m_pen)));
+                dc->setPen(fillPen);
+            }
+            DrawPolylines(dc, zoom, s.m_path, offset);
+        }
+        dc->setPen(outlinePen);
+    }
     if (ownPen)
         dc->restore();
 }
@@ -773,8 +840,12 @@ std::unique_ptr<VX_BezierSegment> VX_Entity::GetNewSegment(int /*i*/) const
 
 void VX_Entity::TransByMatrix(const VX_Matrix& matrix)
 {
+    // Kinds that keep the lines they were given (ReFill does nothing) need them transformed;
+    // the others hatch anew at their stored angle, so the spacing stays what the page says.
     TransFillPaths(matrix);
     m_rotateBase = matrix.Apply(m_rotateBase);
+    if (m_fills && !IsTranslation(matrix))
+        ReFill();
     CalculateBorder();
 }
 

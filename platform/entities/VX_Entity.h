@@ -175,7 +175,8 @@ public:
     virtual bool GetFillProperty(int i, FillData& data) const;
     /// 28
     virtual void DeleteFill(int i);
-    /// 29: hatches every existing fill anew from the current outline.
+    /// 29: hatches every existing fill anew from the current outline (closed outlines,
+    /// even-odd); a record the hatch engine refuses leaves that fill without lines.
     virtual void ReFill();
     /// 30: draws when the object's box meets the visible area.
     virtual void DrawByCheck(QPainter* dc, const CVXZoom& zoom, const VX_LayerManager* layers,
@@ -231,6 +232,10 @@ public:
     virtual bool GetEntityTail(VX_Point& tail) const;
     /// 56: the outline of the object and of all its array copies.
     virtual void GetEntityPathLine(VX_PolylineList& list) const;
+    /// After one mark of fill i with auto-rotate: counts the mark; at marks per step the
+    /// count starts again and the fill turns by its rotation angle (modulo 360) and is hatched
+    /// anew.
+    virtual void IncreaseAngle(int i);
 
 protected:
     /// Copies everything but the parent (a clone has none).

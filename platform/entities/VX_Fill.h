@@ -1,8 +1,7 @@
 #pragma once
 // VX_Fill (type 22): hatch lines that stand on their own, with the settings they were made
 // with. The object's content is its fill 0 (settings and lines); it has no outline to hatch
-// anew from, so ReFill and SetFill keep the lines as they are. Hatching comes with the fill
-// engine.
+// anew from, so ReFill and SetFill keep the lines as they are.
 
 #include "VX_Entity.h"
 

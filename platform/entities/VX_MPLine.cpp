@@ -23,3 +23,5 @@ int VX_MPLine::GetType() const
 {
     return EntityType::MultiLine;
 }
+
+void VX_MPLine::ReFill() {}

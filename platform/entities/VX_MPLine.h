@@ -1,7 +1,7 @@
 #pragma once
 // VX_MPLine (type 29): a multi-line, a list of polylines made by other operations (dashes,
 // wrapped paths). It takes over the polylines of its record; its fill path lists (0 to 2) may
-// be filled directly through GetFillPathList.
+// be filled directly through GetFillPathList, and ReFill keeps them.
 
 #include "VX_PolylineEntity.h"
 
@@ -23,4 +23,6 @@ public:
     std::unique_ptr<VX_Entity> Clone() const override;
     void CopyFrom(const VX_Entity& source) override { VX_AssignSameKind(*this, source); }
     int GetType() const override;
+    /// Dashes and wrapped pieces keep the fill lines they were given.
+    void ReFill() override;
 };

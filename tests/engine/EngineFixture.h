@@ -92,6 +92,7 @@ public:
     bool IsMarkDialogShown() const override { return false; }
     void CancelMarkDialog() override {}
     void ExternalStart() override {}
+    void OnFillsTurned() override { ++fillsTurned; }
 
     bool Shown(MarkMessage m) const
     {
@@ -102,6 +103,7 @@ public:
     std::vector<MarkStatus> statuses;
     int prompts = 0;
     int finished = 0;
+    int fillsTurned = 0;
     unsigned marks = 0;
     unsigned remain = 0;
     std::uint64_t passTime = 0;

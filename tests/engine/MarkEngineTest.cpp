@@ -8,6 +8,7 @@
 
 #include <QImage>
 
+#include <cmath>
 #include <memory>
 #include <optional>
 
@@ -170,6 +171,39 @@ TEST_F(MarkEngineTest, FillsGoBeforeOrAfterTheOutlineByMarkMode)
                 points.push_back(cmd.points);
         EXPECT_EQ(points, c.points) << "mark mode " << c.mode;
     }
+}
+
+TEST_F(MarkEngineTest, AutoRotatingFillTurnsPassByPassAndTheJobHearsIt)
+{
+    VX_Rectangle* r = AddRect(0, 0, 10, 10, 1);
+    SetPen(1, 500.0, 3);
+    FillData d;
+    d.m_fillMode = 1;
+    d.m_angle = 45.0;
+    d.m_pen = 1;
+    d.m_autoRotate = 1;
+    d.m_rotationAngle = 30.0;
+    d.m_marksPerStep = 1;
+    r->SetFill(0, d);
+    ASSERT_EQ(Mark(), 1);
+    RunToEnd();
+    // Each pass marks its own lines: the angle of every pass's first vector.
+    std::vector<double> angles;
+    for (const BoardListRecord& list : board->Lists())
+        for (const BoardCommandRecord& c : list.commands)
+            if (c.kind == BoardCommandKind::Vector && c.pen == 1 && c.x.size() == 2) {
+                const double a = std::atan2(c.y[1] - c.y[0], c.x[1] - c.x[0]) * 180.0 / M_PI;
+                if (angles.empty() || std::abs(angles.back() - a) > 1e-6)
+                    angles.push_back(a);
+            }
+    ASSERT_EQ(angles.size(), 3u);
+    EXPECT_NEAR(angles[0], 45.0, 1e-6);
+    EXPECT_NEAR(angles[1], 75.0, 1e-6);
+    EXPECT_NEAR(angles[2], 105.0, 1e-6);
+    FillData after;
+    ASSERT_TRUE(r->GetFillProperty(0, after));
+    EXPECT_DOUBLE_EQ(after.m_angle, 135.0);
+    EXPECT_EQ(reporter.fillsTurned, 1);
 }
 
 TEST(MarkEngineModeChoice, PassByPassOnlyWhenTheBoardCannotRepeatThePass)

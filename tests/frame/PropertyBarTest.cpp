@@ -8,6 +8,7 @@
 #include <frame/PropertyBarDlg.h>
 #include <marking/MarkPanelDlg.h>
 #include <marking/MarkParamDlg.h>
+#include <properties/ObjectPropertyDlg.h>
 #include <resources/FrameIds.h>
 #include <resources/PanelIds.h>
 #include <resources/PenParamIds.h>
