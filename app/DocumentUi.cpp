@@ -35,6 +35,7 @@ void CDocumentUi::JobChanged(CLumoraDoc& /*doc*/)
 {
     if (CMarkEngine* engine = GetMarkEngine())
         engine->RestartPreview();
+    ShowSelectionInfo(); // every refresh of the selection ends here
 }
 
 bool CDocumentUi::HasActiveView() const

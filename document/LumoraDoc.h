@@ -100,6 +100,8 @@ public:
     int GetPrevToolKind() const { return m_PrevToolId; }
     void SetPrevToolKind(int id) { m_PrevToolId = id; }
     int GetCurToolKind() const { return m_CurToolId; }
+    /// Restores the kind a tool pushed for a moment (the temporary pan) took over.
+    void SetCurToolKind(int id) { m_CurToolId = id; }
     int GetActiveCommandKind() const { return m_ActiveCommandKind; }
     void SetActiveCommandKind(int id) { m_ActiveCommandKind = id; }
     void SetEditState(int state) { m_EditState = state; }
@@ -110,6 +112,7 @@ public:
     int CanConvert() const { return m_CanConvert1; }
     int CanOffset() const { return m_CanOffset; }
     int GetPropertyBarType() const { return m_PropertyBarType; }
+    unsigned char GetTextAlign() const { return m_TextAlign; }
     const VX_Point& GetRotateBasePt() const { return m_RotateBase; }
     void DrawSelectionMarks(QPainter* dc, const CVXZoom* zoom, int mode);
     void AddToPool(VX_Entity* entity);

@@ -4,12 +4,15 @@
 #include "VX_ActionDrawDot.h"
 #include "VX_ActionDrawEllipse.h"
 #include "VX_ActionDrawRectangle.h"
+#include "VX_ActionGuideLine.h"
 #include "VX_ActionLean.h"
 #include "VX_ActionMove.h"
 #include "VX_ActionMoveCenter.h"
+#include "VX_ActionPan.h"
 #include "VX_ActionRotate.h"
 #include "VX_ActionScale.h"
 #include "VX_ActionSelect.h"
+#include "VX_ActionZoom.h"
 
 namespace {
 
@@ -39,6 +42,11 @@ template <class T> constexpr ToolRow Waiting(int id)
     return {id, &Create<T>, nullptr, nullptr};
 }
 
+template <class T> constexpr ToolRow Gesture(int id)
+{
+    return {id, &Create<T>, nullptr, nullptr, true};
+}
+
 template <class T> constexpr ToolRow Dragged(int id)
 {
     return {id, &Create<T>, nullptr, &BeginDrag<T>};
@@ -54,6 +62,11 @@ const ToolRow kTools[] = {
     Waiting<VX_ActionDrawDot>(ToolId::DrawDot),
     Waiting<VX_ActionDrawRectangle>(ToolId::DrawRectangle),
     Waiting<VX_ActionDrawEllipse>(ToolId::DrawEllipse),
+    Waiting<VX_ActionPan>(ToolId::Pan),
+    Waiting<VX_ActionZoomIn>(ToolId::ZoomIn),
+    Waiting<VX_ActionZoomOut>(ToolId::ZoomOut),
+    Gesture<VX_ActionAddGuideLine>(ToolId::AddGuideLine),
+    Started<VX_ActionDragGuideLine>(ToolId::DragGuideLine),
 };
 
 } // namespace

@@ -62,9 +62,13 @@ public:
 
     // --- zoom ---
     /// One zoom step about the pointer point of the last mouse move; at a limit the limit's
-    /// message. Redraws in every case. Nothing in 3-D mode.
-    void ZoomInAt();
-    void ZoomOutAt();
+    /// message, after the caller returns when `deferMessage` (a tool inside a mouse handler).
+    /// Redraws in every case. Nothing in 3-D mode.
+    void ZoomInAt(bool deferMessage = false);
+    void ZoomOutAt(bool deferMessage = false);
+    /// The message of a zoom result (1 largest range, -1 smallest) once control is back in
+    /// the event loop; nothing for other results.
+    void ShowZoomLimitLater(int result);
     /// Fits the marking area (normal, split or rotary) and re-renders; no limit message.
     void ZoomToWorkArea();
 
@@ -110,9 +114,6 @@ public:
     // --- input ---
     /// Ruler band under a client point: 1 the top band, 2 the left band, 0 none.
     int RulerBandAt(const QPoint& point) const;
-    /// Makes the guide-line tool that a press in a ruler band pushes (the tool work installs it).
-    using ToolMaker = std::function<std::unique_ptr<VX_Action>(CLumoraDoc*, CLumoraView*)>;
-    static void SetGuideLineToolMaker(ToolMaker maker);
 
     // --- tools (LumoraView_Tools.cpp) ---
     /// The tool factory. With replace every tool of the stack is ended and deleted first, so
@@ -127,6 +128,26 @@ public:
     void OnDrawEllipse();
     /// The Select tool starts with the view.
     void OnInitialUpdate() override;
+
+    // --- navigation and display commands (LumoraView_Navigate.cpp) ---
+    void OnViewPan();
+    void OnViewZoomIn();
+    void OnViewZoomOut();
+    /// Frames every object whose box is valid; nothing without one.
+    void OnViewShowAll();
+    void OnViewGrid();
+    void OnViewGuideLines();
+    void OnViewSnapGrid();
+    void OnViewSnapGuides();
+    void OnViewSnapObjects();
+    void OnViewRuler();
+    /// The display unit: rulers relabelled without re-rendering the objects, and every open
+    /// dialog that shows lengths shows them in the new unit.
+    void OnUnitMm();
+    void OnUnitInch();
+    void OnViewPlaneXY();
+    void OnViewPlaneXZ();
+    void OnViewPlaneYZ();
 
     // --- printing ---
     /// Draws the job's objects at their size in millimetres, their box centred on `page`
@@ -150,6 +171,13 @@ private:
     void OnCreate();
     /// The Draw commands and their enable rules in the view's command table.
     void RegisterToolCommands();
+    void RegisterNavigationCommands();
+    /// The pan and zoom commands: end and pop the current tool, push the tool of `toolId`.
+    void StartViewTool(int toolId);
+    void SetUnitCommand(int unit);
+    void SetPlane(int mode);
+    /// Redraws only the rulers (the unit changed).
+    void RedrawRulers();
     /// A Draw command's common steps: end the current tool, push `tool`, show the prompt.
     void StartDrawTool(std::unique_ptr<VX_Action> tool, unsigned prompt);
     /// Ends and deletes every tool of the document's stack.

@@ -19,25 +19,19 @@ struct RowCase
 };
 
 const RowCase kRows[] = {
-    {ToolId::Select, Start::Request},    {ToolId::Move, Start::Drag},
-    {ToolId::Scale, Start::Request},     {ToolId::Rotate, Start::Drag},
-    {ToolId::Lean, Start::Request},      {ToolId::MoveCenter, Start::Request},
-    {ToolId::DrawDot, Start::Waits},     {ToolId::DrawRectangle, Start::Waits},
-    {ToolId::DrawEllipse, Start::Waits},
+    {ToolId::Select, Start::Request},     {ToolId::Move, Start::Drag},
+    {ToolId::Scale, Start::Request},      {ToolId::Rotate, Start::Drag},
+    {ToolId::Lean, Start::Request},       {ToolId::MoveCenter, Start::Request},
+    {ToolId::DrawDot, Start::Waits},      {ToolId::DrawRectangle, Start::Waits},
+    {ToolId::DrawEllipse, Start::Waits},  {ToolId::Pan, Start::Waits},
+    {ToolId::ZoomIn, Start::Waits},       {ToolId::ZoomOut, Start::Waits},
+    {ToolId::AddGuideLine, Start::Waits}, {ToolId::DragGuideLine, Start::Request},
 };
 
 // Ids with no tool of their own yet.
-const int kWithoutRow[] = {0,
-                           ToolId::NodeEdit,
-                           ToolId::Pan,
-                           ToolId::ZoomIn,
-                           ToolId::AddGuideLine,
-                           ToolId::DragGuideLine,
-                           ToolId::DrawArc,
-                           ToolId::DrawText,
-                           ToolId::FirstAutomation,
-                           ToolId::AttachToPath,
-                           999};
+const int kWithoutRow[] = {
+    0,  ToolId::NodeEdit, ToolId::DrawArc, ToolId::DrawText, ToolId::FirstAutomation, ToolId::AttachToPath,
+    999};
 
 } // namespace
 
@@ -70,6 +64,12 @@ TEST_F(ToolTable, AnIdTheRecordCannotStartGivesTheSelectTool)
         EXPECT_EQ(doc->GetActionDepth(), 1) << id;
         EXPECT_EQ(CurrentId(), ToolId::Select) << id;
     }
+    // The ruler band's tool only comes from the view's own press.
+    ToolRequest band;
+    band.toolId = ToolId::AddGuideLine;
+    lview->SetTool(&band, true);
+    EXPECT_EQ(doc->GetActionDepth(), 1);
+    EXPECT_EQ(CurrentId(), ToolId::Select);
     // Move and Rotate start only from a drag record; a drag record starts nothing else.
     for (int id : {ToolId::Move, ToolId::Rotate}) {
         ToolRequest request;
