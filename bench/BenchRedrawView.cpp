@@ -1,6 +1,7 @@
 // A full RedrawView of the editor view (grid, area, rulers, notice and every object) for a job
 // of 100,000 closed ten-segment polylines (1,000,000 segments) at a 1920x1080 client area:
-// zoomed to show all (target under 50 ms) and zoomed in on a tenth of it (under 10 ms).
+// zoomed to show all (target under 40 ms) and zoomed in on a tenth of it (under 5 ms); a pan
+// and a wheel step at a tenth (the same), and building the box index (under 20 ms).
 // Release build, offscreen platform.
 
 #include <document/LumoraDoc.h>
@@ -92,8 +93,50 @@ void BM_RedrawTenth(benchmark::State& state)
     Run(state, 0.1);
 }
 
+// One step of a middle-button pan and one wheel step (in and out again), zoomed to a tenth:
+// what the user feels while navigating.
+void BM_PanStepTenth(benchmark::State& state)
+{
+    Job& job = TheJob();
+    Run(state, 0.1); // sets the zoom; its loop is this benchmark's warm-up
+    int dx = 7;
+    for (auto _ : state) {
+        job.view.GetZoom().MovePanel(dx, 3);
+        job.view.RedrawView();
+        dx = -dx;
+        benchmark::DoNotOptimize(job.view.GetBackBuffer().constBits());
+    }
+}
+
+void BM_WheelStepTenth(benchmark::State& state)
+{
+    Job& job = TheJob();
+    Run(state, 0.1);
+    const QPoint centre = job.view.ClientRect().center();
+    int inOut = 0;
+    for (auto _ : state) {
+        job.view.GetZoom().ZoomOnPoint(centre, inOut);
+        job.view.RedrawView();
+        inOut = 1 - inOut;
+        benchmark::DoNotOptimize(job.view.GetBackBuffer().constBits());
+    }
+}
+
+// Building the document's box index of the 100,000 objects after a change.
+void BM_BuildBoxIndex(benchmark::State& state)
+{
+    Job& job = TheJob();
+    for (auto _ : state) {
+        job.doc.InvalidateBoxIndex();
+        benchmark::DoNotOptimize(job.doc.GetBoxIndex().Size());
+    }
+}
+
 BENCHMARK(BM_RedrawAll)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RedrawTenth)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PanStepTenth)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WheelStepTenth)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuildBoxIndex)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -21,6 +21,7 @@
 #include <QImage>
 #include <QPen>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -202,6 +203,11 @@ private:
     /// `pens`: one pen per pen number, made from the first (Qt::NoPen until made).
     void DrawEntityList(const VX_EntityList& list, int& lastPen, QPainter& dc, std::vector<QPen>& pens,
                         const VX_LayerManager* layers);
+    /// The top view's objects through the document's box index.
+    void DrawIndexedEntities(CLumoraDoc& doc, int& lastPen, QPainter& dc, std::vector<QPen>& pens);
+    /// One object whose projected box is on screen, in its pen.
+    void DrawVisibleEntity(const VX_Entity& e, const VX_Rect& projected, double pixel, int& lastPen,
+                           QPainter& dc, std::vector<QPen>& pens, const VX_LayerManager* layers);
     void DrawRulers(QPainter& dc);
     void DrawNoBoardNotice(QPainter& dc);
     /// Renders the scene without the tool overlay into `dc` (used by RedrawView).
@@ -219,6 +225,7 @@ private:
     QScrollBar* m_vBar = nullptr; ///< child widget
     VX_Rect m_MarkAreaRect{-250.0, 250.0, -250.0, 250.0};
     QImage m_BackBuffer;
+    std::vector<std::uint32_t> m_VisibleRanks; ///< kept between renderings to spare allocations
     std::unique_ptr<QPainter> m_BufferPainter; ///< open between BeginBuffer and EndBuffer
     int m_BufferDepth = 0;
     int m_b3DMode = 0;
