@@ -4,6 +4,7 @@
 // and a wheel step at a tenth (the same), and building the box index (under 20 ms).
 // Release build, offscreen platform.
 
+#include <app/LumoraApp.h>
 #include <document/LumoraDoc.h>
 #include <view/LumoraView.h>
 
@@ -69,13 +70,21 @@ Job& TheJob()
     return *g_job;
 }
 
-void Run(benchmark::State& state, double fraction)
+/// Shows the given fraction of the job's area, centred.
+Job& ZoomTo(double fraction)
 {
     Job& job = TheJob();
     const VX_Point c = job.box.Center();
     const double f = std::sqrt(fraction);
     const double hw = job.box.Width() * f / 2, hh = job.box.Height() * f / 2;
     job.view.GetZoom().ZoomToVX_Rect(VX_Rect(c.x - hw, c.x + hw, c.y - hh, c.y + hh));
+    job.view.RedrawView(); // the index is built here, outside the timing
+    return job;
+}
+
+void Run(benchmark::State& state, double fraction)
+{
+    Job& job = ZoomTo(fraction);
     for (auto _ : state) {
         job.view.RedrawView();
         benchmark::DoNotOptimize(job.view.GetBackBuffer().constBits());
@@ -97,8 +106,7 @@ void BM_RedrawTenth(benchmark::State& state)
 // what the user feels while navigating.
 void BM_PanStepTenth(benchmark::State& state)
 {
-    Job& job = TheJob();
-    Run(state, 0.1); // sets the zoom; its loop is this benchmark's warm-up
+    Job& job = ZoomTo(0.1);
     int dx = 7;
     for (auto _ : state) {
         job.view.GetZoom().MovePanel(dx, 3);
@@ -110,8 +118,7 @@ void BM_PanStepTenth(benchmark::State& state)
 
 void BM_WheelStepTenth(benchmark::State& state)
 {
-    Job& job = TheJob();
-    Run(state, 0.1);
+    Job& job = ZoomTo(0.1);
     const QPoint centre = job.view.ClientRect().center();
     int inOut = 0;
     for (auto _ : state) {
@@ -144,6 +151,8 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // The view asks the application object whether a board is there (the no-board notice).
+    theApp.m_boardConnected = true;
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

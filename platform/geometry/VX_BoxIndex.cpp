@@ -34,6 +34,41 @@ template <class T> void TileOrder(std::vector<T>& v, std::uint32_t fan)
     }
 }
 
+/// Spreads the low 32 bits of v over the even bits.
+std::uint64_t Spread(std::uint64_t v)
+{
+    v &= 0xffffffffull;
+    v = (v | (v << 16)) & 0x0000ffff0000ffffull;
+    v = (v | (v << 8)) & 0x00ff00ff00ff00ffull;
+    v = (v | (v << 4)) & 0x0f0f0f0f0f0f0f0full;
+    v = (v | (v << 2)) & 0x3333333333333333ull;
+    v = (v | (v << 1)) & 0x5555555555555555ull;
+    return v;
+}
+
+/// Z order of the box centres: neighbours on the plane become neighbours in the array, with
+/// one sort of 16-byte keys instead of sorting the items themselves twice.
+void ZOrder(std::vector<VX_BoxIndex::Item>& items)
+{
+    double x0 = items.front().xmin, x1 = x0, y0 = items.front().ymin, y1 = y0;
+    for (const auto& i : items)
+        Grow(x0, x1, y0, y1, i);
+    const double sx = x1 > x0 ? 65535.0 / (x1 - x0) : 0.0, sy = y1 > y0 ? 65535.0 / (y1 - y0) : 0.0;
+    std::vector<std::pair<std::uint64_t, std::uint32_t>> keys(items.size());
+    for (std::size_t k = 0; k < items.size(); ++k) {
+        const auto& i = items[k];
+        const auto qx = static_cast<std::uint64_t>(((i.xmin + i.xmax) * 0.5 - x0) * sx);
+        const auto qy = static_cast<std::uint64_t>(((i.ymin + i.ymax) * 0.5 - y0) * sy);
+        keys[k] = {Spread(qx) | (Spread(qy) << 1), static_cast<std::uint32_t>(k)};
+    }
+    std::sort(keys.begin(), keys.end());
+    std::vector<VX_BoxIndex::Item> sorted;
+    sorted.reserve(items.size());
+    for (const auto& key : keys)
+        sorted.push_back(items[key.second]);
+    items = std::move(sorted);
+}
+
 } // namespace
 
 void VX_BoxIndex::Clear()
@@ -58,7 +93,7 @@ void VX_BoxIndex::Build(std::vector<Item> items)
         return;
     for (const Item& i : m_Items)
         m_MaxRank = std::max(m_MaxRank, i.rank);
-    TileOrder(m_Items, kFan);
+    ZOrder(m_Items);
     auto pack = [](const auto& below, std::vector<Node>& level) {
         for (std::size_t i = 0; i < below.size(); i += kFan) {
             Node node{below[i].xmin,
