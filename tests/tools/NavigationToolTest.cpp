@@ -266,4 +266,11 @@ TEST_F(NavigationTool, PaneZeroFollowsTheSelection)
     EXPECT_EQ(bar->GetPaneText(0), QString::fromUtf8("选取：2对象被选取 尺寸:30.00,12.00"));
     Click(P(-80, -80)); // empty canvas: the rubber band of nothing
     EXPECT_EQ(bar->GetPaneText(0), none);
+    Select({a});
+    ASSERT_TRUE(doc->RecordModifyUndo());
+    doc->MoveSelection(0, 0, 0, true);
+    doc->ScaleSelection(VX_Point(0, 0), 2.0, 1.0, 1.0, true);
+    EXPECT_EQ(bar->GetPaneText(0), QString::fromUtf8("选取：1对象：矩形尺寸：40.00,10.00"));
+    doc->Undo(); // the undo refreshes the selection it gives back
+    EXPECT_EQ(bar->GetPaneText(0), QString::fromUtf8("选取：1对象：矩形尺寸：20.00,10.00"));
 }
