@@ -102,6 +102,7 @@ void CDocumentUi::JobChanged(CLumoraDoc& /*doc*/)
 {
     if (CMarkEngine* engine = GetMarkEngine())
         engine->RestartPreview();
+    ShowSelectionInfo(); // every refresh of the selection ends here
 }
 
 void CDocumentUi::SelectionRefreshed(CLumoraDoc& doc)

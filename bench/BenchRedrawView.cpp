@@ -1,8 +1,10 @@
 // A full RedrawView of the editor view (grid, area, rulers, notice and every object) for a job
 // of 100,000 closed ten-segment polylines (1,000,000 segments) at a 1920x1080 client area:
-// zoomed to show all (target under 50 ms) and zoomed in on a tenth of it (under 10 ms).
+// zoomed to show all (target under 40 ms) and zoomed in on a tenth of it (under 5 ms); a pan
+// and a wheel step at a tenth (the same), and building the box index (under 20 ms).
 // Release build, offscreen platform.
 
+#include <app/LumoraApp.h>
 #include <document/LumoraDoc.h>
 #include <view/LumoraView.h>
 
@@ -68,13 +70,21 @@ Job& TheJob()
     return *g_job;
 }
 
-void Run(benchmark::State& state, double fraction)
+/// Shows the given fraction of the job's area, centred.
+Job& ZoomTo(double fraction)
 {
     Job& job = TheJob();
     const VX_Point c = job.box.Center();
     const double f = std::sqrt(fraction);
     const double hw = job.box.Width() * f / 2, hh = job.box.Height() * f / 2;
     job.view.GetZoom().ZoomToVX_Rect(VX_Rect(c.x - hw, c.x + hw, c.y - hh, c.y + hh));
+    job.view.RedrawView(); // the index is built here, outside the timing
+    return job;
+}
+
+void Run(benchmark::State& state, double fraction)
+{
+    Job& job = ZoomTo(fraction);
     for (auto _ : state) {
         job.view.RedrawView();
         benchmark::DoNotOptimize(job.view.GetBackBuffer().constBits());
@@ -92,8 +102,48 @@ void BM_RedrawTenth(benchmark::State& state)
     Run(state, 0.1);
 }
 
+// One step of a middle-button pan and one wheel step (in and out again), zoomed to a tenth:
+// what the user feels while navigating.
+void BM_PanStepTenth(benchmark::State& state)
+{
+    Job& job = ZoomTo(0.1);
+    int dx = 7;
+    for (auto _ : state) {
+        job.view.GetZoom().MovePanel(dx, 3);
+        job.view.RedrawView();
+        dx = -dx;
+        benchmark::DoNotOptimize(job.view.GetBackBuffer().constBits());
+    }
+}
+
+void BM_WheelStepTenth(benchmark::State& state)
+{
+    Job& job = ZoomTo(0.1);
+    const QPoint centre = job.view.ClientRect().center();
+    int inOut = 0;
+    for (auto _ : state) {
+        job.view.GetZoom().ZoomOnPoint(centre, inOut);
+        job.view.RedrawView();
+        inOut = 1 - inOut;
+        benchmark::DoNotOptimize(job.view.GetBackBuffer().constBits());
+    }
+}
+
+// Building the document's box index of the 100,000 objects after a change.
+void BM_BuildBoxIndex(benchmark::State& state)
+{
+    Job& job = TheJob();
+    for (auto _ : state) {
+        job.doc.InvalidateBoxIndex();
+        benchmark::DoNotOptimize(job.doc.GetBoxIndex().Size());
+    }
+}
+
 BENCHMARK(BM_RedrawAll)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RedrawTenth)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PanStepTenth)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WheelStepTenth)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuildBoxIndex)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
@@ -101,6 +151,8 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // The view asks the application object whether a board is there (the no-board notice).
+    theApp.m_boardConnected = true;
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -9,6 +9,7 @@
 #include "GuideLine.h"
 
 #include <Document.h>
+#include <VX_BoxIndex.h>
 #include <VX_Entity.h>
 #include <VX_LayerManager.h>
 #include <VX_Point.h>
@@ -100,6 +101,8 @@ public:
     int GetPrevToolKind() const { return m_PrevToolId; }
     void SetPrevToolKind(int id) { m_PrevToolId = id; }
     int GetCurToolKind() const { return m_CurToolId; }
+    /// Restores the kind a tool pushed for a moment (the temporary pan) took over.
+    void SetCurToolKind(int id) { m_CurToolId = id; }
     int GetActiveCommandKind() const { return m_ActiveCommandKind; }
     void SetActiveCommandKind(int id) { m_ActiveCommandKind = id; }
     void SetEditState(int state) { m_EditState = state; }
@@ -110,6 +113,7 @@ public:
     int CanConvert() const { return m_CanConvert1; }
     int CanOffset() const { return m_CanOffset; }
     int GetPropertyBarType() const { return m_PropertyBarType; }
+    unsigned char GetTextAlign() const { return m_TextAlign; }
     const VX_Point& GetRotateBasePt() const { return m_RotateBase; }
     void DrawSelectionMarks(QPainter* dc, const CVXZoom* zoom, int mode);
     void AddToPool(VX_Entity* entity);
@@ -210,6 +214,20 @@ public:
     /// stack when toUndo, else on the redo stack).
     void RemoveEntitiesForUndo(const VX_EntityList* entities, bool toUndo, int user);
     VX_UndoRedoManager& GetUndoManager() { return m_UndoManager; }
+
+    // --- the box index of what is drawn (LumoraDoc_BoxIndex.cpp) ---
+    /// The index of the array boxes (XY plane) of every drawable object of the order, members
+    /// of groups in place of their group; an item's rank is its place in drawing order, the
+    /// index into GetIndexedEntities. Rebuilt on demand after a change path marked it stale or
+    /// the order itself changed.
+    const VX_BoxIndex& GetBoxIndex();
+    /// The indexed objects by rank (valid after GetBoxIndex).
+    const std::vector<const VX_Entity*>& GetIndexedEntities() const { return m_IndexedEntities; }
+    /// Every path that changes geometry or order calls this (the change helper, registration,
+    /// removal, undo and redo, reordering, loading).
+    void InvalidateBoxIndex() { m_BoxIndexStale = true; }
+    /// Whether the index, as it stands, finds exactly what a walk over all objects finds (tests).
+    bool BoxIndexMatchesWalk();
 
     // --- selection transforms (LumoraDoc_Transform.cpp); callers record the undo entry ---
     void MoveSelection(double dx, double dy, double dz, bool redraw);
@@ -327,6 +345,24 @@ private:
     int m_PropertyBarType = 0;
     unsigned char m_TextAlign = 0;
     std::vector<std::unique_ptr<GuideLine>> m_GuideLines;
+    /// Marks the box index stale on entry and at every exit of a change path, so a redraw
+    /// in the middle of the change rebuilds it and one after the change does too.
+    struct BoxIndexGuard
+    {
+        explicit BoxIndexGuard(CLumoraDoc* d) : doc(d) { doc->m_BoxIndexStale = true; }
+        ~BoxIndexGuard() { doc->m_BoxIndexStale = true; }
+        BoxIndexGuard(const BoxIndexGuard&) = delete;
+        BoxIndexGuard& operator=(const BoxIndexGuard&) = delete;
+        CLumoraDoc* doc;
+    };
+    /// The drawable objects in drawing order with their boxes, as a walk over the order finds them.
+    void CollectIndexItems(std::vector<const VX_Entity*>& entities,
+                           std::vector<VX_BoxIndex::Item>& items) const;
+    std::uint64_t OrderFingerprint() const;
+    VX_BoxIndex m_BoxIndex;
+    std::vector<const VX_Entity*> m_IndexedEntities;
+    bool m_BoxIndexStale = true;
+    std::uint64_t m_BoxIndexOrder = 0; ///< the fingerprint of the order it was built from
     VX_LayerManager m_LayerManager;
     int m_PrevToolId = 0;
     int m_CurToolId = 0;

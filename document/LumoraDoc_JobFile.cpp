@@ -33,6 +33,7 @@ bool splitCode(std::string_view line, std::string_view& code, std::string_view& 
 
 void CLumoraDoc::Serialize(VX_Archive& ar)
 {
+    const BoxIndexGuard staleIndex(this);
     if (ar.IsStoring()) {
         ar.WriteString("File Ver 3.0");
         m_LayerManager.SaveLayerDataToFile(ar);

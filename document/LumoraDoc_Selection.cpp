@@ -359,6 +359,7 @@ void CLumoraDoc::AddToPool(VX_Entity* entity)
 
 bool CLumoraDoc::AddRemoveEntity(VX_Entity* entity, bool add)
 {
+    const BoxIndexGuard staleIndex(this);
     if (!entity)
         return false;
     if (add) {
@@ -396,6 +397,7 @@ QRgb CLumoraDoc::GetLayerColor(int pen) const
 
 void CLumoraDoc::RegisterNewEntity(VX_Entity* entity, long hint, bool currentPen)
 {
+    const BoxIndexGuard staleIndex(this);
     if (!entity)
         return;
     entity->InitId();

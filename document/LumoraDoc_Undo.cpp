@@ -55,6 +55,7 @@ int CLumoraDoc::RecordModifyUndo(int op)
 
 void CLumoraDoc::RemoveFromOrder(const std::function<bool(VX_Entity&)>& pick, const RemovalRecorder& record)
 {
+    const BoxIndexGuard staleIndex(this);
     // Removed objects are recorded in document order, so that each keeps its own position.
     VX_EntityList removed;
     VX_IndexList positions;
@@ -97,6 +98,7 @@ void CLumoraDoc::DeleteSelection()
 
 void CLumoraDoc::RemoveEntitiesForUndo(const VX_EntityList* entities, bool toUndo, int user)
 {
+    const BoxIndexGuard staleIndex(this);
     if (!entities || entities->empty())
         return;
     const std::unordered_set<const VX_Entity*> wanted(entities->begin(), entities->end());
@@ -157,6 +159,7 @@ void CLumoraDoc::SelectRestored(const VX_EntityList& entities)
 
 void CLumoraDoc::RestoreOrder(const VX_EntityList& order)
 {
+    const BoxIndexGuard staleIndex(this);
     m_EntityList = order;
     Notify([&](CDocumentListener& l) { l.EntityRowsRebuilt(*this, m_EntityList); });
     OnSelectionChanged();
@@ -182,12 +185,14 @@ bool CLumoraDoc::CanRedo() const
 
 void CLumoraDoc::Undo()
 {
+    const BoxIndexGuard staleIndex(this);
     StepHistory(true);
     SetModifiedFlag();
 }
 
 void CLumoraDoc::Redo()
 {
+    const BoxIndexGuard staleIndex(this);
     StepHistory(false);
     SetModifiedFlag();
 }

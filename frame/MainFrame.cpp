@@ -35,6 +35,7 @@
 #include <LanguageUi.h>
 #include <MessageBox.h>
 #include <StatusBar.h>
+#include <VX_LayerManager.h>
 
 #include <QAction>
 #include <QApplication>
@@ -651,12 +652,10 @@ void CMainFrame::SwitchLanguage(unsigned id)
     if (GetDefaultMenu().IsLoaded())
         TranslateMenu(GetDefaultMenu().Popups(), IDR_MAINFRAME);
     // 3-4. Dialogs and their unit labels.
-    const int unit =
-        GetApp().GetProfileInt(QStringLiteral("CurrentSettings"), QStringLiteral("UnitMmInch"), 0);
     for (const auto& [dialog, dialogId] : m_translatedDialogs) {
         if (dialog) {
             TranslateDialog(dialog, dialogId);
-            TranslateUnitText(dialog, dialogId, IDC_UNIT_LABEL, UNIT_CODE_MM - static_cast<unsigned>(unit));
+            ApplyUnitLabels(dialog, dialogId);
         }
     }
     // 5-7. Object list, bar captions, tool tips and prompts, the panel's tabs and pen list.
@@ -880,6 +879,28 @@ QString SelectionInfoText(CLumoraDoc* doc)
                EntityTypeName(selection.front()->GetType()) + GetLanguageText(IDS_SIZE) + size;
     return GetLanguageText(IDS_SELECTED) + QString::number(selection.size()) +
            GetLanguageText(IDS_OBJECTS_SELECTED) + size;
+}
+
+void ApplyUnitLabels(QWidget* dialog, unsigned dialogId)
+{
+    if (!dialog || !GetApp().GetMainWnd())
+        return;
+    const int unit =
+        GetApp().GetProfileInt(QStringLiteral("CurrentSettings"), QStringLiteral("UnitMmInch"), 0);
+    TranslateUnitText(dialog, dialogId, IDC_UNIT_LABEL, UNIT_CODE_MM - static_cast<unsigned>(unit));
+}
+
+void CMainFrame::ApplyUnitToDialogs()
+{
+    for (const auto& [dialog, dialogId] : m_translatedDialogs)
+        ApplyUnitLabels(dialog, dialogId);
+    // Values shown in the old unit would be read back wrongly: show them again from the pen.
+    if (m_markParamDlg)
+        if (const VX_LayerManager* pens = GetActiveLayerManager())
+            m_markParamDlg->ShowPen(pens->GetCurrentLayer());
+    for (const auto& [dialog, dialogId] : m_translatedDialogs)
+        if (dialog && dialog->isVisible())
+            dialog->update();
 }
 
 void ShowSelectionInfo()

@@ -83,6 +83,9 @@ public:
     void OnLanguage(unsigned id);
     /// The dialog follows language switches (it is translated by its id) while it lives.
     void AddTranslatedDialog(QWidget* dialog, unsigned dialogId);
+    /// The display unit changed: every translated dialog relabels its units and is repainted,
+    /// and the pen tab shows the current pen again from the stored pen, in the new unit.
+    void ApplyUnitToDialogs();
     void ShowMarkTimes(const QString& total, const QString& last);
 
     /// The transform dialog, made on first use and owned by the frame; null until then.
@@ -154,6 +157,9 @@ private:
 /// does not exist.
 bool WM_SET_PANE_TEXT(int pane, const QString& text);
 
+/// The unit labels (control IDC_UNIT_LABEL) of a dialog name the display unit of the profile.
+/// Nothing without the application's main window or for a null dialog.
+void ApplyUnitLabels(QWidget* dialog, unsigned dialogId);
 /// The selection text on pane 0: nothing selected, one object with its kind and size, or the
 /// count and the common size.
 void ShowSelectionInfo();

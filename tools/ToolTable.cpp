@@ -10,12 +10,15 @@
 #include "VX_ActionDrawPolyline.h"
 #include "VX_ActionDrawRectangle.h"
 #include "VX_ActionDrawText.h"
+#include "VX_ActionGuideLine.h"
 #include "VX_ActionLean.h"
 #include "VX_ActionMove.h"
 #include "VX_ActionMoveCenter.h"
+#include "VX_ActionPan.h"
 #include "VX_ActionRotate.h"
 #include "VX_ActionScale.h"
 #include "VX_ActionSelect.h"
+#include "VX_ActionZoom.h"
 
 namespace {
 
@@ -45,6 +48,11 @@ template <class T> constexpr ToolRow Waiting(int id)
     return {id, &Create<T>, nullptr, nullptr};
 }
 
+template <class T> constexpr ToolRow Gesture(int id)
+{
+    return {id, &Create<T>, nullptr, nullptr, true};
+}
+
 template <class T> constexpr ToolRow Dragged(int id)
 {
     return {id, &Create<T>, nullptr, &BeginDrag<T>};
@@ -66,6 +74,11 @@ const ToolRow kTools[] = {
     Waiting<VX_ActionDrawPolygon>(ToolId::DrawPolygon),
     Waiting<VX_ActionDrawCurve>(ToolId::DrawCurve),
     Waiting<VX_ActionDrawText>(ToolId::DrawText),
+    Waiting<VX_ActionPan>(ToolId::Pan),
+    Waiting<VX_ActionZoomIn>(ToolId::ZoomIn),
+    Waiting<VX_ActionZoomOut>(ToolId::ZoomOut),
+    Gesture<VX_ActionAddGuideLine>(ToolId::AddGuideLine),
+    Started<VX_ActionDragGuideLine>(ToolId::DragGuideLine),
 };
 
 } // namespace

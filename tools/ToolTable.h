@@ -20,6 +20,9 @@ struct ToolRow
     void (*begin)(VX_Action* tool, const ToolRequest* request);
     /// Set only for tools started from a drag record (Move, Rotate), which a start record cannot start.
     void (*beginDrag)(VX_Action* tool, const DragRequest* request);
+    /// The view pushes this tool for a gesture it starts itself (a ruler-band press); a start
+    /// record gives the Select tool instead.
+    bool gestureOnly = false;
 };
 
 /// The row of a tool id; null for an id with no tool of its own.

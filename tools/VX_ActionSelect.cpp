@@ -200,8 +200,12 @@ void VX_ActionSelect::OnLButtonDown(unsigned flags, const QPoint& point)
 
     const int guide = HitGuideLine(point);
     if (guide >= 0) {
-        // Dragging a guide line is the guide-line tools' gesture; the press only notes it.
         m_GuideIndex = guide;
+        ToolRequest r;
+        r.toolId = ToolId::DragGuideLine;
+        r.guideOrientation = IsVerticalGuide(*doc->GetGuideLines()[static_cast<std::size_t>(guide)]) ? 1 : 2;
+        r.guideIndex = guide;
+        view->SetTool(&r, false); // pushed over this tool; it pops itself on release
         return;
     }
 

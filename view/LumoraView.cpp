@@ -18,8 +18,10 @@
 #include <MessageBox.h>
 
 #include <QPainter>
+#include <QPointer>
 #include <QResizeEvent>
 #include <QScrollBar>
+#include <QTimer>
 
 namespace {
 
@@ -40,6 +42,7 @@ CLumoraView::CLumoraView()
     OnCommand(ID_FILE_PRINT_PREVIEW, [this] { OnFilePrintPreview(); });
     RegisterToolCommands();
     RegisterEditCommands();
+    RegisterNavigationCommands();
     OnCommand(ID_RUN_PREVIEW, [] { GetMarkEngine()->TogglePreview(); });
     OnCommand(ID_RUN_MARK, [] { GetMarkEngine()->Mark(); });
     // Arrange > Transform: the frame's modeless dialog, for an editable selection.
@@ -159,20 +162,33 @@ void CLumoraView::ShowZoomLimit(int result)
         AfxMessageBox(GetLanguageText(IDS_ZOOM_SMALLEST), MB_OK);
 }
 
-void CLumoraView::ZoomInAt()
+void CLumoraView::ShowZoomLimitLater(int result)
 {
-    if (m_b3DMode)
+    if (result != 1 && result != -1)
         return;
-    ShowZoomLimit(m_Zoom.ZoomOnPoint(WPtoLP(m_PointerPoint), 0));
-    RedrawView();
+    QPointer<CLumoraView> self(this);
+    QTimer::singleShot(0, this, [self, result] {
+        if (self)
+            self->ShowZoomLimit(result);
+    });
 }
 
-void CLumoraView::ZoomOutAt()
+void CLumoraView::ZoomInAt(bool deferMessage)
 {
     if (m_b3DMode)
         return;
-    ShowZoomLimit(m_Zoom.ZoomOnPoint(WPtoLP(m_PointerPoint), 1));
+    const int result = m_Zoom.ZoomOnPoint(WPtoLP(m_PointerPoint), 0);
     RedrawView();
+    deferMessage ? ShowZoomLimitLater(result) : ShowZoomLimit(result);
+}
+
+void CLumoraView::ZoomOutAt(bool deferMessage)
+{
+    if (m_b3DMode)
+        return;
+    const int result = m_Zoom.ZoomOnPoint(WPtoLP(m_PointerPoint), 1);
+    RedrawView();
+    deferMessage ? ShowZoomLimitLater(result) : ShowZoomLimit(result);
 }
 
 void CLumoraView::OnUpdate(CView* /*sender*/, long hint, const void* hintData)

@@ -21,6 +21,7 @@
 #include <QImage>
 #include <QPen>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -62,9 +63,13 @@ public:
 
     // --- zoom ---
     /// One zoom step about the pointer point of the last mouse move; at a limit the limit's
-    /// message. Redraws in every case. Nothing in 3-D mode.
-    void ZoomInAt();
-    void ZoomOutAt();
+    /// message, after the caller returns when `deferMessage` (a tool inside a mouse handler).
+    /// Redraws in every case. Nothing in 3-D mode.
+    void ZoomInAt(bool deferMessage = false);
+    void ZoomOutAt(bool deferMessage = false);
+    /// The message of a zoom result (1 largest range, -1 smallest) once control is back in
+    /// the event loop; nothing for other results.
+    void ShowZoomLimitLater(int result);
     /// Fits the marking area (normal, split or rotary) and re-renders; no limit message.
     void ZoomToWorkArea();
 
@@ -110,9 +115,6 @@ public:
     // --- input ---
     /// Ruler band under a client point: 1 the top band, 2 the left band, 0 none.
     int RulerBandAt(const QPoint& point) const;
-    /// Makes the guide-line tool that a press in a ruler band pushes (the tool work installs it).
-    using ToolMaker = std::function<std::unique_ptr<VX_Action>(CLumoraDoc*, CLumoraView*)>;
-    static void SetGuideLineToolMaker(ToolMaker maker);
 
     // --- tools (LumoraView_Tools.cpp) ---
     /// The tool factory. With replace every tool of the stack is ended and deleted first, so
@@ -140,6 +142,26 @@ public:
     /// Edit > Delete; the object list's Delete key does the same.
     void OnEditDelete();
     void DeleteSelected() { OnEditDelete(); }
+
+    // --- navigation and display commands (LumoraView_Navigate.cpp) ---
+    void OnViewPan();
+    void OnViewZoomIn();
+    void OnViewZoomOut();
+    /// Frames every object whose box is valid; nothing without one.
+    void OnViewShowAll();
+    void OnViewGrid();
+    void OnViewGuideLines();
+    void OnViewSnapGrid();
+    void OnViewSnapGuides();
+    void OnViewSnapObjects();
+    void OnViewRuler();
+    /// The display unit: rulers relabelled without re-rendering the objects, and every open
+    /// dialog that shows lengths shows them in the new unit.
+    void OnUnitMm();
+    void OnUnitInch();
+    void OnViewPlaneXY();
+    void OnViewPlaneXZ();
+    void OnViewPlaneYZ();
 
     // --- printing ---
     /// Draws the job's objects at their size in millimetres, their box centred on `page`
@@ -188,6 +210,13 @@ private:
     void SelectToolFirst();
     /// The Draw commands and their enable rules in the view's command table.
     void RegisterToolCommands();
+    void RegisterNavigationCommands();
+    /// The pan and zoom commands: end and pop the current tool, push the tool of `toolId`.
+    void StartViewTool(int toolId);
+    void SetUnitCommand(int unit);
+    void SetPlane(int mode);
+    /// Redraws only the rulers (the unit changed).
+    void RedrawRulers();
     /// A Draw command's common steps: end the current tool, push `tool`, show the prompt.
     void StartDrawTool(std::unique_ptr<VX_Action> tool, unsigned prompt);
     /// Ends and deletes every tool of the document's stack.
@@ -212,6 +241,11 @@ private:
     /// `pens`: one pen per pen number, made from the first (Qt::NoPen until made).
     void DrawEntityList(const VX_EntityList& list, int& lastPen, QPainter& dc, std::vector<QPen>& pens,
                         const VX_LayerManager* layers);
+    /// The top view's objects through the document's box index.
+    void DrawIndexedEntities(CLumoraDoc& doc, int& lastPen, QPainter& dc, std::vector<QPen>& pens);
+    /// One object whose projected box is on screen, in its pen.
+    void DrawVisibleEntity(const VX_Entity& e, const VX_Rect& projected, double pixel, int& lastPen,
+                           QPainter& dc, std::vector<QPen>& pens, const VX_LayerManager* layers);
     void DrawRulers(QPainter& dc);
     void DrawNoBoardNotice(QPainter& dc);
     /// Renders the scene without the tool overlay into `dc` (used by RedrawView).
@@ -229,6 +263,7 @@ private:
     QScrollBar* m_vBar = nullptr; ///< child widget
     VX_Rect m_MarkAreaRect{-250.0, 250.0, -250.0, 250.0};
     QImage m_BackBuffer;
+    std::vector<std::uint32_t> m_VisibleRanks; ///< kept between renderings to spare allocations
     std::unique_ptr<QPainter> m_BufferPainter; ///< open between BeginBuffer and EndBuffer
     int m_BufferDepth = 0;
     int m_b3DMode = 0;

@@ -8,7 +8,11 @@
 
 #include <document/LumoraDoc.h>
 #include <document/VX_Action.h>
+#include <frame/AppServices.h>
 #include <frame/MainFrame.h>
+#include <tools/ToolRequest.h>
+#include <tools/ToolTable.h>
+#include <tools/VX_ActionPan.h>
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -16,12 +20,6 @@
 #include <QWheelEvent>
 
 namespace {
-
-CLumoraView::ToolMaker& GuideLineToolMaker()
-{
-    static CLumoraView::ToolMaker maker;
-    return maker;
-}
 
 QPoint ClientPoint(const QMouseEvent* e)
 {
@@ -34,11 +32,6 @@ unsigned Flags(const QMouseEvent* e)
 }
 
 } // namespace
-
-void CLumoraView::SetGuideLineToolMaker(ToolMaker maker)
-{
-    GuideLineToolMaker() = std::move(maker);
-}
 
 VX_Action* CLumoraView::RoutedTool() const
 {
@@ -103,21 +96,35 @@ void CLumoraView::OnLButtonDown(unsigned flags, const QPoint& point)
     if (m_b3DMode)
         return;
     CLumoraDoc* doc = GetDocument();
-    if (doc && m_bShowRuler && RulerBandAt(point) != 0 && GuideLineToolMaker())
-        if (std::unique_ptr<VX_Action> tool = GuideLineToolMaker()(doc, this))
-            doc->PushAction(tool.release()); // the stack owns its tools
+    if (doc && m_bShowRuler && RulerBandAt(point) != 0)
+        if (const ToolRow* row = FindToolRow(ToolId::AddGuideLine))
+            doc->PushAction(row->create(doc, this).release()); // the stack owns its tools
     if (VX_Action* tool = RoutedTool())
         tool->OnLButtonDown(flags, point);
 }
 
 void CLumoraView::OnMButtonDown(unsigned flags, const QPoint& point)
 {
-    // The temporary pan of the middle button comes with the pan tool; until then the press
-    // goes to the current tool like the other buttons.
-    if (m_b3DMode || !GetDocument())
+    // A temporary pan over the current tool, which is neither ended nor replaced: the release
+    // pops the pan and the tool carries on. Ignored during another button's gesture, over a
+    // pan that already runs and on a full stack.
+    CLumoraDoc* doc = GetDocument();
+    if (m_b3DMode || !doc || !GetApp().GetMainWnd())
         return;
-    if (VX_Action* tool = RoutedTool())
-        tool->OnMButtonDown(flags, point);
+    if (flags & (MK_LBUTTON | MK_RBUTTON))
+        return;
+    if (auto* running = dynamic_cast<VX_ActionPan*>(doc->GetCurrentAction());
+        running && running->IsTemporary())
+        return;
+    auto pan = std::make_unique<VX_ActionPan>(doc, this);
+    pan->SetTemporary();
+    VX_ActionPan* raw = pan.release(); // the stack owns its tools
+    doc->PushAction(raw);
+    if (doc->GetCurrentAction() != raw)
+        return; // the full stack refused (and deleted) it
+    doc->SetActiveCommandKind(ToolId::Pan);
+    ShowSelectionInfo();
+    raw->OnMButtonDown(flags, point);
 }
 
 void CLumoraView::OnKeyDown(unsigned key, unsigned repeat, unsigned flags)

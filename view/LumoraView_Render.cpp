@@ -135,7 +135,10 @@ void CLumoraView::RenderScene(QPainter& dc, int w, int h)
         unmade.setStyle(Qt::NoPen);
         std::vector<QPen> pens(VX_LayerManager::PenCount + 1, unmade); // the last: numbers out of range
         pens.back() = pen;
-        DrawEntityList(doc->GetEntityList(), lastPen, dc, pens, &doc->GetLayerManager());
+        if (m_Zoom.GetViewMode() == 0)
+            DrawIndexedEntities(*doc, lastPen, dc, pens);
+        else // the side views project space boxes, which the top view's index does not hold
+            DrawEntityList(doc->GetEntityList(), lastPen, dc, pens, &doc->GetLayerManager());
         dc.restore();
     }
 
@@ -195,35 +198,60 @@ void CLumoraView::DrawEntityList(const VX_EntityList& list, int& lastPen, QPaint
         const VX_Rect projected(h0, h1, v0, v1);
         if (!projected.IsVX_RectInteract(visible))
             continue; // off screen: not walked at all
-        if (e->GetLayerID() != lastPen) {
-            // Interleaved pens are common: each pen is made once per rendering, then shared.
-            lastPen = e->GetLayerID();
-            const bool listed = lastPen >= 0 && lastPen < VX_LayerManager::PenCount;
-            QPen& pen = pens[listed ? static_cast<std::size_t>(lastPen) : pens.size() - 1];
-            if (pen.style() == Qt::NoPen) {
-                pen.setStyle(Qt::SolidLine);
-                pen.setColor(QColor::fromRgb(layers->GetLayerColor(lastPen)));
-            }
-            if (!listed)
-                pen.setColor(QColor::fromRgb(layers->GetLayerColor(lastPen)));
-            dc.setPen(pen);
+        DrawVisibleEntity(*e, projected, pixel, lastPen, dc, pens, layers);
+    }
+}
+
+void CLumoraView::DrawIndexedEntities(CLumoraDoc& doc, int& lastPen, QPainter& dc, std::vector<QPen>& pens)
+{
+    // The top view asks the document's box index for what is visible, in drawing order.
+    VX_Rect visible = m_Zoom.GetVisibleRect();
+    const double pixel = 1.0 / m_Zoom.GetScaleExact();
+    visible.Inflate(pixel);
+    const VX_BoxIndex& index = doc.GetBoxIndex();
+    const std::vector<const VX_Entity*>& entities = doc.GetIndexedEntities();
+    index.Query(visible, m_VisibleRanks);
+    const VX_LayerManager* layers = &doc.GetLayerManager();
+    for (const std::uint32_t rank : m_VisibleRanks) {
+        const VX_Entity& e = *entities[rank];
+        VX_Rect box;
+        e.GetArrayBox(box);
+        DrawVisibleEntity(e, VX_Rect(box.xmin, box.xmax, box.ymin, box.ymax), pixel, lastPen, dc, pens,
+                          layers);
+    }
+}
+
+void CLumoraView::DrawVisibleEntity(const VX_Entity& e, const VX_Rect& projected, double pixel, int& lastPen,
+                                    QPainter& dc, std::vector<QPen>& pens, const VX_LayerManager* layers)
+{
+    if (e.GetLayerID() != lastPen) {
+        // Interleaved pens are common: each pen is made once per rendering, then shared.
+        lastPen = e.GetLayerID();
+        const bool listed = lastPen >= 0 && lastPen < VX_LayerManager::PenCount;
+        QPen& pen = pens[listed ? static_cast<std::size_t>(lastPen) : pens.size() - 1];
+        if (pen.style() == Qt::NoPen) {
+            pen.setStyle(Qt::SolidLine);
+            pen.setColor(QColor::fromRgb(layers->GetLayerColor(lastPen)));
         }
-        if (h1 - h0 < pixel && v1 - v0 < pixel) {
-            // Smaller than a pixel: its path would only cost time.
-            m_Zoom.AddInvalidateRect(projected);
-            dc.drawPoint(m_Zoom.WPtoLPF(projected.Center()));
-            continue;
-        }
-        int columns = 1, rows = 1;
-        double dx = 0.0, dy = 0.0;
-        e->GetArrayInfo(columns, rows, dx, dy);
-        if (columns <= 1 && rows <= 1) {
-            // The box was checked above: draw at once rather than check it again.
-            m_Zoom.AddInvalidateRect(projected);
-            e->DrawDirect(&dc, m_Zoom, layers, VX_DrawMode::Current);
-        } else {
-            e->DrawByCheck(&dc, m_Zoom, layers, VX_DrawMode::Current);
-        }
+        if (!listed)
+            pen.setColor(QColor::fromRgb(layers->GetLayerColor(lastPen)));
+        dc.setPen(pen);
+    }
+    if (projected.Width() < pixel && projected.Height() < pixel) {
+        // Smaller than a pixel: its path would only cost time.
+        m_Zoom.AddInvalidateRect(projected);
+        dc.drawPoint(m_Zoom.WPtoLPF(projected.Center()));
+        return;
+    }
+    int columns = 1, rows = 1;
+    double dx = 0.0, dy = 0.0;
+    e.GetArrayInfo(columns, rows, dx, dy);
+    if (columns <= 1 && rows <= 1) {
+        // The box was checked by the caller: draw at once rather than check it again.
+        m_Zoom.AddInvalidateRect(projected);
+        e.DrawDirect(&dc, m_Zoom, layers, VX_DrawMode::Current);
+    } else {
+        e.DrawByCheck(&dc, m_Zoom, layers, VX_DrawMode::Current);
     }
 }
 

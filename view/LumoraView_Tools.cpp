@@ -56,13 +56,15 @@ void CLumoraView::SetTool(const ToolRequest* request, bool replace)
     // Move and Rotate start only from a drag record; every id without a tool of its own gives
     // the Select tool, not started.
     const ToolRow* row = FindToolRow(id);
-    if (!row || row->beginDrag) {
+    if (!row || row->beginDrag || row->gestureOnly) {
         Push(doc, CreateTool(ToolId::Select, doc, this));
         return;
     }
     VX_Action* tool = Push(doc, row->create(doc, this));
     if (tool && row->begin)
         row->begin(tool, request);
+    if (!doc->GetCurrentAction()) // a tool that refused its record popped an emptied stack
+        Push(doc, CreateTool(ToolId::Select, doc, this));
 }
 
 void CLumoraView::SetTool(const DragRequest* request, bool replace)

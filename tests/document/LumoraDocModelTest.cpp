@@ -1,5 +1,5 @@
 // A seeded random run of edits with undo and redo at random points: undoing everything gives the start again,
-// redoing everything the end.
+// redoing everything the end, and the box index follows every step.
 #include "DocumentFixture.h"
 
 #include <VX_CCPManager.h>
@@ -120,6 +120,7 @@ TEST_F(Model, UndoEverythingGivesTheStartAndRedoEverythingTheEnd)
     doc->GetUndoManager().Clear();
     const std::string start = JobText();
     for (int step = 0; step < 300; ++step) {
+        doc->GetBoxIndex(); // fresh before the step: a step that does not mark it stale shows
         const int roll = Pick(10);
         if (roll == 0 && doc->CanUndo())
             doc->Undo();
@@ -127,6 +128,7 @@ TEST_F(Model, UndoEverythingGivesTheStartAndRedoEverythingTheEnd)
             doc->Redo();
         else
             RandomChange();
+        ASSERT_TRUE(doc->BoxIndexMatchesWalk()) << "step " << step;
     }
     // Whatever was undone last stays undone: the end is the state after the last step.
     const std::string end = JobText();

@@ -30,20 +30,13 @@ const RowCase kRows[] = {
     {ToolId::DrawEllipse, Start::Waits},  {ToolId::DrawArc, Start::Waits},
     {ToolId::DrawPolyline, Start::Waits}, {ToolId::DrawPolygon, Start::Waits},
     {ToolId::DrawCurve, Start::Waits},    {ToolId::AttachToPath, Start::Request},
-    {ToolId::DrawText, Start::Waits},
+    {ToolId::DrawText, Start::Waits},     {ToolId::Pan, Start::Waits},
+    {ToolId::ZoomIn, Start::Waits},       {ToolId::ZoomOut, Start::Waits},
+    {ToolId::AddGuideLine, Start::Waits}, {ToolId::DragGuideLine, Start::Request},
 };
 
 // Ids with no tool of their own yet.
-const int kWithoutRow[] = {0,
-                           ToolId::NodeEdit,
-                           ToolId::Pan,
-                           ToolId::ZoomIn,
-                           ToolId::AddGuideLine,
-                           ToolId::DragGuideLine,
-                           ToolId::ZoomOut,
-                           ToolId::DrawBarcode,
-                           ToolId::FirstAutomation,
-                           999};
+const int kWithoutRow[] = {0, ToolId::NodeEdit, ToolId::DrawBarcode, ToolId::FirstAutomation, 999};
 
 } // namespace
 
@@ -76,6 +69,12 @@ TEST_F(ToolTable, AnIdTheRecordCannotStartGivesTheSelectTool)
         EXPECT_EQ(doc->GetActionDepth(), 1) << id;
         EXPECT_EQ(CurrentId(), ToolId::Select) << id;
     }
+    // The ruler band's tool only comes from the view's own press.
+    ToolRequest band;
+    band.toolId = ToolId::AddGuideLine;
+    lview->SetTool(&band, true);
+    EXPECT_EQ(doc->GetActionDepth(), 1);
+    EXPECT_EQ(CurrentId(), ToolId::Select);
     // Move and Rotate start only from a drag record; a drag record starts nothing else.
     for (int id : {ToolId::Move, ToolId::Rotate}) {
         ToolRequest request;

@@ -22,6 +22,17 @@ protected:
         r = AddRect(0, 0, 10, 5);
         Select({r});
     }
+    /// The drag of Drag, with status pane 0 as it reads before the release.
+    QString DragReadingPaneZero(const QPoint& from, const QPoint& to)
+    {
+        Hover(from);
+        PressAt(from);
+        MoveTo((from + to) / 2);
+        MoveTo(to);
+        const QString pane = Main()->GetStatusBar()->GetPaneText(0);
+        ReleaseAt(to);
+        return pane;
+    }
     void ExpectBox(const VX_Rect& expected, double tol = 1e-9)
     {
         const VX_Rect b = Box(r);
@@ -49,9 +60,11 @@ TEST_F(TransformTool, MoveLandsTheGrabbedCornerOnTheGrid)
     lview->SetSnapToGrid(1);
     const std::size_t undos = Undos();
     // A press on the selected rectangle's corner grabs the corner itself.
-    Drag(P(0.3, 4.7), P(20.2, 11.8));
+    const QString status = DragReadingPaneZero(P(0.3, 4.7), P(20.2, 11.8));
     ExpectBox({20, 30, 7, 12});
-    EXPECT_EQ(Main()->GetStatusBar()->GetPaneText(0), QString::fromUtf8("移动距离:X:20.0000,Y:7.0000"));
+    EXPECT_EQ(status, QString::fromUtf8("移动距离:X:20.0000,Y:7.0000"));
+    // The release changes the selection, whose summary then takes the pane.
+    EXPECT_EQ(Main()->GetStatusBar()->GetPaneText(0), QString::fromUtf8("选取：1对象：矩形尺寸：10.00,5.00"));
     ExpectOneUndoStep(undos, {20, 30, 7, 12});
 }
 
@@ -77,9 +90,8 @@ TEST_F(TransformTool, RotateByARotateGripAboutTheCentre)
     const VX_Point c(5, 2.5);
     const VX_Point v = lview->LPtoWP(grip) - c;
     const VX_Point target = c + VX_Point(-v.y, v.x); // a quarter turn counter-clockwise
-    Drag(grip, P(target.x, target.y));
+    const QString status = DragReadingPaneZero(grip, P(target.x, target.y));
     ExpectBox({2.5, 7.5, -2.5, 7.5}, 0.3);
-    const QString status = Main()->GetStatusBar()->GetPaneText(0);
     ASSERT_TRUE(status.startsWith(QString::fromUtf8("旋转角度:"))) << status.toStdString();
     EXPECT_NEAR(status.mid(5).toDouble(), 90.0, 3.0);
     EXPECT_EQ(doc->GetEditState(), 1);

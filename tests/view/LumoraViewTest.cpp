@@ -187,6 +187,7 @@ TEST_F(ViewTest, InputGoesToTheCurrentToolOfThisView)
     SendMouse(Ev::MouseButtonPress, {90, 80}, Qt::RightButton, Qt::RightButton, Qt::ControlModifier);
     SendMouse(Ev::MouseButtonRelease, {90, 80}, Qt::RightButton, Qt::NoButton);
     SendMouse(Ev::MouseButtonDblClick, {90, 80}, Qt::RightButton, Qt::RightButton); // reaches no tool
+    // Without a main window the middle press starts no pan and reaches no tool.
     SendMouse(Ev::MouseButtonPress, {70, 60}, Qt::MiddleButton, Qt::MiddleButton);
     SendMouse(Ev::MouseButtonRelease, {70, 60}, Qt::MiddleButton, Qt::NoButton);
     SendWheel({70, 60}, 120); // the wheel zooms, it never reaches a tool
@@ -195,7 +196,7 @@ TEST_F(ViewTest, InputGoesToTheCurrentToolOfThisView)
     SendKey(Ev::KeyPress, Qt::Key_Left); // arrows belong to the frame's nudge keys
     const std::vector<std::string> want = {
         "Move 100,120 0", "LDown 100,120 5", "LUp 101,121 0", "LDbl 101,121 1", "RDown 90,80 10",
-        "RUp 90,80 0",    "MDown 70,60 16",  "MUp 70,60 0",   "KeyDown 32",     "KeyUp 27",
+        "RUp 90,80 0",    "MUp 70,60 0",     "KeyDown 32",    "KeyUp 27",
     };
     EXPECT_EQ(events, want);
 
@@ -216,15 +217,15 @@ TEST_F(ViewTest, InputGoesToTheCurrentToolOfThisView)
 TEST_F(ViewTest, RulerBandPressPushesTheGuideLineTool)
 {
     PushRecordingTool(1);
-    std::vector<std::string> guideEvents;
-    CLumoraView::SetGuideLineToolMaker([&guideEvents](CLumoraDoc* d, CLumoraView* v) {
-        return std::make_unique<RecordingTool>(d, v, &guideEvents, 24);
-    });
     view->SetRulerShown(1);
+    view->RedrawView();
     SendMouse(Ev::MouseButtonPress, {10, 100}, Qt::LeftButton, Qt::LeftButton); // left band
     EXPECT_EQ(doc->GetCurrentAction()->GetToolId(), 24);
-    EXPECT_EQ(guideEvents, std::vector<std::string>{"LDown 10,100 1"});
-    doc->PopAction();
+    EXPECT_EQ(doc->GetActionDepth(), 2);
+    EXPECT_TRUE(events.empty()); // the press went to the guide-line tool
+    SendMouse(Ev::MouseButtonRelease, {10, 100}, Qt::LeftButton, Qt::NoButton); // inside: no guide
+    EXPECT_EQ(doc->GetActionDepth(), 1);
+    EXPECT_TRUE(doc->GetGuideLines().empty());
     EXPECT_EQ(view->RulerBandAt({100, 10}), 1);
     EXPECT_EQ(view->RulerBandAt({10, 10}), 2);
     EXPECT_EQ(view->RulerBandAt({100, 100}), 0);
@@ -233,7 +234,6 @@ TEST_F(ViewTest, RulerBandPressPushesTheGuideLineTool)
     SendMouse(Ev::MouseButtonPress, {10, 100}, Qt::LeftButton, Qt::LeftButton);
     EXPECT_EQ(doc->GetCurrentAction()->GetToolId(), 1);
     EXPECT_EQ(events, std::vector<std::string>{"LDown 10,100 1"});
-    CLumoraView::SetGuideLineToolMaker({});
 }
 
 TEST_F(ViewTest, XorFeedbackDrawnTwiceErases)

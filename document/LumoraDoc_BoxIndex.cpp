@@ -1,0 +1,82 @@
+// The box index of what the views draw. It is rebuilt rather than updated: a rebuild of
+// 100,000 boxes takes a few milliseconds, and it happens only after a change, never for a pan
+// or zoom. Besides the change paths' stale mark, a fingerprint of the order catches an order
+// edited in place.
+#include "LumoraDoc.h"
+
+#include <VX_ContainerEntity.h>
+
+namespace {
+
+void Collect(const VX_EntityList& list, std::vector<const VX_Entity*>& entities,
+             std::vector<VX_BoxIndex::Item>& items)
+{
+    for (const VX_Entity* e : list) {
+        if (!e)
+            continue;
+        if (e->GetType() == EntityType::Group) {
+            if (const auto* group = dynamic_cast<const VX_ContainerEntity*>(e))
+                Collect(group->GetEntityList(), entities, items);
+            continue;
+        }
+        VX_Rect box;
+        e->GetArrayBox(box);
+        if (!box.IsValidVX_Rect())
+            continue; // automation commands and empty objects have no place
+        items.push_back(
+            {box.xmin, box.xmax, box.ymin, box.ymax, static_cast<std::uint32_t>(entities.size())});
+        entities.push_back(e);
+    }
+}
+
+} // namespace
+
+void CLumoraDoc::CollectIndexItems(std::vector<const VX_Entity*>& entities,
+                                   std::vector<VX_BoxIndex::Item>& items) const
+{
+    entities.clear();
+    items.clear();
+    items.reserve(m_EntityList.size());
+    entities.reserve(m_EntityList.size());
+    Collect(m_EntityList, entities, items);
+}
+
+std::uint64_t CLumoraDoc::OrderFingerprint() const
+{
+    std::uint64_t h = 1469598103934665603ull ^ m_EntityList.size();
+    for (const VX_Entity* e : m_EntityList)
+        h = (h ^ reinterpret_cast<std::uintptr_t>(e)) * 1099511628211ull;
+    return h;
+}
+
+const VX_BoxIndex& CLumoraDoc::GetBoxIndex()
+{
+    const std::uint64_t order = OrderFingerprint();
+    if (m_BoxIndexStale || order != m_BoxIndexOrder) {
+        std::vector<VX_BoxIndex::Item> items;
+        CollectIndexItems(m_IndexedEntities, items);
+        m_BoxIndex.Build(std::move(items));
+        m_BoxIndexOrder = order;
+        m_BoxIndexStale = false;
+    }
+    return m_BoxIndex;
+}
+
+bool CLumoraDoc::BoxIndexMatchesWalk()
+{
+    const VX_BoxIndex& index = GetBoxIndex();
+    std::vector<const VX_Entity*> entities;
+    std::vector<VX_BoxIndex::Item> items;
+    CollectIndexItems(entities, items);
+    if (entities != m_IndexedEntities || index.Size() != items.size())
+        return false;
+    // Every object is found by its own box, and the whole plane finds all of them.
+    std::vector<std::uint32_t> hits;
+    for (const VX_BoxIndex::Item& i : items) {
+        index.Query(VX_Rect(i.xmin, i.xmax, i.ymin, i.ymax), hits);
+        if (!std::binary_search(hits.begin(), hits.end(), i.rank))
+            return false;
+    }
+    index.Query(VX_Rect(-1e300, 1e300, -1e300, 1e300), hits);
+    return hits.size() == items.size();
+}

@@ -1,0 +1,75 @@
+// The box index finds exactly the boxes that touch a rectangle, in rank order, for any mix of sizes.
+#include <VX_BoxIndex.h>
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+namespace {
+
+std::vector<std::uint32_t> BruteForce(const std::vector<VX_BoxIndex::Item>& items, const VX_Rect& a)
+{
+    std::vector<std::uint32_t> out;
+    for (const auto& i : items)
+        if (i.xmin <= i.xmax && i.ymin <= i.ymax && i.xmin <= a.xmax && i.xmax >= a.xmin &&
+            i.ymin <= a.ymax && i.ymax >= a.ymin)
+            out.push_back(i.rank);
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+TEST(VX_BoxIndex, FindsWhatAWalkFindsInRankOrder)
+{
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<double> pos(-500, 500), size(0, 3), big(0, 400);
+    for (std::size_t n : {0u, 1u, 15u, 16u, 17u, 300u, 20000u}) {
+        std::vector<VX_BoxIndex::Item> items;
+        for (std::size_t k = 0; k < n; ++k) {
+            const double x = pos(rng), y = pos(rng);
+            const double w = k % 50 == 0 ? big(rng) : size(rng), h = k % 70 == 0 ? big(rng) : size(rng);
+            // Ranks out of storage order, as members of groups come after their neighbours.
+            items.push_back({x, x + w, y, y + h, static_cast<std::uint32_t>((k * 7919) % (n + 3))});
+        }
+        VX_BoxIndex index;
+        index.Build(items);
+        EXPECT_EQ(index.Size(), n);
+        std::vector<std::uint32_t> got;
+        for (int q = 0; q < 40; ++q) {
+            const double x = pos(rng), y = pos(rng), w = q % 5 == 0 ? 1000 : size(rng) * 30;
+            const VX_Rect area(x, x + w, y, y + w * 0.6);
+            index.Query(area, got);
+            EXPECT_EQ(got, BruteForce(items, area)) << n << " " << q;
+        }
+    }
+}
+
+TEST(VX_BoxIndex, EdgesTouchAndInvalidBoxesAreLeftOut)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    VX_BoxIndex index;
+    index.Build({{0, 10, 0, 10, 3}, {5, 4, 0, 1, 4}, {nan, 1, 0, 1, 5}, {20, 20, 20, 20, 1}});
+    EXPECT_EQ(index.Size(), 2u);
+    const struct
+    {
+        VX_Rect area;
+        std::vector<std::uint32_t> ranks;
+    } cases[] = {
+        {{10, 12, 10, 12}, {3}},                                   // corner on corner
+        {{-100, 100, -100, 100}, {1, 3}}, {{20, 20, 20, 20}, {1}}, // a point box at a point
+        {{11, 19, 11, 19}, {}},           {VX_Rect(), {}},         // the empty rectangle
+    };
+    std::vector<std::uint32_t> got;
+    for (const auto& c : cases) {
+        index.Query(c.area, got);
+        EXPECT_EQ(got, c.ranks) << c.area.xmin;
+    }
+    const VX_Rect b = index.Bounds();
+    EXPECT_EQ(b.xmin, 0);
+    EXPECT_EQ(b.xmax, 20);
+    index.Clear();
+    index.Query({-100, 100, -100, 100}, got);
+    EXPECT_TRUE(got.empty());
+    EXPECT_FALSE(index.Bounds().IsValidVX_Rect());
+}
+
+} // namespace
