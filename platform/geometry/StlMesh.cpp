@@ -61,6 +61,12 @@ public:
         return m_b.substr(s, m_i - s);
     }
     std::size_t Line() const { return m_line; }
+    bool AtEnd() const { return m_i >= m_b.size(); }
+    void SkipLine()
+    {
+        while (m_i < m_b.size() && m_b[m_i] != '\n')
+            ++m_i;
+    }
 
 private:
     std::string_view m_b;
@@ -82,11 +88,13 @@ bool ReadText(std::string_view b, std::vector<StlTriangle>& out, std::string& er
 {
     TextReader r(b);
     auto fail = [&](const std::string& why) {
-        error = "line " + std::to_string(r.Line()) + ": " + why;
+        error =
+            "line " + std::to_string(r.Line()) + ": " + (r.AtEnd() ? "the file ends inside the solid" : why);
         out.clear();
         return false;
     };
-    r.Word(); // solid
+    r.Word(); // solid, and its name up to the end of the line
+    r.SkipLine();
     for (;;) {
         std::string_view w = r.Word();
         if (w.empty())

@@ -69,10 +69,14 @@ private:
         std::size_t end = std::min(m_b.size(), m_i + 256);
         std::size_t j = m_i + 1;
         if (j < end && m_b[j] == '.') {
+            // ESC . X, with parameters up to ':' when digits follow.
             j += 2;
-            while (j < end && m_b[j] != ':' && !IsLetter(static_cast<unsigned char>(m_b[j])))
+            if (j < end && m_b[j] >= '0' && m_b[j] <= '9') {
+                while (j < end && m_b[j] != ':')
+                    ++j;
                 ++j;
-            m_i = j + 1;
+            }
+            m_i = std::min(j, m_b.size());
             return;
         }
         while (j < end && !IsLetter(static_cast<unsigned char>(m_b[j])))

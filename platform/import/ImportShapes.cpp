@@ -92,18 +92,27 @@ void TransformShape(ImShape& shape, const VX_Matrix& m)
         const VX_Point uy = m.ApplyVector(VX_Point(0, 1));
         const double sx = std::hypot(ux.x, ux.y);
         const double sy = std::hypot(uy.x, uy.y);
+        const double det = ux.x * uy.y - ux.y * uy.x;
         const bool similar = std::abs(sx - sy) <= 1e-12 * std::max(1.0, sx) &&
                              std::abs(ux.x * uy.x + ux.y * uy.y) <= 1e-12 * std::max(1.0, sx * sy) &&
-                             ux.x * uy.y - ux.y * uy.x > 0;
+                             det != 0;
         if (!similar) {
             shape = EllipseToCurve(shape);
             TransformShape(shape, m);
             break;
         }
-        shape.m_ellipse.m_centre = m.Apply(shape.m_ellipse.m_centre);
-        shape.m_ellipse.m_a *= sx;
-        shape.m_ellipse.m_b *= sx;
-        shape.m_angle += std::atan2(ux.y, ux.x);
+        EllipseData& e = shape.m_ellipse;
+        e.m_centre = m.Apply(e.m_centre);
+        e.m_a *= sx;
+        e.m_b *= sx;
+        const VX_Point axis = m.ApplyVector(VX_Point(std::cos(shape.m_angle), std::sin(shape.m_angle)));
+        shape.m_angle = std::atan2(axis.y, axis.x);
+        if (det < 0 && std::abs(e.m_end - e.m_start) >= 1e-12) {
+            // A mirror runs the parameter the other way: [s, e] becomes [-e, -s].
+            const double start = e.m_start;
+            e.m_start = std::fmod(4 * std::numbers::pi - e.m_end, 2 * std::numbers::pi);
+            e.m_end = std::fmod(4 * std::numbers::pi - start, 2 * std::numbers::pi);
+        }
         break;
     }
     case KindGroup:
