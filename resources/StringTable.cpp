@@ -101,6 +101,12 @@ const LanguageTextEntry kStrings[] = {
     {ID_DRAW_POLYGON, "绘制多边形\n绘制多边形"},
     {ID_DRAW_TEXT, "绘制文本。\n文本。"},
     {ID_DRAW_BARCODE, "绘制条形码。\n绘制条形码。"},
+    // Import and export of foreign files.
+    {IDS_FILE_CANNOT_OPEN, "不能打开此文件！"},
+    {IDS_FILE_NOT_FOUND, "不能找到此文件！"},
+    {IDS_IMPORT_DWG_REFUSED, "不能读取DWG文件（版本 %1），请将其另存为DXF文件后导入。"},
+    {IDS_IMPORT_READING, "正在读取文件..."},
+    {IDS_EXPORT_FAILED, "不能导出此文件！"},
 };
 
 } // namespace

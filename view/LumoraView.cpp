@@ -37,6 +37,7 @@ CLumoraView::CLumoraView()
     OnCommand(ID_FILE_PRINT, [this] { OnFilePrint(); });
     OnCommand(ID_FILE_PRINT_PREVIEW, [this] { OnFilePrintPreview(); });
     RegisterToolCommands();
+    RegisterImportCommands();
     OnCommand(ID_RUN_PREVIEW, [] { GetMarkEngine()->TogglePreview(); });
     OnCommand(ID_RUN_MARK, [] { GetMarkEngine()->Mark(); });
     // The pen bar's buttons: usable with a document, never at user level 0.

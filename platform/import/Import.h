@@ -70,6 +70,9 @@ inline double GetVectorUnit(const VectorResult& result)
 /// "DxfImport" in the ini file (0 = no limit).
 void GetAimWidthAndLength(const QString& iniPath, double& width, double& length, double& height);
 
+/// The version of a DWG file ("AC1009" ... "AC1032") from its first bytes; empty for none.
+std::string DwgVersion(std::string_view bytes);
+
 /// Turns shape records into objects appended to target (each gets the record's pen).
 void ImportShapeList(const ImShapeList& shapes, VX_ContainerEntity& target);
 
