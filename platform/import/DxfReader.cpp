@@ -487,8 +487,11 @@ public:
             return;
         m_current->m_items.push_back(Item{d, Mirrored()});
     }
-    void endEntity() override { FinishPolyline(); }
-    void endSection() override { Finish(); }
+    // dxflib ends each VERTEX of a POLYLINE as an entity of its own: polylines are finished by
+    // SEQEND, the next entity or the end of the block or section instead.
+    void endEntity() override {}
+    // dxflib calls endSection at every group code 0, so it ends nothing here.
+    void endSection() override {}
 
     void Finish()
     {

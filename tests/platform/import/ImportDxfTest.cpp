@@ -68,6 +68,19 @@ TEST(DxfReader, PolylineBulgesAreArcsOfAtMost45Degrees)
     EXPECT_NEAR(PieceAt(s, 1, 1.0).y, -5.0, 1e-9);
 }
 
+TEST(DxfReader, NegativeBulgesTurnClockwise)
+{
+    // Bulge -0.4 from (-20, 0) to (-10, 10): the arc's middle lies 0.4 half-chords left of the chord.
+    const std::string dxf =
+        Dxf("0\nLWPOLYLINE\n8\n0\n90\n2\n70\n0\n10\n-20\n20\n0\n42\n-0.4\n10\n-10\n20\n10\n");
+    const VectorResult r = Read(dxf, "dxf");
+    ASSERT_EQ(r.m_shapes.size(), 1u);
+    const ImSegment& s = Seg(r.m_shapes[0]);
+    ASSERT_EQ(s.m_nodes.size(), 3u);
+    ExpectNear(s.m_nodes[1].m_point, VX_Point(-17, 7), 1e-9);
+    ExpectNear(s.m_nodes[2].m_point, VX_Point(-10, 10), 1e-12);
+}
+
 TEST(DxfReader, SplinesByControlPointsAreExactAndByFitPointsPassThem)
 {
     // A clamped cubic of two spans: compared with the de Boor point at the knot 0.5.
