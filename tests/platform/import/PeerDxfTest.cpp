@@ -13,7 +13,8 @@ using namespace Import;
 
 namespace {
 
-using Polyline = std::vector<VX_Point>;
+using ImportTest::OneWay;
+using ImportTest::Polyline;
 
 std::vector<Polyline> ReadFlattening(const QString& path)
 {
@@ -31,30 +32,6 @@ std::vector<Polyline> ReadFlattening(const QString& path)
     if (out.back().empty())
         out.pop_back();
     return out;
-}
-
-double DistanceToPolylines(const VX_Point& p, const std::vector<Polyline>& lines)
-{
-    double best = 1e300;
-    for (const Polyline& l : lines)
-        for (std::size_t i = 0; i + 1 < l.size(); ++i) {
-            const VX_Point d = l[i + 1] - l[i];
-            const double len2 = d.x * d.x + d.y * d.y;
-            double t = len2 > 0 ? ((p.x - l[i].x) * d.x + (p.y - l[i].y) * d.y) / len2 : 0;
-            t = std::clamp(t, 0.0, 1.0);
-            best = std::min(best, std::hypot(p.x - l[i].x - t * d.x, p.y - l[i].y - t * d.y));
-        }
-    return best;
-}
-
-/// The largest distance of a vertex of a to the polylines of b.
-double OneWay(const std::vector<Polyline>& a, const std::vector<Polyline>& b)
-{
-    double worst = 0;
-    for (const Polyline& l : a)
-        for (const VX_Point& p : l)
-            worst = std::max(worst, DistanceToPolylines(p, b));
-    return worst;
 }
 
 } // namespace
@@ -77,14 +54,7 @@ TEST(PeerDxf, EzdxfDrawingsMatchItsFlatteningBothWays)
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         const QByteArray bytes = f.readAll();
         const VectorResult r = ImportTest::Read(bytes.toStdString(), "dxf");
-        VX_Group group;
-        ImportShapeList(r.m_shapes, group);
-        VX_PolylineList paths;
-        group.GetEntityPath(paths, 0.0005);
-        group.FreeItems();
-        std::vector<Polyline> ours;
-        for (const VX_Polyline& p : paths)
-            ours.push_back(p.Points());
+        const std::vector<Polyline> ours = ImportTest::Flattened(r.m_shapes, 1.0, 0.0005);
         const std::vector<Polyline> theirs = ReadFlattening(dir.filePath(QString(name) + ".txt"));
         ASSERT_FALSE(theirs.empty());
         EXPECT_LT(OneWay(theirs, ours), 0.002) << name << ": a peer vertex lies off our curves";
