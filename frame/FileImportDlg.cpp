@@ -93,10 +93,9 @@ CFileImportDlg::CFileImportDlg(QWidget* parent)
     options->addWidget(WithControlId(new QLabel(QStringLiteral("误差："), this), IDC_IMPORT_TOLERANCE_LABEL),
                        4, 0);
     options->addWidget(m_tolerance, 4, 1);
-    options->addWidget(
-        WithControlId(new QLabel(GetLanguageText(UNIT_CODE_MM - static_cast<unsigned>(GetUnit())), this),
-                      IDC_IMPORT_UNIT),
-        4, 2);
+    auto* unit = WithControlId(new QLabel(QStringLiteral("mm"), this), IDC_IMPORT_UNIT);
+    unit->setProperty("unitLabel", true);
+    options->addWidget(unit, 4, 2);
     options->addWidget(WithControlId(new QLabel(QStringLiteral("最大:"), this), IDC_IMPORT_MAX_LABEL), 5, 0);
     options->addWidget(m_maxTime, 5, 1);
     options->addWidget(WithControlId(new QLabel(QStringLiteral("最小:"), this), IDC_IMPORT_MIN_LABEL), 6, 0);
@@ -129,6 +128,7 @@ CFileImportDlg::CFileImportDlg(QWidget* parent)
         m_minTime->setText(QString::number(m_minValue));
     });
     TranslateDialog(this, IDD_FILE_IMPORT);
+    TranslateUnitText(this, IDD_FILE_IMPORT, 0, GetUnit() == UNIT_INCH ? UNIT_CODE_INCH : UNIT_CODE_MM);
     resize(900, 520);
 }
 
