@@ -245,6 +245,15 @@ public:
     /// New ids and names for the members of a group copy (nested groups first); they join the pool.
     void RenumberContainer(const VX_EntityList& members);
 
+    // --- import (LumoraDoc_Import.cpp) ---
+    /// New ids, names ("%u" of the serial counter) and pool places for the members of an
+    /// imported container, nested groups' members first; the container is the caller's.
+    void RenumberImported(VX_ContainerEntity* container);
+    /// Registers an imported object under the file's name: a group's members are renumbered,
+    /// a bitmap's resolution becomes its pen's DPI; then pool, order, undo, selection and
+    /// the refresh with the selection area. The object keeps its pens. The document owns it.
+    void RegisterImportedEntity(VX_Entity* entity, const QString& name);
+
     // --- property access (LumoraDoc_Properties.cpp) ---
     void SetAlignType(int align, int columns, int rows, double dx, double dy);
     void GetAlignType(int& align, int& columns, int& rows, double& dx, double& dy) const;

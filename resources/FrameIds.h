@@ -84,6 +84,24 @@ enum FrameDialogId : unsigned
     IDC_CANCEL = 2,
 };
 
+// --- the import dialog (the file chooser with its preview and settings) ---
+enum ImportDialogId : unsigned
+{
+    IDD_FILE_IMPORT = 293,
+    IDC_IMPORT_PREVIEW_AREA = 1834,
+    IDC_IMPORT_SHOW_PREVIEW = 1835,
+    IDC_IMPORT_CENTRE = 1836,
+    IDC_IMPORT_CIRCLES_TO_DOTS = 1837,
+    IDC_IMPORT_TOLERANCE_LABEL = 1901,
+    IDC_IMPORT_TOLERANCE = 1902,
+    IDC_IMPORT_MAX_LABEL = 1903,
+    IDC_IMPORT_MAX_TIME = 1904,
+    IDC_IMPORT_UNIT = 1906,
+    IDC_IMPORT_MIN_TIME = 1907,
+    IDC_IMPORT_MIN_LABEL = 1938,
+    IDC_IMPORT_TIME_UNIT = 1939,
+};
+
 // --- strings of the frame ---
 enum FrameStringId : unsigned
 {

@@ -56,6 +56,12 @@ enum StringId : unsigned
     IDS_MARKING = 61567,
     IDS_SPLIT_SIZE_TOO_LARGE = 61601,
     IDS_WORKPIECE_TOO_HIGH = 61602,
+    // Import and export of foreign files.
+    IDS_FILE_CANNOT_OPEN = 61606,   ///< followed by the path
+    IDS_FILE_NOT_FOUND = 61607,     ///< followed by the path
+    IDS_IMPORT_DWG_REFUSED = 61640, ///< %1 the DWG version
+    IDS_IMPORT_READING = 61641,     ///< the progress text while a file is read
+    IDS_EXPORT_FAILED = 61642,      ///< followed by the path and the reason
     IDS_NO_STANDBY = 61579,
     IDS_LOADING_SOFTWARE = 61580,
     IDS_OPENING_BOARD = 61581,

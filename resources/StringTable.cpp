@@ -122,6 +122,12 @@ const LanguageTextEntry kStrings[] = {
     {IDS_TAB_ARC_TEXT, "圆弧文本"},
     {IDS_TAB_BASE_LINE, "基准线"},
     {IDS_ENTER_INTEGER_RANGE, "请输入一个介于 %1 和 %2 之间的整数。"},
+    // Import and export of foreign files.
+    {IDS_FILE_CANNOT_OPEN, "不能打开此文件！"},
+    {IDS_FILE_NOT_FOUND, "不能找到此文件！"},
+    {IDS_IMPORT_DWG_REFUSED, "不能读取DWG文件（版本 %1），请将其另存为DXF文件后导入。"},
+    {IDS_IMPORT_READING, "正在读取文件..."},
+    {IDS_EXPORT_FAILED, "不能导出此文件！"},
 };
 
 } // namespace

@@ -43,6 +43,7 @@ CLumoraView::CLumoraView()
     RegisterToolCommands();
     RegisterEditCommands();
     RegisterNavigationCommands();
+    RegisterImportCommands();
     OnCommand(ID_RUN_PREVIEW, [] { GetMarkEngine()->TogglePreview(); });
     OnCommand(ID_RUN_MARK, [] { GetMarkEngine()->Mark(); });
     // Arrange > Transform: the frame's modeless dialog, for an editable selection.

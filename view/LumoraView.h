@@ -170,6 +170,10 @@ public:
     void PrintJob(QPainter& painter, QPrinter& printer) const;
     void OnFilePrint();
     void OnFilePrintPreview();
+    /// File > Import and File > Export (LumoraView_Import.cpp).
+    void RegisterImportCommands();
+    void OnFileImport();
+    void OnFileExport();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

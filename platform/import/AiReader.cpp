@@ -1,0 +1,458 @@
+// Adobe Illustrator files. One interpreter of the path-construction and painting operators
+// serves both kinds: PostScript-based files through our own tokenizer (procedures, strings and
+// the binary preview skipped), PDF-based ones through qpdf's content-stream parser on the first
+// page, entering form XObjects to a bounded depth. Text and images are skipped.
+#include "Readers.h"
+
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFExc.hh>
+#include <qpdf/QPDFObjectHandle.hh>
+#include <qpdf/QPDFPageDocumentHelper.hh>
+#include <qpdf/QPDFPageObjectHelper.hh>
+
+#include <charconv>
+#include <cmath>
+#include <set>
+
+namespace Import {
+
+namespace {
+
+class PathInterpreter
+{
+public:
+    explicit PathInterpreter(ImportBudget& budget) : m_budget(budget) { m_groups.emplace_back(); }
+
+    std::vector<double> m_stack;
+
+    /// Runs one operator on the operand stack; false when it is not a path operator.
+    void Operator(std::string_view op)
+    {
+        m_budget.Tick();
+        const std::size_t n = m_stack.size();
+        auto arg = [&](std::size_t k, std::size_t count) { return m_stack[n - count + k]; };
+        auto has = [&](std::size_t count) { return n >= count; };
+        if (op == "m" && has(2)) {
+            StartSubpath(Map(arg(0, 2), arg(1, 2)));
+        } else if ((op == "l" || op == "L") && has(2)) {
+            LineTo(Map(arg(0, 2), arg(1, 2)));
+        } else if ((op == "c" || op == "C") && has(6)) {
+            CurveTo(Map(arg(0, 6), arg(1, 6)), Map(arg(2, 6), arg(3, 6)), Map(arg(4, 6), arg(5, 6)));
+        } else if ((op == "v" || op == "V") && has(4)) {
+            CurveTo(m_current, Map(arg(0, 4), arg(1, 4)), Map(arg(2, 4), arg(3, 4)));
+        } else if ((op == "y" || op == "Y") && has(4)) {
+            const VX_Point e = Map(arg(2, 4), arg(3, 4));
+            CurveTo(Map(arg(0, 4), arg(1, 4)), e, e);
+        } else if (op == "h") {
+            Close();
+        } else if (op == "re" && has(4)) {
+            const double x = arg(0, 4), y = arg(1, 4), w = arg(2, 4), h = arg(3, 4);
+            StartSubpath(Map(x, y));
+            LineTo(Map(x + w, y));
+            LineTo(Map(x + w, y + h));
+            LineTo(Map(x, y + h));
+            Close();
+        } else if (op == "cm" && has(6)) {
+            VX_Matrix m;
+            m.m[0] = {arg(0, 6), arg(2, 6), 0, arg(4, 6)};
+            m.m[1] = {arg(1, 6), arg(3, 6), 0, arg(5, 6)};
+            if (!m.IsFinite())
+                throw ImportFailure("a transformation matrix is not a number");
+            m_ctm = m_ctm * m;
+        } else if (op == "q") {
+            if (m_saved.size() >= 64)
+                throw ImportFailure("graphics states saved deeper than 64");
+            m_saved.push_back(m_ctm);
+        } else if (op == "Q") {
+            if (!m_saved.empty()) {
+                m_ctm = m_saved.back();
+                m_saved.pop_back();
+            }
+        } else if (op == "S" || op == "F" || op == "f" || op == "B" || op == "f*" || op == "B*") {
+            Paint(op != "S");
+        } else if (op == "s" || op == "b" || op == "b*") {
+            Close();
+            Paint(true);
+        } else if (op == "n" || op == "N") {
+            m_path.clear(); // clipping or unpainted
+        } else if (op == "u" || op == "*u") {
+            if (m_groups.size() > static_cast<std::size_t>(Limits::MaxNesting))
+                throw ImportFailure("groups nested deeper than 64");
+            m_groups.emplace_back();
+        } else if (op == "U" || op == "*U") {
+            EndGroup();
+        }
+        m_stack.clear();
+    }
+
+    ImShapeList Finish()
+    {
+        while (m_groups.size() > 1)
+            EndGroup();
+        return std::move(m_groups.front());
+    }
+
+private:
+    VX_Point Map(double x, double y) const { return m_ctm.Apply(VX_Point(x, y)); }
+
+    void StartSubpath(const VX_Point& p)
+    {
+        if (m_path.size() >= 1'000'000)
+            throw ImportFailure("a path of more than a million subpaths");
+        m_path.emplace_back();
+        m_path.back().m_nodes.push_back(StraightNode(p));
+        m_current = m_start = p;
+        m_budget.AddPoints(1);
+    }
+    ImSegment& Current()
+    {
+        if (m_path.empty() || m_path.back().m_closed)
+            StartSubpath(m_current);
+        return m_path.back();
+    }
+    void LineTo(const VX_Point& p)
+    {
+        Current().m_nodes.push_back(StraightNode(p));
+        m_current = p;
+        m_budget.AddPoints(1);
+    }
+    void CurveTo(const VX_Point& c1, const VX_Point& c2, const VX_Point& p)
+    {
+        ImSegment& s = Current();
+        s.m_nodes.back().m_out = c1;
+        ImNode nn = StraightNode(p);
+        nn.m_in = c2;
+        nn.m_kind = 1;
+        s.m_nodes.push_back(nn);
+        m_current = p;
+        m_budget.AddPoints(3);
+    }
+    void Close()
+    {
+        if (m_path.empty() || m_path.back().m_closed)
+            return;
+        ImSegment& s = m_path.back();
+        if (s.m_nodes.size() > 1 &&
+            (s.m_nodes.back().m_point - s.m_nodes.front().m_point).GetLength() < 1e-9) {
+            s.m_nodes.front().m_in = s.m_nodes.back().m_in;
+            s.m_nodes.front().m_kind = s.m_nodes.back().m_kind;
+            s.m_nodes.pop_back();
+        }
+        s.m_closed = true;
+        m_current = m_start;
+    }
+    void Paint(bool fillCloses)
+    {
+        ImShape shape;
+        shape.m_kind = KindCurve;
+        for (ImSegment& s : m_path) {
+            if (fillCloses && !s.m_closed && s.m_nodes.size() > 2)
+                s.m_closed = true;
+            if (s.m_nodes.size() >= 2)
+                shape.m_segments.push_back(std::move(s));
+        }
+        m_path.clear();
+        if (shape.m_segments.empty())
+            return;
+        m_budget.AddShape();
+        m_groups.back().push_back(std::move(shape));
+    }
+    void EndGroup()
+    {
+        if (m_groups.size() <= 1)
+            return;
+        ImShape g;
+        g.m_kind = KindGroup;
+        g.m_group = std::move(m_groups.back());
+        m_groups.pop_back();
+        if (!g.m_group.empty()) {
+            m_budget.AddShape();
+            m_groups.back().push_back(std::move(g));
+        }
+    }
+
+    ImportBudget& m_budget;
+    VX_Matrix m_ctm;
+    std::vector<VX_Matrix> m_saved;
+    std::vector<ImSegment> m_path;
+    VX_Point m_current, m_start;
+    std::vector<ImShapeList> m_groups;
+};
+
+// --- PostScript-based files ---
+
+std::string_view PostScriptPart(std::string_view b)
+{
+    // The DOS EPS binary header: C5 D0 D3 C6, then the PostScript offset and length.
+    if (b.size() >= 30 && static_cast<unsigned char>(b[0]) == 0xc5 &&
+        static_cast<unsigned char>(b[1]) == 0xd0 && static_cast<unsigned char>(b[2]) == 0xd3 &&
+        static_cast<unsigned char>(b[3]) == 0xc6) {
+        auto le = [&](std::size_t at) {
+            std::uint32_t v = 0;
+            for (int i = 3; i >= 0; --i)
+                v = (v << 8) | static_cast<unsigned char>(b[at + i]);
+            return static_cast<std::uint64_t>(v);
+        };
+        const std::uint64_t off = le(4), len = le(8);
+        if (off > b.size() || len > b.size() - off)
+            throw ImportFailure(AtOffset(4) + ": the preview header points past the end of the file");
+        return b.substr(off, len);
+    }
+    return b;
+}
+
+void RunPostScript(std::string_view b, PathInterpreter& in, ImportBudget& budget)
+{
+    std::size_t i = 0, line = 1;
+    auto isDelim = [](char c) {
+        return c == '(' || c == ')' || c == '<' || c == '>' || c == '[' || c == ']' || c == '{' || c == '}' ||
+               c == '/' || c == '%';
+    };
+    auto isSpace = [](char c) {
+        return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == 0;
+    };
+    bool inProlog = false;
+    while (i < b.size()) {
+        budget.Tick(i, b.size());
+        const char c = b[i];
+        if (c == '\n')
+            ++line;
+        if (isSpace(c)) {
+            ++i;
+            continue;
+        }
+        if (c == '%') {
+            std::size_t e = b.find_first_of("\r\n", i);
+            if (e == std::string_view::npos)
+                e = b.size();
+            const std::string_view comment = b.substr(i, e - i);
+            if (comment.starts_with("%%BeginProlog") || comment.starts_with("%%BeginResource") ||
+                comment.starts_with("%%BeginProcSet"))
+                inProlog = true;
+            else if (comment.starts_with("%%EndProlog") || comment.starts_with("%%EndResource") ||
+                     comment.starts_with("%%EndProcSet"))
+                inProlog = false;
+            else if (comment.starts_with("%%EOF") || comment.starts_with("%%Trailer"))
+                break;
+            i = e;
+            continue;
+        }
+        if (c == '(') {
+            int depth = 0;
+            const std::size_t start = i;
+            for (; i < b.size(); ++i) {
+                if (b[i] == '\\') {
+                    ++i;
+                    continue;
+                }
+                if (b[i] == '\n')
+                    ++line;
+                if (b[i] == '(')
+                    ++depth;
+                else if (b[i] == ')' && --depth == 0)
+                    break;
+            }
+            if (i >= b.size())
+                throw ImportFailure(AtLine(line) + ": a string opened " + AtOffset(start) + " never ends");
+            ++i;
+            in.m_stack.clear();
+            continue;
+        }
+        if (c == '{') {
+            int depth = 0;
+            const std::size_t start = i;
+            for (; i < b.size(); ++i) {
+                if (b[i] == '(') { // a string inside a procedure may hold braces
+                    int d = 0;
+                    for (; i < b.size(); ++i) {
+                        if (b[i] == '\\') {
+                            ++i;
+                            continue;
+                        }
+                        if (b[i] == '(')
+                            ++d;
+                        else if (b[i] == ')' && --d == 0)
+                            break;
+                    }
+                    continue;
+                }
+                if (b[i] == '%') {
+                    while (i < b.size() && b[i] != '\n')
+                        ++i;
+                }
+                if (i < b.size() && b[i] == '\n')
+                    ++line;
+                if (i < b.size() && b[i] == '{')
+                    ++depth;
+                else if (i < b.size() && b[i] == '}' && --depth == 0)
+                    break;
+            }
+            if (i >= b.size())
+                throw ImportFailure(AtLine(line) + ": a procedure opened " + AtOffset(start) + " never ends");
+            ++i;
+            in.m_stack.clear();
+            continue;
+        }
+        if (c == '<' && i + 1 < b.size() && b[i + 1] == '~') {
+            const std::size_t e = b.find("~>", i);
+            i = e == std::string_view::npos ? b.size() : e + 2;
+            continue;
+        }
+        if (c == '<' && !(i + 1 < b.size() && b[i + 1] == '<')) {
+            const std::size_t e = b.find('>', i);
+            if (e == std::string_view::npos)
+                throw ImportFailure(AtLine(line) + ": a hex string never ends");
+            for (std::size_t k = i; k < e; ++k)
+                line += b[k] == '\n';
+            i = e + 1;
+            in.m_stack.clear();
+            continue;
+        }
+        std::size_t e = i + 1;
+        if (!(c == '<' || c == '>') || !(e < b.size() && b[e] == c))
+            while (e < b.size() && !isSpace(b[e]) && !isDelim(b[e]))
+                ++e;
+        else
+            ++e;
+        if (c == '/') {
+            while (e < b.size() && !isSpace(b[e]) && !isDelim(b[e]))
+                ++e;
+            i = e;
+            in.m_stack.clear();
+            continue;
+        }
+        const std::string_view tok = b.substr(i, e - i);
+        i = e;
+        if (inProlog)
+            continue;
+        double v = 0;
+        const char* first = tok.data() + (tok[0] == '+' ? 1 : 0);
+        auto [p, ec] = std::from_chars(first, tok.data() + tok.size(), v);
+        if (ec == std::errc() && p == tok.data() + tok.size()) {
+            if (in.m_stack.size() >= 4096)
+                in.m_stack.erase(in.m_stack.begin());
+            in.m_stack.push_back(v);
+            continue;
+        }
+        in.Operator(tok);
+    }
+}
+
+// --- PDF-based files ---
+
+class PdfCallbacks : public QPDFObjectHandle::ParserCallbacks
+{
+public:
+    PdfCallbacks(PathInterpreter& in, QPDFObjectHandle resources, std::set<QPDFObjGen>& active, int depth,
+                 std::uint64_t& content)
+        : m_in(in), m_resources(resources), m_active(active), m_depth(depth), m_content(content)
+    {
+    }
+    void contentSize(size_t size) override
+    {
+        m_content += size;
+        if (m_content > Limits::MaxPdfContent)
+            throw ImportFailure("the page's content is larger than 256 MiB");
+    }
+    void handleObject(QPDFObjectHandle obj) override
+    {
+        if (obj.isNumber()) {
+            m_in.m_stack.push_back(obj.getNumericValue());
+            if (m_in.m_stack.size() > 4096)
+                m_in.m_stack.erase(m_in.m_stack.begin());
+        } else if (obj.isName()) {
+            m_name = obj.getName();
+        } else if (obj.isOperator()) {
+            const std::string op = obj.getOperatorValue();
+            if (op == "Do")
+                Form(m_name);
+            else
+                m_in.Operator(op);
+            m_name.clear();
+        }
+    }
+    void handleEOF() override {}
+
+private:
+    void Form(const std::string& name)
+    {
+        if (!m_resources.isDictionary())
+            return;
+        QPDFObjectHandle xobjects = m_resources.getKey("/XObject");
+        if (!xobjects.isDictionary())
+            return;
+        QPDFObjectHandle form = xobjects.getKey(name);
+        if (!form.isStream() || form.getDict().getKey("/Subtype").isName() == false ||
+            form.getDict().getKey("/Subtype").getName() != "/Form")
+            return; // images are skipped
+        if (m_depth + 1 > 16)
+            throw ImportFailure("form XObjects nested deeper than 16");
+        const QPDFObjGen id = form.getObjGen();
+        if (m_active.count(id))
+            throw ImportFailure("form XObject " + name + " draws itself");
+        m_active.insert(id);
+        m_in.Operator("q");
+        QPDFObjectHandle matrix = form.getDict().getKey("/Matrix");
+        if (matrix.isArray() && matrix.getArrayNItems() == 6) {
+            for (int k = 0; k < 6; ++k)
+                m_in.m_stack.push_back(matrix.getArrayItem(k).isNumber()
+                                           ? matrix.getArrayItem(k).getNumericValue()
+                                           : (k == 0 || k == 3 ? 1.0 : 0.0));
+            m_in.Operator("cm");
+        }
+        QPDFObjectHandle res = form.getDict().getKey("/Resources");
+        PdfCallbacks inner(m_in, res.isDictionary() ? res : m_resources, m_active, m_depth + 1, m_content);
+        QPDFObjectHandle::parseContentStream(form, &inner);
+        m_in.Operator("Q");
+        m_active.erase(id);
+    }
+
+    PathInterpreter& m_in;
+    QPDFObjectHandle m_resources;
+    std::set<QPDFObjGen>& m_active;
+    int m_depth;
+    std::uint64_t& m_content;
+    std::string m_name;
+};
+
+void RunPdf(std::string_view b, PathInterpreter& in)
+{
+    try {
+        QPDF pdf;
+        pdf.setSuppressWarnings(true);
+        pdf.setAttemptRecovery(false);
+        pdf.processMemoryFile("drawing.ai", b.data(), b.size());
+        std::vector<QPDFPageObjectHelper> pages = QPDFPageDocumentHelper(pdf).getAllPages();
+        if (pages.empty())
+            throw ImportFailure("the PDF has no page");
+        QPDFPageObjectHelper page = pages.front();
+        std::set<QPDFObjGen> active;
+        std::uint64_t content = 0;
+        PdfCallbacks callbacks(in, page.getAttribute("/Resources", false), active, 0, content);
+        page.parseContents(&callbacks);
+    } catch (const ImportFailure&) {
+        throw;
+    } catch (const ImportCancelled&) {
+        throw;
+    } catch (const std::exception& e) {
+        throw ImportFailure(std::string("the PDF cannot be read: ") + e.what());
+    }
+}
+
+} // namespace
+
+ImShapeList ReadAi(std::string_view bytes, ImportBudget& budget)
+{
+    PathInterpreter in(budget);
+    if (bytes.substr(0, 5) == "%PDF-")
+        RunPdf(bytes, in);
+    else {
+        const std::string_view ps = PostScriptPart(bytes);
+        if (!ps.starts_with("%!"))
+            throw ImportFailure(AtOffset(0) + ": neither a PostScript (\"%!\") nor a PDF (\"%PDF-\") file");
+        RunPostScript(ps, in, budget);
+    }
+    return in.Finish();
+}
+
+} // namespace Import

@@ -1,0 +1,736 @@
+// DXF through dxflib: model-space lines, points, circles, arcs, ellipses, polylines with
+// bulges, splines, text and block inserts (as nested groups). A pre-scan of the group-code
+// pairs refuses what dxflib would misread (bad codes, over-long values, polylines holding more
+// vertices than they declare, a file cut short) with the line where it happens.
+#include "Readers.h"
+
+#include <dl_creationadapter.h>
+#include <dl_dxf.h>
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <map>
+#include <numbers>
+#include <set>
+#include <sstream>
+#include <variant>
+
+namespace Import {
+
+namespace {
+
+constexpr double Chord = 0.001;
+
+/// Lines of the file without their line ends.
+class LineCursor
+{
+public:
+    explicit LineCursor(std::string_view b) : m_b(b) {}
+    bool Next(std::string_view& line)
+    {
+        if (m_i >= m_b.size())
+            return false;
+        std::size_t e = m_b.find('\n', m_i);
+        if (e == std::string_view::npos)
+            e = m_b.size();
+        line = m_b.substr(m_i, e - m_i);
+        if (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
+        m_i = e + 1;
+        ++m_line;
+        return true;
+    }
+    std::size_t Line() const { return m_line; }
+
+private:
+    std::string_view m_b;
+    std::size_t m_i = 0;
+    std::size_t m_line = 0;
+};
+
+std::string_view Trim(std::string_view s)
+{
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
+        s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t'))
+        s.remove_suffix(1);
+    return s;
+}
+
+void PreScan(std::string_view bytes, ImportBudget& budget)
+{
+    LineCursor c(bytes);
+    std::string_view codeLine, value;
+    bool inLw = false;
+    long declared = -1, vertices = 0;
+    std::size_t lwLine = 0;
+    bool sawEof = false;
+    auto endLw = [&]() {
+        if (inLw && declared >= 0 && vertices > declared)
+            throw ImportFailure(AtLine(lwLine) + ": an LWPOLYLINE has " + std::to_string(vertices) +
+                                " vertices but declares " + std::to_string(declared));
+        inLw = false;
+    };
+    while (c.Next(codeLine)) {
+        budget.Tick();
+        const std::size_t line = c.Line();
+        const std::string_view t = Trim(codeLine);
+        if (t.empty() && !c.Next(value))
+            break; // a blank last line
+        int code = -1;
+        auto [p, ec] = std::from_chars(t.data(), t.data() + t.size(), code);
+        if (ec != std::errc() || p != t.data() + t.size() || code < 0 || code > 1071)
+            throw ImportFailure(AtLine(line) + ": \"" + std::string(t.substr(0, 40)) +
+                                "\" is not a group code");
+        if (!c.Next(value))
+            throw ImportFailure(AtLine(line) + ": the file ends after a group code, without its value");
+        if (value.size() > 2049)
+            throw ImportFailure(AtLine(c.Line()) + ": a value longer than 2049 characters");
+        if (code == 0) {
+            endLw();
+            const std::string_view v = Trim(value);
+            if (v == "LWPOLYLINE") {
+                inLw = true;
+                declared = -1;
+                vertices = 0;
+                lwLine = c.Line();
+            } else if (v == "EOF") {
+                sawEof = true;
+                break;
+            }
+        } else if (inLw && code == 90) {
+            const std::string_view v = Trim(value);
+            std::from_chars(v.data(), v.data() + v.size(), declared);
+        } else if (inLw && code == 10) {
+            ++vertices;
+        }
+    }
+    if (!sawEof)
+        throw ImportFailure(AtLine(c.Line()) + ": the file ends before its \"EOF\" (cut short?)");
+}
+
+double UnitOf(int code)
+{
+    static const double units[] = {1,
+                                   25.4,
+                                   304.8,
+                                   1609344,
+                                   1,
+                                   10,
+                                   1000,
+                                   1e6,
+                                   25.4e-6,
+                                   0.0254,
+                                   914.4,
+                                   1e-7,
+                                   1e-6,
+                                   1e-3,
+                                   100,
+                                   1e4,
+                                   1e5,
+                                   1e12,
+                                   1.495978707e14,
+                                   9.4607304725808e18,
+                                   3.0856775814914e19,
+                                   1200.0 / 3937 * 1000,
+                                   1000.0 / 39.37,
+                                   3600.0 / 3937 * 1000,
+                                   6336000.0 / 3937 * 1000};
+    if (code < 0 || code >= static_cast<int>(std::size(units)))
+        return 1;
+    return units[code];
+}
+
+struct Item
+{
+    std::variant<ImShape, DL_InsertData> m_value;
+    bool m_mirror = false; ///< extrusion (0, 0, -1)
+};
+
+struct Block
+{
+    VX_Point m_base;
+    std::vector<Item> m_items;
+};
+
+/// Cubic pieces of a clamped non-rational B-spline of degree <= 3 (decomposition into Bezier
+/// pieces by knot insertion), elevated to cubic where the degree is lower.
+bool SplineToBezier(int p, const std::vector<double>& U, const std::vector<VX_Point>& P, ImSegment& seg)
+{
+    const int n = static_cast<int>(P.size()) - 1;
+    const int m = static_cast<int>(U.size()) - 1;
+    if (p < 1 || p > 3 || n < p || m != n + p + 1)
+        return false;
+    for (int i = 1; i <= p; ++i)
+        if (U[i] != U[0] || U[m - i] != U[m])
+            return false; // not clamped: flattened instead
+    std::vector<std::array<VX_Point, 4>> Q(1);
+    for (int i = 0; i <= p; ++i)
+        Q[0][i] = P[i];
+    int a = p, b = p + 1, nb = 0;
+    double alphas[4];
+    while (b < m) {
+        const int i0 = b;
+        while (b < m && U[b + 1] == U[b])
+            ++b;
+        const int mult = b - i0 + 1;
+        Q.resize(nb + 2);
+        if (mult < p) {
+            const double numer = U[b] - U[a];
+            for (int j = p; j > mult; --j)
+                alphas[j - mult - 1] = numer / (U[a + j] - U[a]);
+            const int r = p - mult;
+            for (int j = 1; j <= r; ++j) {
+                const int save = r - j, s = mult + j;
+                for (int k = p; k >= s; --k) {
+                    const double al = alphas[k - s];
+                    Q[nb][k] = Q[nb][k] * al + Q[nb][k - 1] * (1 - al);
+                }
+                if (b < m)
+                    Q[nb + 1][save] = Q[nb][p];
+            }
+        }
+        ++nb;
+        if (b < m) {
+            for (int i = std::max(0, p - mult); i <= p; ++i)
+                Q[nb][i] = P[b - p + i];
+            a = b;
+            ++b;
+        }
+    }
+    Q.resize(nb);
+    if (Q.empty())
+        return false;
+    seg.m_nodes.push_back(StraightNode(Q.front()[0]));
+    for (const auto& q : Q) {
+        std::array<VX_Point, 4> c;
+        if (p == 3)
+            c = q;
+        else if (p == 2)
+            c = {q[0], q[0] + (q[1] - q[0]) * (2.0 / 3), q[2] + (q[1] - q[2]) * (2.0 / 3), q[2]};
+        else
+            c = {q[0], q[0], q[1], q[1]};
+        seg.m_nodes.back().m_out = c[1];
+        ImNode nn = StraightNode(c[3]);
+        nn.m_in = c[2];
+        nn.m_kind = p == 1 ? 0 : 1;
+        seg.m_nodes.push_back(nn);
+    }
+    return true;
+}
+
+VX_Point DeBoor(int p, const std::vector<double>& U, const std::vector<VX_Point>& P,
+                const std::vector<double>& W, double u)
+{
+    const int n = static_cast<int>(P.size()) - 1;
+    int s = p;
+    while (s < n && U[s + 1] <= u)
+        ++s;
+    std::vector<VX_Point> d(p + 1);
+    std::vector<double> w(p + 1);
+    for (int j = 0; j <= p; ++j) {
+        w[j] = W[s - p + j];
+        d[j] = P[s - p + j] * w[j];
+    }
+    for (int r = 1; r <= p; ++r)
+        for (int j = p; j >= r; --j) {
+            const int i = s - p + j;
+            const double den = U[i + p - r + 1] - U[i];
+            const double a = den == 0 ? 0 : (u - U[i]) / den;
+            d[j] = d[j - 1] * (1 - a) + d[j] * a;
+            w[j] = w[j - 1] * (1 - a) + w[j] * a;
+        }
+    return w[p] == 0 ? d[p] : d[p] * (1.0 / w[p]);
+}
+
+void FlattenSpan(int p, const std::vector<double>& U, const std::vector<VX_Point>& P,
+                 const std::vector<double>& W, double u0, const VX_Point& a, double u1, const VX_Point& b,
+                 ImSegment& seg, int depth, ImportBudget& budget)
+{
+    const double um = (u0 + u1) / 2;
+    const VX_Point m = DeBoor(p, U, P, W, um);
+    const VX_Point mid = (a + b) * 0.5;
+    if (depth < 18 && (depth < 3 || (m - mid).GetLength() > Chord)) {
+        FlattenSpan(p, U, P, W, u0, a, um, m, seg, depth + 1, budget);
+        FlattenSpan(p, U, P, W, um, m, u1, b, seg, depth + 1, budget);
+        return;
+    }
+    budget.AddPoints(1);
+    seg.m_nodes.push_back(StraightNode(b));
+}
+
+/// A cubic through the fit points (chord-length parameter, natural ends).
+void FitSpline(const std::vector<VX_Point>& F, ImSegment& seg)
+{
+    const std::size_t n = F.size();
+    seg.m_nodes.push_back(StraightNode(F[0]));
+    if (n == 2) {
+        seg.m_nodes.push_back(StraightNode(F[1]));
+        return;
+    }
+    std::vector<double> h(n - 1);
+    for (std::size_t i = 0; i + 1 < n; ++i)
+        h[i] = std::max((F[i + 1] - F[i]).GetLength(), 1e-12);
+    // Second derivatives M from the tridiagonal system (natural: M0 = Mn = 0).
+    std::vector<VX_Point> M(n), rhs(n);
+    std::vector<double> diag(n, 1.0), upper(n, 0.0), lower(n, 0.0);
+    for (std::size_t i = 1; i + 1 < n; ++i) {
+        lower[i] = h[i - 1];
+        diag[i] = 2 * (h[i - 1] + h[i]);
+        upper[i] = h[i];
+        rhs[i] = ((F[i + 1] - F[i]) * (1 / h[i]) - (F[i] - F[i - 1]) * (1 / h[i - 1])) * 6.0;
+    }
+    for (std::size_t i = 1; i < n; ++i) {
+        const double f = lower[i] / diag[i - 1];
+        diag[i] -= f * upper[i - 1];
+        rhs[i] = rhs[i] - rhs[i - 1] * f;
+    }
+    M[n - 1] = rhs[n - 1] * (1 / diag[n - 1]);
+    for (std::size_t i = n - 1; i-- > 0;)
+        M[i] = (rhs[i] - M[i + 1] * upper[i]) * (1 / diag[i]);
+    for (std::size_t i = 0; i + 1 < n; ++i) {
+        const VX_Point slope = (F[i + 1] - F[i]) * (1 / h[i]);
+        const VX_Point d0 = slope - (M[i] * 2.0 + M[i + 1]) * (h[i] / 6);
+        const VX_Point d1 = slope + (M[i] + M[i + 1] * 2.0) * (h[i] / 6);
+        seg.m_nodes.back().m_out = F[i] + d0 * (h[i] / 3);
+        ImNode nn = StraightNode(F[i + 1]);
+        nn.m_in = F[i + 1] - d1 * (h[i] / 3);
+        nn.m_kind = 1;
+        nn.m_smooth = 1;
+        seg.m_nodes.push_back(nn);
+    }
+}
+
+class Adapter : public DL_CreationAdapter
+{
+public:
+    explicit Adapter(ImportBudget& budget) : m_budget(budget) {}
+
+    double m_unit = 1.0;
+    Block m_model;
+    std::map<std::string, Block> m_blocks;
+
+    void setVariableInt(const std::string& key, int value, int) override
+    {
+        if (key == "$INSUNITS")
+            m_unit = UnitOf(value);
+    }
+    void addBlock(const DL_BlockData& d) override
+    {
+        Finish();
+        m_current = &m_blocks[d.name];
+        m_current->m_base = VX_Point(d.bpx, d.bpy, d.bpz);
+        m_current->m_items.clear();
+    }
+    void endBlock() override
+    {
+        Finish();
+        m_current = &m_model;
+    }
+    void addPoint(const DL_PointData& d) override
+    {
+        if (!Begin())
+            return;
+        ImShape s;
+        s.m_kind = KindPoint;
+        s.m_point = VX_Point(d.x, d.y, d.z);
+        Add(std::move(s), false);
+    }
+    void addLine(const DL_LineData& d) override
+    {
+        if (!Begin())
+            return;
+        ImSegment seg;
+        seg.m_nodes = {StraightNode(VX_Point(d.x1, d.y1, d.z1)), StraightNode(VX_Point(d.x2, d.y2, d.z2))};
+        Add(CurveShape(std::move(seg), 0), false);
+    }
+    void addCircle(const DL_CircleData& d) override
+    {
+        if (!Begin())
+            return;
+        ImShape s;
+        s.m_kind = KindEllipse;
+        s.m_ellipse.m_a = s.m_ellipse.m_b = d.radius;
+        s.m_ellipse.m_centre = VX_Point(d.cx, d.cy, d.cz);
+        Add(std::move(s), Mirrored());
+    }
+    void addArc(const DL_ArcData& d) override
+    {
+        if (!Begin())
+            return;
+        ImShape s;
+        s.m_kind = KindEllipse;
+        s.m_ellipse.m_kind = 2;
+        s.m_ellipse.m_a = s.m_ellipse.m_b = d.radius;
+        s.m_ellipse.m_centre = VX_Point(d.cx, d.cy, d.cz);
+        s.m_ellipse.m_start = Normal(d.angle1 * std::numbers::pi / 180);
+        s.m_ellipse.m_end = Normal(d.angle2 * std::numbers::pi / 180);
+        if (std::abs(s.m_ellipse.m_end - s.m_ellipse.m_start) < 1e-12)
+            s.m_ellipse.m_end = s.m_ellipse.m_start; // a whole circle
+        Add(std::move(s), Mirrored());
+    }
+    void addEllipse(const DL_EllipseData& d) override
+    {
+        if (!Begin())
+            return;
+        ImShape s;
+        s.m_kind = KindEllipse;
+        const double a = std::hypot(d.mx, d.my);
+        s.m_ellipse.m_a = a;
+        s.m_ellipse.m_b = a * d.ratio;
+        s.m_ellipse.m_centre = VX_Point(d.cx, d.cy, d.cz);
+        double start = d.angle1, end = d.angle2;
+        if (std::abs(end - start - 2 * std::numbers::pi) < 1e-9 || std::abs(end - start) < 1e-12)
+            start = end = 0;
+        s.m_ellipse.m_start = Normal(start);
+        s.m_ellipse.m_end = Normal(end);
+        s.m_ellipse.m_kind = start == end ? 0 : 2;
+        s.m_angle = std::atan2(d.my, d.mx);
+        // Ellipse angles are kept as parametric; a mirrored one (OCS -z) turns the other way.
+        Add(std::move(s), Mirrored());
+    }
+    void addPolyline(const DL_PolylineData& d) override
+    {
+        if (!Begin())
+            return;
+        if (d.number > Limits::MaxPoints)
+            throw ImportFailure("a polyline declares more than 50 million vertices");
+        m_poly = true;
+        m_polyClosed = (d.flags & 1) != 0;
+        m_polyMirror = Mirrored();
+        m_polyVerts.clear();
+        if (d.number > 0)
+            m_polyVerts.reserve(d.number);
+    }
+    void addVertex(const DL_VertexData& d) override
+    {
+        if (!m_poly)
+            return;
+        m_budget.AddPoints(1);
+        m_polyVerts.push_back(d);
+    }
+    void endSequence() override { FinishPolyline(); }
+    void addSpline(const DL_SplineData& d) override
+    {
+        if (!Begin())
+            return;
+        if (d.nControl > Limits::MaxPoints || d.nKnots > Limits::MaxPoints || d.nFit > Limits::MaxPoints)
+            throw ImportFailure("a spline declares more than 50 million points");
+        m_spline = true;
+        m_splineData = d;
+        m_ctrl.clear();
+        m_weights.clear();
+        m_knots.clear();
+        m_fit.clear();
+    }
+    void addControlPoint(const DL_ControlPointData& d) override
+    {
+        if (!m_spline)
+            return;
+        m_budget.AddPoints(1);
+        m_ctrl.emplace_back(d.x, d.y, d.z);
+        m_weights.push_back(d.w);
+    }
+    void addKnot(const DL_KnotData& d) override
+    {
+        if (m_spline) {
+            m_budget.AddPoints(1);
+            m_knots.push_back(d.k);
+        }
+    }
+    void addFitPoint(const DL_FitPointData& d) override
+    {
+        if (m_spline) {
+            m_budget.AddPoints(1);
+            m_fit.emplace_back(d.x, d.y, d.z);
+        }
+    }
+    void addText(const DL_TextData& d) override
+    {
+        if (!Begin())
+            return;
+        ImShape s;
+        s.m_kind = KindText;
+        ImText& t = s.m_textRecord;
+        const bool aligned = d.hJustification != 0 || d.vJustification != 0;
+        t.m_position = aligned ? VX_Point(d.apx, d.apy, d.apz) : VX_Point(d.ipx, d.ipy, d.ipz);
+        t.m_font.m_height = d.height;
+        t.m_font.m_width = 0.5 * (d.xScaleFactor > 0 ? d.xScaleFactor : 1.0);
+        t.m_text = QString::fromStdString(d.text);
+        t.m_angle = d.angle;
+        const int h = std::clamp(d.hJustification, 0, 2);
+        const int row = d.vJustification == 3 ? 0 : d.vJustification == 2 ? 1 : 2;
+        t.m_align = row * 3 + h + 1;
+        Add(std::move(s), Mirrored());
+    }
+    void addMText(const DL_MTextData& d) override
+    {
+        if (!Begin())
+            return;
+        ImShape s;
+        s.m_kind = KindText;
+        ImText& t = s.m_textRecord;
+        t.m_position = VX_Point(d.ipx, d.ipy, d.ipz);
+        t.m_font.m_height = d.height;
+        QString text = QString::fromStdString(d.text);
+        text.replace(QLatin1String("\\P"), QLatin1String("\n"));
+        t.m_text = text;
+        t.m_angle = d.angle;
+        t.m_align = std::clamp(d.attachmentPoint, 1, 9);
+        Add(std::move(s), Mirrored());
+    }
+    void addInsert(const DL_InsertData& d) override
+    {
+        if (!Begin())
+            return;
+        m_current->m_items.push_back(Item{d, Mirrored()});
+    }
+    // dxflib ends each VERTEX of a POLYLINE as an entity of its own: polylines are finished by
+    // SEQEND, the next entity or the end of the block or section instead.
+    void endEntity() override {}
+    // dxflib calls endSection at every group code 0, so it ends nothing here.
+    void endSection() override {}
+
+    void Finish()
+    {
+        FinishPolyline();
+        FinishSpline();
+    }
+
+private:
+    static double Normal(double a)
+    {
+        a = std::fmod(a, 2 * std::numbers::pi);
+        return a < 0 ? a + 2 * std::numbers::pi : a;
+    }
+    bool Mirrored() { return getExtrusion() != nullptr && getExtrusion()->getDirection()[2] < 0; }
+
+    /// Ends a pending multi-part entity; false for entities of paper space.
+    bool Begin()
+    {
+        Finish();
+        m_budget.Tick();
+        return !(m_current == &m_model && getAttributes().isInPaperSpace());
+    }
+
+    void Add(ImShape s, bool mirror)
+    {
+        m_budget.AddShape();
+        if (mirror)
+            TransformShape(s, VX_Matrix::Scaling(VX_Point(), -1, 1, 1));
+        m_current->m_items.push_back(Item{std::move(s), false});
+    }
+
+    void FinishPolyline()
+    {
+        if (!m_poly)
+            return;
+        m_poly = false;
+        if (m_polyVerts.size() < 2 && !(m_polyVerts.size() == 1 && false))
+            return;
+        ImSegment seg;
+        const std::size_t n = m_polyVerts.size();
+        seg.m_nodes.push_back(StraightNode(VX_Point(m_polyVerts[0].x, m_polyVerts[0].y, m_polyVerts[0].z)));
+        const std::size_t pieces = m_polyClosed ? n : n - 1;
+        for (std::size_t i = 0; i < pieces; ++i) {
+            const DL_VertexData& a = m_polyVerts[i];
+            const DL_VertexData& b = m_polyVerts[(i + 1) % n];
+            const VX_Point pb(b.x, b.y, b.z);
+            if (std::abs(a.bulge) > 1e-12 && std::isfinite(a.bulge)) {
+                const VX_Point pa(a.x, a.y, a.z);
+                const double sweep = 4 * std::atan(a.bulge);
+                const double chord = std::hypot(pb.x - pa.x, pb.y - pa.y);
+                if (chord > 0) {
+                    // Centre on the chord's normal at distance (chord / 2) / tan(sweep / 2).
+                    const VX_Point mid = (pa + pb) * 0.5;
+                    const VX_Point nrm(-(pb.y - pa.y) / chord, (pb.x - pa.x) / chord);
+                    const double off = chord / 2 / std::tan(sweep / 2);
+                    const VX_Point c = mid + nrm * off;
+                    AppendArc(seg, c, sweep);
+                    seg.m_nodes.back().m_point = seg.m_nodes.back().m_out = pb;
+                    m_budget.AddPoints(4);
+                    continue;
+                }
+            }
+            seg.m_nodes.push_back(StraightNode(pb));
+        }
+        if (m_polyClosed) {
+            // The last node repeats the first: the first node closes the segment.
+            ImNode last = seg.m_nodes.back();
+            seg.m_nodes.pop_back();
+            seg.m_nodes.front().m_in = last.m_in;
+            seg.m_nodes.front().m_kind = last.m_kind;
+            seg.m_closed = true;
+        }
+        Add(CurveShape(std::move(seg), 0), m_polyMirror);
+    }
+
+    void FinishSpline()
+    {
+        if (!m_spline)
+            return;
+        m_spline = false;
+        ImSegment seg;
+        const int p = static_cast<int>(m_splineData.degree);
+        bool rational = false;
+        for (double w : m_weights)
+            rational = rational || std::abs(w - 1.0) > 1e-12;
+        if (m_ctrl.size() >= 2 && m_knots.size() == m_ctrl.size() + p + 1) {
+            for (double w : m_weights)
+                if (!(w > 0) || !std::isfinite(w))
+                    throw ImportFailure("a spline has a weight that is not positive");
+            for (std::size_t i = 1; i < m_knots.size(); ++i)
+                if (!(m_knots[i] >= m_knots[i - 1]))
+                    throw ImportFailure("a spline's knots decrease");
+            if (rational || p > 3 || !SplineToBezier(p, m_knots, m_ctrl, seg)) {
+                seg = ImSegment();
+                if (p < 1 || p > 10)
+                    throw ImportFailure("a spline of degree " + std::to_string(p));
+                const double u0 = m_knots[p], u1 = m_knots[m_ctrl.size()];
+                VX_Point a = DeBoor(p, m_knots, m_ctrl, m_weights, u0);
+                seg.m_nodes.push_back(StraightNode(a));
+                for (std::size_t k = p; k < m_ctrl.size(); ++k) {
+                    if (m_knots[k + 1] <= m_knots[k])
+                        continue;
+                    const double e = k + 1 == m_ctrl.size() ? u1 : m_knots[k + 1];
+                    const VX_Point b =
+                        DeBoor(p, m_knots, m_ctrl, m_weights, e == u1 ? u1 - 1e-12 * (u1 - u0) : e);
+                    FlattenSpan(p, m_knots, m_ctrl, m_weights, m_knots[k], a, e, b, seg, 0, m_budget);
+                    a = b;
+                }
+                seg.m_nodes.back().m_point = seg.m_nodes.back().m_in = seg.m_nodes.back().m_out =
+                    m_ctrl.back();
+            }
+        } else if (m_fit.size() >= 2) {
+            FitSpline(m_fit, seg);
+        } else if (!m_ctrl.empty() || !m_knots.empty()) {
+            throw ImportFailure("a spline whose knots do not match its control points");
+        } else {
+            return;
+        }
+        if (seg.m_nodes.size() >= 2)
+            Add(CurveShape(std::move(seg), 0), false);
+    }
+
+    ImportBudget& m_budget;
+    Block* m_current = &m_model;
+    bool m_poly = false;
+    bool m_polyClosed = false;
+    bool m_polyMirror = false;
+    std::vector<DL_VertexData> m_polyVerts;
+    bool m_spline = false;
+    DL_SplineData m_splineData{0, 0, 0, 0, 0};
+    std::vector<VX_Point> m_ctrl;
+    std::vector<double> m_weights;
+    std::vector<double> m_knots;
+    std::vector<VX_Point> m_fit;
+};
+
+class Expander
+{
+public:
+    Expander(const std::map<std::string, Block>& blocks, ImportBudget& budget)
+        : m_blocks(blocks), m_budget(budget)
+    {
+    }
+
+    ImShapeList Expand(const Block& block, int depth)
+    {
+        ImShapeList out;
+        for (const Item& item : block.m_items) {
+            if (const ImShape* s = std::get_if<ImShape>(&item.m_value)) {
+                if (depth > 0)
+                    m_budget.AddShape();
+                out.push_back(*s);
+                continue;
+            }
+            const DL_InsertData& in = std::get<DL_InsertData>(item.m_value);
+            auto it = m_blocks.find(in.name);
+            if (it == m_blocks.end())
+                continue; // a missing block draws nothing
+            if (m_active.count(in.name))
+                throw ImportFailure("block \"" + in.name + "\" inserts itself");
+            if (depth + 1 > Limits::MaxBlockNesting)
+                throw ImportFailure("blocks nested deeper than 16");
+            const int cols = std::max(1, in.cols), rows = std::max(1, in.rows);
+            if (static_cast<std::uint64_t>(cols) * rows > Limits::MaxShapes)
+                throw ImportFailure("an insert of block \"" + in.name + "\" has too many rows and columns");
+            m_active.insert(in.name);
+            const ImShapeList inner = Expand(it->second, depth + 1);
+            m_active.erase(in.name);
+            const VX_Point& base = it->second.m_base;
+            ImShape group;
+            group.m_kind = KindGroup;
+            const double angle = in.angle * std::numbers::pi / 180;
+            const double sx = in.sx == 0 ? 1 : in.sx, sy = in.sy == 0 ? 1 : in.sy,
+                         sz = in.sz == 0 ? 1 : in.sz;
+            for (int r = 0; r < rows; ++r)
+                for (int c = 0; c < cols; ++c) {
+                    VX_Matrix m = VX_Matrix::Translation(in.ipx, in.ipy, in.ipz) *
+                                  VX_Matrix::Rotation(VX_Point(), angle, 0) *
+                                  VX_Matrix::Translation(c * in.colSp, r * in.rowSp, 0) *
+                                  VX_Matrix::Scaling(VX_Point(), sx, sy, sz) *
+                                  VX_Matrix::Translation(-base.x, -base.y, -base.z);
+                    if (item.m_mirror)
+                        m = VX_Matrix::Scaling(VX_Point(), -1, 1, 1) * m;
+                    for (ImShape s : inner) {
+                        m_budget.AddShape();
+                        m_budget.Tick();
+                        TransformShape(s, m);
+                        group.m_group.push_back(std::move(s));
+                    }
+                }
+            if (!group.m_group.empty()) {
+                m_budget.AddShape();
+                out.push_back(std::move(group));
+            }
+        }
+        return out;
+    }
+
+private:
+    const std::map<std::string, Block>& m_blocks;
+    ImportBudget& m_budget;
+    std::set<std::string> m_active;
+};
+
+} // namespace
+
+ImShapeList ReadDxf(std::string_view bytes, ImportBudget& budget, double& unit)
+{
+    if (bytes.substr(0, 18) == "AutoCAD Binary DXF")
+        throw ImportFailure("a binary DXF; please save the drawing as a text (ASCII) DXF");
+    PreScan(bytes, budget);
+    Adapter adapter(budget);
+    DL_Dxf dxf;
+    std::istringstream in{std::string(bytes)};
+    in.imbue(std::locale::classic());
+    try {
+        if (!dxf.in(in, &adapter))
+            throw ImportFailure("dxflib could not read the file");
+    } catch (const ImportFailure&) {
+        throw;
+    } catch (const ImportCancelled&) {
+        throw;
+    } catch (const std::exception& e) {
+        throw ImportFailure(std::string("dxflib: ") + e.what());
+    }
+    adapter.Finish();
+    unit = adapter.m_unit;
+    Expander expander(adapter.m_blocks, budget);
+    return expander.Expand(adapter.m_model, 0);
+}
+
+std::string DwgVersion(std::string_view bytes)
+{
+    if (bytes.size() < 6 || bytes.substr(0, 4) != "AC10")
+        return {};
+    const std::string v(bytes.substr(0, 6));
+    static const std::set<std::string> known = {"AC1009", "AC1012", "AC1014", "AC1015", "AC1018",
+                                                "AC1021", "AC1024", "AC1027", "AC1032"};
+    return known.count(v) ? v : std::string();
+}
+
+} // namespace Import

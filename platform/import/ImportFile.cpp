@@ -1,0 +1,289 @@
+// Files to objects: the extension picks the reader, the bytes are judged (a DWG or binary DXF
+// is refused by its first bytes), the drawing unit and size limits are applied.
+#include "Import.h"
+#include "Readers.h"
+
+#include "IniProfile.h"
+#include "NumberTextQt.h"
+#include "VX_Dib.h"
+#include "VX_Group.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+
+#include <cmath>
+#include <mutex>
+
+namespace Import {
+
+namespace {
+std::mutex g_settingsMutex;
+EllipseToDot g_settings;
+
+/// Full circles of diameter up to the tolerance become points (sizes in mm via unit).
+void CirclesToDots(ImShapeList& shapes, double unit, const EllipseToDot& s)
+{
+    if (!s.m_enabled)
+        return;
+    for (ImShape& shape : shapes) {
+        if (shape.m_kind == KindGroup) {
+            CirclesToDots(shape.m_group, unit, s);
+            continue;
+        }
+        if (shape.m_kind != KindEllipse)
+            continue;
+        const EllipseData& e = shape.m_ellipse;
+        const bool full = std::abs(e.m_end - e.m_start) < 1e-12;
+        const double d = 2 * std::max(e.m_a, e.m_b) * unit;
+        if (!full || std::abs(e.m_a - e.m_b) > 1e-9 * std::max(1.0, e.m_a) || d > s.m_tolerance)
+            continue;
+        const double f = s.m_tolerance > 0 ? d / s.m_tolerance : 0.0;
+        const double us = s.m_minOnTime + (static_cast<double>(s.m_maxOnTime) - s.m_minOnTime) * f;
+        ImShape dot;
+        dot.m_kind = KindPoint;
+        dot.m_pen = shape.m_pen;
+        dot.m_point = e.m_centre;
+        dot.m_onTime = static_cast<std::uint32_t>(std::lround(std::max(0.0, us)));
+        shape = dot;
+    }
+}
+
+bool IsImage(const QString& ext)
+{
+    return ext == "bmp" || ext == "jpg" || ext == "jpe" || ext == "jpeg" || ext == "gif" || ext == "png";
+}
+bool IsVector(const QString& ext)
+{
+    return ext == "dxf" || ext == "plt" || ext == "ai" || ext == "dst" || ext == "dwg" || ext == "stl";
+}
+} // namespace
+
+void SetEllipseToDot(bool enabled, double tolerance, unsigned maxOnTime, unsigned minOnTime)
+{
+    std::lock_guard lock(g_settingsMutex);
+    g_settings = EllipseToDot{enabled, tolerance, maxOnTime, minOnTime};
+}
+
+EllipseToDot GetEllipseToDot()
+{
+    std::lock_guard lock(g_settingsMutex);
+    return g_settings;
+}
+
+QString GetFilterString()
+{
+    const char* const groups[][2] = {
+        {"All supported files", "dxf plt ai dst dwg stl bmp jpg jpe jpeg gif png"},
+        {"DXF drawings", "dxf"},
+        {"PLT (HPGL) files", "plt"},
+        {"Adobe Illustrator files", "ai"},
+        {"DST embroidery files", "dst"},
+        {"DWG drawings", "dwg"},
+        {"STL meshes", "stl"},
+        {"Images", "bmp jpg jpe jpeg gif png"},
+    };
+    QStringList filters;
+    for (const auto& g : groups) {
+        QStringList patterns;
+        for (const QString& ext : QString::fromLatin1(g[1]).split(' '))
+            patterns << "*." + ext << "*." + ext.toUpper();
+        filters << QString::fromLatin1(g[0]) + " (" + patterns.join(' ') + ")";
+    }
+    filters << "All files (*)";
+    return filters.join(";;");
+}
+
+VectorResult ReadVectorBytes(std::string_view bytes, const QString& extension, const EllipseToDot& dots,
+                             ImportProgress* progress)
+{
+    const QString ext = extension.toLower();
+    ImportBudget budget(progress);
+    VectorResult r;
+    // Judged by the bytes, not the name: a DWG in any clothing is refused.
+    if (const std::string v = DwgVersion(bytes); !v.empty())
+        throw ImportFailure("a DWG drawing (version " + v + ") cannot be read; please save it as a DXF");
+    if (ext == "dwg")
+        throw ImportFailure("not a DWG drawing of a known version");
+    if (ext == "dxf") {
+        r.m_shapes = ReadDxf(bytes, budget, r.m_unit);
+    } else if (ext == "plt") {
+        r.m_shapes = ReadHpgl(bytes, budget);
+        r.m_unit = 0.025;
+    } else if (ext == "ai") {
+        r.m_shapes = ReadAi(bytes, budget);
+        r.m_unit = 25.4 / 72;
+    } else if (ext == "dst") {
+        r.m_shapes = ReadDst(bytes, budget);
+        r.m_unit = 0.1;
+    } else if (ext == "stl") {
+        r.m_shapes = ReadStlOutline(bytes, budget);
+        r.m_unit = 1.0;
+    } else {
+        throw ImportFailure("files of this kind are not read");
+    }
+    budget.CheckCancel();
+    CheckCoordinates(r.m_shapes, r.m_unit);
+    CirclesToDots(r.m_shapes, r.m_unit, dots);
+    return r;
+}
+
+namespace {
+bool ReadWholeFile(const QString& path, std::uint64_t maxBytes, std::string& bytes, std::string& reason)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) {
+        reason = f.errorString().toStdString();
+        return false;
+    }
+    const qint64 size = f.size();
+    if (size < 0 || static_cast<std::uint64_t>(size) > maxBytes) {
+        reason = "the file is larger than " + std::to_string(maxBytes >> 20) + " MiB";
+        return false;
+    }
+    bytes.resize(static_cast<std::size_t>(size));
+    if (size > 0 && f.read(bytes.data(), size) != size) {
+        reason = "the file could not be read whole: " + f.errorString().toStdString();
+        return false;
+    }
+    return true;
+}
+} // namespace
+
+ImportOutcome Import_Vector(const QString& path, const QString& extension, const EllipseToDot& dots,
+                            ImportProgress* progress, std::uint64_t maxBytes)
+{
+    ImportOutcome out;
+    std::string bytes;
+    if (!ReadWholeFile(path, maxBytes, bytes, out.m_reason))
+        return out;
+    try {
+        out.m_result = ReadVectorBytes(bytes, extension, dots, progress);
+        out.m_ok = true;
+    } catch (const ImportFailure& e) {
+        out.m_reason = e.what();
+    } catch (const ImportCancelled&) {
+        out.m_cancelled = true;
+        out.m_reason = "cancelled";
+    } catch (const std::bad_alloc&) {
+        out.m_reason = "out of memory";
+    }
+    return out;
+}
+
+void GetAimWidthAndLength(const QString& iniPath, double& width, double& length, double& height)
+{
+    width = length = height = 0.0;
+    if (iniPath.isEmpty())
+        return;
+    auto read = [&](const char* key) {
+        const double v = AtoF(GetPrivateProfileString("DxfImport", key, "0", iniPath));
+        return std::isfinite(v) && v > 0 ? v : 0.0;
+    };
+    width = read("AimWidth");
+    length = read("AimLength");
+    height = read("AimHeight");
+}
+
+namespace {
+std::unique_ptr<VX_Dib> Import_Bitmap(const QString& path, std::string& reason)
+{
+    QImageReader reader(path);
+    reader.setAutoTransform(true);
+    const QSize size = reader.size();
+    if (!size.isValid()) {
+        reason = reader.errorString().toStdString();
+        return nullptr;
+    }
+    if (size.width() > 30000 || size.height() > 30000 ||
+        static_cast<qint64>(size.width()) * size.height() > 200'000'000) {
+        reason = "the image is larger than 30000 pixels a side or 200 million pixels";
+        return nullptr;
+    }
+    QImage image = reader.read();
+    if (image.isNull()) {
+        reason = reader.errorString().toStdString();
+        return nullptr;
+    }
+    auto dib = std::make_unique<VX_Dib>();
+    dib->Attach(image);
+    const double dpi = image.dotsPerMeterX() > 0 ? image.dotsPerMeterX() * 0.0254 : 96.0;
+    dib->SetDPI(std::clamp(dpi, 1.0, 100000.0));
+    return dib;
+}
+} // namespace
+
+FileImport ImportFileByExtension(const QString& path, const QString& extension, bool placeAtCentre,
+                                 const QString& iniPath, ImportProgress* progress, std::uint64_t maxBytes)
+{
+    FileImport out;
+    const QString ext = extension.toLower();
+    if (IsVector(ext)) {
+        ImportOutcome r = Import_Vector(path, ext, GetEllipseToDot(), progress, maxBytes);
+        if (!r.m_ok) {
+            out.m_reason = r.m_reason;
+            out.m_cancelled = r.m_cancelled;
+            return out;
+        }
+        auto group = std::make_unique<VX_Group>();
+        ImportShapeList(r.m_result.m_shapes, *group);
+        if (group->IsEmpty()) {
+            out.m_reason = "the drawing holds no shape that can be imported";
+            return out;
+        }
+        const double u = GetVectorUnit(r.m_result);
+        if (u != 1.0)
+            group->Scale(VX_Point(), u, u, u);
+        group->RegetBoxBorder();
+        VX_Rect box;
+        group->GetBox(box);
+        if (ext == "dxf") {
+            double w, l, h;
+            GetAimWidthAndLength(iniPath, w, l, h);
+            const double ex[3] = {box.Width(), box.ymax - box.ymin, box.zmax - box.zmin};
+            const double lim[3] = {w, l, h};
+            double f[3] = {1, 1, 1};
+            bool change = false;
+            for (int k = 0; k < 3; ++k)
+                if (lim[k] > 0 && ex[k] > lim[k]) {
+                    f[k] = lim[k] / ex[k];
+                    change = change || std::abs(f[k] - 1) > 1e-8;
+                }
+            if (change) {
+                group->Scale(VX_Point(), f[0], f[1], f[2]);
+                group->GetBox(box);
+            }
+            group->ResetRotateBasePt();
+        }
+        if (placeAtCentre) {
+            const VX_Point c((box.xmin + box.xmax) / 2, (box.ymin + box.ymax) / 2, (box.zmin + box.zmax) / 2);
+            if (std::abs(c.x) > 1e-8 || std::abs(c.y) > 1e-8 || std::abs(c.z) > 1e-8) {
+                group->Move(-c.x, -c.y, -c.z);
+                group->ResetRotateBasePt();
+            }
+        }
+        out.m_object = std::move(group);
+        return out;
+    }
+    if (IsImage(ext)) {
+        if (QFileInfo(path).size() > static_cast<qint64>(maxBytes)) {
+            out.m_reason = "the file is larger than " + std::to_string(maxBytes >> 20) + " MiB";
+            return out;
+        }
+        std::unique_ptr<VX_Dib> dib = Import_Bitmap(path, out.m_reason);
+        if (dib == nullptr)
+            return out;
+        VX_Rect box;
+        dib->GetBox(box);
+        if (!placeAtCentre)
+            dib->Move(-box.xmin, -box.ymin, 0.0);
+        else
+            dib->Move(-(box.xmin + box.xmax) / 2, -(box.ymin + box.ymax) / 2, 0.0);
+        out.m_object = std::move(dib);
+        return out;
+    }
+    out.m_reason = "files of this kind are not read";
+    return out;
+}
+
+} // namespace Import

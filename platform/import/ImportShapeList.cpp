@@ -1,0 +1,142 @@
+// Shape records to marking objects.
+#include "Import.h"
+
+#include "VX_ArcText.h"
+#include "VX_Bezier.h"
+#include "VX_Dot.h"
+#include "VX_Ellipse.h"
+#include "VX_Group.h"
+
+#include <cmath>
+
+namespace Import {
+
+namespace {
+
+std::unique_ptr<VX_Entity> MakeCurve(const ImShape& s)
+{
+    auto curve = std::make_unique<VX_Bezier>();
+    for (const ImSegment& seg : s.m_segments) {
+        std::vector<VX_BezierNode> nodes;
+        nodes.reserve(seg.m_nodes.size());
+        for (const ImNode& n : seg.m_nodes) {
+            VX_BezierNode node(n.m_point, n.m_in, n.m_out,
+                               n.m_smooth ? VX_BezierNode::Smooth : VX_BezierNode::Cusp,
+                               n.m_kind == 1 ? VX_BezierNode::Cubic : VX_BezierNode::Straight);
+            if (!nodes.empty() && (nodes.back().m_anchor - n.m_point).GetLength() < 1e-5) {
+                // The dropped node's outgoing control point belongs to the one kept.
+                nodes.back().m_out = n.m_out;
+                continue;
+            }
+            nodes.push_back(node);
+        }
+        // A closed segment whose last node repeats its first: the first node closes it.
+        if (seg.m_closed && nodes.size() > 2 &&
+            (nodes.back().m_anchor - nodes.front().m_anchor).GetLength() < 1e-5) {
+            nodes.front().m_in = nodes.back().m_in;
+            nodes.front().m_kind = nodes.back().m_kind;
+            nodes.pop_back();
+        }
+        if (nodes.size() < 2)
+            continue;
+        if (s.m_twoNode)
+            nodes.resize(2);
+        auto segment = std::make_unique<VX_BezierSegment>(nodes, seg.m_closed && !s.m_twoNode);
+        segment->CalculateBorder();
+        curve->AddSegmentToBezier(std::move(segment));
+    }
+    if (curve->GetSize() == 0)
+        return nullptr;
+    return curve;
+}
+
+std::unique_ptr<VX_Entity> MakeText(const ImText& t)
+{
+    auto text = std::make_unique<VX_ArcText>(t.m_font, t.m_position, t.m_text);
+    text->CalculateBorder();
+    const double sx = 2 * t.m_font.m_width;
+    if (sx < 1.0 && sx > 0.0)
+        text->Scale(t.m_position, sx, 1.0, 1.0);
+    VX_Rect box;
+    text->GetBox(box);
+    double dy = 0.0;
+    switch (t.m_align) {
+    case 1:
+        dy = t.m_position.y - box.ymax;
+        break;
+    case 4:
+    case 5:
+    case 6:
+        dy = t.m_position.y - (box.ymax + box.ymin) / 2;
+        break;
+    case 7:
+    case 8:
+    case 9:
+        dy = t.m_position.y - box.ymin;
+        break;
+    default:
+        break;
+    }
+    if (dy != 0.0)
+        text->Move(0.0, dy, 0.0);
+    if (t.m_angle != 0.0)
+        text->Rotate(t.m_position, t.m_angle, 0);
+    return text;
+}
+
+std::unique_ptr<VX_Entity> MakeShape(const ImShape& s)
+{
+    std::unique_ptr<VX_Entity> e;
+    switch (s.m_kind) {
+    case KindPoint: {
+        auto dot = std::make_unique<VX_Dot>(DotData{s.m_point});
+        dot->SetOnLaserTime(s.m_onTime);
+        e = std::move(dot);
+        break;
+    }
+    case KindCurve:
+        e = MakeCurve(s);
+        break;
+    case KindEllipse: {
+        const bool full = std::abs(s.m_ellipse.m_end - s.m_ellipse.m_start) < 1e-12;
+        auto ellipse =
+            std::make_unique<VX_Ellipse>(s.m_ellipse, full ? EntityType::Ellipse : EntityType::EllipseArc);
+        if (s.m_angle != 0.0)
+            ellipse->Rotate(s.m_ellipse.m_centre, s.m_angle, 0);
+        e = std::move(ellipse);
+        break;
+    }
+    case KindGroup: {
+        auto group = std::make_unique<VX_Group>();
+        ImportShapeList(s.m_group, *group);
+        if (group->IsEmpty())
+            return nullptr;
+        group->CalculateBorder();
+        e = std::move(group);
+        break;
+    }
+    case KindText:
+        e = MakeText(s.m_textRecord);
+        break;
+    default:
+        return nullptr;
+    }
+    if (e == nullptr)
+        return nullptr;
+    e->SetLayer(s.m_pen, 0);
+    e->CalculateBorder();
+    return e;
+}
+
+} // namespace
+
+void ImportShapeList(const ImShapeList& shapes, VX_ContainerEntity& target)
+{
+    for (const ImShape& s : shapes) {
+        std::unique_ptr<VX_Entity> e = MakeShape(s);
+        if (e != nullptr)
+            target.AddEntity(e.release());
+    }
+}
+
+} // namespace Import

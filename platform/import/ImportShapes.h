@@ -1,0 +1,178 @@
+#pragma once
+// The shape records every reader of a foreign file gives back, as plain values: points, Bezier
+// curves, ellipses, nested groups and text. ImportShapeList turns them into marking objects.
+// Readers throw ImportFailure with a reason (and where in the file) on damaged input; the
+// caller then imports nothing.
+
+#include "VX_Ellipse.h"
+#include "VX_Point.h"
+#include "VX_Text.h"
+
+#include <QString>
+
+#include <atomic>
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace Import {
+
+/// Kinds of shape records (the numbers are those of the record format).
+enum ShapeKind
+{
+    KindPoint = 1,
+    KindCurve = 2,
+    KindEllipse = 4,
+    KindGroup = 5,
+    KindText = 6
+};
+
+/// One node of a curve record: anchor, incoming and outgoing control points, the kind of the
+/// piece ending here (0 straight, 1 cubic) and the smooth flag.
+struct ImNode
+{
+    VX_Point m_point;
+    VX_Point m_in;
+    VX_Point m_out;
+    int m_kind = 0;
+    int m_smooth = 0;
+};
+
+struct ImSegment
+{
+    std::vector<ImNode> m_nodes;
+    bool m_closed = false;
+};
+
+struct ImText
+{
+    tagVXLOGFONT m_font;
+    QString m_text;
+    VX_Point m_position;
+    int m_align = 7;      ///< 1..9: 1 top, 4..6 middle, 7..9 bottom on the position
+    double m_angle = 0.0; ///< radians
+};
+
+struct ImShape
+{
+    int m_kind = KindCurve;
+    int m_pen = 0;
+    // point
+    VX_Point m_point;
+    std::uint32_t m_onTime = 0; ///< microseconds
+    // curve
+    std::vector<ImSegment> m_segments;
+    bool m_twoNode = false;
+    // ellipse
+    EllipseData m_ellipse;
+    double m_angle = 0.0; ///< radians, about m_ellipse.m_centre
+    // group
+    std::vector<ImShape> m_group;
+    // text
+    ImText m_textRecord;
+};
+
+using ImShapeList = std::vector<ImShape>;
+
+/// Bounds every reader keeps, so that no file can exhaust memory or time.
+namespace Limits {
+inline constexpr std::uint64_t MaxFileBytes = 512ull << 20;
+inline constexpr std::uint64_t MaxShapes = 10'000'000;
+inline constexpr std::uint64_t MaxPoints = 50'000'000;
+inline constexpr int MaxNesting = 64;
+inline constexpr int MaxBlockNesting = 16;
+inline constexpr double MaxCoordinate = 1e7; ///< mm
+inline constexpr std::uint64_t MaxPdfContent = 256ull << 20;
+inline constexpr std::uint64_t MaxPreviewBytes = 16ull << 20;
+} // namespace Limits
+
+/// A damaged or refused file: the reason names the line or offset where it can.
+class ImportFailure : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
+};
+
+/// The reader was cancelled.
+class ImportCancelled : public std::exception
+{
+public:
+    const char* what() const noexcept override { return "cancelled"; }
+};
+
+/// Progress and cancel of a reader running on a worker thread. Progress may be called from
+/// the worker; Cancel from any thread.
+class ImportProgress
+{
+public:
+    virtual ~ImportProgress() = default;
+    /// done of total bytes (or steps).
+    virtual void Progress(std::uint64_t done, std::uint64_t total) { (void)done, (void)total; }
+    void Cancel() { m_cancel.store(true); }
+    bool IsCancelled() const { return m_cancel.load(); }
+
+private:
+    std::atomic<bool> m_cancel{false};
+};
+
+/// Counts the shapes and points a reader makes against the limits; throws ImportFailure past
+/// them and ImportCancelled when asked to stop.
+class ImportBudget
+{
+public:
+    explicit ImportBudget(ImportProgress* progress = nullptr) : m_progress(progress) {}
+    void AddShape()
+    {
+        if (++m_shapes > Limits::MaxShapes)
+            throw ImportFailure("more than 10 million shapes");
+    }
+    void AddPoints(std::uint64_t n)
+    {
+        m_points += n;
+        if (m_points > Limits::MaxPoints)
+            throw ImportFailure("more than 50 million points");
+    }
+    /// Cheap enough for every record: looks at the flag only every 4096 calls.
+    void Tick(std::uint64_t done = 0, std::uint64_t total = 0)
+    {
+        if (m_progress == nullptr || (++m_ticks & 4095u) != 0)
+            return;
+        if (m_progress->IsCancelled())
+            throw ImportCancelled();
+        if (total != 0)
+            m_progress->Progress(done, total);
+    }
+    void CheckCancel() const
+    {
+        if (m_progress != nullptr && m_progress->IsCancelled())
+            throw ImportCancelled();
+    }
+    ImportProgress* GetProgress() const { return m_progress; }
+
+private:
+    ImportProgress* m_progress;
+    std::uint64_t m_shapes = 0;
+    std::uint64_t m_points = 0;
+    std::uint64_t m_ticks = 0;
+};
+
+// --- helpers for readers ---
+/// A straight node at p.
+ImNode StraightNode(const VX_Point& p);
+/// Appends to `segment` the cubic pieces of the circular arc about `centre` from the
+/// segment's last node through `sweep` radians (pieces of at most 45 degrees).
+void AppendArc(ImSegment& segment, const VX_Point& centre, double sweep);
+/// A curve record of one segment.
+ImShape CurveShape(ImSegment segment, int pen);
+/// The elliptic arc as cubic pieces (an ellipse record turned into a curve).
+ImShape EllipseToCurve(const ImShape& ellipse);
+/// Applies the affine map to the record (ellipses under a map that is not a similarity become
+/// curves; text moves, turns and scales with it).
+void TransformShape(ImShape& shape, const VX_Matrix& m);
+/// Multiplies every coordinate by unit and checks it is finite and within the limit.
+void CheckCoordinates(const ImShapeList& shapes, double unit);
+/// Number of records, nested ones included.
+std::uint64_t CountShapes(const ImShapeList& shapes);
+
+} // namespace Import

@@ -1,0 +1,73 @@
+// File > Import and File > Export: the document may not link the importer, so the view
+// handles both; the commands reach the view first.
+#include "LumoraView.h"
+
+#include <document/LumoraDoc.h>
+#include <frame/AppServices.h>
+#include <frame/FileImportDlg.h>
+#include <resources/Resource.h>
+
+#include <CmdUI.h>
+#include <FileDialog.h>
+#include <HpglWriter.h>
+#include <LanguageText.h>
+#include <MessageBox.h>
+#include <VX_Entity.h>
+
+#include <QFileInfo>
+#include <QSaveFile>
+
+void CLumoraView::RegisterImportCommands()
+{
+    OnCommand(ID_FILE_IMPORT, [this] { OnFileImport(); });
+    // Bringing files in changes the job: not at user level 0.
+    OnUpdateCommand(ID_FILE_IMPORT,
+                    [this](CCmdUI& ui) { ui.Enable(GetDocument() != nullptr && GetApp().m_userLevel != 0); });
+    OnCommand(ID_FILE_EXPORT, [this] { OnFileExport(); });
+    OnUpdateCommand(ID_FILE_EXPORT,
+                    [this](CCmdUI& ui) { ui.Enable(GetDocument() != nullptr && GetApp().m_userLevel != 0); });
+}
+
+void CLumoraView::OnFileImport()
+{
+    CLumoraDoc* doc = GetDocument();
+    if (!doc)
+        return;
+    CFileImportDlg dialog(this);
+    if (dialog.DoModal() != QDialog::Accepted)
+        return;
+    std::unique_ptr<VX_Entity> object = dialog.TakeObject();
+    if (!object)
+        return;
+    // The document's pool owns the object and, once renumbered, the members of a group.
+    doc->RegisterImportedEntity(object.release(), dialog.GetFileName());
+}
+
+void CLumoraView::OnFileExport()
+{
+    CLumoraDoc* doc = GetDocument();
+    if (!doc)
+        return;
+    FileDialogRequest request;
+    request.open = false;
+    request.title = QStringLiteral("Export");
+    request.filter = QStringLiteral("PLT Files (*.plt)");
+    QString path = AfxPromptFileName(request);
+    if (path.isEmpty())
+        return;
+    if (QFileInfo(path).suffix().isEmpty())
+        path += QStringLiteral(".plt");
+    std::string text;
+    for (const VX_Entity* e : doc->GetEntityList())
+        if (e)
+            Import::ExportPltObject(text, *e);
+    // Written whole and then put in place: a failed export leaves the old file as it was.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) ||
+        file.write(text.data(), static_cast<qint64>(text.size())) != static_cast<qint64>(text.size()) ||
+        !file.commit()) {
+        const QString why = file.errorString();
+        file.cancelWriting();
+        AfxMessageBox(GetLanguageText(IDS_EXPORT_FAILED) + path + "\n" + why);
+    }
+}
