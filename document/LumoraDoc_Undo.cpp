@@ -82,6 +82,9 @@ void CLumoraDoc::RemoveFromOrder(const std::function<bool(VX_Entity&)>& pick, co
 
 void CLumoraDoc::DeleteSelection()
 {
+    // A line or curve being drawn ends first and is then the selection that goes.
+    if (m_pCurrentAction)
+        m_pCurrentAction->EndObject();
     if (m_EditState == 3 || m_SelectionList.empty())
         return;
     RemoveFromOrder(

@@ -16,6 +16,9 @@ void CLumoraDoc::CopySelection()
 
 void CLumoraDoc::CutSelection()
 {
+    // The clipboard gets a line or curve being drawn whole, not the nodes placed so far.
+    if (m_pCurrentAction)
+        m_pCurrentAction->EndObject();
     CopySelection();
     DeleteSelection();
 }

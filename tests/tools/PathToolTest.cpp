@@ -225,6 +225,33 @@ TEST_F(PathTool, UndoMidLineAndAClickOnTheHiddenGrips)
     EXPECT_EQ(Anchors(Subpath(0)), (std::vector<VX_Point>{{5, 5, 0}, {15, 5, 0}}));
 }
 
+TEST_F(PathTool, DeleteOrCutMidLineEndsTheLineFirst)
+{
+    for (const bool cut : {false, true}) {
+        SCOPED_TRACE(cut ? "cut" : "delete");
+        lview->OnDrawLine();
+        Click(P(0, 0));
+        Click(P(30, 0));
+        Click(P(30, 20));
+        ASSERT_EQ(doc->GetEntityList().size(), 1u);
+        const std::size_t undos = Undos();
+        if (cut)
+            doc->CutSelection();
+        else
+            doc->DeleteSelection();
+        EXPECT_TRUE(doc->GetEntityList().empty()) << "the line being drawn goes whole";
+        Click(P(5, 5)); // a later click starts a new line, never appends to the removed one
+        EXPECT_TRUE(doc->GetEntityList().empty());
+        RightClick(P(5, 5));
+        doc->Undo(); // one step brings back every node of the line
+        ASSERT_EQ(doc->GetEntityList().size(), 1u);
+        EXPECT_EQ(Undos(), undos);
+        EXPECT_EQ(Anchors(Subpath(0)), (std::vector<VX_Point>{{0, 0, 0}, {30, 0, 0}, {30, 20, 0}}));
+        doc->SelectAll();
+        doc->DeleteSelection();
+    }
+}
+
 TEST_F(PathTool, CurveNodesHandlesReeditAndClose)
 {
     lview->OnDrawCurve();
