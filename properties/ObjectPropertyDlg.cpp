@@ -3,6 +3,9 @@
 #include "FillPage.h"
 #include "GeneralPage.h"
 #include "ShapePages.h"
+#include "text/ArcTextPage.h"
+#include "text/BaseLinePage.h"
+#include "text/TextPage.h"
 
 #include <resources/FrameIds.h>
 #include <resources/PanelIds.h>
@@ -41,14 +44,14 @@ CObjectPropertyDlg::CObjectPropertyDlg(QWidget* parent) : QWidget(parent)
     m_line = new CLinePage(this);
     m_rectangle = new CRectanglePage(this);
     m_arc = new CArcPage(this);
-    m_text = new CPropertyPage(IDD_TEXT_PAGE, this);
-    m_arcText = new CPropertyPage(IDD_ARC_TEXT_PAGE, this);
+    m_text = new CTextPage(this);
+    m_arcText = new CArcTextPage(this);
     m_fill = new CFillPage(this);
     m_bitmap = new CPropertyPage(IDD_BITMAP_PAGE, this);
     m_barcode = new CPropertyPage(IDD_BARCODE_PAGE, this);
     m_polygon = new CPolygonPage(this);
     m_general = new CGeneralPage(this);
-    m_baseLine = new CPropertyPage(IDD_BASE_LINE_PAGE, this);
+    m_baseLine = new CBaseLinePage(this);
     m_pages = {m_general, m_fill, m_dot,     m_line,    m_rectangle, m_arc,
                m_polygon, m_text, m_arcText, m_barcode, m_bitmap,    m_baseLine};
     for (CPropertyPage* page : m_pages)

@@ -4,8 +4,8 @@
 // puts the pages that fit the selected kind first, then 常规 always and 填充 for fillable
 // selections. The page that was showing stays in front while it still fits (and something was
 // selected before). Read-only or empty
-// selections disable every control. Pages of kinds not built yet (text, arc text, base line,
-// bar code, bitmap) are empty. User-interface thread.
+// selections disable every control. Pages of kinds not built yet (bar code, bitmap) are
+// empty. User-interface thread.
 
 #include <QWidget>
 
@@ -13,6 +13,8 @@
 #include <vector>
 
 class CArcPage;
+class CArcTextPage;
+class CBaseLinePage;
 class CDotPage;
 class CFillPage;
 class CGeneralPage;
@@ -20,6 +22,7 @@ class CLinePage;
 class CPolygonPage;
 class CPropertyPage;
 class CRectanglePage;
+class CTextPage;
 class QTabBar;
 
 class CObjectPropertyDlg : public QWidget
@@ -65,6 +68,9 @@ public:
     CGeneralPage* GeneralPage() const { return m_general; }
     CFillPage* FillPage() const { return m_fill; }
     CRectanglePage* RectanglePage() const { return m_rectangle; }
+    CTextPage* TextPage() const { return m_text; }
+    CArcTextPage* ArcTextPage() const { return m_arcText; }
+    CBaseLinePage* BaseLinePage() const { return m_baseLine; }
 
     /// Room for the largest page under the tab row, 50 pixels more below.
     QSize sizeHint() const override;
@@ -82,14 +88,14 @@ private:
     CLinePage* m_line = nullptr;
     CRectanglePage* m_rectangle = nullptr;
     CArcPage* m_arc = nullptr;
-    CPropertyPage* m_text = nullptr;
-    CPropertyPage* m_arcText = nullptr;
+    CTextPage* m_text = nullptr;
+    CArcTextPage* m_arcText = nullptr;
     CFillPage* m_fill = nullptr;
     CPropertyPage* m_bitmap = nullptr;
     CPropertyPage* m_barcode = nullptr;
     CPolygonPage* m_polygon = nullptr;
     CGeneralPage* m_general = nullptr;
-    CPropertyPage* m_baseLine = nullptr;
+    CBaseLinePage* m_baseLine = nullptr;
     std::array<CPropertyPage*, KindCount> m_pages{};
     std::vector<int> m_tabKinds;
     bool m_hadSelection = false;

@@ -47,18 +47,11 @@ template <class W> W* ById(const QWidget* page, int id)
     return nullptr;
 }
 
-/// The range message of a field: its caption, "的范围是:" and the limits.
-void RangeMessage(const QWidget* page, int labelId, double low, double high)
-{
-    const QLabel* label = ById<QLabel>(page, labelId);
-    AfxMessageBox((label ? label->text() : QString()) + GetLanguageText(IDS_RANGE_IS) +
-                  QString::asprintf("%f - %f", low, high));
-}
-
 } // namespace
 
 CArcTextPage::CArcTextPage(QWidget* parent)
-    : QWidget(parent), m_TextPositionIcon(IDI_ARC_POSITION_FREE), m_ApproachIcon(IDI_APPROACH_FIRST)
+    : CPropertyPage(IDD_ARC_TEXT_PAGE, parent), m_TextPositionIcon(IDI_ARC_POSITION_FREE),
+      m_ApproachIcon(IDI_APPROACH_FIRST)
 {
     setWindowTitle(QString::fromUtf8("圆弧文本"));
     auto* grid = new QGridLayout(this);
@@ -142,6 +135,7 @@ CArcTextPage::CArcTextPage(QWidget* parent)
     grid->addWidget(m_approach, row++, 1);
     auto* apply = Tagged(new QPushButton(QString::fromUtf8("应用"), this), IDC_ARC_APPLY);
     grid->addWidget(apply, row, 3);
+    grid->setRowStretch(row + 1, 1); // room the sheet gives is left below the fields
     connect(apply, &QPushButton::clicked, this, [this] { OnApply(); });
     connect(Check(IDC_ARC_EQUAL_RADII), &QCheckBox::clicked, this, [this] { OnEqualRadius(); });
     connect(m_textPosition, &QComboBox::activated, this, [this] { OnSelchangeTextPosition(); });
@@ -206,7 +200,7 @@ bool CArcTextPage::DoDataExchange(bool save)
             return false;
         }
         if (n.low <= n.high && (v < n.low || v > n.high)) {
-            RangeMessage(this, n.labelId, n.low, n.high);
+            RangeMessage(static_cast<unsigned>(n.labelId), n.low, n.high);
             Edit(n.id)->setFocus();
             return false;
         }
@@ -217,12 +211,6 @@ bool CArcTextPage::DoDataExchange(bool save)
     DDX_IconCombo(true, m_textPosition, m_TextPositionIcon);
     DDX_IconCombo(true, m_approach, m_ApproachIcon);
     return true;
-}
-
-void CArcTextPage::OnShowWindow()
-{
-    LoadFromSelection();
-    OnEqualRadius();
 }
 
 void CArcTextPage::LoadFromSelection()
@@ -246,6 +234,7 @@ void CArcTextPage::LoadFromSelection()
     m_ApproachIcon = static_cast<int>(IDI_APPROACH_FIRST) + std::min<int>(a.m_approach, 5);
     m_TextPositionIcon = static_cast<int>(IDI_ARC_POSITION_FREE) + std::min<int>(a.m_textPosition, 4);
     DoDataExchange(false);
+    OnEqualRadius();
 }
 
 void CArcTextPage::OnEqualRadius()
@@ -278,13 +267,12 @@ void CArcTextPage::OnApply()
     constexpr double kMinRadius = 0.001, kMaxRadius = 100000.0;
     for (double r : {OthersToMm(m_RadiusX), OthersToMm(m_EqualRadii ? m_RadiusX : m_RadiusY)})
         if (r < kMinRadius || r > kMaxRadius) {
-            RangeMessage(this, IDC_ARC_RADIUS_X_LABEL, kMinRadius, kMaxRadius);
+            RangeMessage(IDC_ARC_RADIUS_X_LABEL, kMinRadius, kMaxRadius);
             return;
         }
     CLumoraDoc* doc = GetActiveDoc();
     if (!doc)
         return;
-    const int refresh = doc->SwapAutoRefresh(0);
     tagARCLOGFONT& a = m_Arc;
     if (m_ArcText)
         a.m_layoutKind = VX_ArcText::LayoutArc;
@@ -304,8 +292,7 @@ void CArcTextPage::OnApply()
         static_cast<std::uint8_t>(std::max(0, m_ApproachIcon - static_cast<int>(IDI_APPROACH_FIRST)));
     a.m_textPosition =
         static_cast<std::uint8_t>(std::max(0, m_TextPositionIcon - static_cast<int>(IDI_ARC_POSITION_FREE)));
-    doc->SetArcTextProperty(a);
-    doc->SwapAutoRefresh(refresh);
+    Bracket(*doc, [&] { doc->SetArcTextProperty(a); });
 }
 
 void CArcTextPage::Step(double& value, int delta, bool keepPositive)

@@ -1,8 +1,10 @@
 #pragma once
 // CArcTextPage (page 225, "圆弧文本"): lays the selected text along an ellipse: centre and
 // radii, where on it the text sits, how the letters approach it, offsets, angles and the
-// reading direction, through the active document. A page the object-property sheet hosts;
-// it stands on its own until then. Lengths are in the display unit. UI thread only.
+// reading direction, through the active document. A page of the object-property sheet: it
+// loads when shown and Apply is one undo step. Lengths are in the display unit. UI thread only.
+
+#include <properties/PropertyPage.h>
 
 #include <VX_ArcText.h>
 
@@ -14,7 +16,7 @@ class QLabel;
 class QLineEdit;
 class QToolButton;
 
-class CArcTextPage : public QWidget
+class CArcTextPage : public CPropertyPage
 {
 public:
     explicit CArcTextPage(QWidget* parent = nullptr);
@@ -22,10 +24,11 @@ public:
     /// Fields to controls (false) or back (true); reading fails with a message on a number it
     /// cannot read or an angle out of its range.
     bool DoDataExchange(bool save);
-    /// Load, then the equal-radii rule (when the page is shown).
-    void OnShowWindow();
-    void LoadFromSelection();
-    void OnApply();
+    /// The fields from the first selected text, then the equal-radii rule; the sheet runs it
+    /// each time it shows the page.
+    void LoadFromSelection() override;
+    void OnShowWindow() { LoadFromSelection(); }
+    void OnApply() override;
     /// Positions 1..4 put the base angle at 0, 270, 180 and 90 degrees.
     void OnSelchangeTextPosition();
     /// Equal radii on: radius Y off, the scan angle on.

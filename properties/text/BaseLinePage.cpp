@@ -15,7 +15,6 @@
 
 #include <QCheckBox>
 #include <QGridLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -51,8 +50,8 @@ int IndexOf(const unsigned* icons, int count, int icon)
 } // namespace
 
 CBaseLinePage::CBaseLinePage(QWidget* parent)
-    : QWidget(parent), m_StyleIcon(IDI_LETTERS_TURNED), m_PositionIcon(IDI_BASELINE_AT_END),
-      m_ApproachIcon(IDI_APPROACH_FIRST)
+    : CPropertyPage(IDD_BASELINE_PAGE, parent), m_StyleIcon(IDI_LETTERS_TURNED),
+      m_PositionIcon(IDI_BASELINE_AT_END), m_ApproachIcon(IDI_APPROACH_FIRST)
 {
     setWindowTitle(QString::fromUtf8("基准线"));
     auto* grid = new QGridLayout(this);
@@ -91,6 +90,7 @@ CBaseLinePage::CBaseLinePage(QWidget* parent)
     grid->addWidget(m_show, row++, 1);
     auto* apply = Tagged(new QPushButton(QString::fromUtf8("应用"), this), IDC_BASELINE_APPLY);
     grid->addWidget(apply, row, 2);
+    grid->setRowStretch(row + 1, 1); // room the sheet gives is left below the fields
     connect(apply, &QPushButton::clicked, this, [this] { OnApply(); });
     TranslateDialog(this, IDD_BASELINE_PAGE);
     DoDataExchange(false);
@@ -150,7 +150,6 @@ void CBaseLinePage::OnApply()
     CLumoraDoc* doc = GetActiveDoc();
     if (!doc)
         return;
-    const int refresh = doc->SwapAutoRefresh(0);
     tagOnBaseline& b = m_Baseline;
     b.m_reverseOrder = static_cast<std::uint8_t>(m_ReverseOrder != 0);
     b.m_textPosition = static_cast<std::uint8_t>(IndexOf(kPositionIcons, 3, m_PositionIcon));
@@ -160,17 +159,5 @@ void CBaseLinePage::OnApply()
     b.m_horizontalOffset = OthersToMm(m_HorizontalOffset);
     b.m_letterStyle = static_cast<std::uint8_t>(IndexOf(kStyleIcons, 2, m_StyleIcon));
     b.m_showBaseline = static_cast<std::uint8_t>(m_ShowBaseline != 0);
-    doc->SetOnBaselineProperty(b);
-    doc->SwapAutoRefresh(refresh);
-}
-
-void CBaseLinePage::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        OnApply();
-        return;
-    }
-    if (event->key() == Qt::Key_Escape)
-        return;
-    QWidget::keyPressEvent(event);
+    Bracket(*doc, [&] { doc->SetOnBaselineProperty(b); });
 }

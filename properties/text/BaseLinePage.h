@@ -2,7 +2,10 @@
 // CBaseLinePage (page 325, "基准线"): how the selected text follows its base line: letter
 // style, position along the line, offsets, approach, direction and whether the line shows in
 // the editor, through the active document (which applies it only to a text on a base line).
-// A page the object-property sheet hosts; it stands on its own until then. UI thread only.
+// A page of the object-property sheet: it loads when shown and Apply is one undo step. UI
+// thread only.
+
+#include <properties/PropertyPage.h>
 
 #include <VX_ArcText.h>
 
@@ -12,15 +15,15 @@ class CLayoutIconCombo;
 class QCheckBox;
 class QLineEdit;
 
-class CBaseLinePage : public QWidget
+class CBaseLinePage : public CPropertyPage
 {
 public:
     explicit CBaseLinePage(QWidget* parent = nullptr);
 
     bool DoDataExchange(bool save);
     void OnShowWindow() { LoadFromSelection(); }
-    void LoadFromSelection();
-    void OnApply();
+    void LoadFromSelection() override;
+    void OnApply() override;
 
     QLineEdit* OffsetEdit() const { return m_offset; }
     QLineEdit* DistanceEdit() const { return m_distance; }
@@ -38,10 +41,6 @@ public:
     int m_PositionIcon;
     int m_ApproachIcon;
     tagOnBaseline m_Baseline;
-
-protected:
-    /// Escape does not hide the page; Enter presses Apply.
-    void keyPressEvent(class QKeyEvent* event) override;
 
 private:
     QLineEdit* m_offset = nullptr; ///< child widgets, owned by the page

@@ -64,7 +64,7 @@ QButtonGroup* Radios(QWidget* parent, QBoxLayout* into,
     return group;
 }
 
-void Check(QButtonGroup* group, int id)
+void CheckRadio(QButtonGroup* group, int id)
 {
     if (QAbstractButton* b = group->button(id)) {
         b->setChecked(true);
@@ -78,7 +78,7 @@ void Check(QButtonGroup* group, int id)
 
 } // namespace
 
-CTextPage::CTextPage(QWidget* parent) : QWidget(parent)
+CTextPage::CTextPage(QWidget* parent) : CPropertyPage(IDD_TEXT_PAGE, parent)
 {
     setWindowTitle(QString::fromUtf8("文本"));
     auto* grid = new QGridLayout(this);
@@ -166,6 +166,7 @@ CTextPage::CTextPage(QWidget* parent) : QWidget(parent)
     for (QPushButton* b : {m_modify, m_auto, apply})
         buttons->addWidget(b);
     grid->addLayout(buttons, row++, 0, 1, 4);
+    grid->setRowStretch(row, 1); // room the sheet gives is left below the fields
     connect(apply, &QPushButton::clicked, this, [this] { OnApply(); });
     connect(m_modify, &QPushButton::clicked, this, [this] { OnModifyText(); });
     connect(m_fontKind, &QComboBox::activated, this, [this] { OnSelchangeFontKind(); });
@@ -202,9 +203,9 @@ bool CTextPage::DoDataExchange(bool save)
         m_bold->setChecked(m_Bold != 0);
         m_italic->setChecked(m_Italic != 0);
         m_variable->setChecked(m_VariableText != 0);
-        Check(m_spacingMode, m_SpacingMode);
-        Check(m_orientation, m_Orientation);
-        Check(m_alignment, m_Alignment);
+        CheckRadio(m_spacingMode, m_SpacingMode);
+        CheckRadio(m_orientation, m_Orientation);
+        CheckRadio(m_alignment, m_Alignment);
         return true;
     }
     for (const Number& n : numbers) {
@@ -315,8 +316,7 @@ void CTextPage::OnApply()
     if (!DoDataExchange(true))
         return;
     if (m_Slant < -kSlantLimit || m_Slant > kSlantLimit) {
-        AfxMessageBox(m_slantLabel->text() + GetLanguageText(IDS_RANGE_IS) +
-                      QString::asprintf("%f - %f", -kSlantLimit, kSlantLimit));
+        RangeMessage(IDC_TEXT_SLANT_LABEL, -kSlantLimit, kSlantLimit);
         return;
     }
     const QString face = CutFaceName(m_face->currentText().trimmed());
@@ -328,7 +328,6 @@ void CTextPage::OnApply()
     CLumoraDoc* doc = GetActiveDoc();
     if (!doc)
         return;
-    const int refresh = doc->SwapAutoRefresh(0);
     tagVXLOGFONT& f = m_Font;
     f.m_height = OthersToMm(m_Height);
     f.m_charSpacing = OthersToMm(m_CharSpacing);
@@ -348,8 +347,7 @@ void CTextPage::OnApply()
         f.m_orientation = static_cast<std::uint8_t>(m_Orientation);
     if (m_Alignment >= 0)
         f.m_alignment = static_cast<std::uint8_t>(m_Alignment);
-    doc->SetTextProperty(f);
-    doc->SwapAutoRefresh(refresh);
+    Bracket(*doc, [&] { doc->SetTextProperty(f); });
     EnableContentButtons();
 }
 

@@ -2,9 +2,11 @@
 // CTextPage (page 222, "文本"): edits the font and layout of the selected texts through the
 // active document: font kind and face, height, spacings, slant, bold, italic, direction,
 // alignment, spacing mode, fixed width and whether the content is variable; "修改文本" edits
-// the static content in the input dialog. A page the object-property sheet hosts; it stands
-// on its own until then. Fields are in the display unit; the record keeps what the page does
-// not show. UI thread only.
+// the static content in the input dialog. A page of the object-property sheet: it loads when
+// shown and Apply is one undo step. Fields are in the display unit; the record keeps what the
+// page does not show. UI thread only.
+
+#include <properties/PropertyPage.h>
 
 #include <VX_Text.h>
 
@@ -20,7 +22,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
-class CTextPage : public QWidget
+class CTextPage : public CPropertyPage
 {
 public:
     explicit CTextPage(QWidget* parent = nullptr);
@@ -29,12 +31,12 @@ public:
     /// a message on a number it cannot read.
     bool DoDataExchange(bool save);
     /// The first selected text's values into the fields and the controls.
-    void LoadFromSelection();
+    void LoadFromSelection() override;
     /// The faces of the chosen font kind; the page's face name selects one.
     void FillFontList();
     void OnSelchangeFontKind();
     /// Checks the slant and the face, then gives the document the new record.
-    void OnApply();
+    void OnApply() override;
     /// The static content in the input dialog; OK sets it.
     void OnModifyText();
     /// Up-down steps of 0.05 (a negative delta is the up arrow).

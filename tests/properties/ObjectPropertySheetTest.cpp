@@ -1,14 +1,21 @@
 // The object-property sheet: which tabs a selection gets, which page stays in front, locked
-// and empty selections, the captions by language, and the panel rebuilding it on selection.
+// and empty selections, the captions by language, the panel rebuilding it on selection, and
+// the text pages it hosts loading on show and applying with one undo step.
 #include <DocFixture.h>
 
 #include <frame/PropertyBarDlg.h>
 #include <properties/GeneralPage.h>
 #include <properties/ObjectPropertyDlg.h>
+#include <properties/text/ArcTextPage.h>
+#include <properties/text/TextPage.h>
 
 #include <LanguageText.h>
+#include <MessageBox.h>
+#include <NewComboBox.h>
+#include <VX_ArcText.h>
 
 #include <QCoreApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabBar>
@@ -158,6 +165,66 @@ TEST_F(ObjectPropertySheetTest, ThePanelRebuildsTheSheetAfterASelectionChange)
     ClearSel();
     QCoreApplication::processEvents();
     EXPECT_EQ(Tabs(*panelSheet), Texts({"常规"}));
+}
+
+TEST_F(ObjectPropertySheetTest, ASelectedTextShowsItsPagesAndEnterAppliesWithOneUndoStep)
+{
+    auto* main = dynamic_cast<CMainFrame*>(theApp.GetMainWnd());
+    ASSERT_NE(main, nullptr);
+    CObjectPropertyDlg* panelSheet = main->GetPropertyBarDlg()->GetObjectPropertySheet();
+    QStringList messages;
+    SetMessageBoxAnswerer([&](const MessageBoxRequest& r) {
+        messages << r.text;
+        return IDOK;
+    });
+    tagVXLOGFONT font;
+    font.m_faceName = QStringLiteral("DejaVu Sans");
+    auto* text = new VX_ArcText(font, VX_Point(), QStringLiteral("Lumora"));
+    doc->RegisterNewEntity(text, 35);
+    Select({text});
+    QCoreApplication::processEvents();
+    ASSERT_EQ(Tabs(*panelSheet), Texts({"文本", "圆弧文本", "常规", "填充"}));
+    CTextPage* page = panelSheet->TextPage();
+    ASSERT_TRUE(page->isVisible());
+    auto* height = page->Control<QLineEdit>(1386); // the height
+    ASSERT_NE(height, nullptr);
+    EXPECT_EQ(height->text().toDouble(), 10.0) << "loaded when shown";
+
+    const auto press = [](QWidget* w, int key) {
+        QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier);
+        QCoreApplication::sendEvent(w, &event);
+    };
+    const std::size_t undos = doc->GetUndoManager().GetUndoCount();
+    height->setText(QStringLiteral("4"));
+    page->FaceList()->setCurrentIndex(
+        CTextPage::FindFace(page->FaceList(), QStringLiteral("DejaVu Sans Mono")));
+    press(page, Qt::Key_Escape);
+    EXPECT_TRUE(page->isVisible()) << "Escape does nothing";
+    EXPECT_EQ(doc->GetUndoManager().GetUndoCount(), undos);
+    press(page, Qt::Key_Return);
+    tagVXLOGFONT after;
+    text->GetTextProperty(after);
+    EXPECT_EQ(after.m_height, 4.0);
+    EXPECT_EQ(after.m_faceName, QStringLiteral("DejaVu Sans Mono"));
+    EXPECT_EQ(doc->GetUndoManager().GetUndoCount(), undos + 1);
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
+
+    // The arc page refuses a radius out of range with the range message and records nothing.
+    panelSheet->GetTabCtrl()->setCurrentIndex(1);
+    CArcTextPage* arc = panelSheet->ArcTextPage();
+    ASSERT_TRUE(arc->isVisible());
+    arc->Edit(1419)->setText(QStringLiteral("0.0005")); // radius X
+    arc->OnApply();
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages.front().contains(QString::fromUtf8("的范围是:"))) << messages.front().toStdString();
+    EXPECT_EQ(doc->GetUndoManager().GetUndoCount(), undos + 1);
+
+    doc->Undo();
+    QCoreApplication::processEvents();
+    text->GetTextProperty(after);
+    EXPECT_EQ(after.m_height, 10.0);
+    EXPECT_EQ(after.m_faceName, QStringLiteral("DejaVu Sans"));
+    SetMessageBoxAnswerer({});
 }
 
 } // namespace

@@ -97,7 +97,7 @@ TEST_F(TextLayoutPages, AnglesOutsideTheirRangesFailTheExchange)
         EXPECT_EQ(arcPage->DoDataExchange(true), c.ok) << c.scan << " " << c.base;
         EXPECT_EQ(messages.size(), c.ok ? 0 : 1);
     }
-    EXPECT_TRUE(messages.front().startsWith(QString::fromUtf8("基准角度:的范围是:0.000000 - 360.000000")));
+    EXPECT_TRUE(messages.front().startsWith(QString::fromUtf8("基准角度: 的范围是:0.000000--360.000000")));
 }
 
 TEST_F(TextLayoutPages, EqualRadiiTurnRadiusYOffAndTheScanAngleOn)
