@@ -75,6 +75,39 @@ TEST(BarcodeWiring, PathIsTheEnginesOutlinePlaced)
     }
 }
 
+TEST(BarcodeWiring, AFillHatchesTheDarkModulesOnly)
+{
+    const auto code = MakeCode(23, QStringLiteral("Lumora-0001"));
+    FillData fill;
+    fill.m_fillMode = 2;
+    fill.m_lineSpacing = 0.05;
+    code->SetFill(0, fill);
+    VX_PolylineList hatch;
+    code->GetFillPath(0, hatch);
+    ASSERT_FALSE(hatch.empty());
+    const VX_Rect box = BoxOf(hatch), outline = BoxOf(PathOf(*code));
+    EXPECT_GE(box.xmin, outline.xmin - 1e-6);
+    EXPECT_LE(box.xmax, outline.xmax + 1e-6);
+    // Even-odd: a light module's centre is crossed by no hatch line.
+    const VX_BarcodeSymbol symbol = EngineSymbol(23, QStringLiteral("Lumora-0001"));
+    for (int r = 0; r < symbol.m_rows; ++r)
+        for (int c = 0; c < symbol.m_columns; ++c) {
+            if (symbol.IsDark(r, c))
+                continue;
+            VX_Rect m = symbol.ModuleRect(r, c);
+            const VX_Rect inner(m.xmin + 20 + 0.1, m.xmax + 20 - 0.1, m.ymin + 30 + 0.1, m.ymax + 30 - 0.1);
+            for (const VX_Polyline& pl : hatch)
+                for (std::size_t i = 1; i < pl.Points().size(); ++i)
+                    for (int k = 0; k <= 20; ++k) { // points along each hatch segment
+                        const VX_Point& a = pl.Points()[i - 1];
+                        const VX_Point& b = pl.Points()[i];
+                        const double x = a.x + (b.x - a.x) * k / 20, y = a.y + (b.y - a.y) * k / 20;
+                        ASSERT_FALSE(x > inner.xmin && x < inner.xmax && y > inner.ymin && y < inner.ymax)
+                            << r << "," << c;
+                    }
+        }
+}
+
 TEST(BarcodeWiring, ReadableTextLiesUnderOrOverTheCode)
 {
     const VX_BarcodeSymbol symbol = EngineSymbol(12, QStringLiteral("590123412345"));
