@@ -336,7 +336,6 @@ void VX_Barcode::SaveText(VX_Archive& ar) const
         .Add(m.m_circleSegments)
         .Add(m.m_margin)
         .Add(m.m_dotSpacing)
-        .Add(static_cast<int>(m.m_moduleMarking))
         .WriteTo(ar);
     VX_FieldWriter("BAR1D").Add(m_barcode1D.m_checkDigit).WriteTo(ar);
     VX_FieldWriter("PDF417")
@@ -368,7 +367,6 @@ bool VX_Barcode::ReadTextField(std::string_view key, VX_FieldReader& fields, VX_
         m_markType.m_circleSegments = fields.Int();
         m_markType.m_margin = fields.Double();
         m_markType.m_dotSpacing = fields.Double();
-        m_markType.m_moduleMarking = fields.AtEnd() ? 0 : ReadByte(fields);
     } else if (key == "BAR1D") {
         m_barcode1D.m_checkDigit = fields.Int();
     } else if (key == "PDF417") {
