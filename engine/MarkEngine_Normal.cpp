@@ -7,6 +7,7 @@
 #include <MarkParameterProperty.h>
 #include <MarkParameters.h>
 #include <Raster.h>
+#include <VX_Barcode.h>
 #include <VX_ContainerEntity.h>
 #include <VX_Delay.h>
 #include <VX_Dib.h>
@@ -215,6 +216,19 @@ void CMarkEngine::MarkCurve(VX_Entity* e, double dx, double dy)
     }
     if (ChangePen(e->GetLayerID())) {
         const int pen = e->GetLayerID();
+        if (e->GetType() == EntityType::Barcode) {
+            // A 2-D code in dot mode: its modules as dots; the path then holds only the text.
+            const auto* code = static_cast<const VX_Barcode*>(e);
+            VX_PolylineList dots;
+            int dotTime = 1;
+            if (code->IsBarcodeMarkPoint() && code->GetEntityPoints(dots, dotTime))
+                for (const VX_Polyline& module : dots)
+                    for (const VX_Point& p : module.Points()) {
+                        if (g_bStopRequest)
+                            break;
+                        MarkBarcodeDots(p, dx, dy, dotTime);
+                    }
+        }
         VX_PolylineList path;
         e->GetEntityPath(path);
         SendPolylines(path, dx, dy, pen, false, PenParameters(m_PenParams, pen).m_markCount,

@@ -3,6 +3,7 @@
 #include "ToolRequest.h"
 #include "VX_ActionAttachToPath.h"
 #include "VX_ActionDrawArc.h"
+#include "VX_ActionDrawBarcode.h"
 #include "VX_ActionDrawCurve.h"
 #include "VX_ActionDrawDot.h"
 #include "VX_ActionDrawEllipse.h"
@@ -74,6 +75,7 @@ const ToolRow kTools[] = {
     Waiting<VX_ActionDrawPolygon>(ToolId::DrawPolygon),
     Waiting<VX_ActionDrawCurve>(ToolId::DrawCurve),
     Waiting<VX_ActionDrawText>(ToolId::DrawText),
+    Waiting<VX_ActionDrawBarcode>(ToolId::DrawBarcode),
     Waiting<VX_ActionPan>(ToolId::Pan),
     Waiting<VX_ActionZoomIn>(ToolId::ZoomIn),
     Waiting<VX_ActionZoomOut>(ToolId::ZoomOut),

@@ -132,6 +132,7 @@ public:
     void OnDrawPolygon();
     void OnDrawArc();
     void OnDrawText();
+    void OnDrawBarcode();
     /// The Select tool starts with the view.
     void OnInitialUpdate() override;
     /// Settings > user levels: the dialog, then on OK the new level, the Select tool, the bars

@@ -163,6 +163,11 @@ void CLumoraView::OnDrawText()
     StartDrawTool(CreateTool(ToolId::DrawText, GetDocument(), this), IDS_PROMPT_TEXT);
 }
 
+void CLumoraView::OnDrawBarcode()
+{
+    StartDrawTool(CreateTool(ToolId::DrawBarcode, GetDocument(), this), IDS_PROMPT_BARCODE);
+}
+
 void CLumoraView::OnInitialUpdate()
 {
     CView::OnInitialUpdate();
@@ -210,7 +215,7 @@ void CLumoraView::RegisterToolCommands()
         {ID_DRAW_RECTANGLE, ToolId::DrawRectangle, &CLumoraView::OnDrawRectangle},
         {ID_DRAW_POLYGON, ToolId::DrawPolygon, &CLumoraView::OnDrawPolygon},
         {ID_DRAW_TEXT, ToolId::DrawText, &CLumoraView::OnDrawText},
-        {ID_DRAW_BARCODE, ToolId::DrawBarcode, nullptr},
+        {ID_DRAW_BARCODE, ToolId::DrawBarcode, &CLumoraView::OnDrawBarcode},
     };
     for (const auto& d : draws) {
         const bool built = d.handler && FindToolRow(d.tool);

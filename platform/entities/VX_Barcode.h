@@ -2,12 +2,16 @@
 // VX_Barcode (type 12): a bar code or two-dimensional code. Its value is the text content of
 // VX_Text (static or variable) and its readable text uses the text's font record. It holds the
 // bar-code record, the dot-marking record of two-dimensional codes and the symbology options.
-// Encoding the symbols is the bar-code engine's, not here yet: until then the outline is the
-// frame of the code (its height, and the value's length in wide plus narrow elements).
+// Its outline is the bar-code engine's symbol (closed outlines of the dark area, so a fill
+// makes it solid) followed by the readable text laid out by the text engine. A value the
+// symbology refuses leaves an empty outline (the dotted frame, nothing marked) and the reason.
 
 #include "VX_Text.h"
 
 #include <cstdint>
+
+struct VX_BarcodeSymbol;
+struct VX_BarcodeOptions;
 
 /// The bar-code record.
 struct tagVXLOGBARCODE
@@ -38,6 +42,10 @@ struct tagLogBarMarkType
     int m_circleSegments = 16;
     double m_margin = 0.05;     ///< mm
     double m_dotSpacing = 0.05; ///< mm
+    /// A two-dimensional code is marked module by module in the shape above instead of by its
+    /// outline; off for a new code. Not stored: the job file keeps its fields until the dialog
+    /// that sets it exists.
+    std::uint8_t m_moduleMarking = 0;
 
     bool operator==(const tagLogBarMarkType&) const = default;
 };
@@ -92,22 +100,38 @@ public:
     void GetBarcodeProperty(QString& value, tagVXLOGBARCODE& barcode, tagVXLOGFONT& font) const;
     void SetBarcodeProperty(const QString& value, const tagVXLOGBARCODE& barcode, const tagVXLOGFONT& font);
     void GetMarkType(tagLogBarMarkType& markType) const { markType = m_markType; }
-    void SetMarkType(const tagLogBarMarkType& markType) { m_markType = markType; }
+    void SetMarkType(const tagLogBarMarkType& markType);
+
+    /// Why the value could not be encoded; empty while the symbol is valid.
+    const QString& GetEncodeError() const { return m_encodeError; }
+    /// The symbol's frame (the code with its quiet zones) placed in world coordinates.
+    VX_Polyline GetSymbolFrame() const;
+    /// A two-dimensional code marked as dots: the path then holds only the readable text.
+    bool IsBarcodeMarkPoint() const;
+    /// Dot mode: per dark module one polyline of dots (world coordinates) and the dot time in µs.
+    /// False (nothing given) outside dot mode or when the dots are refused (the reason logged).
+    bool GetEntityPoints(VX_PolylineList& lists, int& dotTime) const;
 
     /// The options of each family of symbologies (the code type says which one applies).
     const tagBarcode1DData& GetBarcode1DData() const { return m_barcode1D; }
-    void SetBarcode1DData(const tagBarcode1DData& data) { m_barcode1D = data; }
+    void SetBarcode1DData(const tagBarcode1DData& data);
     const tagPDF417Data& GetPDF417Data() const { return m_pdf417; }
-    void SetPDF417Data(const tagPDF417Data& data) { m_pdf417 = data; }
+    void SetPDF417Data(const tagPDF417Data& data);
     const tagQRData& GetQRData() const { return m_qr; }
-    void SetQRData(const tagQRData& data) { m_qr = data; }
+    void SetQRData(const tagQRData& data);
     const tagDATAMATRIXData& GetDataMatrixData() const { return m_dataMatrix; }
-    void SetDataMatrixData(const tagDATAMATRIXData& data) { m_dataMatrix = data; }
+    void SetDataMatrixData(const tagDATAMATRIXData& data);
+
+    using VX_Text::GetEntityPath;
+    void GetEntityPath(VX_PolylineList& list, double chord) const override;
 
     std::unique_ptr<VX_Entity> Clone() const override;
     void CopyFrom(const VX_Entity& source) override { VX_AssignSameKind(*this, source); }
     int GetType() const override;
     void SaveText(VX_Archive& ar) const override;
+    void CalculateBorder() override;
+    void DrawWithOffset(QPainter* dc, const CVXZoom& zoom, const VX_LayerManager* layers, double dx,
+                        double dy, double dz, int mode) const override;
 
 protected:
     std::shared_ptr<const VX_TextOutline> LayOut() const override;
@@ -115,10 +139,18 @@ protected:
     bool ReadTextField(std::string_view key, VX_FieldReader& fields, VX_Archive& ar) override;
 
 private:
+    /// The engine's options of the stored records.
+    VX_BarcodeOptions GetOptions() const;
+
     tagVXLOGBARCODE m_barcode;
     tagLogBarMarkType m_markType;
     tagBarcode1DData m_barcode1D;
     tagPDF417Data m_pdf417;
     tagQRData m_qr;
     tagDATAMATRIXData m_dataMatrix;
+    // Laid out with the outline (LayOut is const): the reason of a refused value, the module
+    // geometry for dot mode and how many of the outline's paths belong to the symbol.
+    mutable QString m_encodeError;
+    mutable std::shared_ptr<const VX_BarcodeSymbol> m_symbol;
+    mutable std::size_t m_symbolPaths = 0;
 };

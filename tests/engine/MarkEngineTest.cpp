@@ -3,6 +3,7 @@
 #include "EngineFixture.h"
 
 #include <Beamset.h>
+#include <VX_Barcode.h>
 #include <VX_Delay.h>
 #include <VX_Dib.h>
 
@@ -481,6 +482,37 @@ TEST_F(MarkEngineTest, BitmapLinesByLaserType)
         EXPECT_EQ(bitmaps, c.bitmaps) << c.laserType;
     }
     Beamset::SetSettings(saved);
+}
+
+TEST_F(MarkEngineTest, QrCodeInDotModeMarksPointsOnlyForItsModules)
+{
+    tagVXLOGBARCODE rec;
+    rec.m_codeType = 23;
+    auto* code = new VX_Barcode(tagVXLOGFONT(), rec, VX_Point(), QStringLiteral("Lumora-0001"));
+    Add(code);
+    VX_PolylineList outline;
+    code->GetEntityPath(outline);
+    ASSERT_FALSE(outline.empty());
+    tagLogBarMarkType mark;
+    code->GetMarkType(mark);
+    mark.m_moduleMarking = 1;
+    mark.m_dotSpacing = 0.0;
+    mark.m_laserOnTime = 30;
+    code->SetMarkType(mark);
+    VX_PolylineList dots;
+    int time = 0;
+    ASSERT_TRUE(code->GetEntityPoints(dots, time));
+
+    ASSERT_EQ(Mark(), 1);
+    RunToEnd();
+    ASSERT_FALSE(board->Lists().empty());
+    std::size_t points = 0, vectors = 0;
+    for (const Cmd& cmd : Commands(board->Lists().back())) {
+        points += cmd.kind == BoardCommandKind::Point;
+        vectors += cmd.kind == BoardCommandKind::Vector;
+    }
+    EXPECT_EQ(points, dots.size()); // one centre dot per dark module
+    EXPECT_EQ(vectors, 0u);         // no outline marked over the dots
 }
 
 TEST_F(MarkEngineTest, ReporterHearsTheStatusTheRemainingCountAndTheEndOfARun)

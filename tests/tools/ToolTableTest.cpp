@@ -23,20 +23,31 @@ struct RowCase
 };
 
 const RowCase kRows[] = {
-    {ToolId::Select, Start::Request},     {ToolId::Move, Start::Drag},
-    {ToolId::Scale, Start::Request},      {ToolId::Rotate, Start::Drag},
-    {ToolId::Lean, Start::Request},       {ToolId::MoveCenter, Start::Request},
-    {ToolId::DrawDot, Start::Waits},      {ToolId::DrawRectangle, Start::Waits},
-    {ToolId::DrawEllipse, Start::Waits},  {ToolId::DrawArc, Start::Waits},
-    {ToolId::DrawPolyline, Start::Waits}, {ToolId::DrawPolygon, Start::Waits},
-    {ToolId::DrawCurve, Start::Waits},    {ToolId::AttachToPath, Start::Request},
-    {ToolId::DrawText, Start::Waits},     {ToolId::Pan, Start::Waits},
-    {ToolId::ZoomIn, Start::Waits},       {ToolId::ZoomOut, Start::Waits},
-    {ToolId::AddGuideLine, Start::Waits}, {ToolId::DragGuideLine, Start::Request},
+    {ToolId::Select, Start::Request},
+    {ToolId::Move, Start::Drag},
+    {ToolId::Scale, Start::Request},
+    {ToolId::Rotate, Start::Drag},
+    {ToolId::Lean, Start::Request},
+    {ToolId::MoveCenter, Start::Request},
+    {ToolId::DrawDot, Start::Waits},
+    {ToolId::DrawRectangle, Start::Waits},
+    {ToolId::DrawEllipse, Start::Waits},
+    {ToolId::DrawArc, Start::Waits},
+    {ToolId::DrawPolyline, Start::Waits},
+    {ToolId::DrawPolygon, Start::Waits},
+    {ToolId::DrawCurve, Start::Waits},
+    {ToolId::AttachToPath, Start::Request},
+    {ToolId::DrawText, Start::Waits},
+    {ToolId::DrawBarcode, Start::Waits},
+    {ToolId::Pan, Start::Waits},
+    {ToolId::ZoomIn, Start::Waits},
+    {ToolId::ZoomOut, Start::Waits},
+    {ToolId::AddGuideLine, Start::Waits},
+    {ToolId::DragGuideLine, Start::Request},
 };
 
 // Ids with no tool of their own yet.
-const int kWithoutRow[] = {0, ToolId::NodeEdit, ToolId::DrawBarcode, ToolId::FirstAutomation, 999};
+const int kWithoutRow[] = {0, ToolId::NodeEdit, ToolId::FirstAutomation, 999};
 
 } // namespace
 

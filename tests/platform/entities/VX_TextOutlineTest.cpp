@@ -263,13 +263,14 @@ TEST(TextOutline, ConvertsToCurvesExactly)
         }
 }
 
-TEST(TextOutline, BarcodeOutlineIsNotItsValueAsText)
+TEST(TextOutline, BarcodeOutlineIsItsSymbolNotItsValueAsText)
 {
-    VX_Barcode code;
+    VX_Barcode code; // "01" as an EAN-2 add-on, no readable text
     const VX_PolylineList path = PathOf(code, 0.01);
-    ASSERT_EQ(path.size(), 1u);
-    EXPECT_EQ(path.front().Points().size(), 5u); // its frame until the bar-code engine draws it
-    EXPECT_FALSE(code.CanToBezier());
+    ASSERT_GT(path.size(), 1u);
+    for (const VX_Polyline& bar : path)
+        EXPECT_EQ(bar.Points().size(), 5u); // closed rectangles: bars, not glyphs
+    EXPECT_TRUE(code.CanToBezier());
 }
 
 } // namespace
