@@ -189,9 +189,12 @@ TEST(FillWiring, KindsWithoutFillsOrWithGivenLines)
     EXPECT_EQ(fill.GetLines().front().Back(), VX_Point(8, 0));
 
     // A group passes the fill to its members, each hatched on its own outline.
+    // Members are not owned by their group: the test keeps them.
+    auto left = Rect(0, 0, 4, 4);
+    auto right = Rect(10, 0, 14, 4);
     VX_Group group;
-    group.AddEntity(Rect(0, 0, 4, 4).release());
-    group.AddEntity(Rect(10, 0, 14, 4).release());
+    group.AddEntity(left.get());
+    group.AddEntity(right.get());
     group.SetFill(0, Lines(1, 0.0, 1.0));
     auto lone = Rect(0, 0, 4, 4);
     lone->SetFill(0, Lines(1, 0.0, 1.0));
