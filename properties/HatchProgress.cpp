@@ -36,17 +36,16 @@ bool RunWithHatchProgress(QWidget* parent, const std::function<void()>& work, in
         QProgressDialog dialog(GetLanguageText(IDS_HATCH_PROGRESS), QObject::tr("Cancel"), 0, 0, parent);
         dialog.setWindowModality(Qt::ApplicationModal);
         dialog.setMinimumDuration(0);
-        QObject::connect(&dialog, &QProgressDialog::canceled, [&] {
-            if (cancelled)
-                return;
-            cancelled = true;
-            // Only our own raise is lowered again below; a stop already under way stays.
-            if (flagBefore == 0)
-                SetMarkCtrlFlag(1);
-        });
         dialog.show();
         while (!done) {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            // The Cancel button, Escape and closing the dialog all leave it cancelled.
+            if (!cancelled && dialog.wasCanceled()) {
+                cancelled = true;
+                // Only our own raise is lowered again below; a stop already under way stays.
+                if (flagBefore == 0)
+                    SetMarkCtrlFlag(1);
+            }
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
     }

@@ -1,6 +1,7 @@
 // A fill Apply that hatches longer than half a second shows progress with Cancel; Cancel
 // leaves the objects, the undo list and the stop flag as they were.
 #include <DocFixture.h>
+#include <TestApplication.h>
 
 #include <properties/FillPage.h>
 #include <properties/HatchProgress.h>
@@ -12,6 +13,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QProgressDialog>
+#include <QPushButton>
 #include <QTimer>
 
 #include <algorithm>
@@ -20,7 +22,7 @@
 
 namespace {
 
-// Presses Cancel on the progress dialog once it shows; counts the dialogs seen.
+// Clicks Cancel on the progress dialog once it shows; counts the dialogs seen.
 struct CancelWhenShown
 {
     int seen = 0;
@@ -31,7 +33,8 @@ struct CancelWhenShown
             for (QWidget* w : QApplication::topLevelWidgets())
                 if (auto* p = qobject_cast<QProgressDialog*>(w); p && p->isVisible() && !p->wasCanceled()) {
                     ++seen;
-                    p->cancel();
+                    if (auto* button = p->findChild<QPushButton*>())
+                        button->click();
                 }
         });
         timer.start(50);
@@ -40,6 +43,7 @@ struct CancelWhenShown
 
 TEST(HatchProgress, ShortWorkRunsWithoutDialogAndCancelStopsLongWork)
 {
+    EnsureApplication();
     SetMarkCtrlFlag(0);
     CancelWhenShown cancel;
     bool ran = false;
