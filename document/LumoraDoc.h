@@ -271,6 +271,23 @@ public:
     bool GetPolygonEdgeNum(int& edges) const;
     void SetSelectionFill(unsigned fill, const FillData& data, int markMode);
     bool GetSelectionFill(unsigned fill, FillData& data, int& markMode) const;
+    /// A fill change in two steps, so the slow hatching can run on a worker while the user
+    /// interface shows progress: Prepare copies the selection (user-interface thread),
+    /// HatchPrepared hatches the copies (any thread, touches no document state), and
+    /// CommitPreparedFill puts them into the selection as one undo step. Dropping the copies
+    /// instead leaves every object as it was. Commit refuses (false) when the selection has
+    /// changed since Prepare.
+    struct PreparedFill
+    {
+        unsigned fill = 0;
+        FillData data;
+        int markMode = 0;
+        std::vector<const VX_Entity*> originals;
+        std::vector<std::unique_ptr<VX_Entity>> copies;
+    };
+    PreparedFill PrepareSelectionFill(unsigned fill, const FillData& data, int markMode) const;
+    static void HatchPrepared(PreparedFill& prepared);
+    bool CommitPreparedFill(const PreparedFill& prepared);
     /// Pen 0..255 for every selected object.
     void SetSelectionLayer(int pen);
     /// On-laser times of the selected points from t1 at the field centre to t2 at the corner.

@@ -167,6 +167,47 @@ void CLumoraDoc::SetSelectionFill(unsigned fill, const FillData& data, int markM
     });
 }
 
+CLumoraDoc::PreparedFill CLumoraDoc::PrepareSelectionFill(unsigned fill, const FillData& data,
+                                                          int markMode) const
+{
+    PreparedFill p;
+    p.fill = fill;
+    p.data = data;
+    p.markMode = markMode;
+    if (m_EditState == 3)
+        return p; // locked: Commit refuses as SetSelectionFill does
+    for (const VX_Entity* e : m_SelectionList) {
+        if (!e)
+            continue;
+        p.originals.push_back(e);
+        p.copies.push_back(e->Clone());
+    }
+    return p;
+}
+
+void CLumoraDoc::HatchPrepared(PreparedFill& prepared)
+{
+    for (std::unique_ptr<VX_Entity>& copy : prepared.copies) {
+        copy->SetFill(static_cast<int>(prepared.fill), prepared.data);
+        copy->SetMarkMode(prepared.markMode);
+    }
+}
+
+bool CLumoraDoc::CommitPreparedFill(const PreparedFill& prepared)
+{
+    std::vector<const VX_Entity*> now;
+    for (const VX_Entity* e : m_SelectionList)
+        if (e)
+            now.push_back(e);
+    if (prepared.originals.empty() || now != prepared.originals)
+        return false;
+    std::size_t k = 0;
+    return ChangeSelection(PropertyChange(true), [&](VX_Entity& e) {
+        if (k < prepared.copies.size() && &e == prepared.originals[k])
+            e.CopyFrom(*prepared.copies[k++]);
+    });
+}
+
 bool CLumoraDoc::GetSelectionFill(unsigned fill, FillData& data, int& markMode) const
 {
     if (m_SelectionList.empty() || !m_SelectionList.front())

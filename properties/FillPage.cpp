@@ -1,4 +1,5 @@
 #include "FillPage.h"
+#include "HatchProgress.h"
 
 #include <frame/AppServices.h>
 #include <frame/Globals.h>
@@ -38,13 +39,14 @@ CFillPage::CFillPage(QWidget* parent) : CPropertyPage(IDD_FILL_PAGE, parent)
     auto* grid = new QGridLayout;        // owned by the outer layout
     outer->addLayout(grid);
     int row = 0;
-    auto field = [&](unsigned captionId, const char* caption, unsigned editId, const char* unit) {
+    // "mm" labels follow the display unit; the degree labels carry control ids to translate.
+    auto field = [&](unsigned captionId, const char* caption, unsigned editId, const char* unit,
+                     unsigned unitId = 0) {
         QLineEdit* e = Edit(editId);
         grid->addWidget(Caption(captionId, caption), row, 0);
         grid->addWidget(e, row, 1);
         if (unit)
-            grid->addWidget(unit[0] == 'm' ? UnitLabel(unit) : new QLabel(QString::fromUtf8(unit), this), row,
-                            2);
+            grid->addWidget(unitId ? Caption(unitId, unit) : UnitLabel(unit), row, 2);
         ++row;
         return e;
     };
@@ -70,7 +72,7 @@ CFillPage::CFillPage(QWidget* parent) : CPropertyPage(IDD_FILL_PAGE, parent)
     m_outlineFirst = check(IDC_FILL_OUTLINE_FIRST, "先标刻轮廓");
     m_even = check(IDC_FILL_EVEN_LINES, "均匀分布填充线");
     m_pen = field(IDC_FILL_PEN_LABEL, "填充笔号：", IDC_FILL_PEN, nullptr);
-    m_angle = field(IDC_FILL_ANGLE_LABEL, "角度：", IDC_FILL_ANGLE, "度");
+    m_angle = field(IDC_FILL_ANGLE_LABEL, "角度：", IDC_FILL_ANGLE, "度", IDC_FILL_ANGLE_UNIT);
     m_spacing = field(IDC_FILL_SPACING_LABEL, "线间距：", IDC_FILL_SPACING, "mm");
     m_margin = field(IDC_FILL_MARGIN_LABEL, "边距：", IDC_FILL_MARGIN, "mm");
     m_startOffset = field(IDC_FILL_START_OFFSET_LABEL, "开始偏移：", IDC_FILL_START_OFFSET, "mm");
@@ -80,11 +82,13 @@ CFillPage::CFillPage(QWidget* parent) : CPropertyPage(IDD_FILL_PAGE, parent)
     m_ringSpacing = field(IDC_FILL_RING_SPACING_LABEL, "环间距：", IDC_FILL_RING_SPACING, "mm");
     m_autoRotate = check(IDC_FILL_AUTO_ROTATE, "自动旋转填充角度");
     m_marksPerStep = field(IDC_FILL_MARKS_PER_STEP_LABEL, "每个标刻次数：", IDC_FILL_MARKS_PER_STEP, nullptr);
-    m_rotation = field(IDC_FILL_ROTATION_LABEL, "旋转角度：", IDC_FILL_ROTATION, "度");
+    m_rotation =
+        field(IDC_FILL_ROTATION_LABEL, "旋转角度：", IDC_FILL_ROTATION, "度", IDC_FILL_ROTATION_UNIT);
     m_markCount = field(IDC_FILL_MARK_COUNT_LABEL, "当前标刻次数：", IDC_FILL_MARK_COUNT, nullptr);
     m_markCount->setReadOnly(true);
     m_secondOn = check(IDC_FILL_SECOND_ON, "使能第二填充角度");
-    m_secondAngle = field(IDC_FILL_SECOND_ANGLE_LABEL, "第二角度：", IDC_FILL_SECOND_ANGLE, "度");
+    m_secondAngle = field(IDC_FILL_SECOND_ANGLE_LABEL, "第二角度：", IDC_FILL_SECOND_ANGLE, "度",
+                          IDC_FILL_SECOND_ANGLE_UNIT);
     m_whole = check(IDC_FILL_WHOLE_OBJECT, "对象整体计算");
     m_lineEnd = check(IDC_FILL_LINE_END_OPT, "线端连接优化");
     m_triangle = check(IDC_FILL_TRIANGLE, "三角片面填充");
@@ -287,7 +291,12 @@ void CFillPage::OnApply()
         return;
     d.m_currentMarkCount = 0;
     const int n = std::clamp(m_number->currentIndex(), 0, VX_FillCount - 1);
-    Bracket(*doc, [&] { doc->SetSelectionFill(static_cast<unsigned>(n), d, markMode); });
+    // Hatching copies on a worker keeps the view responsive and lets Cancel leave every
+    // object as it was.
+    CLumoraDoc::PreparedFill prepared = doc->PrepareSelectionFill(static_cast<unsigned>(n), d, markMode);
+    if (!RunWithHatchProgress(this, [&prepared] { CLumoraDoc::HatchPrepared(prepared); }))
+        return;
+    Bracket(*doc, [&] { doc->CommitPreparedFill(prepared); });
     Write(m_markCount, 0);
     EnableByFillMode(n);
 }

@@ -125,6 +125,10 @@ enum PropertyControlId : unsigned
     IDC_ARRAY_COLUMN_SPACING_LABEL = 1516,
     IDC_ARRAY_ORDER = 1519,
     IDC_ARRAY_ORDER_LABEL = 1518,
+    // The degree labels of the fill page.
+    IDC_FILL_ANGLE_UNIT = 1407,
+    IDC_FILL_ROTATION_UNIT = 1408,
+    IDC_FILL_SECOND_ANGLE_UNIT = 1409,
 };
 
 /// Icons drawn by the program: the grid orders 1-4 and the fill modes 0-4.
@@ -144,4 +148,5 @@ enum PropertyStringId : unsigned
     IDS_TAB_ARC_TEXT = 61527,
     IDS_TAB_BASE_LINE = 61608,
     IDS_ENTER_INTEGER_RANGE = 61715, ///< "enter an integer between %1 and %2"
+    IDS_HATCH_PROGRESS = 62240,      ///< the progress text while a fill is hatched
 };

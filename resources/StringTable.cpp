@@ -128,6 +128,8 @@ const LanguageTextEntry kStrings[] = {
     {IDS_IMPORT_DWG_REFUSED, "不能读取DWG文件（版本 %1），请将其另存为DXF文件后导入。"},
     {IDS_IMPORT_READING, "正在读取文件..."},
     {IDS_EXPORT_FAILED, "不能导出此文件！"},
+    // Hatching a fill that takes long.
+    {IDS_HATCH_PROGRESS, "正在计算填充线..."},
 };
 
 } // namespace

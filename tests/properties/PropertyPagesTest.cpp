@@ -9,6 +9,7 @@
 #include <properties/ShapePages.h>
 #include <resources/PropertyIds.h>
 
+#include <LanguageText.h>
 #include <VX_Dot.h>
 #include <VX_Ellipse.h>
 #include <VX_Polygon.h>
@@ -17,6 +18,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTimer>
 
@@ -136,6 +138,20 @@ TEST_F(PropertyPagesTest, FillApplyHatchesAndMarksTheFillNumber)
     EXPECT_EQ(numbers->itemText(0), "1*");
     EXPECT_EQ(numbers->itemText(2), "3*");
     EXPECT_EQ(FillOf(*r, 2).m_fillMode, 4);
+}
+
+TEST_F(PropertyPagesTest, FillDegreeLabelsTranslate)
+{
+    ASSERT_TRUE(LoadLanguageFile(QStringLiteral(LUMORA_SOURCE_DIR "/resources/language/English.txt")));
+    CFillPage english(nullptr);
+    ResetLanguage();
+    CFillPage chinese(nullptr);
+    for (unsigned id : {IDC_FILL_ANGLE_UNIT, IDC_FILL_ROTATION_UNIT, IDC_FILL_SECOND_ANGLE_UNIT}) {
+        ASSERT_NE(english.Control<QLabel>(id), nullptr) << id;
+        EXPECT_EQ(english.Control<QLabel>(id)->text(), "deg") << id;
+        EXPECT_EQ(chinese.Control<QLabel>(id)->text(), QString::fromUtf8("度")) << id;
+    }
+    EXPECT_EQ(english.Control<QLabel>(IDC_FILL_ANGLE_LABEL)->text(), "Angle:");
 }
 
 TEST_F(PropertyPagesTest, FillModeEnablesItsControls)

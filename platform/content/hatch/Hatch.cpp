@@ -336,11 +336,13 @@ void Hatcher::OptimiseEnds(std::size_t first)
         if (!m_out.empty() && m_out.size() > first) {
             const VX_Point at = m_out.back().Back();
             double bestDist = HUGE_VAL;
-            int looked = 0;
-            for (std::size_t i = firstFree; i < pending.size() && looked < OptimiseWindow; ++i) {
+            // Used lines count towards the bound too, so a run of them never makes this
+            // quadratic.
+            const std::size_t end =
+                std::min(pending.size(), firstFree + 4 * static_cast<std::size_t>(OptimiseWindow));
+            for (std::size_t i = firstFree; i < end; ++i) {
                 if (used[i])
                     continue;
-                ++looked;
                 const double ds = at.DistanceTo2D(pending[i].Front()),
                              de = at.DistanceTo2D(pending[i].Back());
                 if (std::min(ds, de) < bestDist) {
