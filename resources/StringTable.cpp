@@ -128,6 +128,8 @@ const LanguageTextEntry kStrings[] = {
     {IDS_IMPORT_DWG_REFUSED, "不能读取DWG文件（版本 %1），请将其另存为DXF文件后导入。"},
     {IDS_IMPORT_READING, "正在读取文件..."},
     {IDS_EXPORT_FAILED, "不能导出此文件！"},
+    // The energy-grey map.
+    {IDS_GRAY_NOT_INCREASING, "灰度值必须是递增的！"},
 };
 
 } // namespace
