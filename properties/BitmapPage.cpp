@@ -142,9 +142,11 @@ void CBitmapPage::SetContrast(int value)
 
 void CBitmapPage::OnApply()
 {
-    if (m_brightness->hasFocus())
+    // The child that last took the focus, also while the window is not the active one.
+    const QWidget* focused = focusWidget();
+    if (focused == m_brightness)
         OnBrightnessEdited();
-    else if (m_contrast->hasFocus())
+    else if (focused == m_contrast)
         OnContrastEdited();
 }
 

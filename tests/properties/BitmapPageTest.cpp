@@ -135,7 +135,7 @@ TEST_F(BitmapPageTest, OutOfRangeAndUnchangedValuesApplyNothing)
     EXPECT_EQ(page->BrightnessSlider()->value(), 100);
 }
 
-TEST(EnergyGrayMapDlg, GreysMustNeverDecrease)
+TEST_F(BitmapPageTest, EnergyGrayMapGreysMustNeverDecrease)
 {
     const struct
     {
@@ -157,6 +157,8 @@ TEST(EnergyGrayMapDlg, GreysMustNeverDecrease)
         dlg.accept();
         EXPECT_EQ(dlg.result() == QDialog::Accepted, c.accepted);
         EXPECT_EQ(dlg.isVisible(), !c.accepted);
+        EXPECT_EQ(boxes.size(), c.accepted ? 0u : 1u);
+        boxes.clear();
     }
 }
 
