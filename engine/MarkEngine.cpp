@@ -11,6 +11,7 @@
 #include <LogFile.h>
 #include <MarkParameterProperty.h>
 #include <MarkParameters.h>
+#include <Raster.h>
 #include <Stagefit.h>
 #include <VX_ContainerEntity.h>
 #include <VX_Dib.h>
@@ -456,15 +457,10 @@ std::vector<std::pair<int, int>> CMarkEngine::ArrayOrder(int alignType, int colu
 
 int CMarkEngine::GrayToLevel(int gray, const tagPowerGray& table)
 {
-    const auto level = [&](int k) { return int(table.m_entries[static_cast<std::size_t>(k)].m_gray); };
-    if (gray < level(0))
-        return 0;
-    if (gray >= level(10))
-        return 255;
-    const double p = gray * 10.0 / 255.0;
-    const int k = std::clamp(static_cast<int>(p), 0, 9);
-    const double f = p - k;
-    return std::clamp(static_cast<int>(level(k) + f * (level(k + 1) - level(k))), 0, 255);
+    Raster::PowerGrayLevels levels{};
+    for (std::size_t k = 0; k < levels.size(); ++k)
+        levels[k] = table.m_entries[k].m_gray;
+    return Raster::GrayToLevel(gray, levels);
 }
 
 void CMarkEngine::SetPollIntervals(std::chrono::microseconds afterPass, std::chrono::microseconds finalWait)

@@ -303,57 +303,44 @@ void CMarkEngine::MarkBitmap(VX_Dib* bitmap, double dx, double dy)
     }
     if (!ChangePen(bitmap->GetLayerID()))
         return;
-    const int height = bitmap->GetDibHeight();
-    const int width = bitmap->GetDibWidth();
     const int mode = bitmap->GetDibMarkMode();
     tagPowerGray table = tagPowerGray::Default();
     bitmap->GetDibPowerGray(table);
-    const double dpi = bitmap->GetDPI() > 0.0 ? bitmap->GetDPI() : kDefaultDpi;
-    const double mmPerDot = 25.4 / dpi;
-    const double d = m_DotNum * 25.4 / dpi;
-    switch (mode) {
-    case 4:
-        m_WorkPoint = VX_Point(0.0, d, 0.0);
-        break;
-    case 5:
-        m_WorkPoint = VX_Point(0.0, -d, 0.0);
-        break;
-    case 6:
-        m_WorkPoint = VX_Point(d, 0.0, 0.0);
-        break;
-    case 7:
-        m_WorkPoint = VX_Point(-d, 0.0, 0.0);
-        break;
-    default:
-        m_WorkPoint = VX_Point(0.0, 0.0, 0.0);
-        break;
-    }
-    const bool byColumns = mode == 2 || mode == 3 || mode == 4 || mode == 5;
-    const bool backwards = mode == 5 || mode == 7;
-    const bool alternating = mode >= 4 && mode <= 7;
-    const int count = byColumns ? width : height;
-    // A picture the raster functions refuse (none, or beyond their limits) marks nothing.
-    if (count == 0 || !Raster::SizeProblem(width, height).empty())
+    // The source pixels span the bitmap's own resolution; the dots follow the pen's, so the
+    // bitmap marks the same area whatever size the operator gave it.
+    const double sourceDpi = bitmap->GetDPI() > 0.0 ? bitmap->GetDPI() : kDefaultDpi;
+    const int penDpi = PenParameters(m_PenParams, bitmap->GetLayerID()).m_dpi;
+    const double dpi = penDpi > 0 ? penDpi : sourceDpi;
+    if (bitmap->GetImage().isNull())
         return;
-    const Raster::GreyImage grey = Raster::GreyFromImage(bitmap->GetImage());
-    const Raster::Placement placement{bitmap->GetPlacement(), mmPerDot};
+    Raster::MarkGrid grid;
+    try {
+        const Raster::ProcessSettings settings{bitmap->GetBrightness(), bitmap->GetContrast(),
+                                               bitmap->GetShowInvert() != 0, bitmap->GetShowGray() != 0};
+        grid = Raster::MakeMarkGrid(Raster::GreyFromImage(bitmap->GetImage()), settings,
+                                    Raster::Placement{bitmap->GetPlacement(), 25.4 / sourceDpi}, dpi);
+    } catch (const Raster::RasterError&) {
+        // A picture or grid the raster functions refuse marks nothing.
+        return;
+    }
+    m_WorkPoint = Raster::WorkPoint(mode, m_DotNum, dpi);
+    const std::vector<Raster::ScanStep> order =
+        Raster::ScanOrder(mode, grid.image.Width(), grid.image.Height());
     std::vector<Raster::Dot> row;
     std::vector<BitmapDot> dots;
     const int passes = PenParameters(m_PenParams, bitmap->GetLayerID()).m_markCount;
     for (int pass = 1; pass <= passes; ++pass) {
-        for (int k = 0; k < count; ++k) {
+        for (const Raster::ScanStep& step : order) {
             if (g_bStopRequest)
                 return;
-            const int index = backwards ? count - 1 - k : k;
-            const bool reverse = alternating ? (k % 2) != 0 : (mode == 1 || mode == 3);
-            if (byColumns)
-                Raster::DibRow(grey, placement, index, row);
+            if (step.byColumns)
+                Raster::DibRow(grid.image, grid.placement, step.index, row);
             else
-                Raster::DibLine(grey, placement, index, row);
+                Raster::DibLine(grid.image, grid.placement, step.index, row);
             dots.clear();
             for (const Raster::Dot& dot : row)
                 dots.push_back({dot.x, dot.y, dot.gray});
-            SendBitmapLine(dots, table, reverse, dx, dy, alternating);
+            SendBitmapLine(dots, table, step.reverse, dx, dy, step.shift);
         }
     }
 }

@@ -1,5 +1,6 @@
 #include "FileImportDlg.h"
 
+#include <frame/Globals.h>
 #include <resources/FrameIds.h>
 #include <resources/Resource.h>
 
@@ -12,6 +13,7 @@
 #include <NumberTextQt.h>
 #include <VX_ContainerEntity.h>
 #include <VX_Dib.h>
+#include <VX_LayerManager.h>
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -34,6 +36,13 @@
 #include <thread>
 
 namespace {
+
+// Imported bitmaps take pen 0's resolution, the pen a new object starts on.
+double BitmapDpi()
+{
+    const VX_LayerManager* pens = GetActiveLayerManager();
+    return pens && !pens->GetMarkParameters().empty() ? double(pens->GetMarkParameters()[0].m_dpi) : 0.0;
+}
 
 void DeleteObject(std::unique_ptr<VX_Entity>& object)
 {
@@ -190,8 +199,9 @@ void CFileImportDlg::OnFileNameChange(const QString& path)
     ApplySettings();
     if (m_showPreview->isChecked()) {
         // The preview reads small files only, on this thread.
-        Import::FileImport r = Import::ImportFileByExtension(path, info.suffix(), m_centre->isChecked(),
-                                                             Ini(), nullptr, Import::Limits::MaxPreviewBytes);
+        Import::FileImport r =
+            Import::ImportFileByExtension(path, info.suffix(), m_centre->isChecked(), Ini(), nullptr,
+                                          Import::Limits::MaxPreviewBytes, BitmapDpi());
         m_object = std::move(r.m_object);
         if (m_object)
             m_previewPath = path;
@@ -247,10 +257,11 @@ Import::FileImport CFileImportDlg::ReadWithProgress(QWidget* parent, const QStri
     Import::FileImport result;
     std::atomic<bool> done{false};
     const QString ini = Ini();
+    const double dpi = BitmapDpi();
     std::thread worker([&] {
         try {
             result = Import::ImportFileByExtension(path, QFileInfo(path).suffix(), placeAtCentre, ini,
-                                                   &progress, maxBytes);
+                                                   &progress, maxBytes, dpi);
         } catch (const std::exception& e) {
             result.m_object.reset();
             result.m_reason = e.what();

@@ -1,5 +1,6 @@
 #include "ObjectPropertyDlg.h"
 
+#include "BitmapPage.h"
 #include "FillPage.h"
 #include "GeneralPage.h"
 #include "ShapePages.h"
@@ -47,7 +48,7 @@ CObjectPropertyDlg::CObjectPropertyDlg(QWidget* parent) : QWidget(parent)
     m_text = new CTextPage(this);
     m_arcText = new CArcTextPage(this);
     m_fill = new CFillPage(this);
-    m_bitmap = new CPropertyPage(IDD_BITMAP_PAGE, this);
+    m_bitmap = new CBitmapPage(this);
     m_barcode = new CPropertyPage(IDD_BARCODE_PAGE, this);
     m_polygon = new CPolygonPage(this);
     m_general = new CGeneralPage(this);

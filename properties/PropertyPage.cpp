@@ -83,6 +83,40 @@ void DrawFillMode(QPainter& p, int mode)
     }
 }
 
+// The scan orders of a bitmap: 0-3 four arrows (right, left, up, down); 4-7 one back-and-forth
+// line across the width (4 ends up at the right, 5 at the left) or down the height (6 ends right
+// at the top, 7 at the bottom).
+void DrawScanOrder(QPainter& p, int mode)
+{
+    const double c[4] = {4.0, 9.0, 14.0, 19.0};
+    if (mode < 4) {
+        for (double v : c) {
+            if (mode == 0 || mode == 1)
+                Arrow(p, {mode == 0 ? 3.0 : 21.0, v + 0.5}, {mode == 0 ? 21.0 : 3.0, v + 0.5});
+            else
+                Arrow(p, {v + 0.5, mode == 2 ? 21.0 : 3.0}, {v + 0.5, mode == 2 ? 3.0 : 21.0});
+        }
+        return;
+    }
+    QPainterPath path;
+    const bool columns = mode == 4 || mode == 5;
+    const bool mirrored = mode == 5 || mode == 6;
+    for (int k = 0; k < 4; ++k) {
+        const double a = mirrored ? c[3 - k] : c[k];
+        const bool up = k % 2 == 1; // the last pass ends upwards (or to the right)
+        const QPointF from = columns ? QPointF(a, up ? 21.0 : 3.0) : QPointF(up ? 3.0 : 21.0, a);
+        const QPointF to = columns ? QPointF(a, up ? 3.0 : 21.0) : QPointF(up ? 21.0 : 3.0, a);
+        if (k == 0)
+            path.moveTo(from);
+        else
+            path.lineTo(from);
+        path.lineTo(to);
+    }
+    p.drawPath(path);
+    const QPointF end = path.currentPosition();
+    Arrow(p, end + (columns ? QPointF(0, 4) : QPointF(-4, 0)), end);
+}
+
 } // namespace
 
 QIcon DrawPropertyIcon(unsigned iconId)
@@ -96,6 +130,8 @@ QIcon DrawPropertyIcon(unsigned iconId)
         DrawOrder(p, static_cast<int>(iconId - IDI_ARRAY_ORDER_1) + 1);
     else if (iconId >= IDI_FILL_MODE_0 && iconId <= IDI_FILL_MODE_4)
         DrawFillMode(p, static_cast<int>(iconId - IDI_FILL_MODE_0));
+    else if (iconId >= IDI_DIB_MARK_MODE_0 && iconId <= IDI_DIB_MARK_MODE_7)
+        DrawScanOrder(p, static_cast<int>(iconId - IDI_DIB_MARK_MODE_0));
     p.end();
     return QIcon(pixmap);
 }

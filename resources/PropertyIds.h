@@ -150,3 +150,27 @@ enum PropertyStringId : unsigned
     IDS_ENTER_INTEGER_RANGE = 61715, ///< "enter an integer between %1 and %2"
     IDS_HATCH_PROGRESS = 62240,      ///< the progress text while a fill is hatched
 };
+
+/// The bitmap page (221) and the energy-grey map (314).
+enum BitmapPageId : unsigned
+{
+    IDD_ENERGY_GRAY_MAP = 314,
+    IDC_DIB_BRIGHTNESS_SLIDER = 1367,
+    IDC_DIB_CONTRAST_SLIDER = 1368,
+    IDC_DIB_BRIGHTNESS = 1383,
+    IDC_DIB_CONTRAST = 1366,
+    IDC_DIB_BRIGHTNESS_LABEL = 1529,
+    IDC_DIB_CONTRAST_LABEL = 1530,
+    IDC_DIB_INVERT = 1384,
+    IDC_DIB_GRAY = 1386,
+    IDC_DIB_MARK_MODE_LABEL = 1869,
+    IDC_DIB_MARK_MODE = 1870,
+    IDC_DIB_ENERGY_GRAY_MAP = 1871,
+    IDC_ENERGY_GRAY_GRAY_LABEL = 1872,
+    IDC_ENERGY_GRAY_ENERGY_LABEL = 1873,
+    IDC_ENERGY_GRAY_ENERGY_FIRST = 1874,
+    IDC_ENERGY_GRAY_GRAY_FIRST = 1885,
+    IDI_DIB_MARK_MODE_0 = 306,
+    IDI_DIB_MARK_MODE_7 = 313,
+    IDS_GRAY_NOT_INCREASING = 61605,
+};

@@ -130,6 +130,8 @@ const LanguageTextEntry kStrings[] = {
     {IDS_EXPORT_FAILED, "不能导出此文件！"},
     // Hatching a fill that takes long.
     {IDS_HATCH_PROGRESS, "正在计算填充线..."},
+    // The energy-grey map.
+    {IDS_GRAY_NOT_INCREASING, "灰度值必须是递增的！"},
 };
 
 } // namespace

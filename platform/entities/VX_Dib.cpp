@@ -2,7 +2,14 @@
 
 #include "VX_ObjectFields.h"
 
+#include <CVXZoom.h>
+#include <Raster.h>
+
 #include <QByteArray>
+#include <QPainter>
+#include <QTransform>
+
+#include <algorithm>
 
 #include <cstring>
 
@@ -41,7 +48,84 @@ VX_Dib::VX_Dib()
 void VX_Dib::Attach(const QImage& image)
 {
     m_image = Normalised(image);
+    RebuildDisplay();
     CalculateBorder();
+}
+
+void VX_Dib::SetBrightness(int v)
+{
+    m_brightness = v;
+    RebuildDisplay();
+}
+
+void VX_Dib::SetContrast(int v)
+{
+    m_contrast = v;
+    RebuildDisplay();
+}
+
+void VX_Dib::SetShowGray(int v)
+{
+    m_showGray = v;
+    RebuildDisplay();
+}
+
+void VX_Dib::SetShowReverse(int v)
+{
+    m_showInvert = v;
+    RebuildDisplay();
+}
+
+// The same processing the engine applies to its marking grid, on a copy small enough to paint.
+void VX_Dib::RebuildDisplay()
+{
+    m_display = QImage();
+    if (m_image.isNull())
+        return;
+    try {
+        Raster::GreyImage grey = Raster::GreyFromImage(m_image);
+        const int side = std::max(grey.Width(), grey.Height());
+        if (side > kMaxDisplaySide) {
+            const double f = double(kMaxDisplaySide) / side;
+            grey = Raster::Resample(grey, std::max(1, int(grey.Width() * f)),
+                                    std::max(1, int(grey.Height() * f)));
+        }
+        const Raster::ProcessSettings settings{m_brightness, m_contrast, m_showInvert != 0, m_showGray != 0};
+        const Raster::GreyImage shown = Raster::ProcessImage(grey, settings);
+        QImage display(shown.Width(), shown.Height(), QImage::Format_Grayscale8);
+        if (display.isNull())
+            return;
+        for (int y = 0; y < shown.Height(); ++y)
+            std::memcpy(display.scanLine(y), shown.Row(y), std::size_t(shown.Width()));
+        m_display = std::move(display);
+    } catch (const Raster::RasterError&) {
+        // A picture the raster functions refuse is shown as its frame.
+    }
+}
+
+void VX_Dib::DrawWithOffset(QPainter* dc, const CVXZoom& zoom, const VX_LayerManager* layers, double dx,
+                            double dy, double dz, int mode) const
+{
+    if (!dc || m_display.isNull() || VX_IsXorDrawMode(mode)) {
+        VX_PlacedEntity::DrawWithOffset(dc, zoom, layers, dx, dy, dz, mode);
+        return;
+    }
+    const VX_Rect frame = GetLocalFrame();
+    const VX_Point offset(dx, dy, dz);
+    const auto screen = [&](double x, double y) {
+        const VX_Point p = GetPlacement().Apply(VX_Point(x, y, 0.0));
+        return zoom.WPtoLPF_3D(VX_Point(p.x + offset.x, p.y + offset.y, p.z + offset.z));
+    };
+    const QPointF p0 = screen(frame.xmin, frame.ymax);
+    const QPointF px = screen(frame.xmax, frame.ymax);
+    const QPointF py = screen(frame.xmin, frame.ymin);
+    const double w = m_display.width(), h = m_display.height();
+    const QTransform t((px.x() - p0.x()) / w, (px.y() - p0.y()) / w, (py.x() - p0.x()) / h,
+                       (py.y() - p0.y()) / h, p0.x(), p0.y());
+    dc->save();
+    dc->setTransform(t, true);
+    dc->drawImage(QPointF(0.0, 0.0), m_display);
+    dc->restore();
 }
 
 void VX_Dib::SetDPI(double dpi)
@@ -116,6 +200,7 @@ bool VX_Dib::ReadTextField(std::string_view key, VX_FieldReader& fields, VX_Arch
         m_dpi = dpi;
         for (int* v : {&m_brightness, &m_contrast, &m_showGray, &m_showInvert, &m_dibMarkMode})
             *v = fields.Int();
+        RebuildDisplay();
     } else if (key == "POWERGRAY") {
         for (tagPowerGrayEntry& e : m_powerGray.m_entries) {
             e.m_energy = ReadFloat(fields);
@@ -146,6 +231,7 @@ bool VX_Dib::ReadTextField(std::string_view key, VX_FieldReader& fields, VX_Arch
             std::memcpy(image.scanLine(y),
                         decoded.decoded.constData() + static_cast<std::size_t>(y) * rowBytes, rowBytes);
         m_image = std::move(image);
+        RebuildDisplay();
     } else {
         return VX_PlacedEntity::ReadTextField(key, fields, ar);
     }

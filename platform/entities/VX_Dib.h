@@ -2,8 +2,8 @@
 // VX_Dib (type 13): a bitmap placed in the job. It owns its pixels (a QImage, kept as 8-bit
 // grey or 32-bit ARGB), its resolution and the settings the bitmap page edits: brightness,
 // contrast, grey and inverted display, the scan order and the grey-to-energy table. The local
-// frame is the pixel grid in millimetres with the top-left corner at the local origin. Image
-// processing and the rows the engine marks come later.
+// frame is the pixel grid in millimetres with the top-left corner at the local origin. The view
+// draws a processed display copy, rebuilt when the picture or a setting changes, never on paint.
 
 #include "VX_PlacedEntity.h"
 
@@ -47,13 +47,17 @@ public:
     double GetDPI() const { return m_dpi; }
 
     int GetBrightness() const { return m_brightness; }
-    void SetBrightness(int v) { m_brightness = v; }
+    void SetBrightness(int v);
     int GetContrast() const { return m_contrast; }
-    void SetContrast(int v) { m_contrast = v; }
+    void SetContrast(int v);
     int GetShowGray() const { return m_showGray; }
-    void SetShowGray(int v) { m_showGray = v; }
+    void SetShowGray(int v);
     int GetShowInvert() const { return m_showInvert; }
-    void SetShowReverse(int v) { m_showInvert = v; }
+    void SetShowReverse(int v);
+    /// The processed picture as the view shows it (8-bit grey), at most kMaxDisplaySide pixels a
+    /// side; null without pixels.
+    const QImage& GetDisplayImage() const { return m_display; }
+    static constexpr int kMaxDisplaySide = 2048;
     /// Scan order 0..7 (rows, columns, back and forth).
     int GetDibMarkMode() const { return m_dibMarkMode; }
     void SetDibMarkMode(int v) { m_dibMarkMode = v; }
@@ -61,6 +65,9 @@ public:
     void SetDibPowerGray(const tagPowerGray& table) { m_powerGray = table; }
 
     std::unique_ptr<VX_Entity> Clone() const override;
+    /// The display copy over the placed pixel grid; the frame while dragging (XOR) or empty.
+    void DrawWithOffset(QPainter* dc, const CVXZoom& zoom, const VX_LayerManager* layers, double dx,
+                        double dy, double dz, int mode) const override;
     /// Points and bitmaps hold no fill.
     void SetFill(int i, const FillData& data) override;
     void SetFillProperty(int i, const FillData& data) override;
@@ -74,7 +81,10 @@ protected:
     bool ReadTextField(std::string_view key, VX_FieldReader& fields, VX_Archive& ar) override;
 
 private:
+    void RebuildDisplay();
+
     QImage m_image;
+    QImage m_display;
     double m_dpi = 300.0;
     int m_brightness = 0;
     int m_contrast = 0;

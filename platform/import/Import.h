@@ -77,7 +77,8 @@ std::string DwgVersion(std::string_view bytes);
 void ImportShapeList(const ImShapeList& shapes, VX_ContainerEntity& target);
 
 /// Reads one file into one object: a group of the drawing's shapes or a bitmap. Null with
-/// the reason on failure. iniPath gives the DXF size limits (empty: none).
+/// the reason on failure. iniPath gives the DXF size limits (empty: none); bitmapDpi above 0
+/// sizes a bitmap (its pen's resolution), otherwise the file's own resolution does.
 struct FileImport
 {
     std::unique_ptr<VX_Entity> m_object;
@@ -86,6 +87,6 @@ struct FileImport
 };
 FileImport ImportFileByExtension(const QString& path, const QString& extension, bool placeAtCentre,
                                  const QString& iniPath = QString(), ImportProgress* progress = nullptr,
-                                 std::uint64_t maxBytes = Limits::MaxFileBytes);
+                                 std::uint64_t maxBytes = Limits::MaxFileBytes, double bitmapDpi = 0.0);
 
 } // namespace Import

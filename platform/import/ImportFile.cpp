@@ -195,11 +195,13 @@ std::unique_ptr<VX_Dib> Import_Bitmap(const QString& path, std::string& reason)
         reason = reader.errorString().toStdString();
         return nullptr;
     }
-    if (size.width() > 30000 || size.height() > 30000 ||
-        static_cast<qint64>(size.width()) * size.height() > 200'000'000) {
-        reason = "the image is larger than 30000 pixels a side or 200 million pixels";
+    if (size.width() > 32768 || size.height() > 32768 ||
+        static_cast<qint64>(size.width()) * size.height() > 268'435'456) {
+        reason = "the image is larger than 32768 pixels a side or 268 million pixels";
         return nullptr;
     }
+    // Qt's own limit matches: 268 million pixels of four bytes.
+    QImageReader::setAllocationLimit(1024);
     QImage image = reader.read();
     if (image.isNull()) {
         reason = reader.errorString().toStdString();
@@ -214,7 +216,8 @@ std::unique_ptr<VX_Dib> Import_Bitmap(const QString& path, std::string& reason)
 } // namespace
 
 FileImport ImportFileByExtension(const QString& path, const QString& extension, bool placeAtCentre,
-                                 const QString& iniPath, ImportProgress* progress, std::uint64_t maxBytes)
+                                 const QString& iniPath, ImportProgress* progress, std::uint64_t maxBytes,
+                                 double bitmapDpi)
 {
     FileImport out;
     const QString ext = extension.toLower();
@@ -273,6 +276,9 @@ FileImport ImportFileByExtension(const QString& path, const QString& extension, 
         std::unique_ptr<VX_Dib> dib = Import_Bitmap(path, out.m_reason);
         if (dib == nullptr)
             return out;
+        // The pen's resolution gives the size: pixels x 25.4 / DPI millimetres.
+        if (bitmapDpi > 0.0)
+            dib->SetDPI(bitmapDpi);
         VX_Rect box;
         dib->GetBox(box);
         if (!placeAtCentre)

@@ -515,6 +515,52 @@ TEST_F(MarkEngineTest, QrCodeInDotModeMarksPointsOnlyForItsModules)
     EXPECT_EQ(vectors, 0u);         // no outline marked over the dots
 }
 
+TEST_F(MarkEngineTest, BitmapMarksItsProcessedPictureAtThePensResolution)
+{
+    // Eight pixels at 300 DPI, black on the left half; marked on laser type 1 (grey power).
+    const struct
+    {
+        int invert;
+        int penDpi;
+        std::size_t dots;
+        double firstX; ///< mm from the left edge of the first dot sent
+    } cases[] = {
+        {0, 300, 4, 0.5 * 25.4 / 300}, // the black half
+        {1, 300, 4, 4.5 * 25.4 / 300}, // inverted: the right half
+        {0, 150, 2, 0.5 * 25.4 / 150}, // half the dots over the same 8 pixels' width
+    };
+    const CBeamsetSettings saved = Beamset::GetSettings();
+    CBeamsetSettings laser = saved;
+    laser.laserType = 1;
+    ASSERT_TRUE(Beamset::SetSettings(laser));
+    for (const auto& c : cases) {
+        Clear();
+        QImage image(8, 1, QImage::Format_Grayscale8);
+        for (int i = 0; i < 8; ++i)
+            image.scanLine(0)[i] = i < 4 ? 0 : 255;
+        auto* dib = new VX_Dib;
+        dib->Attach(image);
+        dib->SetShowGray(1);
+        dib->SetShowReverse(c.invert);
+        Add(dib);
+        pens.GetMarkParameters()[0].m_dpi = c.penDpi;
+        const double left = dib->GetPlacement().Apply(VX_Point()).x;
+        const std::size_t before = board->Lists().size();
+        ASSERT_EQ(Mark(), 1);
+        RunToEnd();
+        ASSERT_EQ(board->Lists().size(), before + 1);
+        std::vector<Cmd> bitmaps;
+        for (const Cmd& cmd : Commands(board->Lists().back()))
+            if (cmd.kind == BoardCommandKind::Bitmap)
+                bitmaps.push_back(cmd);
+        ASSERT_EQ(bitmaps.size(), 1u) << c.invert << " " << c.penDpi;
+        EXPECT_EQ(bitmaps[0].points, c.dots) << c.invert << " " << c.penDpi;
+        EXPECT_NEAR(bitmaps[0].x0 - left, c.firstX, 1e-6) << c.invert << " " << c.penDpi;
+    }
+    pens.GetMarkParameters()[0].m_dpi = 300;
+    Beamset::SetSettings(saved);
+}
+
 TEST_F(MarkEngineTest, ReporterHearsTheStatusTheRemainingCountAndTheEndOfARun)
 {
     AddRect(0, 0, 10, 5, 0);

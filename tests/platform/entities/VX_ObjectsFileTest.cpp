@@ -264,7 +264,8 @@ std::vector<RoundTripCase> Cases()
              return x.GetImage() == y.GetImage() && x.GetDPI() == y.GetDPI() &&
                     x.GetBrightness() == y.GetBrightness() && x.GetContrast() == y.GetContrast() &&
                     x.GetShowGray() == y.GetShowGray() && x.GetShowInvert() == y.GetShowInvert() &&
-                    x.GetDibMarkMode() == y.GetDibMarkMode() && ta == tb;
+                    x.GetDibMarkMode() == y.GetDibMarkMode() && ta == tb &&
+                    x.GetDisplayImage() == y.GetDisplayImage();
          }},
         {"grey bitmap",
          [] {

@@ -203,6 +203,25 @@ TEST(ImportFile, ImagesBecomeBitmapsWithTheirCornerAtTheOrigin)
     }
 }
 
+TEST(ImportFile, APensResolutionSizesTheBitmap)
+{
+    // 400 x 300 pixels at 254 DPI are 40 x 30 mm, whatever the file says.
+    QTemporaryDir dir;
+    QImage img(400, 300, QImage::Format_RGB32);
+    img.fill(Qt::gray);
+    const QString path = dir.filePath("photo.png");
+    ASSERT_TRUE(img.save(path));
+    for (const bool centre : {false, true}) {
+        FileImport r = ImportFileByExtension(path, "png", centre, {}, nullptr, Limits::MaxFileBytes, 254.0);
+        ASSERT_NE(r.m_object, nullptr) << r.m_reason;
+        const VX_Rect b = BoxOf(*r.m_object);
+        EXPECT_NEAR(b.Width(), 40.0, 1e-9);
+        EXPECT_NEAR(b.ymax - b.ymin, 30.0, 1e-9);
+        EXPECT_NEAR(b.xmin, centre ? -20.0 : 0.0, 1e-9);
+        EXPECT_NEAR(b.ymin, centre ? -15.0 : 0.0, 1e-9);
+    }
+}
+
 TEST(ImportFile, BadFilesGiveAReasonAndNoObject)
 {
     QTemporaryDir dir;
