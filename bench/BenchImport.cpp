@@ -9,6 +9,7 @@
 #include <document/VX_Action.h>
 
 #include <Import.h>
+#include <Readers.h>
 #include <VX_Group.h>
 
 #include <QCoreApplication>
@@ -105,6 +106,22 @@ void BM_ReadShapes(benchmark::State& state)
     }
 }
 
+/// The same with one dxflib reader over the whole file (what the parallel reading saves).
+void BM_ReadShapesOneReader(benchmark::State& state)
+{
+    const std::string& bytes = Bytes(state.range(0));
+    for (auto _ : state) {
+        Import::ImportBudget budget;
+        double unit = 1;
+        Import::ImShapeList shapes = Import::ReadDxf(bytes, budget, unit, 1);
+        if (static_cast<long>(shapes.size()) != state.range(0))
+            state.SkipWithError("wrong shape count");
+        state.PauseTiming();
+        shapes = Import::ImShapeList();
+        state.ResumeTiming();
+    }
+}
+
 /// Shape records to the objects of one group.
 void BM_MakeObjects(benchmark::State& state)
 {
@@ -169,6 +186,7 @@ void BM_FileToRegisteredGroup(benchmark::State& state)
 
 #define LINES(b) BENCHMARK(b)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime()
 LINES(BM_DxflibAlone);
+LINES(BM_ReadShapesOneReader);
 LINES(BM_ReadShapes);
 LINES(BM_MakeObjects);
 LINES(BM_Register);
