@@ -684,19 +684,24 @@ private:
 class Expander
 {
 public:
-    Expander(const std::map<std::string, Block>& blocks, ImportBudget& budget)
-        : m_blocks(blocks), m_budget(budget)
+    Expander(std::map<std::string, Block>& blocks, ImportBudget& budget) : m_blocks(blocks), m_budget(budget)
     {
     }
 
-    ImShapeList Expand(const Block& block, int depth)
+    /// The records of the block with its inserts expanded; the model's own records (depth 0,
+    /// read once) are moved out, a block's copied for each insert.
+    ImShapeList Expand(Block& block, int depth)
     {
         ImShapeList out;
-        for (const Item& item : block.m_items) {
-            if (const ImShape* s = std::get_if<ImShape>(&item.m_value)) {
-                if (depth > 0)
+        out.reserve(block.m_items.size());
+        for (Item& item : block.m_items) {
+            if (ImShape* s = std::get_if<ImShape>(&item.m_value)) {
+                if (depth > 0) {
                     m_budget.AddShape();
-                out.push_back(*s);
+                    out.push_back(*s);
+                } else {
+                    out.push_back(std::move(*s));
+                }
                 continue;
             }
             const DL_InsertData& in = std::get<DL_InsertData>(item.m_value);
@@ -744,7 +749,7 @@ public:
     }
 
 private:
-    const std::map<std::string, Block>& m_blocks;
+    std::map<std::string, Block>& m_blocks;
     ImportBudget& m_budget;
     std::set<std::string> m_active;
 };

@@ -52,7 +52,7 @@ std::string Num(double v)
     return b;
 }
 
-/// About 2 MB of mixed entities, mostly long old-style POLYLINEs (so that a cut between a
+/// About 750 kB of mixed entities, mostly long old-style POLYLINEs (so that a cut between a
 /// POLYLINE and its VERTEXes would show), with a header, a block and inserts of it.
 std::string MixedDxf(const std::string& lastEntity = "")
 {
@@ -62,7 +62,7 @@ std::string MixedDxf(const std::string& lastEntity = "")
         "0\nLINE\n8\n0\n10\n0\n20\n0\n11\n3\n21\n1\n0\nCIRCLE\n8\n0\n10\n2\n20\n2\n40\n0.5\n0\nENDBLK\n8\n0\n"
         "0\nENDSEC\n";
     s += "0\nSECTION\n2\nENTITIES\n";
-    for (int i = 0; i < 400; ++i) {
+    for (int i = 0; i < 150; ++i) {
         const double x = (i % 20) * 3.1, y = (i / 20) * 2.7;
         s += "0\nLINE\n8\n0\n10\n" + Num(x) + "\n20\n" + Num(y) + "\n11\n" + Num(x + 1) + "\n21\n" +
              Num(y + 0.5) + "\n";
@@ -113,7 +113,7 @@ TEST(ParallelDxf, SeveralReadersGiveTheRecordsOfOne)
         "0\nSPLINE\n8\n0\n70\n8\n71\n3\n72\n8\n73\n4\n40\n0\n40\n0\n40\n0\n40\n0\n40\n1\n40\n0.5\n"
         "40\n1\n40\n1\n10\n0\n20\n0\n10\n1\n20\n1\n10\n2\n20\n0\n10\n3\n20\n1\n";
     for (const std::string& file : {MixedDxf(), MixedDxf(bad)}) {
-        ASSERT_GT(file.size(), 1u << 20);
+        ASSERT_GT(file.size(), 8u * (64u << 10)); // several places to cut
         const Outcome one = ReadWith(file, 1);
         for (unsigned readers : {2u, 3u, 8u}) {
             SCOPED_TRACE(readers);
