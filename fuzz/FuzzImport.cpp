@@ -19,6 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const Import::VectorResult r = Import::ReadVectorBytes(bytes, QStringLiteral(FUZZ_EXTENSION), dots);
         VX_Group group;
         Import::ImportShapeList(r.m_shapes, group);
+        group.FreeItems(); // no pool owns the members
     } catch (const Import::ImportFailure&) {
     } catch (const Import::ImportCancelled&) {
     }
