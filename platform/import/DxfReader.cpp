@@ -630,7 +630,9 @@ private:
         bool rational = false;
         for (double w : m_weights)
             rational = rational || std::abs(w - 1.0) > 1e-12;
-        if (m_ctrl.size() >= 2 && m_knots.size() == m_ctrl.size() + p + 1) {
+        // A spline needs more control points than its degree.
+        if (m_ctrl.size() >= 2 && m_ctrl.size() > static_cast<std::size_t>(std::max(p, 0)) &&
+            m_knots.size() == m_ctrl.size() + p + 1) {
             for (double w : m_weights)
                 if (!(w > 0) || !std::isfinite(w))
                     throw ImportFailure("a spline has a weight that is not positive");
