@@ -151,8 +151,14 @@ Layout PreScan(std::string_view bytes, ImportBudget& budget)
                 break;
             }
         } else if (inLw && code == 90) {
+            // dxflib allocates what this says before reading a vertex: it must fit the file.
             const std::string_view v = Trim(value);
-            std::from_chars(v.data(), v.data() + v.size(), declared);
+            auto [end, err] = std::from_chars(v.data(), v.data() + v.size(), declared);
+            if (err != std::errc() || end != v.data() + v.size() || declared < 0 ||
+                static_cast<std::uint64_t>(declared) >
+                    std::min<std::uint64_t>(Limits::MaxPoints, bytes.size() / 8))
+                throw ImportFailure(AtLine(c.Line()) + ": an LWPOLYLINE declares \"" +
+                                    std::string(v.substr(0, 40)) + "\" vertices, more than the file holds");
         } else if (inLw && code == 10) {
             ++vertices;
         }
