@@ -75,6 +75,7 @@ struct Layout
     std::size_t m_headerBegin = None, m_headerEnd = None;
     std::size_t m_begin = None, m_end = None;
     std::vector<std::size_t> m_cuts;
+    std::size_t m_size = 0; ///< up to the "EOF" pair: dxflib would read on past it, unchecked
 };
 
 Layout PreScan(std::string_view bytes, ImportBudget& budget)
@@ -148,6 +149,7 @@ Layout PreScan(std::string_view bytes, ImportBudget& budget)
                 lwLine = c.Line();
             } else if (v == "EOF") {
                 sawEof = true;
+                layout.m_size = c.Offset();
                 break;
             }
         } else if (inLw && code == 90) {
@@ -809,6 +811,7 @@ ImShapeList ReadDxf(std::string_view bytes, ImportBudget& budget, double& unit, 
     if (bytes.substr(0, 18) == "AutoCAD Binary DXF")
         throw ImportFailure("a binary DXF; please save the drawing as a text (ASCII) DXF");
     const Layout layout = PreScan(bytes, budget);
+    bytes = bytes.substr(0, layout.m_size);
     const unsigned count = ReaderCount(layout, readers);
     Adapter adapter(budget);
     if (count <= 1) {
