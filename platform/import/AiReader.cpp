@@ -18,6 +18,11 @@ namespace Import {
 
 namespace {
 
+bool StartsWith(std::string_view s, std::string_view prefix)
+{
+    return s.substr(0, prefix.size()) == prefix;
+}
+
 class PathInterpreter
 {
 public:
@@ -226,13 +231,13 @@ void RunPostScript(std::string_view b, PathInterpreter& in, ImportBudget& budget
             if (e == std::string_view::npos)
                 e = b.size();
             const std::string_view comment = b.substr(i, e - i);
-            if (comment.starts_with("%%BeginProlog") || comment.starts_with("%%BeginResource") ||
-                comment.starts_with("%%BeginProcSet"))
+            if (StartsWith(comment, "%%BeginProlog") || StartsWith(comment, "%%BeginResource") ||
+                StartsWith(comment, "%%BeginProcSet"))
                 inProlog = true;
-            else if (comment.starts_with("%%EndProlog") || comment.starts_with("%%EndResource") ||
-                     comment.starts_with("%%EndProcSet"))
+            else if (StartsWith(comment, "%%EndProlog") || StartsWith(comment, "%%EndResource") ||
+                     StartsWith(comment, "%%EndProcSet"))
                 inProlog = false;
-            else if (comment.starts_with("%%EOF") || comment.starts_with("%%Trailer"))
+            else if (StartsWith(comment, "%%EOF") || StartsWith(comment, "%%Trailer"))
                 break;
             i = e;
             continue;
@@ -448,7 +453,7 @@ ImShapeList ReadAi(std::string_view bytes, ImportBudget& budget)
         RunPdf(bytes, in);
     else {
         const std::string_view ps = PostScriptPart(bytes);
-        if (!ps.starts_with("%!"))
+        if (!StartsWith(ps, "%!"))
             throw ImportFailure(AtOffset(0) + ": neither a PostScript (\"%!\") nor a PDF (\"%PDF-\") file");
         RunPostScript(ps, in, budget);
     }

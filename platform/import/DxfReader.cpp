@@ -12,9 +12,11 @@
 #include <charconv>
 #include <cmath>
 #include <map>
+#include <memory>
 #include <numbers>
 #include <set>
 #include <sstream>
+#include <thread>
 #include <variant>
 
 namespace Import {
@@ -43,6 +45,8 @@ public:
         return true;
     }
     std::size_t Line() const { return m_line; }
+    /// Offset of the next line.
+    std::size_t Offset() const { return std::min(m_i, m_b.size()); }
 
 private:
     std::string_view m_b;
@@ -59,8 +63,26 @@ std::string_view Trim(std::string_view s)
     return s;
 }
 
-void PreScan(std::string_view bytes, ImportBudget& budget)
+constexpr std::size_t None = std::string_view::npos;
+/// Candidate places to cut the ENTITIES section are kept at least this far apart.
+constexpr std::size_t CutSpacing = 64 << 10;
+
+/// Where the HEADER section and the body of the first ENTITIES section lie, and the starts of
+/// top-level entities in it where another reader may begin (never before a VERTEX, ATTRIB or
+/// SEQEND, so never inside POLYLINE ... SEQEND or an INSERT's attributes).
+struct Layout
 {
+    std::size_t m_headerBegin = None, m_headerEnd = None;
+    std::size_t m_begin = None, m_end = None;
+    std::vector<std::size_t> m_cuts;
+    std::size_t m_size = 0; ///< up to the "EOF" pair: dxflib would read on past it, unchecked
+};
+
+Layout PreScan(std::string_view bytes, ImportBudget& budget)
+{
+    Layout layout;
+    bool sectionOpened = false, inHeader = false, inEntities = false;
+    std::size_t sectionStart = 0, lastCut = 0;
     LineCursor c(bytes);
     std::string_view codeLine, value;
     bool inLw = false;
@@ -88,9 +110,38 @@ void PreScan(std::string_view bytes, ImportBudget& budget)
             throw ImportFailure(AtLine(line) + ": the file ends after a group code, without its value");
         if (value.size() > 2049)
             throw ImportFailure(AtLine(c.Line()) + ": a value longer than 2049 characters");
+        if (code != 2 && code != 0)
+            sectionOpened = false;
+        if (code == 2 && sectionOpened) {
+            sectionOpened = false;
+            const std::string_view v = Trim(value);
+            if (v == "ENTITIES" && layout.m_begin == None) {
+                inEntities = true;
+                layout.m_begin = lastCut = c.Offset();
+            } else if (v == "HEADER" && layout.m_headerBegin == None) {
+                inHeader = true;
+                layout.m_headerBegin = sectionStart;
+            }
+        }
         if (code == 0) {
             endLw();
             const std::string_view v = Trim(value);
+            const std::size_t at = static_cast<std::size_t>(codeLine.data() - bytes.data());
+            sectionOpened = v == "SECTION";
+            if (sectionOpened) {
+                sectionStart = at;
+            } else if (v == "ENDSEC") {
+                if (inEntities)
+                    layout.m_end = at;
+                if (inHeader)
+                    layout.m_headerEnd = c.Offset();
+                inEntities = inHeader = false;
+            } else if (inEntities && v != "VERTEX" && v != "ATTRIB" && v != "SEQEND") {
+                if (at - lastCut >= CutSpacing) {
+                    layout.m_cuts.push_back(at);
+                    lastCut = at;
+                }
+            }
             if (v == "LWPOLYLINE") {
                 inLw = true;
                 declared = -1;
@@ -98,17 +149,27 @@ void PreScan(std::string_view bytes, ImportBudget& budget)
                 lwLine = c.Line();
             } else if (v == "EOF") {
                 sawEof = true;
+                layout.m_size = c.Offset();
                 break;
             }
         } else if (inLw && code == 90) {
+            // dxflib allocates what this says before reading a vertex: it must fit the file.
             const std::string_view v = Trim(value);
-            std::from_chars(v.data(), v.data() + v.size(), declared);
+            auto [end, err] = std::from_chars(v.data(), v.data() + v.size(), declared);
+            if (err != std::errc() || end != v.data() + v.size() || declared < 0 ||
+                static_cast<std::uint64_t>(declared) >
+                    std::min<std::uint64_t>(Limits::MaxPoints, bytes.size() / 8))
+                throw ImportFailure(AtLine(c.Line()) + ": an LWPOLYLINE declares \"" +
+                                    std::string(v.substr(0, 40)) + "\" vertices, more than the file holds");
         } else if (inLw && code == 10) {
             ++vertices;
         }
     }
     if (!sawEof)
         throw ImportFailure(AtLine(c.Line()) + ": the file ends before its \"EOF\" (cut short?)");
+    if (layout.m_end == None)
+        layout.m_begin = None;
+    return layout;
 }
 
 double UnitOf(int code)
@@ -577,7 +638,9 @@ private:
         bool rational = false;
         for (double w : m_weights)
             rational = rational || std::abs(w - 1.0) > 1e-12;
-        if (m_ctrl.size() >= 2 && m_knots.size() == m_ctrl.size() + p + 1) {
+        // A spline needs more control points than its degree.
+        if (m_ctrl.size() >= 2 && m_ctrl.size() > static_cast<std::size_t>(std::max(p, 0)) &&
+            m_knots.size() == m_ctrl.size() + p + 1) {
             for (double w : m_weights)
                 if (!(w > 0) || !std::isfinite(w))
                     throw ImportFailure("a spline has a weight that is not positive");
@@ -631,19 +694,24 @@ private:
 class Expander
 {
 public:
-    Expander(const std::map<std::string, Block>& blocks, ImportBudget& budget)
-        : m_blocks(blocks), m_budget(budget)
+    Expander(std::map<std::string, Block>& blocks, ImportBudget& budget) : m_blocks(blocks), m_budget(budget)
     {
     }
 
-    ImShapeList Expand(const Block& block, int depth)
+    /// The records of the block with its inserts expanded; the model's own records (depth 0,
+    /// read once) are moved out, a block's copied for each insert.
+    ImShapeList Expand(Block& block, int depth)
     {
         ImShapeList out;
-        for (const Item& item : block.m_items) {
-            if (const ImShape* s = std::get_if<ImShape>(&item.m_value)) {
-                if (depth > 0)
+        out.reserve(block.m_items.size());
+        for (Item& item : block.m_items) {
+            if (ImShape* s = std::get_if<ImShape>(&item.m_value)) {
+                if (depth > 0) {
                     m_budget.AddShape();
-                out.push_back(*s);
+                    out.push_back(*s);
+                } else {
+                    out.push_back(std::move(*s));
+                }
                 continue;
             }
             const DL_InsertData& in = std::get<DL_InsertData>(item.m_value);
@@ -691,21 +759,20 @@ public:
     }
 
 private:
-    const std::map<std::string, Block>& m_blocks;
+    std::map<std::string, Block>& m_blocks;
     ImportBudget& m_budget;
     std::set<std::string> m_active;
 };
 
 } // namespace
 
-ImShapeList ReadDxf(std::string_view bytes, ImportBudget& budget, double& unit)
+namespace {
+
+/// One dxflib reader over text; the adapter keeps what it read.
+void Parse(const std::string& text, Adapter& adapter)
 {
-    if (bytes.substr(0, 18) == "AutoCAD Binary DXF")
-        throw ImportFailure("a binary DXF; please save the drawing as a text (ASCII) DXF");
-    PreScan(bytes, budget);
-    Adapter adapter(budget);
     DL_Dxf dxf;
-    std::istringstream in{std::string(bytes)};
+    std::istringstream in(text);
     in.imbue(std::locale::classic());
     try {
         if (!dxf.in(in, &adapter))
@@ -718,6 +785,103 @@ ImShapeList ReadDxf(std::string_view bytes, ImportBudget& budget, double& unit)
         throw ImportFailure(std::string("dxflib: ") + e.what());
     }
     adapter.Finish();
+}
+
+/// Below this much of ENTITIES per reader another reader costs more than it saves.
+constexpr std::size_t MinPiece = 1 << 20;
+constexpr unsigned MaxReaders = 8;
+
+unsigned ReaderCount(const Layout& layout, unsigned forced)
+{
+    if (layout.m_begin == None || layout.m_cuts.empty())
+        return 1;
+    const std::size_t most = layout.m_cuts.size() + 1;
+    if (forced != 0)
+        return static_cast<unsigned>(std::min<std::size_t>(forced, most));
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    const std::size_t bySize = (layout.m_end - layout.m_begin) / MinPiece;
+    return static_cast<unsigned>(
+        std::clamp<std::size_t>(bySize, 1, std::min<std::size_t>({MaxReaders, cores, most})));
+}
+
+} // namespace
+
+ImShapeList ReadDxf(std::string_view bytes, ImportBudget& budget, double& unit, unsigned readers)
+{
+    if (bytes.substr(0, 18) == "AutoCAD Binary DXF")
+        throw ImportFailure("a binary DXF; please save the drawing as a text (ASCII) DXF");
+    const Layout layout = PreScan(bytes, budget);
+    bytes = bytes.substr(0, layout.m_size);
+    const unsigned count = ReaderCount(layout, readers);
+    Adapter adapter(budget);
+    if (count <= 1) {
+        Parse(std::string(bytes), adapter);
+    } else {
+        // The first reader gets the file without the ENTITIES body (header, tables, blocks,
+        // objects); each other one a piece of the body cut at an entity start, behind the
+        // header, so that every entity is read as it would be in the whole file.
+        std::vector<std::size_t> at{layout.m_begin};
+        const std::size_t body = layout.m_end - layout.m_begin;
+        for (unsigned k = 1; k < count; ++k) {
+            const std::size_t want = layout.m_begin + body / count * k;
+            auto it = std::lower_bound(layout.m_cuts.begin(), layout.m_cuts.end(), want);
+            if (it != layout.m_cuts.end() && *it > at.back())
+                at.push_back(*it);
+        }
+        at.push_back(layout.m_end);
+        const std::string header =
+            layout.m_headerEnd == None
+                ? std::string()
+                : std::string(bytes.substr(layout.m_headerBegin, layout.m_headerEnd - layout.m_headerBegin));
+        const std::size_t pieces = at.size() - 1;
+        std::vector<std::unique_ptr<ImportBudget>> budgets;
+        std::vector<std::unique_ptr<Adapter>> parts;
+        for (std::size_t k = 0; k < pieces; ++k) {
+            budgets.push_back(std::make_unique<ImportBudget>(budget.GetProgress()));
+            parts.push_back(std::make_unique<Adapter>(*budgets.back()));
+        }
+        std::vector<std::exception_ptr> errors(pieces + 1);
+        std::vector<std::thread> threads;
+        threads.reserve(pieces);
+        for (std::size_t k = 0; k < pieces; ++k)
+            threads.emplace_back([&, k] {
+                try {
+                    std::string text = header;
+                    text.reserve(header.size() + at[k + 1] - at[k] + 64);
+                    text += "0\nSECTION\n2\nENTITIES\n";
+                    text += bytes.substr(at[k], at[k + 1] - at[k]);
+                    text += "0\nENDSEC\n0\nEOF\n";
+                    Parse(text, *parts[k]);
+                } catch (...) {
+                    errors[k + 1] = std::current_exception();
+                }
+            });
+        try {
+            std::string rest(bytes.substr(0, layout.m_begin));
+            rest += bytes.substr(layout.m_end);
+            Parse(rest, adapter);
+        } catch (...) {
+            errors[0] = std::current_exception();
+        }
+        for (std::thread& t : threads)
+            t.join();
+        // The rest of the file first (its blocks come before the entities), then the pieces.
+        for (const std::exception_ptr& e : errors)
+            if (e)
+                std::rethrow_exception(e);
+        // The pieces' entities come first: the rest of the file holds no other ENTITIES body
+        // before them.
+        std::vector<Item> model;
+        for (std::size_t k = 0; k < pieces; ++k) {
+            budget.AddCounts(budgets[k]->Shapes(), budgets[k]->Points());
+            std::vector<Item>& items = parts[k]->m_model.m_items;
+            model.insert(model.end(), std::make_move_iterator(items.begin()),
+                         std::make_move_iterator(items.end()));
+        }
+        model.insert(model.end(), std::make_move_iterator(adapter.m_model.m_items.begin()),
+                     std::make_move_iterator(adapter.m_model.m_items.end()));
+        adapter.m_model.m_items = std::move(model);
+    }
     unit = adapter.m_unit;
     Expander expander(adapter.m_blocks, budget);
     return expander.Expand(adapter.m_model, 0);

@@ -1,5 +1,7 @@
 #include "ImportShapes.h"
 
+#include <algorithm>
+
 #include <cmath>
 #include <numbers>
 
@@ -14,8 +16,10 @@ ImNode StraightNode(const VX_Point& p)
 
 void AppendArc(ImSegment& segment, const VX_Point& centre, double sweep)
 {
-    if (segment.m_nodes.empty())
+    if (segment.m_nodes.empty() || !std::isfinite(sweep))
         return;
+    // More than a turn only draws the circle over itself again (HPGL allows any angle).
+    sweep = std::clamp(sweep, -2 * std::numbers::pi, 2 * std::numbers::pi);
     const VX_Point start = segment.m_nodes.back().m_point;
     const double r = std::hypot(start.x - centre.x, start.y - centre.y);
     const double a0 = std::atan2(start.y - centre.y, start.x - centre.x);

@@ -133,6 +133,16 @@ public:
         if (m_points > Limits::MaxPoints)
             throw ImportFailure("more than 50 million points");
     }
+    /// Adds what another budget of the same reading counted (parallel readers).
+    void AddCounts(std::uint64_t shapes, std::uint64_t points)
+    {
+        m_shapes += shapes;
+        if (m_shapes > Limits::MaxShapes)
+            throw ImportFailure("more than 10 million shapes");
+        AddPoints(points);
+    }
+    std::uint64_t Shapes() const { return m_shapes; }
+    std::uint64_t Points() const { return m_points; }
     /// Cheap enough for every record: looks at the flag only every 4096 calls.
     void Tick(std::uint64_t done = 0, std::uint64_t total = 0)
     {

@@ -8,8 +8,10 @@
 
 namespace Import {
 
-/// DXF (text form) through dxflib; unit from $INSUNITS.
-ImShapeList ReadDxf(std::string_view bytes, ImportBudget& budget, double& unit);
+/// DXF (text form) through dxflib; unit from $INSUNITS. A large ENTITIES section is cut at
+/// entity starts and read by up to eight dxflib readers at once, joined in file order; readers
+/// forces that number (0: by the size and the cores), for tests.
+ImShapeList ReadDxf(std::string_view bytes, ImportBudget& budget, double& unit, unsigned readers = 0);
 /// HPGL plotter text; unit 0.025 mm.
 ImShapeList ReadHpgl(std::string_view bytes, ImportBudget& budget);
 /// Adobe Illustrator: PostScript-based or PDF-based ("%PDF-"); unit 1/72 inch.

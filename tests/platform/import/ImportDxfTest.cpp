@@ -168,6 +168,11 @@ TEST(DxfReader, DamagedAndForeignFilesAreRefusedWithTheirLine)
          "a DWG drawing (version AC1027) cannot be read; please save it as a DXF"},
         {"AC1015" + std::string(100, '\0'), "dxf", "version AC1015"},
         {"not a drawing", "dwg", "not a DWG drawing"},
+        {Dxf("0\nLWPOLYLINE\n8\n0\n90\n2000000000\n10\n0\n20\n0\n"), "dxf",
+         "line 10: an LWPOLYLINE declares \"2000000000\" vertices, more than the file holds"},
+        // Degree 3 with two control points: no span to evaluate.
+        {Dxf("0\nSPLINE\n8\n0\n70\n8\n71\n3\n72\n6\n73\n2\n10\n4\n20\n0\n"), "dxf",
+         "knots do not match its control points"},
     };
     for (const auto& c : cases)
         EXPECT_NE(Why(c.bytes, c.ext).find(c.reason), std::string::npos)

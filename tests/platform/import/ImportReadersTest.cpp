@@ -50,6 +50,11 @@ TEST(HpglReader, CirclesArcsAndRectangles)
     const ImSegment& rect = OnlySegment(r.m_shapes[2]);
     EXPECT_TRUE(rect.m_closed);
     ExpectNear(rect.m_nodes[2].m_point, VX_Point(20, 10));
+
+    // An arc of any number of turns draws one circle (eight pieces), not billions.
+    const VectorResult huge = Read("IN;PA100,0;PD;AA0,0,1222222222222222000;PU;", "plt");
+    ASSERT_EQ(huge.m_shapes.size(), 1u);
+    EXPECT_EQ(OnlySegment(huge.m_shapes[0]).m_nodes.size(), 9u);
 }
 
 TEST(HpglReader, LabelsLineTypesAndEscapesAreSkipped)

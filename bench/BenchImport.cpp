@@ -1,0 +1,204 @@
+// Importing a DXF of random unit lines in -50..50 mm, file to registered group (targets:
+// 100,000 lines under 0.3 s, 1,000,000 under 3 s), split into reading (dxflib and conversion to
+// shape records), making the objects and registering them, beside dxflib alone only counting
+// entities on the same bytes. Release build. The files are made by bench/make_lines_dxf.py
+// (ezdxf) into LUMORA_BENCH_DATA (default: bench-data in the build folder) when missing.
+
+#include <document/DocumentListener.h>
+#include <document/LumoraDoc.h>
+#include <document/VX_Action.h>
+
+#include <Import.h>
+#include <Readers.h>
+#include <VX_Group.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+
+#include <benchmark/benchmark.h>
+#include <dl_creationadapter.h>
+#include <dl_dxf.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+
+namespace {
+
+QString DataFolder()
+{
+    const QByteArray env = qgetenv("LUMORA_BENCH_DATA");
+    return env.isEmpty() ? QStringLiteral(LUMORA_BENCH_BINARY_DIR "/bench-data")
+                         : QString::fromLocal8Bit(env);
+}
+
+QString LinesFile(long count)
+{
+    const QString path = DataFolder() + QStringLiteral("/lines-%1.dxf").arg(count);
+    if (QFileInfo::exists(path))
+        return path;
+    QDir().mkpath(DataFolder());
+    std::fprintf(stderr, "making %s with ezdxf...\n", qPrintable(path));
+    const int rc = QProcess::execute(
+        QStringLiteral("/usr/bin/python3"),
+        {QStringLiteral(LUMORA_BENCH_SOURCE_DIR "/make_lines_dxf.py"), QString::number(count), path});
+    if (rc != 0 || !QFileInfo::exists(path)) {
+        std::fprintf(stderr, "could not make %s (python3-ezdxf installed?)\n", qPrintable(path));
+        std::exit(1);
+    }
+    return path;
+}
+
+const std::string& Bytes(long count)
+{
+    static std::map<long, std::string> cache;
+    std::string& bytes = cache[count];
+    if (bytes.empty()) {
+        QFile f(LinesFile(count));
+        if (!f.open(QIODevice::ReadOnly))
+            std::exit(1);
+        const QByteArray all = f.readAll();
+        bytes.assign(all.constData(), static_cast<std::size_t>(all.size()));
+    }
+    return bytes;
+}
+
+class CountingAdapter : public DL_CreationAdapter
+{
+public:
+    void addLine(const DL_LineData&) override { ++m_lines; }
+    long m_lines = 0;
+};
+
+/// dxflib alone on the bytes in memory, counting the lines.
+void BM_DxflibAlone(benchmark::State& state)
+{
+    const std::string& bytes = Bytes(state.range(0));
+    for (auto _ : state) {
+        CountingAdapter adapter;
+        DL_Dxf dxf;
+        std::istringstream in(bytes);
+        in.imbue(std::locale::classic());
+        dxf.in(in, &adapter);
+        if (adapter.m_lines != state.range(0))
+            state.SkipWithError("wrong line count");
+    }
+}
+
+/// Bytes to shape records (pre-scan, dxflib, conversion, coordinate checks).
+void BM_ReadShapes(benchmark::State& state)
+{
+    const std::string& bytes = Bytes(state.range(0));
+    for (auto _ : state) {
+        Import::VectorResult r =
+            Import::ReadVectorBytes(bytes, QStringLiteral("dxf"), Import::EllipseToDot());
+        if (static_cast<long>(r.m_shapes.size()) != state.range(0))
+            state.SkipWithError("wrong shape count");
+        state.PauseTiming();
+        r = Import::VectorResult();
+        state.ResumeTiming();
+    }
+}
+
+/// The same with one dxflib reader over the whole file (what the parallel reading saves).
+void BM_ReadShapesOneReader(benchmark::State& state)
+{
+    const std::string& bytes = Bytes(state.range(0));
+    for (auto _ : state) {
+        Import::ImportBudget budget;
+        double unit = 1;
+        Import::ImShapeList shapes = Import::ReadDxf(bytes, budget, unit, 1);
+        if (static_cast<long>(shapes.size()) != state.range(0))
+            state.SkipWithError("wrong shape count");
+        state.PauseTiming();
+        shapes = Import::ImShapeList();
+        state.ResumeTiming();
+    }
+}
+
+/// Shape records to the objects of one group.
+void BM_MakeObjects(benchmark::State& state)
+{
+    const Import::VectorResult r =
+        Import::ReadVectorBytes(Bytes(state.range(0)), QStringLiteral("dxf"), Import::EllipseToDot());
+    for (auto _ : state) {
+        auto group = std::make_unique<VX_Group>();
+        Import::ImportShapeList(r.m_shapes, *group);
+        group->RegetBoxBorder();
+        state.PauseTiming();
+        group.reset();
+        state.ResumeTiming();
+    }
+}
+
+struct Job
+{
+    Job()
+    {
+        doc.AddListener(&listener);
+        doc.PushAction(new VX_Action(&doc, nullptr, 1)); // the stack owns it
+    }
+    CDocumentListener listener;
+    CLumoraDoc doc;
+};
+
+/// Registering the imported group in a job: ids, names, pool, undo, selection.
+void BM_Register(benchmark::State& state)
+{
+    const QString path = LinesFile(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto job = std::make_unique<Job>();
+        Import::FileImport f = Import::ImportFileByExtension(path, QStringLiteral("dxf"), false);
+        state.ResumeTiming();
+        job->doc.RegisterImportedEntity(f.m_object.release(), QStringLiteral("lines"));
+        state.PauseTiming();
+        job.reset();
+        state.ResumeTiming();
+    }
+}
+
+/// The whole import: file to the group registered in the job.
+void BM_FileToRegisteredGroup(benchmark::State& state)
+{
+    const QString path = LinesFile(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto job = std::make_unique<Job>();
+        state.ResumeTiming();
+        Import::FileImport f = Import::ImportFileByExtension(path, QStringLiteral("dxf"), false);
+        if (!f.m_object) {
+            state.SkipWithError(f.m_reason.c_str());
+            break;
+        }
+        job->doc.RegisterImportedEntity(f.m_object.release(), QStringLiteral("lines"));
+        state.PauseTiming();
+        job.reset();
+        state.ResumeTiming();
+    }
+}
+
+#define LINES(b) BENCHMARK(b)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime()
+LINES(BM_DxflibAlone);
+LINES(BM_ReadShapesOneReader);
+LINES(BM_ReadShapes);
+LINES(BM_MakeObjects);
+LINES(BM_Register);
+LINES(BM_FileToRegisteredGroup);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
