@@ -8,6 +8,7 @@
 #include <frame/ObjectListCtrl.h>
 #include <frame/ObjectListDlg.h>
 
+#include <MessageBox.h>
 #include <VX_Line.h>
 
 #include <QApplication>
@@ -99,12 +100,22 @@ int main(int argc, char** argv)
     QDir().mkpath(home.path() + QStringLiteral("/profile"));
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, home.path() + QStringLiteral("/profile"));
     qputenv("LUMORA_HOME", home.path().toLocal8Bit());
+    // Its own runtime folder: a running program does not make this one a second instance.
+    QDir().mkpath(home.path() + QStringLiteral("/runtime"));
+    QFile::setPermissions(home.path() + QStringLiteral("/runtime"),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    qputenv("XDG_RUNTIME_DIR", (home.path() + QStringLiteral("/runtime")).toLocal8Bit());
     QApplication app(argc, argv);
     {
         QFile ini(home.path() + QStringLiteral("/SimBoard.ini"));
         if (ini.open(QIODevice::WriteOnly))
             ini.write("[SimBoard]\nPresent=0\n");
     }
+    // No one is there to answer a message box: each one is answered at once.
+    SetMessageBoxAnswerer([](const MessageBoxRequest& r) {
+        std::fprintf(stderr, "message: %s\n", r.text.toLocal8Bit().constData());
+        return (r.type & 0x0F) == MB_OK ? int(IDOK) : int(IDNO);
+    });
     if (!theApp.InitInstance()) {
         std::fprintf(stderr, "the program did not start\n");
         return 1;
