@@ -60,7 +60,8 @@ TEST(PasswordStoreTest, OneCheckStaysUnderAThirdOfASecond)
     t.start();
     EXPECT_EQ(CPasswordStore::Compare(v, "abc123"), CPasswordStore::Match::Yes);
     RecordProperty("check_ms", static_cast<int>(t.elapsed()));
-#if !defined(__SANITIZE_ADDRESS__)
+    // The bound holds for an optimised build; debug and sanitizer builds only record the time.
+#if defined(NDEBUG) && !defined(__SANITIZE_ADDRESS__)
     EXPECT_LT(t.elapsed(), 300);
 #endif
 }
