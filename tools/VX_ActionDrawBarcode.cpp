@@ -1,11 +1,7 @@
 #include "VX_ActionDrawBarcode.h"
 
-#include "InputTextDlg.h"
 #include "ToolRequest.h"
 
-#include <view/LumoraView.h>
-
-#include <MessageBox.h>
 #include <VX_Barcode.h>
 
 #include <QPainter>
@@ -34,13 +30,13 @@ QCursor BarcodeCursor()
 } // namespace
 
 VX_ActionDrawBarcode::VX_ActionDrawBarcode(CLumoraDoc* doc, CLumoraView* view)
-    : VX_ActionDrawEdit(doc, view, ToolId::DrawBarcode)
+    : VX_ActionPlaceText(doc, view, ToolId::DrawBarcode)
 {
 }
 
-void VX_ActionDrawBarcode::SetToolCursor() const
+QCursor VX_ActionDrawBarcode::ToolCursor() const
 {
-    SetViewCursor(BarcodeCursor());
+    return BarcodeCursor();
 }
 
 tagVXLOGFONT VX_ActionDrawBarcode::NewBarcodeFont()
@@ -73,57 +69,13 @@ tagVXLOGBARCODE VX_ActionDrawBarcode::NewBarcodeRecord()
     return rec;
 }
 
-void VX_ActionDrawBarcode::OnLButtonDown(unsigned flags, const QPoint& point)
+std::unique_ptr<VX_Entity> VX_ActionDrawBarcode::MakeObject(const VX_Point& position,
+                                                            const QString& text) const
 {
-    SetToolCursor();
-    SetGrip(HitTestGrip(point.x(), point.y()));
-    if (GetGrip() >= 0) {
-        SetViewCursor(GetGripCursor(GetGrip()));
-        VX_ActionDrawEdit::OnLButtonDown(flags, point);
-        return;
-    }
-    if (HasSelection())
-        ClearSelection();
-    EraseSnapMarker();
-    VX_Point position;
-    Snap(point.x(), point.y(), position);
-    position.z = 0.0;
-    CInputTextDlg dlg;
-    dlg.m_strText = QStringLiteral("01");
-    if (dlg.DoModal() != IDOK)
-        return;
-    RegisterNewObject(
-        std::make_unique<VX_Barcode>(NewBarcodeFont(), NewBarcodeRecord(), position, dlg.m_strText),
-        ToolId::DrawBarcode, false);
+    return std::make_unique<VX_Barcode>(NewBarcodeFont(), NewBarcodeRecord(), position, text);
 }
 
-void VX_ActionDrawBarcode::OnLButtonUp(unsigned flags, const QPoint& point)
+QString VX_ActionDrawBarcode::PresetText() const
 {
-    VX_ActionDrawEdit::OnLButtonUp(flags, point);
-    SetToolCursor();
-}
-
-void VX_ActionDrawBarcode::OnMouseMove(unsigned /*flags*/, const QPoint& point)
-{
-    SetToolCursor();
-    if (!GetView())
-        return;
-    EraseSnapMarker();
-    SetGrip(HitTestGrip(point.x(), point.y()));
-    if (GetGrip() >= 0) {
-        SetViewCursor(GetGripCursor(GetGrip()));
-        return;
-    }
-    VX_Point p;
-    Snap(point.x(), point.y(), p);
-    ShowSnapMarker();
-}
-
-void VX_ActionDrawBarcode::OnRButtonDown(unsigned /*flags*/, const QPoint& /*point*/)
-{
-    EraseSnapMarker();
-    ToolRequest r;
-    r.toolId = ToolId::Select;
-    if (GetView())
-        GetView()->SetTool(&r, true); // deletes this tool
+    return QStringLiteral("01");
 }

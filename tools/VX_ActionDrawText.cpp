@@ -1,11 +1,7 @@
 #include "VX_ActionDrawText.h"
 
-#include "InputTextDlg.h"
 #include "ToolRequest.h"
 
-#include <view/LumoraView.h>
-
-#include <MessageBox.h>
 #include <VX_ArcText.h>
 
 #include <QPainter>
@@ -35,13 +31,13 @@ QCursor TextCursor()
 } // namespace
 
 VX_ActionDrawText::VX_ActionDrawText(CLumoraDoc* doc, CLumoraView* view)
-    : VX_ActionDrawEdit(doc, view, ToolId::DrawText)
+    : VX_ActionPlaceText(doc, view, ToolId::DrawText)
 {
 }
 
-void VX_ActionDrawText::SetToolCursor() const
+QCursor VX_ActionDrawText::ToolCursor() const
 {
-    SetViewCursor(TextCursor());
+    return TextCursor();
 }
 
 tagVXLOGFONT VX_ActionDrawText::NewTextFont()
@@ -55,55 +51,7 @@ tagVXLOGFONT VX_ActionDrawText::NewTextFont()
     return font;
 }
 
-void VX_ActionDrawText::OnLButtonDown(unsigned flags, const QPoint& point)
+std::unique_ptr<VX_Entity> VX_ActionDrawText::MakeObject(const VX_Point& position, const QString& text) const
 {
-    SetToolCursor();
-    SetGrip(HitTestGrip(point.x(), point.y()));
-    if (GetGrip() >= 0) {
-        SetViewCursor(GetGripCursor(GetGrip()));
-        VX_ActionDrawEdit::OnLButtonDown(flags, point);
-        return;
-    }
-    if (HasSelection())
-        ClearSelection();
-    EraseSnapMarker();
-    VX_Point position;
-    Snap(point.x(), point.y(), position);
-    position.z = 0.0;
-    CInputTextDlg dlg;
-    if (dlg.DoModal() != IDOK)
-        return;
-    RegisterNewObject(std::make_unique<VX_ArcText>(NewTextFont(), position, dlg.m_strText), ToolId::DrawText,
-                      false);
-}
-
-void VX_ActionDrawText::OnLButtonUp(unsigned flags, const QPoint& point)
-{
-    VX_ActionDrawEdit::OnLButtonUp(flags, point);
-    SetToolCursor();
-}
-
-void VX_ActionDrawText::OnMouseMove(unsigned /*flags*/, const QPoint& point)
-{
-    SetToolCursor();
-    if (!GetView())
-        return;
-    EraseSnapMarker();
-    SetGrip(HitTestGrip(point.x(), point.y()));
-    if (GetGrip() >= 0) {
-        SetViewCursor(GetGripCursor(GetGrip()));
-        return;
-    }
-    VX_Point p;
-    Snap(point.x(), point.y(), p);
-    ShowSnapMarker();
-}
-
-void VX_ActionDrawText::OnRButtonDown(unsigned /*flags*/, const QPoint& /*point*/)
-{
-    EraseSnapMarker();
-    ToolRequest r;
-    r.toolId = ToolId::Select;
-    if (GetView())
-        GetView()->SetTool(&r, true); // deletes this tool
+    return std::make_unique<VX_ArcText>(NewTextFont(), position, text);
 }
