@@ -53,19 +53,15 @@ CLeanPage::CLeanPage(QWidget* parent) : CTransformPage(IDD_TRANSFORM_LEAN, paren
 
 void CLeanPage::ShowValues()
 {
-    for (int axis = 0; axis < 3; ++axis)
-        AxisEdit(axis)->setText(NumberText(m_lean[axis]));
+    ShowAxes(m_lean);
     SetAnchor(m_anchor);
     m_useAnchorCheck->setChecked(m_useAnchor);
 }
 
 bool CLeanPage::ReadPage()
 {
-    double v[3];
-    for (int axis = 0; axis < 3; ++axis)
-        if (!ReadNumber(AxisEdit(axis), AxisLabel(axis), v[axis]))
-            return false;
-    std::copy(v, v + 3, m_lean);
+    if (!ReadAxes(m_lean))
+        return false;
     m_anchor = Anchor();
     m_useAnchor = m_useAnchorCheck->isChecked();
     return true;

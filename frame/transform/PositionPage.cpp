@@ -16,14 +16,8 @@ CPositionPage::CPositionPage(QWidget* parent) : CTransformPage(IDD_TRANSFORM_POS
 {
     const unsigned labels[3] = {IDC_POS_X_LABEL, IDC_POS_Y_LABEL, IDC_POS_Z_LABEL};
     const unsigned edits[3] = {IDC_POS_X, IDC_POS_Y, IDC_POS_Z};
-    const char* names[3] = {"X", "Y", "Z"};
-    Row rows[3];
-    for (int axis = 0; axis < 3; ++axis) {
-        rows[axis] = {Label(QString::fromUtf8(names[axis]), labels[axis]), Edit(edits[axis]),
-                      Label(QStringLiteral("mm"), 0, true)};
-        AddLength(rows[axis].edit, &m_value[axis]);
-    }
-    AddRows("位置:", IDC_POS_HEADING, rows);
+    const char* const names[3] = {"X", "Y", "Z"};
+    AddLengthRows("位置:", IDC_POS_HEADING, names, labels, edits, m_value);
     m_relativeCheck = Check("相对位置", IDC_POS_RELATIVE);
     Body()->addWidget(m_relativeCheck);
     connect(m_relativeCheck, &QCheckBox::clicked, this, [this] { OnRelativePosition(); });
@@ -33,8 +27,7 @@ CPositionPage::CPositionPage(QWidget* parent) : CTransformPage(IDD_TRANSFORM_POS
 
 void CPositionPage::ShowValues()
 {
-    for (int axis = 0; axis < 3; ++axis)
-        AxisEdit(axis)->setText(NumberText(m_value[axis]));
+    ShowAxes(m_value);
     SetAnchor(m_anchor);
     m_relativeCheck->setChecked(m_relative);
 }
@@ -42,11 +35,8 @@ void CPositionPage::ShowValues()
 bool CPositionPage::ReadPage()
 {
     FollowUnit();
-    double v[3];
-    for (int axis = 0; axis < 3; ++axis)
-        if (!ReadNumber(AxisEdit(axis), AxisLabel(axis), v[axis]))
-            return false;
-    std::copy(v, v + 3, m_value);
+    if (!ReadAxes(m_value))
+        return false;
     m_anchor = Anchor();
     m_relative = m_relativeCheck->isChecked();
     return true;

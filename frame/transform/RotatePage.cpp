@@ -17,14 +17,8 @@ CRotatePage::CRotatePage(QWidget* parent) : CTransformPage(IDD_TRANSFORM_ROTATE,
 {
     const unsigned labels[3] = {IDC_ROT_X_LABEL, IDC_ROT_Y_LABEL, IDC_ROT_Z_LABEL};
     const unsigned edits[3] = {IDC_ROT_X, IDC_ROT_Y, IDC_ROT_Z};
-    const char* names[3] = {"X", "Y", "Z"};
-    Row rows[3];
-    for (int axis = 0; axis < 3; ++axis) {
-        rows[axis] = {Label(QString::fromUtf8(names[axis]), labels[axis]), Edit(edits[axis]),
-                      Label(QStringLiteral("mm"), 0, true)};
-        AddLength(rows[axis].edit, &m_value[axis]);
-    }
-    AddRows("中心:", IDC_ROT_HEADING, rows);
+    const char* const names[3] = {"X", "Y", "Z"};
+    AddLengthRows("中心:", IDC_ROT_HEADING, names, labels, edits, m_value);
     auto* angleRow = new QHBoxLayout;
     m_angleLabel = Label(QString::fromUtf8("角度:"), IDC_ROT_ANGLE_LABEL);
     m_angleEdit = Edit(IDC_ROT_ANGLE);
@@ -42,8 +36,7 @@ CRotatePage::CRotatePage(QWidget* parent) : CTransformPage(IDD_TRANSFORM_ROTATE,
 
 void CRotatePage::ShowValues()
 {
-    for (int axis = 0; axis < 3; ++axis)
-        AxisEdit(axis)->setText(NumberText(m_value[axis]));
+    ShowAxes(m_value);
     m_angleEdit->setText(NumberText(m_angle));
     SetAnchor(m_anchor);
     m_relativeCheck->setChecked(m_relative);

@@ -16,14 +16,8 @@ CScalePage::CScalePage(QWidget* parent) : CTransformPage(IDD_TRANSFORM_SCALE, pa
 {
     const unsigned labels[3] = {IDC_SCL_X_LABEL, IDC_SCL_Y_LABEL, IDC_SCL_Z_LABEL};
     const unsigned edits[3] = {IDC_SCL_X, IDC_SCL_Y, IDC_SCL_Z};
-    const char* names[3] = {"X:", "Y:", "Z:"};
-    Row rows[3];
-    for (int axis = 0; axis < 3; ++axis) {
-        rows[axis] = {Label(QString::fromUtf8(names[axis]), labels[axis]), Edit(edits[axis]),
-                      Label(QStringLiteral("mm"), 0, true)};
-        AddLength(rows[axis].edit, &m_size[axis]);
-    }
-    AddRows("大小:", IDC_SCL_HEADING, rows);
+    const char* const names[3] = {"X:", "Y:", "Z:"};
+    AddLengthRows("大小:", IDC_SCL_HEADING, names, labels, edits, m_size);
     m_proportionalCheck = Check("成比例", IDC_SCL_PROPORTIONAL);
     Body()->addWidget(m_proportionalCheck);
     connect(m_proportionalCheck, &QCheckBox::toggled, this, [this](bool on) { m_proportional = on; });
@@ -33,8 +27,7 @@ CScalePage::CScalePage(QWidget* parent) : CTransformPage(IDD_TRANSFORM_SCALE, pa
 
 void CScalePage::ShowValues()
 {
-    for (int axis = 0; axis < 3; ++axis)
-        AxisEdit(axis)->setText(NumberText(m_size[axis]));
+    ShowAxes(m_size);
     SetAnchor(m_anchor);
     m_proportionalCheck->setChecked(m_proportional);
 }
@@ -42,11 +35,8 @@ void CScalePage::ShowValues()
 bool CScalePage::ReadPage()
 {
     FollowUnit();
-    double v[3];
-    for (int axis = 0; axis < 3; ++axis)
-        if (!ReadNumber(AxisEdit(axis), AxisLabel(axis), v[axis]))
-            return false;
-    std::copy(v, v + 3, m_size);
+    if (!ReadAxes(m_size))
+        return false;
     m_anchor = Anchor();
     m_proportional = m_proportionalCheck->isChecked();
     return true;

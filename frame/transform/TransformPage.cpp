@@ -1,5 +1,7 @@
 #include "TransformPage.h"
 
+#include <algorithm>
+
 #include <frame/Globals.h>
 #include <resources/PenParamIds.h>
 #include <resources/Resource.h>
@@ -71,6 +73,35 @@ QCheckBox* CTransformPage::Check(const char* text, unsigned id)
     auto* c = new QCheckBox(QString::fromUtf8(text), this);
     c->setProperty(kControlId, id);
     return c;
+}
+
+void CTransformPage::AddLengthRows(const char* heading, unsigned headingId, const char* const (&names)[3],
+                                   const unsigned (&labels)[3], const unsigned (&edits)[3],
+                                   double (&values)[3])
+{
+    Row rows[3];
+    for (int axis = 0; axis < 3; ++axis) {
+        rows[axis] = {Label(QString::fromUtf8(names[axis]), labels[axis]), Edit(edits[axis]),
+                      Label(QStringLiteral("mm"), 0, true)};
+        AddLength(rows[axis].edit, &values[axis]);
+    }
+    AddRows(heading, headingId, rows);
+}
+
+void CTransformPage::ShowAxes(const double (&values)[3])
+{
+    for (int axis = 0; axis < 3; ++axis)
+        AxisEdit(axis)->setText(NumberText(values[axis]));
+}
+
+bool CTransformPage::ReadAxes(double (&values)[3]) const
+{
+    double v[3];
+    for (int axis = 0; axis < 3; ++axis)
+        if (!ReadNumber(AxisEdit(axis), AxisLabel(axis), v[axis]))
+            return false;
+    std::copy(v, v + 3, values);
+    return true;
 }
 
 void CTransformPage::AddRows(const char* heading, unsigned headingId, const Row (&rows)[3])

@@ -65,6 +65,15 @@ protected:
     };
     /// The rows' heading and the three axis rows, in the page's body.
     void AddRows(const char* heading, unsigned headingId, const Row (&rows)[3]);
+    /// The heading and three length rows in the display unit, bound to the stored values for
+    /// the unit conversion.
+    void AddLengthRows(const char* heading, unsigned headingId, const char* const (&names)[3],
+                       const unsigned (&labels)[3], const unsigned (&edits)[3], double (&values)[3]);
+    /// The three axis fields show the values.
+    void ShowAxes(const double (&values)[3]);
+    /// Reads the three axis fields into values; on the first field that is not a number its
+    /// message and false, and values stay as they were.
+    bool ReadAxes(double (&values)[3]) const;
     /// A label; unitLabel marks it for the unit relabelling.
     QLabel* Label(const QString& text, unsigned id, bool unitLabel = false);
     QLineEdit* Edit(unsigned id);
