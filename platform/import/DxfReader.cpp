@@ -86,6 +86,7 @@ Layout PreScan(std::string_view bytes, ImportBudget& budget)
     LineCursor c(bytes);
     std::string_view codeLine, value;
     bool inLw = false;
+    std::string_view countCodes; // group codes of the current entity that declare a count
     long declared = -1, vertices = 0;
     std::size_t lwLine = 0;
     bool sawEof = false;
@@ -142,6 +143,7 @@ Layout PreScan(std::string_view bytes, ImportBudget& budget)
                     lastCut = at;
                 }
             }
+            countCodes = v == "SPLINE" ? "72 73 74" : v == "LEADER" ? "76" : "";
             if (v == "LWPOLYLINE") {
                 inLw = true;
                 declared = -1;
@@ -161,6 +163,17 @@ Layout PreScan(std::string_view bytes, ImportBudget& budget)
                     std::min<std::uint64_t>(Limits::MaxPoints, bytes.size() / 8))
                 throw ImportFailure(AtLine(c.Line()) + ": an LWPOLYLINE declares \"" +
                                     std::string(v.substr(0, 40)) + "\" vertices, more than the file holds");
+        } else if (!countCodes.empty() && (code >= 72 && code <= 76) &&
+                   countCodes.find(std::to_string(code)) != std::string_view::npos) {
+            // Counts dxflib reserves or allocates before reading what they count.
+            const std::string_view v = Trim(value);
+            long count = -1;
+            auto [end, err] = std::from_chars(v.data(), v.data() + v.size(), count);
+            if (err != std::errc() || end != v.data() + v.size() || count < 0 ||
+                static_cast<std::uint64_t>(count) >
+                    std::min<std::uint64_t>(Limits::MaxPoints, bytes.size() / 8))
+                throw ImportFailure(AtLine(c.Line()) + ": a count \"" + std::string(v.substr(0, 40)) +
+                                    "\" (group " + std::to_string(code) + "), more than the file holds");
         } else if (inLw && code == 10) {
             ++vertices;
         }

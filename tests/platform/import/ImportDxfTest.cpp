@@ -170,6 +170,9 @@ TEST(DxfReader, DamagedAndForeignFilesAreRefusedWithTheirLine)
         {"not a drawing", "dwg", "not a DWG drawing"},
         {Dxf("0\nLWPOLYLINE\n8\n0\n90\n2000000000\n10\n0\n20\n0\n"), "dxf",
          "line 10: an LWPOLYLINE declares \"2000000000\" vertices, more than the file holds"},
+        {Dxf("0\nSPLINE\n8\n0\n71\n3\n73\n999999999999949995\n"), "dxf",
+         "a count \"999999999999949995\" (group 73), more than the file holds"},
+        {Dxf("0\nLEADER\n8\n0\n76\n400000000\n10\n0\n20\n0\n"), "dxf", "(group 76), more than"},
         // Degree 3 with two control points: no span to evaluate.
         {Dxf("0\nSPLINE\n8\n0\n70\n8\n71\n3\n72\n6\n73\n2\n10\n4\n20\n0\n"), "dxf",
          "knots do not match its control points"},
