@@ -48,7 +48,14 @@ CPropertyBarDlg::~CPropertyBarDlg() = default;
 
 QSize CPropertyBarDlg::sizeHint() const
 {
-    return kDefaultSize;
+    // Wide enough for the widest page and a vertical bar, so no field or Apply is cut off.
+    int width = kDefaultSize.width();
+    if (m_objectProperty && m_markParam) {
+        const int extent = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+        width =
+            std::max(width, std::max(m_objectProperty->width(), m_markParam->width()) + kPageLeft + extent);
+    }
+    return {width, kDefaultSize.height()};
 }
 
 void CPropertyBarDlg::OnInitDialog()

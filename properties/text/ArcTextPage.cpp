@@ -138,6 +138,10 @@ CArcTextPage::CArcTextPage(QWidget* parent)
     grid->setRowStretch(row + 1, 1); // room the sheet gives is left below the fields
     connect(apply, &QPushButton::clicked, this, [this] { OnApply(); });
     connect(Check(IDC_ARC_EQUAL_RADII), &QCheckBox::clicked, this, [this] { OnEqualRadius(); });
+    connect(Edit(IDC_ARC_RADIUS_X), &QLineEdit::editingFinished, this, [this] {
+        if (m_EqualRadii != 0 && DoDataExchange(true))
+            MirrorRadiusY();
+    });
     connect(m_textPosition, &QComboBox::activated, this, [this] { OnSelchangeTextPosition(); });
     TranslateDialog(this, IDD_ARC_TEXT_PAGE);
     DoDataExchange(false);
@@ -242,10 +246,20 @@ void CArcTextPage::OnEqualRadius()
     if (!DoDataExchange(true))
         return;
     const bool equal = m_EqualRadii != 0;
+    MirrorRadiusY();
     Check(IDC_ARC_SCAN_ON)->setEnabled(equal);
     Edit(IDC_ARC_SCAN_ANGLE)->setEnabled(equal);
     Edit(IDC_ARC_RADIUS_Y)->setEnabled(!equal);
     Spin(IDC_ARC_RADIUS_Y_SPIN)->parentWidget()->setEnabled(!equal);
+}
+
+void CArcTextPage::MirrorRadiusY()
+{
+    // The greyed field shows the radius the layout uses, not the one typed before.
+    if (m_EqualRadii == 0 || m_RadiusY == m_RadiusX)
+        return;
+    m_RadiusY = m_RadiusX;
+    DoDataExchange(false);
 }
 
 void CArcTextPage::OnSelchangeTextPosition()
@@ -320,6 +334,7 @@ void CArcTextPage::OnDeltaposSpin1417(int delta)
 void CArcTextPage::OnDeltaposSpin1420(int delta)
 {
     Step(m_RadiusX, delta, true);
+    MirrorRadiusY();
 }
 
 void CArcTextPage::OnDeltaposSpin1421(int delta)

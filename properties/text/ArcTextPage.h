@@ -33,6 +33,7 @@ public:
     void OnSelchangeTextPosition();
     /// Equal radii on: radius Y off, the scan angle on.
     void OnEqualRadius();
+    void MirrorRadiusY();
     /// Up-down steps of 0.05 (a negative delta is the up arrow).
     void OnDeltaposSpin1418(int delta);
     void OnDeltaposSpin1417(int delta);

@@ -110,6 +110,17 @@ TEST_F(TextLayoutPages, EqualRadiiTurnRadiusYOffAndTheScanAngleOn)
         EXPECT_EQ(arcPage->Edit(IDC_ARC_SCAN_ANGLE)->isEnabled(), equal);
         EXPECT_EQ(arcPage->Check(IDC_ARC_SCAN_ON)->isEnabled(), equal);
     }
+    // The greyed radius Y shows radius X, also after X is edited or stepped.
+    arcPage->Edit(IDC_ARC_RADIUS_X)->setText(QStringLiteral("12"));
+    arcPage->Edit(IDC_ARC_RADIUS_Y)->setText(QStringLiteral("7"));
+    arcPage->Check(IDC_ARC_EQUAL_RADII)->setChecked(true);
+    arcPage->OnEqualRadius();
+    EXPECT_EQ(arcPage->Edit(IDC_ARC_RADIUS_Y)->text().toDouble(), 12.0);
+    arcPage->Edit(IDC_ARC_RADIUS_X)->setText(QStringLiteral("20"));
+    emit arcPage->Edit(IDC_ARC_RADIUS_X)->editingFinished();
+    EXPECT_EQ(arcPage->Edit(IDC_ARC_RADIUS_Y)->text().toDouble(), 20.0);
+    arcPage->OnDeltaposSpin1420(1);
+    EXPECT_EQ(arcPage->Edit(IDC_ARC_RADIUS_Y)->text().toDouble(), 19.95);
 }
 
 TEST_F(TextLayoutPages, ApplyLaysTheTextOnTopOfItsCircleAndUntickingKeepsIt)
