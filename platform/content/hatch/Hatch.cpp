@@ -60,7 +60,7 @@ struct Segment
 
 struct Edge
 {
-    double yLo, yHi, xAtLo, slope;
+    double yLo, yHi, xAtLo, dx;
     int contour, edge;
 };
 
@@ -152,7 +152,7 @@ Status Hatcher::Scan(std::vector<std::vector<Segment>>& strips)
             if (p.y == q.y)
                 continue;
             const P2 lo = p.y < q.y ? p : q, hi = p.y < q.y ? q : p;
-            edges.push_back({lo.y, hi.y, lo.x, (hi.x - lo.x) / (hi.y - lo.y), c, i});
+            edges.push_back({lo.y, hi.y, lo.x, hi.x - lo.x, c, i});
         }
     }
     std::sort(edges.begin(), edges.end(), [](const Edge& l, const Edge& r) { return l.yLo < r.yLo; });
@@ -187,8 +187,12 @@ Status Hatcher::Scan(std::vector<std::vector<Segment>>& strips)
             active.push_back(&edges[next++]);
         std::erase_if(active, [y](const Edge* e) { return e->yHi <= y; });
         hits.clear();
-        for (const Edge* e : active)
-            hits.push_back({e->xAtLo + (y - e->yLo) * e->slope, e->contour, e->edge});
+        for (const Edge* e : active) {
+            // By the share of the edge's rise, not a slope: an edge a hair off the line
+            // direction (a near-quarter-turn angle) would make dx/dy overflow.
+            const double t = std::clamp((y - e->yLo) / (e->yHi - e->yLo), 0.0, 1.0);
+            hits.push_back({e->xAtLo + t * e->dx, e->contour, e->edge});
+        }
         std::sort(hits.begin(), hits.end(), [](const Hit& l, const Hit& r) { return l.x < r.x; });
 
         // Each segment continues the first unclaimed strip it overlaps, or starts one.

@@ -182,6 +182,24 @@ TEST(HatchLines, OneWayLinesLieInsideAtAngleAndExactSpacing)
     }
 }
 
+TEST(HatchLines, AnglesAHairOffAQuarterTurnGiveFiniteLinesInside)
+{
+    // Edges nearly parallel to the lines once turned: their rise can be subnormal. The inner
+    // edge runs from the origin along y = 0, where a scan line falls.
+    const VX_PolylineList l{Ring({{-10, -5}, {5, -5}, {5, 5}, {0, 5}, {0, 0}, {-10, 0}})};
+    for (const double angle : {2.8e-309, 1e-300, 90.0 + 1e-13, 180.0 - 5e-324, 270.0 - 1e-12}) {
+        SCOPED_TRACE(angle);
+        const Result exact = HatchOutlines(l, Fill(1, std::round(angle), 0.5));
+        const Result r = HatchOutlines(l, Fill(1, angle, 0.5));
+        ASSERT_EQ(r.m_status, Status::Ok);
+        for (const VX_Polyline& line : r.m_lines)
+            for (const VX_Point& p : line.Points())
+                ASSERT_TRUE(std::isfinite(p.x) && std::isfinite(p.y));
+        EXPECT_TRUE(AllInside(r.m_lines, l));
+        EXPECT_NEAR(static_cast<double>(r.m_lines.size()), static_cast<double>(exact.m_lines.size()), 2.0);
+    }
+}
+
 TEST(HatchLines, HolesStayEmpty)
 {
     for (const double angle : {0.0, 30.0, 90.0}) {
