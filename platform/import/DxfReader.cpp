@@ -664,6 +664,12 @@ private:
                 seg = ImSegment();
                 if (p < 1 || p > 10)
                     throw ImportFailure("a spline of degree " + std::to_string(p));
+                // The curve lies in its control points' hull: a point beyond the limit would
+                // only make the flattening split every span to its deepest level.
+                for (const VX_Point& c : m_ctrl)
+                    for (double v : {c.x * m_unit, c.y * m_unit, c.z * m_unit})
+                        if (!std::isfinite(v) || std::abs(v) > Limits::MaxCoordinate)
+                            throw ImportFailure("a coordinate is not a number or lies beyond 10 km");
                 const double u0 = m_knots[p], u1 = m_knots[m_ctrl.size()];
                 VX_Point a = DeBoor(p, m_knots, m_ctrl, m_weights, u0);
                 seg.m_nodes.push_back(StraightNode(a));

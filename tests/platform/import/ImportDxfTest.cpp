@@ -163,6 +163,10 @@ TEST(DxfReader, DamagedAndForeignFilesAreRefusedWithTheirLine)
         {Dxf("0\nTEXT\n1\n" + std::string(3000, 'a') + "\n"), "dxf", "longer than 2049"},
         {selfBlock, "dxf", "block \"A\" inserts itself"},
         {Dxf(Line(0, 0, 2e7, 0)), "dxf", "beyond 10 km"},
+        // An unclamped cubic (flattened, not converted) with a control point far out.
+        {Dxf("0\nSPLINE\n8\n0\n70\n8\n71\n3\n72\n8\n73\n4\n40\n0\n40\n0\n40\n0\n40\n0\n40\n1\n"
+             "40\n1\n40\n1\n40\n2\n10\n0\n20\n1\n10\n1e25\n20\n0\n10\n2\n20\n2\n10\n3\n20\n0\n"),
+         "dxf", "beyond 10 km"},
         {"AutoCAD Binary DXF\r\n\x1a", "dxf", "a binary DXF"},
         {"AC1027" + std::string(100, '\0'), "dwg",
          "a DWG drawing (version AC1027) cannot be read; please save it as a DXF"},
