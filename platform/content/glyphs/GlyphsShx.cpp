@@ -23,6 +23,9 @@ enum class ShxType
 
 constexpr int MaxPushDepth = 4;
 constexpr int MaxSubshapeDepth = 10;
+/// How far a shape may reach, in font heights: the factor codes could grow it without end, and
+/// flattening such strokes at the text's tolerance would never finish.
+constexpr double MaxExtentHeights = 1000.0;
 
 /// A shape's definition bytes (after its name) and where they start in the file.
 struct RawShape
@@ -118,6 +121,18 @@ public:
         StrokeGlyph glyph;
         glyph.advance = m_pos.x;
         glyph.strokes = m_builder.Take();
+        const double limit = MaxExtentHeights * std::max(m_above, 1.0);
+        const auto within = [limit](const VX_Point& p) {
+            return std::fabs(p.x) <= limit && std::fabs(p.y) <= limit;
+        };
+        bool ok = std::fabs(glyph.advance) <= limit;
+        for (const Path& path : glyph.strokes)
+            for (const VX_BezierNode& n : path.nodes)
+                ok = ok && within(n.m_anchor) && within(n.m_in) && within(n.m_out);
+        if (!ok)
+            throw ShxError{
+                shape.offset,
+                QStringLiteral("a shape reaches beyond %1 times the font height").arg(MaxExtentHeights)};
         return glyph;
     }
 

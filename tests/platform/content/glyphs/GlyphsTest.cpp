@@ -751,6 +751,8 @@ TEST(GlyphsShx, DamagedFilesGiveTheOffset)
         {"arc radius 0", ShapesFile({{'A', Bytes({10, 0, 0x04, 0})}}), "radius 0"},
         {"no font height", ShapesFile({}, 0), "no font height"},
         {"bulge -128", ShapesFile({{'A', Bytes({12, 1, 1, 0x80, 0})}}), "bulge"},
+        {"grown far beyond its height", ShapesFile({{'A', Bytes({4, 255, 4, 255, 4, 255, 0x14, 0})}}),
+         "beyond 1000 times the font height"},
     };
     for (const Case& c : cases) {
         QString error;
