@@ -232,9 +232,73 @@ void AddPlaced(PathList& out, const PathList& paths, const VX_Matrix& m)
     }
 }
 
+/// Widens `lo`..`hi` by the extremes of one cubic coordinate: the ends and the roots of the
+/// derivative inside (0, 1).
+void CubicRange(double p0, double p1, double p2, double p3, double& lo, double& hi)
+{
+    const auto at = [&](double t) {
+        const double u = 1.0 - t;
+        return u * u * u * p0 + 3.0 * u * u * t * p1 + 3.0 * u * t * t * p2 + t * t * t * p3;
+    };
+    const auto take = [&](double v) {
+        lo = std::min(lo, v);
+        hi = std::max(hi, v);
+    };
+    take(p3);
+    // B'(t) / 3 = a t^2 + b t + c
+    const double a = -p0 + 3.0 * p1 - 3.0 * p2 + p3, b = 2.0 * (p0 - 2.0 * p1 + p2), c = p1 - p0;
+    const double scale = std::max({std::fabs(a), std::fabs(b), std::fabs(c)});
+    if (scale == 0.0)
+        return;
+    if (std::fabs(a) <= 1e-12 * scale) {
+        if (b != 0.0 && -c / b > 0.0 && -c / b < 1.0)
+            take(at(-c / b));
+        return;
+    }
+    const double d = b * b - 4.0 * a * c;
+    if (d < 0.0)
+        return;
+    const double r = std::sqrt(d);
+    for (const double t : {(-b + r) / (2.0 * a), (-b - r) / (2.0 * a)})
+        if (t > 0.0 && t < 1.0)
+            take(at(t));
+}
+
+/// The exact box of the paths' curves, without flattening them.
+VX_Rect PathsBox(const PathList& paths)
+{
+    double x0 = HUGE_VAL, x1 = -HUGE_VAL, y0 = HUGE_VAL, y1 = -HUGE_VAL;
+    for (const Path& path : paths) {
+        if (path.nodes.empty())
+            continue;
+        const VX_Point& first = path.nodes.front().m_anchor;
+        x0 = std::min(x0, first.x), x1 = std::max(x1, first.x);
+        y0 = std::min(y0, first.y), y1 = std::max(y1, first.y);
+        const auto segment = [&](const VX_BezierNode& from, const VX_BezierNode& to) {
+            if (to.m_kind == VX_BezierNode::Cubic) {
+                CubicRange(from.m_anchor.x, from.m_out.x, to.m_in.x, to.m_anchor.x, x0, x1);
+                CubicRange(from.m_anchor.y, from.m_out.y, to.m_in.y, to.m_anchor.y, y0, y1);
+            } else {
+                x0 = std::min(x0, to.m_anchor.x), x1 = std::max(x1, to.m_anchor.x);
+                y0 = std::min(y0, to.m_anchor.y), y1 = std::max(y1, to.m_anchor.y);
+            }
+        };
+        for (size_t i = 1; i < path.nodes.size(); ++i)
+            segment(path.nodes[i - 1], path.nodes[i]);
+        if (path.closed)
+            segment(path.nodes.back(), path.nodes.front());
+    }
+    VX_Rect box;
+    if (x0 <= x1) {
+        box.UnionVX_Rect(VX_Point(x0, y0));
+        box.UnionVX_Rect(VX_Point(x1, y1));
+    }
+    return box;
+}
+
 void Finish(Result& result, const Font& font)
 {
-    VX_Rect box = GetVX_PolylineListBox(Flatten(result.paths, VX_Tolerance::GetChord()));
+    VX_Rect box = PathsBox(result.paths);
     if (result.paths.empty()) {
         box = VX_Rect();
         box.UnionVX_Rect(VX_Point(0.0, 0.0));
