@@ -1,6 +1,8 @@
 // A 100-character QR code encoded and its dot lists rebuilt, as a serial run does once per mark.
 #include <Barcode.h>
 
+#include <HeapTuning.h>
+
 #include <benchmark/benchmark.h>
 
 static void BM_QrCodeWithDots(benchmark::State& state)
@@ -21,4 +23,12 @@ static void BM_QrCodeWithDots(benchmark::State& state)
 }
 BENCHMARK(BM_QrCodeWithDots)->Iterations(1000)->Unit(benchmark::kMillisecond);
 
-BENCHMARK_MAIN();
+// The heap as the program sets it at start-up.
+int main(int argc, char** argv)
+{
+    KeepFreedHeapForRepeatedWork();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
