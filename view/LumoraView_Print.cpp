@@ -54,8 +54,10 @@ void CLumoraView::PrintJob(QPainter& painter, const QRect& page, double dotsPerM
     painter.setRenderHint(QPainter::Antialiasing, true);
     QPen pen;
     SetDrawInfo(&painter, VX_DrawMode::Normal, pen, qRgb(0, 0, 0));
-    pen.setCosmetic(true);
-    pen.setWidthF(std::max(1.0, dotsPerMm * 0.1)); // a tenth of a millimetre
+    // A tenth of a millimetre on the page, and not a cosmetic width: the print preview scales
+    // the page down and the lines must get as thin as they print.
+    pen.setCosmetic(false);
+    pen.setWidthF(std::max(1.0, dotsPerMm * 0.1));
     PrintList(painter, zoom, doc->GetEntityList(), doc->GetLayerManager(), pen);
     painter.restore();
 }

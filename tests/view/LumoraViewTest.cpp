@@ -10,6 +10,7 @@
 
 #include <QEvent>
 #include <QPainter>
+#include <QPicture>
 #include <QScrollBar>
 
 #include <cmath>
@@ -298,6 +299,37 @@ TEST_F(ViewTest, PrintingDrawsTheObjectsAtTheirSizeInMillimetres)
     EXPECT_NEAR(first, 100, 2);
     EXPECT_NEAR(last, 300, 2);
     EXPECT_EQ(page.pixel(200, 20), qRgb(255, 255, 255));
+}
+
+TEST_F(ViewTest, PrintedLinesScaleWithThePageLikeThePrintPreviewShowsIt)
+{
+    // The preview records the page as a picture and draws it scaled to its zoom; the line keeps
+    // its tenth of a millimetre at every zoom (4 dots at 40 dots per millimetre).
+    AddObject(std::make_unique<VX_Line>(VX_Point(0.0, 0.0), VX_Point(20.0, 0.0)), 1);
+    QPicture picture;
+    {
+        QPainter painter(&picture);
+        view->PrintJob(painter, QRect(0, 0, 1600, 1200), 40.0);
+    }
+    struct Case
+    {
+        double zoom;
+        int thinnest, thickest;
+    } cases[] = {{1.0, 3, 6}, {0.5, 1, 3}, {0.2, 0, 2}};
+    for (const Case& c : cases) {
+        QImage shown(static_cast<int>(1600 * c.zoom), static_cast<int>(1200 * c.zoom), QImage::Format_RGB32);
+        shown.fill(Qt::white);
+        {
+            QPainter painter(&shown);
+            painter.scale(c.zoom, c.zoom);
+            picture.play(&painter);
+        }
+        int thickness = 0;
+        for (int y = 0; y < shown.height(); ++y)
+            thickness += qGray(shown.pixel(shown.width() / 2, y)) < 160;
+        EXPECT_GE(thickness, c.thinnest) << c.zoom;
+        EXPECT_LE(thickness, c.thickest) << c.zoom;
+    }
 }
 
 TEST_F(ViewTest, ChangeWhileTheBufferIsOpenKeepsTheCallersPainter)
