@@ -15,6 +15,7 @@
 #include <resources/Menus.h>
 #include <resources/Resource.h>
 #include <resources/StringTable.h>
+#include <resources/ToolBarIcons.h>
 #include <view/LumoraView.h>
 
 #include <AppDirectory.h>
@@ -82,6 +83,7 @@ bool CLumoraApp::InitInstance()
         return false;
     }
     QApplication::setQuitOnLastWindowClosed(false);
+    QApplication::setWindowIcon(ProgramIcon());
 
     // 3-4. Controls need nothing here; the string table comes next.
     InitLanguageText(GetDefaultStringTable());

@@ -1,8 +1,13 @@
 #include "ChildFrame.h"
 
+#include <resources/ToolBarIcons.h>
+
 #include <QMdiArea>
 
-CChildFrame::CChildFrame() = default;
+CChildFrame::CChildFrame()
+{
+    setWindowIcon(DocumentIcon());
+}
 
 void CChildFrame::ActivateFrame()
 {

@@ -1,7 +1,8 @@
 #pragma once
 // A tool bar whose buttons show true-colour images in three looks made from one image strip:
 // hot (hovered) as drawn, normal lightened a little, disabled grey and lightened further.
-// Pixels of the mask colour are transparent. User-interface thread only.
+// Pixels of the mask colour are transparent; a strip with alpha keeps its alpha in every look,
+// so anti-aliased edges blend with any bar background. User-interface thread only.
 
 #include <QIcon>
 #include <QToolBar>
@@ -15,8 +16,9 @@ public:
     explicit CImageToolBar(QWidget* parent = nullptr);
 
     /// Gives the command buttons (in order, separators skipped) their images from the strip of
-    /// square images. A strip that cannot be filtered keeps the unfiltered look.
-    void LoadTrueColorImages(const QImage& strip, std::uint32_t maskRgb);
+    /// square images; a second strip of another size, when given, adds its looks to the same
+    /// icons. A strip that cannot be filtered keeps the unfiltered look.
+    void LoadTrueColorImages(const QImage& strip, std::uint32_t maskRgb, const QImage& largeStrip = QImage());
     /// The icon of button index (separators not counted); null when there is none.
     QIcon ButtonIcon(int index) const;
 

@@ -150,8 +150,9 @@ void CMainFrame::addBarToggle(unsigned command, unsigned barId, bool levelRule)
 
 int CMainFrame::OnCreate()
 {
-    if (QFileInfo::exists(QStringLiteral("Logo/logo.ico")))
-        setWindowIcon(QIcon(QStringLiteral("Logo/logo.ico")));
+    // A logo the installer puts beside the program replaces the program's own icon.
+    setWindowIcon(QFileInfo::exists(QStringLiteral("Logo/logo.ico")) ? QIcon(QStringLiteral("Logo/logo.ico"))
+                                                                     : ProgramIcon());
 
     m_wndStatusBar = new CStatusBar(this);
     m_wndStatusBar->setObjectName(BarName(ID_BAR_STATUS));
@@ -227,11 +228,16 @@ void CMainFrame::createToolBars()
             connect(a, &QAction::triggered, this, [this, id] { RouteCommand(id); });
         }
         if (def.trueColour) {
-            bar->LoadTrueColorImages(DrawToolBarStrip(def.buttons, 16), kToolBarMaskColour & 0xFFFFFF);
+            bar->LoadTrueColorImages(DrawToolBarStrip(def.buttons, 16), kToolBarMaskColour & 0xFFFFFF,
+                                     DrawToolBarStrip(def.buttons, 24));
         } else {
             for (QAction* a : bar->actions())
-                if (const unsigned id = a->property("commandId").toUInt())
-                    a->setIcon(QIcon(QPixmap::fromImage(DrawToolBarIcon(id, 16))));
+                if (const unsigned id = a->property("commandId").toUInt()) {
+                    QIcon icon;
+                    for (int size : {16, 24})
+                        icon.addPixmap(QPixmap::fromImage(DrawToolBarIcon(id, size)));
+                    a->setIcon(icon);
+                }
         }
         if (def.barId == ID_BAR_NODE_EDIT || def.barId == ID_BAR_3D_DISPLAY) {
             // A floating tool window at the client origin, not part of the docked layout.

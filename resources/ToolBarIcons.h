@@ -1,9 +1,11 @@
 #pragma once
-// The tool-bar button images, drawn with QPainter (our own simple art): one image per command,
-// clear at 16 and 24 pixels. A strip puts the images of a bar side by side on the mask colour,
-// as the true-colour filter chains expect.
+// The tool-bar button images and the program's own icons, drawn as SVG files under
+// resources/icons (compiled into the program) and rendered with Qt Svg: one file per command,
+// drawn on a 16-pixel grid so it stays sharp at 16 and 24 pixels. A strip puts the images of a
+// bar side by side for the true-colour filter chains.
 
 #include <QColor>
+#include <QIcon>
 #include <QImage>
 
 #include <vector>
@@ -11,7 +13,15 @@
 /// The mask colour of every strip: RGB (236, 233, 216).
 inline constexpr QRgb kToolBarMaskColour = 0xFFECE9D8;
 
-/// One button image of size x size on the mask colour.
+/// The resource path of a command's image (":/icons/....svg"); empty when it has none.
+QString ToolBarIconPath(unsigned commandId);
+/// The command's image, size x size, on a transparent background; null when it has none.
 QImage DrawToolBarIcon(unsigned commandId, int size);
-/// The images of the commands side by side (separators, id 0, take no place).
+/// The images of the commands side by side (separators, id 0, take no place), with their
+/// alpha. Uncovered pixels hold the mask colour; a drawn pixel never does, so the filter chains
+/// treat the two apart.
 QImage DrawToolBarStrip(const std::vector<unsigned>& commandIds, int size);
+
+/// The program's window icon and the job document's icon, at the usual icon sizes.
+QIcon ProgramIcon();
+QIcon DocumentIcon();

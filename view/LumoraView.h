@@ -166,9 +166,11 @@ public:
 
     // --- printing ---
     /// Draws the job's objects at their size in millimetres, their box centred on `page`
-    /// (device pixels, `dotsPerMm` of them to the millimetre).
-    void PrintJob(QPainter& painter, const QRect& page, double dotsPerMm) const;
-    void PrintJob(QPainter& painter, QPrinter& printer) const;
+    /// (device pixels, `dotsPerMm` of them to the millimetre). Lines are a tenth of a millimetre
+    /// wide on the page; `onScreen` (the print preview) also keeps them at least a screen pixel
+    /// wide however far the page is zoomed out.
+    void PrintJob(QPainter& painter, const QRect& page, double dotsPerMm, bool onScreen = false) const;
+    void PrintJob(QPainter& painter, QPrinter& printer, bool onScreen = false) const;
     void OnFilePrint();
     void OnFilePrintPreview();
     /// File > Import and File > Export (LumoraView_Import.cpp).

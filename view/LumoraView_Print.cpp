@@ -28,7 +28,7 @@ void PrintList(QPainter& painter, const CVXZoom& zoom, const VX_EntityList& list
 
 } // namespace
 
-void CLumoraView::PrintJob(QPainter& painter, const QRect& page, double dotsPerMm) const
+void CLumoraView::PrintJob(QPainter& painter, const QRect& page, double dotsPerMm, bool onScreen) const
 {
     CLumoraDoc* doc = GetDocument();
     if (!doc || page.isEmpty() || !(dotsPerMm > 0.0))
@@ -54,16 +54,25 @@ void CLumoraView::PrintJob(QPainter& painter, const QRect& page, double dotsPerM
     painter.setRenderHint(QPainter::Antialiasing, true);
     QPen pen;
     SetDrawInfo(&painter, VX_DrawMode::Normal, pen, qRgb(0, 0, 0));
-    pen.setCosmetic(true);
-    pen.setWidthF(std::max(1.0, dotsPerMm * 0.1)); // a tenth of a millimetre
+    // A tenth of a millimetre on the page, and not a cosmetic width: the print preview scales
+    // the page down and the lines must get as thin as they print. Zoomed far out such a line
+    // fades away, so the preview draws a one-pixel hairline under it, as a PDF viewer does.
+    pen.setCosmetic(false);
+    pen.setWidthF(std::max(1.0, dotsPerMm * 0.1));
+    if (onScreen) {
+        QPen hairline = pen;
+        hairline.setCosmetic(true);
+        hairline.setWidth(0);
+        PrintList(painter, zoom, doc->GetEntityList(), doc->GetLayerManager(), hairline);
+    }
     PrintList(painter, zoom, doc->GetEntityList(), doc->GetLayerManager(), pen);
     painter.restore();
 }
 
-void CLumoraView::PrintJob(QPainter& painter, QPrinter& printer) const
+void CLumoraView::PrintJob(QPainter& painter, QPrinter& printer, bool onScreen) const
 {
     const QRect page = printer.pageLayout().paintRectPixels(printer.resolution());
-    PrintJob(painter, QRect(QPoint(0, 0), page.size()), printer.resolution() / 25.4);
+    PrintJob(painter, QRect(QPoint(0, 0), page.size()), printer.resolution() / 25.4, onScreen);
 }
 
 void CLumoraView::OnFilePrint()
@@ -86,7 +95,7 @@ void CLumoraView::OnFilePrintPreview()
     connect(&dialog, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter* p) {
         QPainter painter;
         if (painter.begin(p))
-            PrintJob(painter, *p);
+            PrintJob(painter, *p, true);
     });
     dialog.exec();
 }

@@ -1,4 +1,6 @@
 // The tool-bar image looks: the filter chains on single pixels, the mask colour, FillPixels.
+#include <TestApplication.h>
+
 #include <frame/ColorHLS.h>
 #include <frame/ImageToolBar.h>
 #include <frame/PixelFilter.h>
@@ -7,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QImage>
 
 namespace {
@@ -82,4 +85,34 @@ TEST(PixelFilterTest, EmptyChainLeavesTheImage)
     EXPECT_TRUE(bitmap.ApplyPixelFilters(CPixelFilterChain()));
     EXPECT_EQ(bitmap.Image().pixel(1, 0) & 0xFFFFFF, qRgb(10, 20, 30) & 0xFFFFFF);
     EXPECT_FALSE(CToolbarBitmap().ApplyPixelFilters(CPixelFilterChain()));
+}
+
+TEST(PixelFilterTest, AStripWithAlphaKeepsItInEveryLook)
+{
+    // Anti-aliased edges: the looks filter the colour and keep the strip's alpha as drawn.
+    QImage strip(2, 2, QImage::Format_ARGB32);
+    strip.fill(kMask); // alpha 0
+    strip.setPixel(1, 1, qRgba(200, 100, 50, 128));
+    EnsureApplication();
+    CImageToolBar bar;
+    bar.addAction(QString())->setProperty("commandId", 1u);
+    bar.LoadTrueColorImages(strip, kMask);
+    const QIcon icon = bar.ButtonIcon(0);
+    struct Case
+    {
+        QIcon::Mode mode;
+        QRgb colour;
+    } cases[] = {{QIcon::Active, qRgb(200, 100, 50)},
+                 {QIcon::Normal, qRgb(211, 123, 79)},
+                 {QIcon::Disabled, qRgb(185, 185, 185)}};
+    for (const Case& c : cases) {
+        const QImage look = icon.pixmap(2, c.mode).toImage().convertToFormat(QImage::Format_ARGB32);
+        EXPECT_EQ(qAlpha(look.pixel(0, 0)), 0) << c.mode;
+        EXPECT_EQ(qAlpha(look.pixel(1, 1)), 128) << c.mode;
+        // Half alpha costs a step of colour precision in the pixmap.
+        const QRgb p = look.pixel(1, 1);
+        EXPECT_NEAR(qRed(p), qRed(c.colour), 2) << c.mode;
+        EXPECT_NEAR(qGreen(p), qGreen(c.colour), 2) << c.mode;
+        EXPECT_NEAR(qBlue(p), qBlue(c.colour), 2) << c.mode;
+    }
 }

@@ -10,6 +10,7 @@
 
 #include <QEvent>
 #include <QPainter>
+#include <QPicture>
 #include <QScrollBar>
 
 #include <cmath>
@@ -298,6 +299,40 @@ TEST_F(ViewTest, PrintingDrawsTheObjectsAtTheirSizeInMillimetres)
     EXPECT_NEAR(first, 100, 2);
     EXPECT_NEAR(last, 300, 2);
     EXPECT_EQ(page.pixel(200, 20), qRgb(255, 255, 255));
+}
+
+TEST_F(ViewTest, PrintedLinesScaleWithThePageLikeThePrintPreviewShowsIt)
+{
+    // The preview records the page as a picture and draws it scaled to its zoom; the line keeps
+    // its tenth of a millimetre at every zoom (4 dots at 40 dots per millimetre), and on screen
+    // never gets thinner than one dark pixel.
+    AddObject(std::make_unique<VX_Line>(VX_Point(0.0, 0.0), VX_Point(20.0, 0.0)), 1);
+    QPicture pictures[2];
+    for (bool onScreen : {false, true}) {
+        QPainter painter(&pictures[onScreen]);
+        view->PrintJob(painter, QRect(0, 0, 1600, 1200), 40.0, onScreen);
+    }
+    struct Case
+    {
+        bool onScreen;
+        double zoom;
+        int thinnest, thickest;
+    } cases[] = {{false, 1.0, 3, 6}, {false, 0.5, 1, 3}, {false, 0.1, 0, 1},
+                 {true, 1.0, 3, 6},  {true, 0.5, 1, 3},  {true, 0.1, 1, 2}};
+    for (const Case& c : cases) {
+        QImage shown(static_cast<int>(1600 * c.zoom), static_cast<int>(1200 * c.zoom), QImage::Format_RGB32);
+        shown.fill(Qt::white);
+        {
+            QPainter painter(&shown);
+            painter.scale(c.zoom, c.zoom);
+            pictures[c.onScreen].play(&painter);
+        }
+        int thickness = 0;
+        for (int y = 0; y < shown.height(); ++y)
+            thickness += qGray(shown.pixel(shown.width() / 2, y)) < 160;
+        EXPECT_GE(thickness, c.thinnest) << c.onScreen << " " << c.zoom;
+        EXPECT_LE(thickness, c.thickest) << c.onScreen << " " << c.zoom;
+    }
 }
 
 TEST_F(ViewTest, ChangeWhileTheBufferIsOpenKeepsTheCallersPainter)
