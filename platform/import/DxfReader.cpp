@@ -302,8 +302,11 @@ VX_Point DeBoor(int p, const std::vector<double>& U, const std::vector<VX_Point>
     int s = p;
     while (s < n && U[s + 1] <= u)
         ++s;
-    std::vector<VX_Point> d(p + 1);
-    std::vector<double> w(p + 1);
+    // Degrees above 10 are refused before flattening: no allocation per evaluation.
+    if (p < 1 || p > 10)
+        return P.front();
+    std::array<VX_Point, 11> d;
+    std::array<double, 11> w;
     for (int j = 0; j <= p; ++j) {
         w[j] = W[s - p + j];
         d[j] = P[s - p + j] * w[j];
