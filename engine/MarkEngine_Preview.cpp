@@ -181,7 +181,8 @@ void CMarkEngine::RestartPreview(const MarkJob& job)
 
 void CMarkEngine::RestartPreview(const MarkJob* job)
 {
-    if (IsMarking() || !m_Previewing)
+    // A closed board gets nothing, whatever asks for the restart.
+    if (IsMarking() || !m_Previewing || !m_Board.IsConnected())
         return;
     if (!TakeJob(job))
         return;
