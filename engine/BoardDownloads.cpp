@@ -37,7 +37,7 @@ void DownloadPenTable(VX_LayerManager& pens, int laserType, bool connected)
 {
     // The job's own pens: the pointer speed goes into its pen 255, which is the system's
     // setting and no edit of the operator's, so the job is not marked modified.
-    const auto records = pens.GetMarkParameters();
+    auto records = pens.GetMarkParameters();
     records[255].m_markSpeed = Hostcfg::GetLightSpeed();
     const double dutyLimit = laserType == 1 ? Beamset::GetCO2DutyLimit() * 0.01 : 1.0;
     for (int pen = 0; pen < 256; ++pen) {

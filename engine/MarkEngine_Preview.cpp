@@ -71,6 +71,9 @@ int CMarkEngine::StartPreview(int restart)
         if (restart) {
             StopContourWorker();
             Board::StopPreview();
+            // The preview that ran is gone: pane 0 no longer says it runs.
+            if (MarkReporter* reporter = m_Reporter)
+                reporter->ShowToolPrompt();
         }
         return 0;
     };

@@ -49,8 +49,11 @@ int CMarkEngine::Mark(const MarkJob* job)
     }
     // A Mark that starts nothing leaves no preview flag behind whose data were stopped.
     const auto fail = [this, stoppedPreview] {
-        if (stoppedPreview)
+        if (stoppedPreview) {
             m_Previewing = 0;
+            if (MarkReporter* reporter = m_Reporter)
+                reporter->ShowToolPrompt();
+        }
         return 0;
     };
     ReadPanelSettings();
