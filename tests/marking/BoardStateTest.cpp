@@ -9,8 +9,8 @@
 #include <resources/Resource.h>
 
 #include <CmdUI.h>
-#include <StatusBar.h>
 #include <LogFile.h>
+#include <StatusBar.h>
 
 #include <QFile>
 
