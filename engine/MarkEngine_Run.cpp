@@ -13,7 +13,29 @@
 
 #include <QCoreApplication>
 
+#include <optional>
 #include <system_error>
+
+namespace {
+/// What the operator is told of an end he did not cause himself.
+std::optional<MarkMessage> EndMessage(CMarkEngine::RunEnd end)
+{
+    switch (end) {
+    case CMarkEngine::RunEnd::BoardLost:
+        return MarkMessage::RunEndedBoardLost;
+    case CMarkEngine::RunEnd::LaserFault:
+        return MarkMessage::RunEndedLaserFault;
+    case CMarkEngine::RunEnd::ScannerFault:
+        return MarkMessage::RunEndedScannerFault;
+    case CMarkEngine::RunEnd::StatusUnreadable:
+        return MarkMessage::RunEndedStatusUnreadable;
+    case CMarkEngine::RunEnd::Finished:
+    case CMarkEngine::RunEnd::Stopped:
+        break;
+    }
+    return std::nullopt;
+}
+} // namespace
 
 int CMarkEngine::Mark()
 {
@@ -220,23 +242,8 @@ void CMarkEngine::EndMark()
         return;
     reporter->OnRunFinished();
     // The run is closed and the dialog gone before the operator reads why it ended.
-    switch (m_RunEnd.load()) {
-    case RunEnd::BoardLost:
-        Message(MarkMessage::RunEndedBoardLost);
-        break;
-    case RunEnd::LaserFault:
-        Message(MarkMessage::RunEndedLaserFault);
-        break;
-    case RunEnd::ScannerFault:
-        Message(MarkMessage::RunEndedScannerFault);
-        break;
-    case RunEnd::StatusUnreadable:
-        Message(MarkMessage::RunEndedStatusUnreadable);
-        break;
-    case RunEnd::Finished:
-    case RunEnd::Stopped:
-        break;
-    }
+    if (const std::optional<MarkMessage> why = EndMessage(m_RunEnd.load()))
+        Message(*why);
 }
 
 void CMarkEngine::OnBoardDisconnected()
