@@ -167,6 +167,7 @@ int CMarkEngine::StartPreview(int restart)
         m_ContourWorker = std::thread([this] { ContourPreviewThread(); });
     } catch (const std::system_error&) {
         m_ContourPreviewRunning = 0;
+        g_bMarkFinished = 1; // no worker to wait for
         return fail();
     }
     return 1;

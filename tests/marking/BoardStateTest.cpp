@@ -8,10 +8,12 @@
 #include <resources/MarkIds.h>
 #include <resources/Resource.h>
 
+#include <Beamset.h>
 #include <CmdUI.h>
 #include <LogFile.h>
 #include <StatusBar.h>
 
+#include <QDialog>
 #include <QFile>
 
 #include <optional>
@@ -307,4 +309,54 @@ TEST_F(BoardStateTest, PointerSpeedGoesIntoTheJobsPen255WithoutModifyingIt)
     EXPECT_EQ(doc->GetLayerManager().GetMarkParameters()[255].m_markSpeed, 1500.0);
     EXPECT_FLOAT_EQ(board->Downloads().pens[255].values.markSpeed, 1500.0f);
     EXPECT_FALSE(doc->IsModified());
+}
+
+TEST_F(BoardStateTest, EachKindOfFaultThatStopsARunNamesItsCause)
+{
+    struct Case
+    {
+        int laserType;
+        std::function<void(bool)> fault;
+        const char* message;
+    };
+    const Case cases[] = {
+        {2, [&](bool on) { board->SetLaserFault(on); }, "激光器状态错误，标刻已停止！"},
+        {0, [&](bool on) { board->SetScannerFault(on); }, kScannerStop},
+        {0, [&](bool on) { board->SetStatusUnreadable(on); }, "不能读取激光器和振镜状态，标刻已停止！"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        CBeamsetSettings laser = Beamset::GetSettings();
+        laser.laserType = c.laserType;
+        ASSERT_TRUE(Beamset::SetSettings(laser));
+        boxes.clear();
+        ASSERT_EQ(Mark(), 1);
+        RunFor(200.0);
+        c.fault(true);
+        EXPECT_TRUE(WaitFor([&] { return !engine->IsMarking(); }, 5.0));
+        c.fault(false);
+        Polls();
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].text, QString::fromUtf8(c.message));
+    }
+    CBeamsetSettings laser = Beamset::GetSettings();
+    laser.laserType = 0;
+    ASSERT_TRUE(Beamset::SetSettings(laser));
+}
+
+TEST_F(BoardStateTest, WithSafetyMarkingAnUnplugClosesTheDialogThatCouldStartNothing)
+{
+    SetSafetyMarking(1);
+    bool closed = false;
+    CMarkDlg::SetModalRunner([&](CMarkDlg& dlg) {
+        dlg.OnStartMark();
+        RunFor(300.0);
+        board->Unplug();
+        closed = WaitFor([&] { return !dlg.GetWindow()->isVisible(); });
+    });
+    ASSERT_EQ(Mark(), 1);
+    EXPECT_TRUE(closed);
+    EXPECT_FALSE(engine->IsMarking());
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, QString::fromUtf8(kBoardLost));
 }
