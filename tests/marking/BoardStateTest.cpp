@@ -235,10 +235,15 @@ TEST_F(BoardStateTest, UnplugDuringARunWithAutomaticPreviewReachesNothingAfterTh
     TogglePreview();
     ASSERT_EQ(Mark(), 1);
     RunFor(500.0);
-    // The close comes first; the run's end is queued behind it.
+    engine->SetPollIntervals(50us, 30ms); // the worker sees the stop only after a while
+    bool ranBeforeTheClose = false;
+    QMetaObject::invokeMethod(
+        qApp, [&] { ranBeforeTheClose = theApp.m_boardConnected != 0; }, Qt::QueuedConnection);
+    // The close comes first; the run's end and what was queued before come behind it.
     theApp.DisconnectBoard();
-    EXPECT_TRUE(engine->IsMarking()) << "nothing ran inside the disconnection's wait";
+    EXPECT_TRUE(engine->IsMarking());
     Polls();
+    EXPECT_FALSE(ranBeforeTheClose) << "nothing runs inside the disconnection's wait";
     EXPECT_FALSE(engine->IsMarking());
     EXPECT_FALSE(engine->IsPreviewing());
     const std::vector<BoardCallRecord> calls = board->Calls();
@@ -359,4 +364,18 @@ TEST_F(BoardStateTest, WithSafetyMarkingAnUnplugClosesTheDialogThatCouldStartNot
     EXPECT_FALSE(engine->IsMarking());
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, QString::fromUtf8(kBoardLost));
+}
+
+TEST_F(BoardStateTest, AnUnplugInTheSecondOfThreeRepetitionsCountsTheTwoThatBegan)
+{
+    panel->m_OverallCount = 3; // one list the board repeats, 2 s a repetition
+    const unsigned counter = panel->m_MarkCounter;
+    ASSERT_EQ(Mark(), 1);
+    RunFor(3000.0);
+    board->Unplug();
+    EXPECT_TRUE(WaitFor([&] { return !engine->IsMarking(); }));
+    Polls();
+    EXPECT_EQ(panel->m_MarkCounter, counter + 2);
+    EXPECT_EQ(panel->m_RemainCount, 1u);
+    EXPECT_NEAR(double(engine->GetLastMarkTime()), 3000.0, 25.0);
 }
