@@ -257,8 +257,8 @@ void CMarkEngine::OnBoardDisconnected()
     if (!m_Previewing)
         return;
     m_Previewing = 0;
-    // A run keeps its own status until its end.
-    if (MarkReporter* reporter = m_Reporter; reporter && !IsMarking())
+    // A run keeps its own status until its end; at exit there is no status to show.
+    if (MarkReporter* reporter = m_Reporter; reporter && !IsMarking() && !g_bAppExiting)
         reporter->ShowToolPrompt();
 }
 
