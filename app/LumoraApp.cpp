@@ -58,7 +58,6 @@ CLumoraApp::CLumoraApp() : m_boardUi(MakeBoardUi())
 {
     m_board.SetUi(m_boardUi.get());
     m_markEngine.SetReporter(&m_markReporter);
-    SetEngineLogSwitches(&m_logSwitches);
     OnCommand(ID_APP_ABOUT, [this] { OnAppAbout(); });
     OnCommand(ID_FILE_CLOSE_ALL, [this] { OnFileCloseAll(); });
 }
@@ -273,6 +272,7 @@ void CLumoraApp::LoadLogSettings()
     // A count is never trusted beyond what a file of switches could hold.
     for (int i = 1; i <= count && i <= 1000; ++i)
         m_logSwitches.push_back(GetPrivateProfileInt(section, QStringLiteral("EnLog%1").arg(i), 0, file));
+    SetEngineLogSwitches(m_logSwitches);
     m_LogPath = GetPrivateProfileString(
         section, QStringLiteral("LogPath"),
         QFileInfo(QString::fromStdString(GetModuleFileName())).absolutePath() + QLatin1Char('/'), file);

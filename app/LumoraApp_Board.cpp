@@ -80,6 +80,7 @@ bool CLumoraApp::ConnectBoard(CProgressNoticeDlg* notice)
 void CLumoraApp::DisconnectBoard()
 {
     m_board.DisconnectBoard();
+    m_markEngine.OnBoardDisconnected();
 }
 
 void CLumoraApp::DownloadBoardSettings(CProgressNoticeDlg* notice, int what)

@@ -13,7 +13,6 @@
 #include <LogFile.h>
 #include <Stagefit.h>
 
-#include <QCoreApplication>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -102,17 +101,19 @@ void BoardConnection::DisconnectBoard()
             g_LogFile.Write("Disconnect Dorn-USB. SN:%s.", m_boardSerial.mid(3).toUtf8().constData());
         if (!g_bStopRequest)
             g_bStopRequest = 1;
-        // A run still streaming gets its stop and a bounded wait (the user interface stays
-        // alive), so that no worker's board call comes after the close.
-        if (!Board::IsMarkEnd()) {
+        // A worker (run or contour preview) gets its stop and a bounded wait for its end, so
+        // that none of its board calls comes after the close. It never needs this thread to
+        // leave, so nothing else runs meanwhile: a queued end of the run (and any preview it
+        // would restart) comes after the close and finds the board gone.
+        const bool listOpen = !Board::IsMarkEnd();
+        if (listOpen || !g_bMarkFinished)
             Board::StopCalcData();
-            const auto deadline = std::chrono::steady_clock::now() + kWorkerStopWait;
-            while (!g_bMarkFinished && std::chrono::steady_clock::now() < deadline) {
-                QCoreApplication::processEvents();
-                std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            }
+        const auto deadline = std::chrono::steady_clock::now() + kWorkerStopWait;
+        while (!g_bMarkFinished && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        // A list that no worker closed (a frame preview, a worker that did not end in time).
+        if (!Board::IsMarkEnd())
             Board::StopMark();
-        }
         m_boardConnected = 0;
         if (m_ui)
             m_ui->OnDisconnected();

@@ -35,6 +35,8 @@ BoardPenParameters BoardValuesOfPen(const MarkParameters& pen, int laserType, do
 
 void DownloadPenTable(VX_LayerManager& pens, int laserType, bool connected)
 {
+    // The job's own pens: the pointer speed goes into its pen 255, which is the system's
+    // setting and no edit of the operator's, so the job is not marked modified.
     auto records = pens.GetMarkParameters();
     records[255].m_markSpeed = Hostcfg::GetLightSpeed();
     const double dutyLimit = laserType == 1 ? Beamset::GetCO2DutyLimit() * 0.01 : 1.0;

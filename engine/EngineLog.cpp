@@ -1,19 +1,30 @@
 #include "EngineLog.h"
 
-#include <atomic>
+#include <memory>
+#include <mutex>
 
 namespace {
-std::atomic<const std::vector<int>*> g_switches{nullptr};
+std::mutex g_switchesMutex;
+/// Replaced whole, never changed in place: a reader keeps the copy it took.
+std::shared_ptr<const std::vector<int>> g_switches;
+
+std::shared_ptr<const std::vector<int>> Switches()
+{
+    std::lock_guard lock(g_switchesMutex);
+    return g_switches;
+}
 } // namespace
 
-void SetEngineLogSwitches(const std::vector<int>* switches)
+void SetEngineLogSwitches(std::vector<int> switches)
 {
-    g_switches = switches;
+    auto copy = std::make_shared<const std::vector<int>>(std::move(switches));
+    std::lock_guard lock(g_switchesMutex);
+    g_switches = std::move(copy);
 }
 
 bool EngineLogKindOn(int kind)
 {
-    const std::vector<int>* switches = g_switches;
+    const std::shared_ptr<const std::vector<int>> switches = Switches();
     return switches && kind >= 1 && kind <= static_cast<int>(switches->size()) &&
            (*switches)[static_cast<std::size_t>(kind - 1)];
 }

@@ -1,6 +1,7 @@
 #include "ListenThread.h"
 
 #include "BoardConnection.h"
+#include "EngineLog.h"
 #include "MarkEngine.h"
 
 #include <BoardApi.h>
@@ -20,6 +21,20 @@ void RaiseListenPriority()
     param.sched_priority = sched_get_priority_max(SCHED_FIFO);
     if (param.sched_priority > 0)
         pthread_setschedparam(pthread_self(), SCHED_FIFO, &param);
+}
+
+CMarkEngine::RunEnd FaultEnd(CMarkEngine::LaserState state)
+{
+    switch (state) {
+    case CMarkEngine::LaserState::LaserFault:
+        return CMarkEngine::RunEnd::LaserFault;
+    case CMarkEngine::LaserState::ScannerFault:
+        return CMarkEngine::RunEnd::ScannerFault;
+    case CMarkEngine::LaserState::Unreadable:
+    case CMarkEngine::LaserState::Ready:
+        break;
+    }
+    return CMarkEngine::RunEnd::StatusUnreadable;
 }
 
 /// One poll of the inputs and the status. Ready is the Ready line's state, fault whether a
@@ -47,7 +62,8 @@ void ListenPoll(CMarkEngine* engine, const BoardConnection& board, bool& ready, 
             }
         }
     }
-    if (engine->CheckLaserStatusQuiet()) {
+    const CMarkEngine::LaserState state = engine->ReadLaserState();
+    if (state == CMarkEngine::LaserState::Ready) {
         fault = false;
         if (!ready && engine->m_ReadySignal > 0) {
             engine->SetOutputBit(engine->m_ReadySignal, true);
@@ -55,15 +71,19 @@ void ListenPoll(CMarkEngine* engine, const BoardConnection& board, bool& ready, 
         }
         return;
     }
+    // The fault lines are stop events: they follow the stop's log switch.
+    const bool logged = EngineLogKindOn(3);
     if (!fault) {
         fault = true;
-        g_LogFile.Write("Laser or scanner fault.");
+        if (logged)
+            g_LogFile.Write("Laser or scanner fault.");
     }
     // The stop's run-state change lets only the first poll of a fault stop the run.
     if (engine->GetRunState() == CMarkEngine::RunState::Marking ||
         engine->GetRunState() == CMarkEngine::RunState::Refreshing) {
-        g_LogFile.Write("Laser or scanner fault: stop mark.");
-        engine->StopRun();
+        if (logged)
+            g_LogFile.Write("Laser or scanner fault: stop mark.");
+        engine->StopRun(FaultEnd(state));
     }
     if (ready && engine->m_ReadySignal > 0)
         engine->SetOutputBit(engine->m_ReadySignal, false);

@@ -26,7 +26,7 @@
 #include <optional>
 
 std::atomic<int> g_bStopRequest{0};
-std::atomic<int> g_bMarkFinished{0};
+std::atomic<int> g_bMarkFinished{1}; // no worker runs
 std::atomic<int> g_bListenEnabled{1};
 std::atomic<int> g_bAppExiting{0};
 std::atomic<int> g_bListenThreadEnded{1};
@@ -161,20 +161,27 @@ int CMarkEngine::CheckLaserStatusQuiet()
     return LaserStatus(false);
 }
 
-int CMarkEngine::LaserStatus(bool withMessages)
+CMarkEngine::LaserState CMarkEngine::ReadLaserState()
 {
     int laser = 0, scanner = 0;
     if (!Board::GetLaserAndScannerStatus(&laser, &scanner))
-        return 0;
+        return LaserState::Unreadable;
     const int type = Beamset::GetLaserType();
-    std::optional<MarkMessage> fault;
     if ((type == 2 || type == 3) && laser != 2)
-        fault = MarkMessage::LaserStateError;
-    else if (scanner != 0)
-        fault = MarkMessage::ScannerStateError;
-    if (fault && withMessages)
-        Message(*fault);
-    return !fault;
+        return LaserState::LaserFault;
+    if (scanner != 0)
+        return LaserState::ScannerFault;
+    return LaserState::Ready;
+}
+
+int CMarkEngine::LaserStatus(bool withMessages)
+{
+    const LaserState state = ReadLaserState();
+    if (withMessages && state == LaserState::LaserFault)
+        Message(MarkMessage::LaserStateError);
+    else if (withMessages && state == LaserState::ScannerFault)
+        Message(MarkMessage::ScannerStateError);
+    return state == LaserState::Ready;
 }
 
 int CMarkEngine::CheckWorkspace()

@@ -92,10 +92,25 @@ public:
     int StartMarkSafe();
     int StartMark();
     void EndMark();
+    /// How a run ended. The operator is told of every end that was not his own doing.
+    enum class RunEnd : int
+    {
+        Finished,         ///< its passes are done
+        Stopped,          ///< Stop, Esc or the external stop
+        BoardLost,        ///< the board was unplugged or closed
+        LaserFault,       ///< the listen thread saw a laser fault
+        ScannerFault,     ///< the listen thread saw a scanner fault
+        StatusUnreadable, ///< the listen thread could not read the status
+    };
+    /// The end of the run that ends or ended last.
+    RunEnd GetRunEnd() const { return m_RunEnd.load(); }
     /// The stop of a run (the mark dialog's Stop, Esc, the listen thread): flags and
     /// StopCalcData at once; while the worker marks, a bounded wait for its end and StopMark.
-    /// Nothing while idle. Any thread.
-    void StopRun();
+    /// The first stop of a run names its end. Nothing while idle. Any thread.
+    void StopRun(RunEnd cause = RunEnd::Stopped);
+    /// The board was closed (unplug, exit): a preview is over and its worker has ended; a run
+    /// ends through its queued end. Makes no board call. User-interface thread.
+    void OnBoardDisconnected();
     /// Worker side: reports the end. Any thread.
     int NotifyMarkEnd();
     /// Worker side: a check stopped the run; the dialog's Cancel is posted. Any thread.
@@ -104,6 +119,15 @@ public:
     // --- checks ---
     int CheckLaserStatus();
     int CheckLaserStatusQuiet();
+    /// The status as the quiet check reads it. Any thread.
+    enum class LaserState
+    {
+        Ready,
+        LaserFault,
+        ScannerFault,
+        Unreadable,
+    };
+    LaserState ReadLaserState();
     int CheckWorkspace();
     /// Before every pass (worker thread): 0 go on, 1 stop.
     int CheckMarkRange();
@@ -262,6 +286,9 @@ private:
     bool m_HaveJob = false;
     VX_Point m_WorkPoint;
     std::atomic<RunState> m_RunState{RunState::Idle};
+    std::atomic<RunEnd> m_RunEnd{RunEnd::Finished};
+    /// Names the end of the running run unless an earlier cause already did.
+    void SetRunEnd(RunEnd cause);
     std::atomic<int> m_Previewing{0};
     VX_Rect m_LastPreviewBox;
     int m_NudgePermission = 1;

@@ -511,7 +511,11 @@ int CMarkEngine::NormalMarkThread()
             }
             if (MarkReporter* reporter = m_Reporter)
                 reporter->OnPassTime(Board::GetMarkTime());
-            Board::ReadyMark();
+            // A board that takes no new list has gone: no further pass is counted.
+            if (!Board::ReadyMark()) {
+                NotifyMarkEnd();
+                return 0;
+            }
             Board::StartReadDataThread();
             continue;
         }
@@ -539,7 +543,9 @@ int CMarkEngine::NormalMarkThread()
     int posted = 0;
     const auto postCounts = [&] {
         std::uint8_t m = 0;
-        Board::GetMarkCounts(&m, &high);
+        // A counter that cannot be read (the board went away) counts nothing.
+        if (!Board::GetMarkCounts(&m, &high))
+            return;
         counting += std::uint8_t(m - c);
         c = m;
         const int due = total > 0 ? std::min(counting, total - 1) : counting;

@@ -71,6 +71,9 @@ int CMarkEngine::StartPreview(int restart)
         if (restart) {
             StopContourWorker();
             Board::StopPreview();
+            // The preview that ran is gone: pane 0 no longer says it runs.
+            if (MarkReporter* reporter = m_Reporter)
+                reporter->ShowToolPrompt();
         }
         return 0;
     };
@@ -164,6 +167,7 @@ int CMarkEngine::StartPreview(int restart)
         m_ContourWorker = std::thread([this] { ContourPreviewThread(); });
     } catch (const std::system_error&) {
         m_ContourPreviewRunning = 0;
+        g_bMarkFinished = 1; // no worker to wait for
         return fail();
     }
     return 1;
@@ -181,7 +185,8 @@ void CMarkEngine::RestartPreview(const MarkJob& job)
 
 void CMarkEngine::RestartPreview(const MarkJob* job)
 {
-    if (IsMarking() || !m_Previewing)
+    // A closed board gets nothing, whatever asks for the restart.
+    if (IsMarking() || !m_Previewing || !m_Board.IsConnected())
         return;
     if (!TakeJob(job))
         return;

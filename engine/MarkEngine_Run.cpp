@@ -13,7 +13,29 @@
 
 #include <QCoreApplication>
 
+#include <optional>
 #include <system_error>
+
+namespace {
+/// What the operator is told of an end he did not cause himself.
+std::optional<MarkMessage> EndMessage(CMarkEngine::RunEnd end)
+{
+    switch (end) {
+    case CMarkEngine::RunEnd::BoardLost:
+        return MarkMessage::RunEndedBoardLost;
+    case CMarkEngine::RunEnd::LaserFault:
+        return MarkMessage::RunEndedLaserFault;
+    case CMarkEngine::RunEnd::ScannerFault:
+        return MarkMessage::RunEndedScannerFault;
+    case CMarkEngine::RunEnd::StatusUnreadable:
+        return MarkMessage::RunEndedStatusUnreadable;
+    case CMarkEngine::RunEnd::Finished:
+    case CMarkEngine::RunEnd::Stopped:
+        break;
+    }
+    return std::nullopt;
+}
+} // namespace
 
 int CMarkEngine::Mark()
 {
@@ -29,6 +51,16 @@ int CMarkEngine::Mark(const MarkJob* job)
 {
     if (IsMarking())
         return 0;
+    if (!TakeJob(job))
+        return 0;
+    // Every way into a run (F2, Run > Mark, the external start) meets the panel's count rule
+    // before anything reaches the board: a count of 0 must not pulse End for nothing.
+    if (m_Job.settings && (m_Job.settings->overallCount < kMinOverallCount ||
+                           m_Job.settings->overallCount > kMaxOverallCount)) {
+        Message(MarkMessage::CountOutOfRange,
+                {QString::number(kMinOverallCount), QString::number(kMaxOverallCount)});
+        return 0;
+    }
     const bool stoppedPreview = m_Previewing != 0;
     if (stoppedPreview) {
         // The settings below are downloaded only with no list streaming.
@@ -39,12 +71,13 @@ int CMarkEngine::Mark(const MarkJob* job)
     }
     // A Mark that starts nothing leaves no preview flag behind whose data were stopped.
     const auto fail = [this, stoppedPreview] {
-        if (stoppedPreview)
+        if (stoppedPreview) {
             m_Previewing = 0;
+            if (MarkReporter* reporter = m_Reporter)
+                reporter->ShowToolPrompt();
+        }
         return 0;
     };
-    if (!TakeJob(job))
-        return fail();
     ReadPanelSettings();
     if (!CheckWorkspace())
         return fail();
@@ -114,6 +147,7 @@ int CMarkEngine::StartMark()
 
     g_bStopRequest = 0;
     g_bMarkFinished = 0;
+    m_RunEnd = RunEnd::Finished;
     if (!BeginRun()) {
         m_pEntityList = nullptr;
         FreeCopies();
@@ -184,8 +218,18 @@ CMarkEngine::RunState CMarkEngine::RequestRunStop()
     return state;
 }
 
+void CMarkEngine::SetRunEnd(RunEnd cause)
+{
+    RunEnd finished = RunEnd::Finished;
+    m_RunEnd.compare_exchange_strong(finished, cause);
+}
+
 void CMarkEngine::EndMark()
 {
+    // A board closed before the end was queued or handled wins over any other cause: nothing
+    // after this may reach it.
+    if (!m_Board.IsConnected())
+        m_RunEnd = RunEnd::BoardLost;
     m_RunState = RunState::Idle;
     JoinWorker();
     // The stop is honoured; hatching on the user-interface thread must not see it.
@@ -193,8 +237,29 @@ void CMarkEngine::EndMark()
     ApplyFillTurns();
     m_pEntityList = nullptr;
     FreeCopies();
-    if (MarkReporter* reporter = m_Reporter)
-        reporter->OnRunFinished();
+    MarkReporter* reporter = m_Reporter;
+    if (!reporter)
+        return;
+    reporter->OnRunFinished();
+    // The run is closed and the dialog gone before the operator reads why it ended.
+    if (const std::optional<MarkMessage> why = EndMessage(m_RunEnd.load()))
+        Message(*why);
+}
+
+void CMarkEngine::OnBoardDisconnected()
+{
+    // The disconnection raised the stop flag and waited for the workers; the contour worker
+    // leaves on the flag alone, so joining it needs no board.
+    if (m_ContourWorker.joinable())
+        m_ContourWorker.join();
+    m_ContourPreviewRunning = 0;
+    m_LastPreviewBox.InitVX_Rect();
+    if (!m_Previewing)
+        return;
+    m_Previewing = 0;
+    // A run keeps its own status until its end; at exit there is no status to show.
+    if (MarkReporter* reporter = m_Reporter; reporter && !IsMarking() && !g_bAppExiting)
+        reporter->ShowToolPrompt();
 }
 
 void CMarkEngine::JoinWorker()
@@ -212,12 +277,13 @@ void CMarkEngine::StopContourWorker()
     m_ContourWorker.join();
 }
 
-void CMarkEngine::StopRun()
+void CMarkEngine::StopRun(RunEnd cause)
 {
     const RunState was = RequestRunStop();
     // Without a run nothing polls the flag, and a raised one would keep hatching from working.
     if (was == RunState::Idle)
         return;
+    SetRunEnd(cause);
     SetMarkCtrlFlag(1);
     g_bStopRequest = 1;
     Board::StopCalcData();
@@ -246,6 +312,10 @@ int CMarkEngine::NotifyMarkEnd()
     // A stopped run's list is closed before its end is reported, whichever thread stopped it.
     if (g_bStopRequest)
         Board::StopMark();
+    // A board that went away ends the list too (IsMarkEnd); it no longer answers a count.
+    std::uint8_t first = 0, second = 0;
+    if (!Board::GetMarkCounts(&first, &second))
+        SetRunEnd(RunEnd::BoardLost);
     g_bMarkFinished = 1;
     if (MarkReporter* reporter = m_Reporter)
         reporter->OnMarkEnd(timerId);

@@ -21,6 +21,10 @@ struct ContentRefresh
     std::function<bool(bool selectedOnly)> after;
 };
 
+/// The overall count a Mark accepts, whatever way it is started.
+inline constexpr int kMinOverallCount = 1;
+inline constexpr int kMaxOverallCount = 10000000;
+
 /// The run settings of the mark panel.
 struct MarkPanelSettings
 {

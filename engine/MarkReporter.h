@@ -26,7 +26,13 @@ enum class MarkMessage
     SplitSizeTooLarge,
     WorkpieceTooHigh,
     NoCorrectionFile,
-    ModeNotEnabled, ///< argument: the mode ("Split", "Rotate", "Depth")
+    ModeNotEnabled,  ///< argument: the mode ("Split", "Rotate", "Depth")
+    CountOutOfRange, ///< the overall count is outside 1..10,000,000
+    // A run that ended by itself, not by the operator: the cause.
+    RunEndedBoardLost,
+    RunEndedLaserFault,
+    RunEndedScannerFault,
+    RunEndedStatusUnreadable,
 };
 
 /// Status texts of pane 0.

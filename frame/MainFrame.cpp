@@ -10,6 +10,7 @@
 
 #include <LogFile.h>
 #include <document/LumoraDoc.h>
+#include <engine/EngineLog.h>
 #include <engine/MarkEngine.h>
 #include <frame/AppServices.h>
 #include <frame/Globals.h>
@@ -704,6 +705,7 @@ void CMainFrame::onLogSettings()
         return;
     GetApp().m_EnLog = dlg.Enabled();
     GetApp().m_logSwitches = dlg.Switches();
+    SetEngineLogSwitches(GetApp().m_logSwitches);
     GetApp().m_LogPath = dlg.Folder();
     GetApp().m_MaxLineNum = dlg.LineLimit();
     GetApp().SaveLogSettings();

@@ -231,7 +231,11 @@ void CMarkDlg::SendEndPulse()
 
 void CMarkDlg::OnMarkFinished()
 {
-    if (Stagefit::IsTableModuleEnable()) {
+    // A run that ended because the board went away is no normal end: nothing more reaches the
+    // board (no table homing, no Busy off, no End pulse that tells a machine "done", no
+    // preview), and even with safety marking the dialog closes, since nothing can start.
+    const bool boardLost = m_engine.GetRunEnd() == CMarkEngine::RunEnd::BoardLost;
+    if (!boardLost && Stagefit::IsTableModuleEnable()) {
         CProgressNoticeDlg notice;
         notice.SetMessage(GetLanguageText(IDS_RESET_TABLE));
         notice.show();
@@ -249,14 +253,16 @@ void CMarkDlg::OnMarkFinished()
     }
     // Busy and End belong to the machine: they follow every end of a run, whatever the
     // window and document are doing.
-    m_engine.SetOutputBit(m_engine.m_BusySignal, false);
-    SendEndPulse();
+    if (!boardLost) {
+        m_engine.SetOutputBit(m_engine.m_BusySignal, false);
+        SendEndPulse();
+    }
     m_reporter.ShowToolPrompt();
-    if (main && Hostcfg::GetAutoPreviewState()) {
+    if (!boardLost && main && Hostcfg::GetAutoPreviewState()) {
         m_engine.ResetPreviewBounds();
         m_engine.RestartPreview();
     }
-    if (!Hostcfg::GetSafetyMarkState())
+    if (boardLost || !Hostcfg::GetSafetyMarkState())
         EndDialog();
     EnableButtons(true, false, true);
 }

@@ -25,6 +25,7 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <algorithm>
 #include <chrono>
 #include <cinttypes>
 #include <cstdio>
@@ -147,14 +148,19 @@ void CMarkPanelDlg::OnMark()
     if (!UpdateData(true))
         return;
     if (m_OverallCount < kMinOverallCount || m_OverallCount > kMaxOverallCount) {
-        AfxMessageBox(QStringLiteral("%1 %2%3--%4")
-                          .arg(m_countLabel->text(), GetLanguageText(IDS_RANGE_IS))
-                          .arg(kMinOverallCount)
-                          .arg(kMaxOverallCount));
+        AfxMessageBox(CountRangeMessage());
         return;
     }
     if (CMarkEngine* engine = GetMarkEngine())
         engine->Mark();
+}
+
+QString CMarkPanelDlg::CountRangeMessage() const
+{
+    return QStringLiteral("%1 %2%3--%4")
+        .arg(m_countLabel->text(), GetLanguageText(IDS_RANGE_IS))
+        .arg(kMinOverallCount)
+        .arg(kMaxOverallCount);
 }
 
 void CMarkPanelDlg::OnPreview()
@@ -180,6 +186,7 @@ void CMarkPanelDlg::OnMarkProgress(unsigned n)
 void CMarkPanelDlg::SetTimer(int timerId)
 {
     m_timerId = timerId;
+    m_RunTimeSeen = 0;
     m_timer->start();
 }
 
@@ -229,6 +236,7 @@ void CMarkPanelDlg::OnTimer(int timerId)
         ShowMarkTimes(engine->GetTotalMarkTime(), engine->GetLastMarkTime());
     } else {
         const std::uint64_t last = std::uint64_t(Board::GetMarkTime()) + m_AccumulatedPassTime;
+        m_RunTimeSeen = std::max(m_RunTimeSeen, last);
         ShowMarkTimes(engine->GetTotalMarkTime() + last, last);
     }
     m_counterEdit->setText(Unsigned(m_MarkCounter));
@@ -245,7 +253,7 @@ void CMarkPanelDlg::OnMarkEnd(int timerId)
     if (timerId == ID_TIMER_DEPTHTIME)
         AddDepthTick();
     else
-        engine->AddMarkTimes(std::uint64_t(Board::GetMarkTime()) + m_AccumulatedPassTime);
+        engine->AddMarkTimes(RunTime(*engine));
     const QString total = FormatMarkTime(engine->GetTotalMarkTime());
     const QString last = FormatMarkTime(engine->GetLastMarkTime());
     ShowMarkTimes(engine->GetTotalMarkTime(), engine->GetLastMarkTime());
@@ -254,6 +262,14 @@ void CMarkPanelDlg::OnMarkEnd(int timerId)
     if (CMarkEngine::LogKindOn(4))
         g_LogFile.Write("Total mark time:%s, Last mark time:%s, Mark times:%u", total.toUtf8().constData(),
                         last.toUtf8().constData(), m_MarkCounter);
+}
+
+std::uint64_t CMarkPanelDlg::RunTime(const CMarkEngine& engine) const
+{
+    const std::uint64_t board = std::uint64_t(Board::GetMarkTime()) + m_AccumulatedPassTime;
+    // A board that went away no longer tells the time of the run: the last one it told stays.
+    const bool lost = !GetApp().m_boardConnected || engine.GetRunEnd() == CMarkEngine::RunEnd::BoardLost;
+    return lost ? std::max(board, m_RunTimeSeen) : board;
 }
 
 void CMarkPanelDlg::OnClearCounter()

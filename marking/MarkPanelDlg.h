@@ -11,6 +11,7 @@
 
 #include <cstdint>
 
+class CMarkEngine;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -32,6 +33,8 @@ public:
 
     /// Button 1017: checks the overall count, then the engine's Mark.
     void OnMark();
+    /// The message of a count outside 1..10,000,000: the count's label, "the range is:", the limits.
+    QString CountRangeMessage() const;
     /// Button 1016: starts or stops the pointer preview.
     void OnPreview();
     /// Button 1013: counter and remaining count back to 0.
@@ -63,6 +66,7 @@ public:
     unsigned m_RemainCount = 0;
     std::uint64_t m_AccumulatedPassTime = 0; ///< ms of the finished passes of a pass-by-pass run
     std::int64_t m_StartTick = 0;            ///< ms of the last depth-run timer tick
+    std::uint64_t m_RunTimeSeen = 0;         ///< the longest run time a timer tick read in this run
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -71,6 +75,8 @@ private:
     /// WM_DESTROY: a running preview is stopped with the panel.
     void OnDestroy();
     void ShowMarkTimes(std::uint64_t total, std::uint64_t last);
+    /// The board's time of the run that ends (with the pass times).
+    std::uint64_t RunTime(const CMarkEngine& engine) const;
     /// The depth run's wall-clock time since the last tick, added to the engine's times.
     void AddDepthTick();
 

@@ -9,12 +9,14 @@
 #include <frame/Globals.h>
 #include <frame/MainFrame.h>
 #include <resources/FrameIds.h>
+#include <resources/MarkIds.h>
 #include <resources/Resource.h>
 #include <tools/ToolRequest.h>
 #include <view/LumoraView.h>
 
 #include <Hostcfg.h>
 #include <LanguageText.h>
+#include <LogFile.h>
 #include <MessageBox.h>
 
 #include <QCoreApplication>
@@ -41,7 +43,16 @@ unsigned MessageText(MarkMessage message)
         return IDS_WORKPIECE_TOO_HIGH;
     case MarkMessage::NoCorrectionFile:
         return IDS_NO_CORRECTION_FILE;
+    case MarkMessage::RunEndedBoardLost:
+        return IDS_RUN_ENDED_BOARD_LOST;
+    case MarkMessage::RunEndedLaserFault:
+        return IDS_RUN_ENDED_LASER_FAULT;
+    case MarkMessage::RunEndedScannerFault:
+        return IDS_RUN_ENDED_SCANNER_FAULT;
+    case MarkMessage::RunEndedStatusUnreadable:
+        return IDS_RUN_ENDED_STATUS_UNREADABLE;
     case MarkMessage::ModeNotEnabled:
+    case MarkMessage::CountOutOfRange:
         break;
     }
     return 0;
@@ -94,6 +105,11 @@ int CMarkRunReporter::Message(MarkMessage message, const QStringList& args)
 {
     if (message == MarkMessage::ModeNotEnabled)
         return AfxMessageBox(QStringLiteral("%1 marking is not enabled in this version.").arg(args.value(0)));
+    if (message == MarkMessage::CountOutOfRange) {
+        // A count is checked only for a job the panel gave.
+        CMarkPanelDlg* panel = m_panel;
+        return panel ? AfxMessageBox(panel->CountRangeMessage()) : 0;
+    }
     return AfxMessageBox(MessageText(message));
 }
 
@@ -137,6 +153,9 @@ void CMarkRunReporter::ShowToolPrompt()
     case ToolId::DrawBarcode:
         id = IDS_PROMPT_BARCODE;
         break;
+    case ToolId::Select:
+        ShowSelectionInfo();
+        return;
     default:
         return;
     }
@@ -235,6 +254,13 @@ void CMarkRunReporter::ExternalStart()
     QMetaObject::invokeMethod(
         app,
         [this] {
+            // A start while a run goes or is still ending (its Busy not yet off) starts
+            // nothing; the line says it came.
+            if (m_engine.IsMarking()) {
+                if (CMarkEngine::LogKindOn(2))
+                    g_LogFile.Write("External start ignored: the run before it has not ended.");
+                return;
+            }
             if (Hostcfg::GetSafetyMarkState() && m_markDlg.GetWindow())
                 m_markDlg.OnHotKey(ID_HOTKEY_MARK);
             else if (auto* main = dynamic_cast<CMainFrame*>(GetApp().GetMainWnd()))

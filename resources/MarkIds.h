@@ -32,6 +32,11 @@ enum MarkDialogControlId : int
     IDC_EXIT_MARK = 1694,
 };
 
-/// The overall count a Mark accepts.
-inline constexpr int kMinOverallCount = 1;
-inline constexpr int kMaxOverallCount = 10000000;
+// --- messages of the end of a run and of its start ---
+enum MarkRunStringId : unsigned
+{
+    IDS_RUN_ENDED_BOARD_LOST = 61770,
+    IDS_RUN_ENDED_LASER_FAULT = 61771,
+    IDS_RUN_ENDED_SCANNER_FAULT = 61772,
+    IDS_RUN_ENDED_STATUS_UNREADABLE = 61773,
+};

@@ -1,6 +1,7 @@
 #include "StringTable.h"
 
 #include "EditIds.h"
+#include "MarkIds.h"
 #include "PenParamIds.h"
 #include "PropertyIds.h"
 #include "Resource.h"
@@ -132,6 +133,11 @@ const LanguageTextEntry kStrings[] = {
     {IDS_HATCH_PROGRESS, "正在计算填充线..."},
     // The energy-grey map.
     {IDS_GRAY_NOT_INCREASING, "灰度值必须是递增的！"},
+    // Why a run ended that the operator did not stop.
+    {IDS_RUN_ENDED_BOARD_LOST, "板卡已断开，标刻已停止！"},
+    {IDS_RUN_ENDED_LASER_FAULT, "激光器状态错误，标刻已停止！"},
+    {IDS_RUN_ENDED_SCANNER_FAULT, "振镜状态错误，标刻已停止！"},
+    {IDS_RUN_ENDED_STATUS_UNREADABLE, "不能读取激光器和振镜状态，标刻已停止！"},
 };
 
 } // namespace

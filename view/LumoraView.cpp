@@ -46,6 +46,9 @@ CLumoraView::CLumoraView()
     RegisterImportCommands();
     OnCommand(ID_RUN_PREVIEW, [] { GetMarkEngine()->TogglePreview(); });
     OnCommand(ID_RUN_MARK, [] { GetMarkEngine()->Mark(); });
+    // OnUpdatePreviewMark: Preview and Mark only with a board that can take them.
+    for (unsigned id : {ID_RUN_PREVIEW, ID_RUN_MARK})
+        OnUpdateCommand(id, [](CCmdUI& ui) { ui.Enable(GetApp().m_boardConnected != 0); });
     // Arrange > Transform: the frame's modeless dialog, for an editable selection.
     OnCommand(ID_ARRANGE_TRANSFORM, [] {
         if (auto* main = dynamic_cast<CMainFrame*>(GetApp().GetMainWnd()))

@@ -4,6 +4,7 @@
 #include <MarkRunFixture.h>
 
 #include <LogFile.h>
+#include <engine/EngineLog.h>
 #include <engine/ListenThread.h>
 
 #include <Hostcfg.h>
@@ -130,9 +131,10 @@ TEST_F(ListenThreadTest, ReadyFollowsTheScannerAndIsWrittenOnlyWhenItChanges)
     EXPECT_TRUE(WaitFor([&] { return (board->Outputs() & kReady) != 0; }));
 }
 
-TEST_F(ListenThreadTest, AFaultDuringARunStopsItOnceAndIsLoggedOnce)
+TEST_F(ListenThreadTest, AFaultDuringARunStopsItOnceTellsTheOperatorAndIsLoggedOnce)
 {
     g_LogFile.SetEnabled(1);
+    SetEngineLogSwitches({0, 0, 1}); // the stop events
     const auto logText = [] {
         QFile log(QString::fromStdString(g_LogFile.CurrentFile()));
         return log.open(QIODevice::ReadOnly) ? log.readAll() : QByteArray();
@@ -147,9 +149,23 @@ TEST_F(ListenThreadTest, AFaultDuringARunStopsItOnceAndIsLoggedOnce)
     EXPECT_EQ(CountCalls("StopCalcData"), stops) << "the lasting fault stops nothing more";
     board->SetScannerFault(false);
 
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, QString("振镜状态错误，标刻已停止！"));
+    EXPECT_EQ(engine->GetRunEnd(), CMarkEngine::RunEnd::ScannerFault);
+
     const QByteArray text = logText().mid(logged);
     EXPECT_EQ(text.count("Laser or scanner fault."), 1);
     EXPECT_EQ(text.count("Laser or scanner fault: stop mark."), 1);
+
+    // With the stop events switched off the fault lines stay out of the log.
+    SetEngineLogSwitches({1, 1, 0, 1});
+    const qsizetype before = logText().size();
+    ASSERT_EQ(Mark(), 1);
+    board->SetScannerFault(true);
+    ASSERT_TRUE(WaitFor([&] { return !engine->IsMarking(); }));
+    board->SetScannerFault(false);
+    EXPECT_EQ(logText().mid(before).count("Laser or scanner fault"), 0);
+    SetEngineLogSwitches({});
 }
 
 class ListenThreadStartTest : public AppFixture

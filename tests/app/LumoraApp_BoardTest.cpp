@@ -31,7 +31,7 @@ protected:
         InitLanguageText(GetDefaultStringTable());
         LoadDeviceSettings(QString::fromStdString(GetAppDirectory()));
         g_bStopRequest = 0;
-        g_bMarkFinished = 0;
+        g_bMarkFinished = 1; // no worker runs
         Install(true);
     }
     void TearDown() override
