@@ -39,7 +39,9 @@ CMDIFrameWnd::CMDIFrameWnd() : m_mdiArea(new QMdiArea(this))
 {
     setCentralWidget(m_mdiArea);
     QObject::connect(m_mdiArea, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* w) {
-        showMenu(w ? m_documentMenu : m_defaultMenu);
+        // Null also comes when another top-level window (a progress or message box) takes
+        // the focus: the document stays current, and so do its menus.
+        showMenu(w || m_mdiArea->currentSubWindow() ? m_documentMenu : m_defaultMenu);
         OnActivateChild(dynamic_cast<CMDIChildWnd*>(w));
     });
     QObject::connect(&m_idleTimer, &QTimer::timeout, this, [this] { UpdateCommandUI(); });

@@ -16,6 +16,7 @@
 #include <SingleInstanceLock.h>
 #include <StatusBar.h>
 
+#include <QCoreApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -129,6 +130,19 @@ TEST_F(LumoraAppTest, CommandRoutingEnablesOnlyHandledCommands)
     main->UpdateCommandUI();
     EXPECT_FALSE(menu.FindCommand(ID_VIEW_STATUS_BAR)->isChecked());
     EXPECT_FALSE(main->RouteCommand(ID_RUN_LASER_ON));
+}
+
+TEST_F(LumoraAppTest, TheDocumentMenusStayWhileAnotherWindowHasTheFocus)
+{
+    ASSERT_TRUE(Start());
+    CMainFrame* main = Main();
+    ASSERT_NE(main->MDIGetActive(), nullptr);
+    // What the area says when a dialog of its own becomes the active window.
+    emit main->MdiArea()->subWindowActivated(nullptr);
+    EXPECT_EQ(&main->GetMenu(), &main->GetDocumentMenu());
+    main->MdiArea()->closeAllSubWindows();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(&main->GetMenu(), &main->GetDefaultMenu()) << "no document left";
 }
 
 TEST_F(LumoraAppTest, ProfileDoublesAreFixedTextInTheCLocale)
