@@ -1,5 +1,6 @@
 #include "StringTable.h"
 
+#include "CommonTextIds.h"
 #include "EditIds.h"
 #include "PenParamIds.h"
 #include "PropertyIds.h"
@@ -132,6 +133,12 @@ const LanguageTextEntry kStrings[] = {
     {IDS_HATCH_PROGRESS, "正在计算填充线..."},
     // The energy-grey map.
     {IDS_GRAY_NOT_INCREASING, "灰度值必须是递增的！"},
+    // Texts of controls without a control id.
+    {IDS_UNIT_DEGREE, "度"},
+    {IDS_BUTTON_OK, "确定"},
+    {IDS_BUTTON_CANCEL, "取消"},
+    {IDS_PEN_NUMBER_LABEL, "笔号："},
+    {IDS_FILL_TRIANGLE_TIP, "三角片面填充随填充保存，但不起作用"},
 };
 
 } // namespace

@@ -77,19 +77,27 @@ TEST_F(LanguageUiTest, MenuAndDialogFollowTheLanguageAndComeBack)
     EXPECT_EQ(enable->text(), QString::fromUtf8("启用"));
 }
 
-TEST_F(LanguageUiTest, LanguageMenuFromTheFolderAndSelection)
+TEST_F(LanguageUiTest, LanguageMenuFromTheFoldersAndSelection)
 {
+    // The first folder's file of a name hides the later folders' one; the names are in order
+    // across the folders.
+    QTemporaryDir later;
     Write(dir.filePath("English.txt"), "1057601=&Open\n");
-    Write(dir.filePath("Deutsch.txt"), "1057601=&Öffnen\n");
+    Write(later.filePath("English.txt"), "1057601=&Hidden\n");
+    Write(later.filePath("Deutsch.txt"), "1057601=&Öffnen\n");
     Write(dir.filePath("Broken.txt"), "not an entry\n");
-    const unsigned last = LoadLanguageMenu(languages, 35000, 35010, dir.path(), "English", {});
+    const unsigned last = LoadLanguageMenu(languages, 35000, 35010,
+                                           {dir.path(), later.path(), dir.filePath("none")}, "English", {});
     EXPECT_EQ(last, 35003u);
     const QList<QAction*> items = languages->actions();
     ASSERT_EQ(items.size(), 4);
     EXPECT_EQ(items[1]->text(), "Broken");
     EXPECT_EQ(items[2]->text(), "Deutsch");
+    EXPECT_EQ(items[3]->text(), "English");
     EXPECT_TRUE(items[3]->isChecked());
     EXPECT_FALSE(items[0]->isChecked());
+    EXPECT_TRUE(SelectLanguage({file}, 35003));
+    EXPECT_EQ(GetLanguageText(57601 + 1000000), "&Open");
 
     EXPECT_TRUE(SelectLanguage({file}, 35002));
     EXPECT_EQ(GetLanguageText(57601 + 1000000), QString::fromUtf8("&Öffnen"));
@@ -99,5 +107,5 @@ TEST_F(LanguageUiTest, LanguageMenuFromTheFolderAndSelection)
     EXPECT_FALSE(SelectLanguage({file}, 35001));
     EXPECT_EQ(GetLanguageText(57601 + 1000000), QString::fromUtf8("&Öffnen"));
     EXPECT_TRUE(items[2]->isChecked());
-    EXPECT_EQ(LoadLanguageMenu(nullptr, 35000, 35010, dir.path(), {}, {}), 35000u);
+    EXPECT_EQ(LoadLanguageMenu(nullptr, 35000, 35010, {dir.path()}, {}, {}), 35000u);
 }
