@@ -17,6 +17,7 @@
 #include <frame/transform/TransformDlg.h>
 #include <marking/MarkPanelDlg.h>
 #include <marking/MarkParamDlg.h>
+#include <resources/CommonTextIds.h>
 #include <resources/FrameIds.h>
 #include <resources/MarkIds.h>
 #include <resources/PanelIds.h>
@@ -871,7 +872,7 @@ QString EntityTypeName(int type)
     case EntityType::MultiLine:
         return QStringLiteral("MLine");
     default: // SplitShape and every unknown code
-        return QStringLiteral("空空空");
+        return GetLanguageText(IDS_TYPE_UNKNOWN_SHAPE);
     }
 }
 

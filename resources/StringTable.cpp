@@ -139,6 +139,8 @@ const LanguageTextEntry kStrings[] = {
     {IDS_BUTTON_CANCEL, "取消"},
     {IDS_PEN_NUMBER_LABEL, "笔号："},
     {IDS_FILL_TRIANGLE_TIP, "三角片面填充随填充保存，但不起作用"},
+    {IDS_TYPE_UNKNOWN, "未知"},
+    {IDS_TYPE_UNKNOWN_SHAPE, "空空空"},
 };
 
 } // namespace

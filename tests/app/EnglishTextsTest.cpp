@@ -16,8 +16,10 @@
 #include <frame/UserLevelDlg.h>
 #include <frame/transform/TransformDlg.h>
 #include <marking/AdvMarkParamDlg.h>
+#include <marking/MarkDlg.h>
 #include <marking/MarkPanelDlg.h>
 #include <marking/MarkParamDlg.h>
+#include <marking/MarkRunReporter.h>
 #include <marking/NameDlg.h>
 #include <properties/ArrayDlg.h>
 #include <properties/BitmapPage.h>
@@ -57,78 +59,91 @@
 #include <QTextEdit>
 
 #include <functional>
-#include <memory>
 #include <set>
 
 namespace {
 
-/// One dialog (or panel) of the program built as the program builds it. Add a row for each new
-/// dialog class: the walk then checks its texts too.
+/// One dialog (or panel) of the program shown as the program shows it: show builds it, opens
+/// it when its texts are set on opening, and hands it to visit. Add a row for each new dialog
+/// class: the walk then checks its texts too.
+using Visit = std::function<void(QWidget*)>;
 struct DialogFactory
 {
     const char* name;
-    std::function<std::unique_ptr<QWidget>()> make;
+    std::function<void(const Visit&)> show;
 };
 
-template <class T, class... Args> std::function<std::unique_ptr<QWidget>()> Make(Args... args)
+template <class T, class... Args> std::function<void(const Visit&)> Built(Args... args)
 {
-    return [=] { return std::unique_ptr<QWidget>(new T(args...)); };
+    return [=](const Visit& visit) {
+        T dialog(args...);
+        visit(&dialog);
+    };
 }
 
 std::vector<DialogFactory> Dialogs()
 {
     return {
         {"CLogSettingsDlg",
-         [] {
-             auto dlg = std::make_unique<CLogSettingsDlg>();
-             dlg->Load(theApp.m_EnLog, theApp.m_LogPath, theApp.m_logSwitches, theApp.m_logLabels,
-                       theApp.m_MaxLineNum);
-             return std::unique_ptr<QWidget>(std::move(dlg));
+         [](const Visit& visit) {
+             CLogSettingsDlg dlg;
+             dlg.Load(theApp.m_EnLog, theApp.m_LogPath, theApp.m_logSwitches, theApp.m_logLabels,
+                      theApp.m_MaxLineNum);
+             visit(&dlg);
          }},
         {"CProgressNoticeDlg",
-         [] {
-             auto dlg = std::make_unique<CProgressNoticeDlg>();
-             dlg->SetMessage(GetLanguageText(IDS_LOADING_SOFTWARE));
-             return std::unique_ptr<QWidget>(std::move(dlg));
+         [](const Visit& visit) {
+             CProgressNoticeDlg dlg;
+             dlg.SetMessage(GetLanguageText(IDS_LOADING_SOFTWARE));
+             visit(&dlg);
          }},
-        {"CChangePasswordDlg", Make<CChangePasswordDlg>(1)},
-        {"CUserLevelDlg", Make<CUserLevelDlg>(2)},
-        {"CFileImportDlg", Make<CFileImportDlg>(nullptr)},
-        {"CTransformDlg", Make<CTransformDlg>(nullptr)},
-        {"CObjectListDlg", Make<CObjectListDlg>(nullptr)},
-        {"CPenBarDlg", Make<CPenBarDlg>(nullptr)},
-        {"CPropertyBarDlg", Make<CPropertyBarDlg>(nullptr)},
-        {"CMarkPanelDlg", Make<CMarkPanelDlg>(nullptr)},
-        {"CMarkParamDlg", Make<CMarkParamDlg>(nullptr)},
         {"CAdvMarkParamDlg",
-         [] {
-             // It is translated when it opens: opened once, closed at once.
-             auto dlg = std::make_unique<CAdvMarkParamDlg>();
-             const auto old = CAdvMarkParamDlg::SetAnswerer([](CAdvMarkParamDlg&) {});
-             dlg->DoModal();
+         [](const Visit& visit) {
+             CAdvMarkParamDlg dlg;
+             const auto old = CAdvMarkParamDlg::SetAnswerer([&](CAdvMarkParamDlg& shown) { visit(&shown); });
+             dlg.DoModal();
              CAdvMarkParamDlg::SetAnswerer(old);
-             return std::unique_ptr<QWidget>(std::move(dlg));
          }},
-        {"CNameDlg", Make<CNameDlg>(nullptr)},
-        {"CObjectPropertyDlg", Make<CObjectPropertyDlg>(nullptr)},
-        {"CGeneralPage", Make<CGeneralPage>(nullptr)},
-        {"CDotPage", Make<CDotPage>(nullptr)},
-        {"CLinePage", Make<CLinePage>(nullptr)},
-        {"CRectanglePage", Make<CRectanglePage>(nullptr)},
-        {"CArcPage", Make<CArcPage>(nullptr)},
-        {"CPolygonPage", Make<CPolygonPage>(nullptr)},
-        {"CFillPage", Make<CFillPage>(nullptr)},
-        {"CBitmapPage", Make<CBitmapPage>(nullptr)},
-        {"CEnergyGrayMapDlg", Make<CEnergyGrayMapDlg>(nullptr)},
-        {"CTextPage", Make<CTextPage>(nullptr)},
-        {"CArcTextPage", Make<CArcTextPage>(nullptr)},
-        {"CBaseLinePage", Make<CBaseLinePage>(nullptr)},
-        {"CArrayDlg", Make<CArrayDlg>(nullptr)},
-        {"CInputTextDlg", Make<CInputTextDlg>(nullptr)},
-        {"CGuideLineDlg", Make<CGuideLineDlg>(nullptr)},
-        {"CAlignDlg", Make<CAlignDlg>(nullptr)},
-        {"CDistributeDlg", Make<CDistributeDlg>(nullptr)},
-        {"CSelectByPenDlg", [] { return std::unique_ptr<QWidget>(new CSelectByPenDlg(GetActiveDoc())); }},
+        {"CMarkDlg",
+         [](const Visit& visit) {
+             CMarkDlg dlg(*GetMarkEngine(), *GetMarkReporter());
+             CMarkDlg::SetModalRunner([&](CMarkDlg& shown) { visit(shown.GetWindow()); });
+             dlg.DoModal();
+             CMarkDlg::SetModalRunner({});
+         }},
+        {"CChangePasswordDlg", Built<CChangePasswordDlg>(1)},
+        {"CUserLevelDlg", Built<CUserLevelDlg>(2)},
+        {"CFileImportDlg", Built<CFileImportDlg>(nullptr)},
+        {"CTransformDlg", Built<CTransformDlg>(nullptr)},
+        {"CObjectListDlg", Built<CObjectListDlg>(nullptr)},
+        {"CPenBarDlg", Built<CPenBarDlg>(nullptr)},
+        {"CPropertyBarDlg", Built<CPropertyBarDlg>(nullptr)},
+        {"CMarkPanelDlg", Built<CMarkPanelDlg>(nullptr)},
+        {"CMarkParamDlg", Built<CMarkParamDlg>(nullptr)},
+        {"CNameDlg", Built<CNameDlg>(nullptr)},
+        {"CObjectPropertyDlg", Built<CObjectPropertyDlg>(nullptr)},
+        {"CGeneralPage", Built<CGeneralPage>(nullptr)},
+        {"CDotPage", Built<CDotPage>(nullptr)},
+        {"CLinePage", Built<CLinePage>(nullptr)},
+        {"CRectanglePage", Built<CRectanglePage>(nullptr)},
+        {"CArcPage", Built<CArcPage>(nullptr)},
+        {"CPolygonPage", Built<CPolygonPage>(nullptr)},
+        {"CFillPage", Built<CFillPage>(nullptr)},
+        {"CBitmapPage", Built<CBitmapPage>(nullptr)},
+        {"CEnergyGrayMapDlg", Built<CEnergyGrayMapDlg>(nullptr)},
+        {"CTextPage", Built<CTextPage>(nullptr)},
+        {"CArcTextPage", Built<CArcTextPage>(nullptr)},
+        {"CBaseLinePage", Built<CBaseLinePage>(nullptr)},
+        {"CArrayDlg", Built<CArrayDlg>(nullptr)},
+        {"CInputTextDlg", Built<CInputTextDlg>(nullptr)},
+        {"CGuideLineDlg", Built<CGuideLineDlg>(nullptr)},
+        {"CAlignDlg", Built<CAlignDlg>(nullptr)},
+        {"CDistributeDlg", Built<CDistributeDlg>(nullptr)},
+        {"CSelectByPenDlg",
+         [](const Visit& visit) {
+             CSelectByPenDlg dlg(GetActiveDoc());
+             visit(&dlg);
+         }},
     };
 }
 
@@ -354,9 +369,13 @@ TEST_F(EnglishTextsTest, MainWindowBarsStatusPanesAndPanelsReadInEnglish)
 TEST_F(EnglishTextsTest, EveryDialogReadsInEnglish)
 {
     for (const DialogFactory& f : Dialogs()) {
-        std::unique_ptr<QWidget> dialog = f.make();
-        ASSERT_NE(dialog, nullptr) << f.name;
-        walk.Widget(QString::fromLatin1(f.name), dialog.get());
+        bool shown = false;
+        f.show([&](QWidget* dialog) {
+            shown = dialog != nullptr;
+            if (dialog)
+                walk.Widget(QString::fromLatin1(f.name), dialog);
+        });
+        EXPECT_TRUE(shown) << f.name;
     }
     EXPECT_TRUE(walk.Clean()) << walk.Faults();
 }
