@@ -1,7 +1,9 @@
 // In English no text of the program shows a Chinese character or full-width punctuation: every
 // string id, every menu and popup, the main window with its bars and panels, and every dialog;
-// tool tips end alike. The language comes from the shipped files, found with an empty program folder.
+// tool tips end alike and pane 0 follows a switch. The language comes from the shipped files,
+// found with an empty program folder.
 #include <AppFixture.h>
+#include <DocTestSupport.h>
 
 #include <app/LumoraApp.h>
 #include <frame/ChangePasswordDlg.h>
@@ -44,6 +46,7 @@
 #include <LanguageText.h>
 #include <LanguageUi.h>
 #include <Menu.h>
+#include <StatusBar.h>
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -305,7 +308,7 @@ private:
     std::set<std::string> m_faults;
 };
 
-class EnglishTextsTest : public AppFixture
+class EnglishTextsTest : public DocEditing<AppFixture>
 {
 protected:
     /// Starts with an empty program folder and switches to the shipped English.
@@ -390,4 +393,37 @@ TEST_F(EnglishTextsTest, StartedAgainWithEnglishSavedEverythingIsEnglishFromTheS
     for (const QMenu* popup : Main()->GetDocumentMenu().Popups())
         walk.Menu(QStringLiteral("document menu"), popup);
     EXPECT_TRUE(walk.Clean()) << walk.Faults();
+}
+
+TEST_F(EnglishTextsTest, PaneZeroShowsItsTextAgainInTheNewLanguage)
+{
+    struct Case
+    {
+        const char* name;
+        unsigned command;
+        bool selectOne;
+        unsigned text; ///< the string id pane 0 shows after the command; 0: the selection summary
+    };
+    const Case cases[] = {
+        {"nothing selected", ID_DRAW_SELECT, false, IDS_NOTHING_SELECTED},
+        {"prompt of a drawing tool", ID_DRAW_RECTANGLE, false, IDS_PROMPT_DRAW_RECTANGLE},
+        {"summary of a selected object", ID_DRAW_SELECT, true, 0},
+    };
+    doc = GetActiveDoc();
+    ASSERT_NE(doc, nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Main()->OnLanguage(ID_LANGUAGE_FIRST);
+        ASSERT_TRUE(Main()->RouteCommand(c.command));
+        if (c.selectOne)
+            Select({AddRect(0, 0)});
+        if (c.command == ID_DRAW_SELECT)
+            ShowSelectionInfo();
+        const auto expected = [&] { return c.text ? GetLanguageText(c.text) : SelectionInfoText(doc); };
+        const QString chinese = Main()->GetStatusBar()->GetPaneText(0);
+        EXPECT_EQ(chinese, expected());
+        Main()->OnLanguage(ID_LANGUAGE_FIRST + 1);
+        EXPECT_NE(Main()->GetStatusBar()->GetPaneText(0), chinese);
+        EXPECT_EQ(Main()->GetStatusBar()->GetPaneText(0), expected());
+    }
 }
