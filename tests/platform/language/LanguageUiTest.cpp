@@ -1,5 +1,5 @@
 // Translation of menus and dialogs by their ids, back to the default texts, and the language
-// submenu filled from a folder.
+// submenu filled from the language folders, and the saved language found by its name alone.
 #include <TestApplication.h>
 
 #include <LanguageText.h>
@@ -108,4 +108,32 @@ TEST_F(LanguageUiTest, LanguageMenuFromTheFoldersAndSelection)
     EXPECT_EQ(GetLanguageText(57601 + 1000000), QString::fromUtf8("&Öffnen"));
     EXPECT_TRUE(items[2]->isChecked());
     EXPECT_EQ(LoadLanguageMenu(nullptr, 35000, 35010, {dir.path()}, {}, {}), 35000u);
+}
+
+TEST_F(LanguageUiTest, SavedLanguageNameFindsItsFileInTheFirstFolderThatHasItAndNothingElse)
+{
+    QTemporaryDir later;
+    Write(dir.filePath("English.txt"), "1=a\n");
+    Write(later.filePath("English.txt"), "1=b\n");
+    Write(later.filePath("Deutsch.txt"), "1=c\n");
+    Write(dir.filePath("secret.txt"), "1=d\n");
+    const QStringList folders{later.filePath("sub"), dir.path()};
+    // The name comes from the profile: it never leads out of the language folders.
+    Write(later.filePath("sub.txt"), "1=e\n");
+    struct Case
+    {
+        const char* name;
+        QString expected;
+    };
+    const Case cases[] = {
+        {"English", dir.filePath("English.txt")},
+        {"Deutsch", QString()},
+        {"", QString()},
+        {"../sub", QString()},
+        {"sub/../secret", QString()},
+        {"..\\\\secret", QString()},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FindLanguageFile(folders, QString::fromUtf8(c.name)), c.expected) << c.name;
+    EXPECT_EQ(FindLanguageFile({later.path(), dir.path()}, "English"), later.filePath("English.txt"));
 }
