@@ -43,7 +43,15 @@ protected:
         ResetLanguage();
         delete file;
     }
+    /// "English" in both folders (the first one's opens "&Open"), "Deutsch" in the later one only.
+    void WriteTwoFolders()
+    {
+        Write(dir.filePath("English.txt"), "1057601=&Open\n");
+        Write(later.filePath("English.txt"), "1057601=&Hidden\n");
+        Write(later.filePath("Deutsch.txt"), "1057601=&Öffnen\n");
+    }
     QTemporaryDir dir;
+    QTemporaryDir later;
     QMenu* file = nullptr;
     QMenu* languages = nullptr;
 };
@@ -81,10 +89,7 @@ TEST_F(LanguageUiTest, LanguageMenuFromTheFoldersAndSelection)
 {
     // The first folder's file of a name hides the later folders' one; the names are in order
     // across the folders.
-    QTemporaryDir later;
-    Write(dir.filePath("English.txt"), "1057601=&Open\n");
-    Write(later.filePath("English.txt"), "1057601=&Hidden\n");
-    Write(later.filePath("Deutsch.txt"), "1057601=&Öffnen\n");
+    WriteTwoFolders();
     Write(dir.filePath("Broken.txt"), "not an entry\n");
     const unsigned last = LoadLanguageMenu(languages, 35000, 35010,
                                            {dir.path(), later.path(), dir.filePath("none")}, "English", {});
@@ -112,10 +117,7 @@ TEST_F(LanguageUiTest, LanguageMenuFromTheFoldersAndSelection)
 
 TEST_F(LanguageUiTest, SavedLanguageNameFindsItsFileInTheFirstFolderThatHasItAndNothingElse)
 {
-    QTemporaryDir later;
-    Write(dir.filePath("English.txt"), "1=a\n");
-    Write(later.filePath("English.txt"), "1=b\n");
-    Write(later.filePath("Deutsch.txt"), "1=c\n");
+    WriteTwoFolders();
     Write(dir.filePath("secret.txt"), "1=d\n");
     const QStringList folders{later.filePath("sub"), dir.path()};
     // The name comes from the profile: it never leads out of the language folders.
