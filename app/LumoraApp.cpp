@@ -11,6 +11,7 @@
 #include <frame/ChildFrame.h>
 #include <frame/MainFrame.h>
 #include <marking/MarkPanelDlg.h>
+#include <resources/DefaultSettings.h>
 #include <resources/FrameStrings.h>
 #include <resources/Menus.h>
 #include <resources/Resource.h>
@@ -35,7 +36,6 @@
 #include <VX_MarkCtrl.h>
 
 #include <QApplication>
-#include <QFileInfo>
 #include <QMdiArea>
 #include <QMenu>
 #include <QScreen>
@@ -92,8 +92,17 @@ bool CLumoraApp::InitInstance()
     // 5. The name of the executable names the window and the profile.
     SetAppName(QString::fromStdString(GetModuleName()));
     SetRegistryKey(QStringLiteral("Tovel Technology"));
+    // The saved language is in use from here on, so that whatever start-up shows (the notice,
+    // a message about a job named on the command line) is in it; step 18 then checks its item
+    // and translates the menus.
+    if (const QString file = FindLanguageFile(LanguageFolders(),
+                                              GetProfileString(kCurrentSettings, QStringLiteral("Language")));
+        !file.isEmpty())
+        LoadLanguageFile(file);
 
-    // 6-7.
+    // 6-7. A new program folder first gets the shipped settings files (the named log kinds).
+    if (!InstallDefaultSettings(GetAppDirectory()))
+        qWarning("default settings files not written to %s", GetAppDirectory().c_str());
     LoadLogSettings();
     m_markEngine.LoadMarkSetting();
     g_LogFile.Init(m_LogPath.toStdString(), m_MaxLineNum);
@@ -273,9 +282,10 @@ void CLumoraApp::LoadLogSettings()
     for (int i = 1; i <= count && i <= 1000; ++i)
         m_logSwitches.push_back(GetPrivateProfileInt(section, QStringLiteral("EnLog%1").arg(i), 0, file));
     SetEngineLogSwitches(m_logSwitches);
-    m_LogPath = GetPrivateProfileString(
-        section, QStringLiteral("LogPath"),
-        QFileInfo(QString::fromStdString(GetModuleFileName())).absolutePath() + QLatin1Char('/'), file);
+    // The program folder, not the executable's: with LUMORA_HOME set (tests, read-only
+    // installs) nothing is written beside the executable.
+    m_LogPath = GetPrivateProfileString(section, QStringLiteral("LogPath"),
+                                        QString::fromStdString(GetAppDirectory()), file);
     for (int i = 1; i <= count && i <= 1000; ++i)
         m_logLabels.append(GetPrivateProfileString(section, QStringLiteral("LogTip%1").arg(i),
                                                    QStringLiteral("null"), file));

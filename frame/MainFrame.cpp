@@ -18,6 +18,7 @@
 #include <frame/transform/TransformDlg.h>
 #include <marking/MarkPanelDlg.h>
 #include <marking/MarkParamDlg.h>
+#include <resources/CommonTextIds.h>
 #include <resources/FrameIds.h>
 #include <resources/MarkIds.h>
 #include <resources/PanelIds.h>
@@ -630,9 +631,8 @@ unsigned CMainFrame::LoadLanguageMenu()
     QMenu* popup = GetDocumentMenu().FindPopupOf(ID_LANGUAGE_FIRST);
     const QString chosen =
         GetApp().GetProfileString(QStringLiteral("CurrentSettings"), QStringLiteral("Language"));
-    const unsigned last = ::LoadLanguageMenu(popup, ID_LANGUAGE_FIRST, ID_LANGUAGE_LAST,
-                                             QString::fromStdString(GetAppDirectory() + "Language"), chosen,
-                                             [this](unsigned id) { RouteCommand(id); });
+    const unsigned last = ::LoadLanguageMenu(popup, ID_LANGUAGE_FIRST, ID_LANGUAGE_LAST, LanguageFolders(),
+                                             chosen, [this](unsigned id) { RouteCommand(id); });
     for (QAction* a : GetDocumentMenu().CommandActions())
         if (const unsigned id = CommandIdOf(a); id >= ID_LANGUAGE_FIRST && id <= ID_LANGUAGE_LAST)
             a->setProperty("activeLanguage", id == ID_LANGUAGE_FIRST && a->isChecked());
@@ -646,7 +646,8 @@ void CMainFrame::AddTranslatedDialog(QWidget* dialog, unsigned dialogId)
 
 void CMainFrame::SwitchLanguage(unsigned id)
 {
-    // 1. The language of the item.
+    // 1. The language of the item; pane 0's text is shown again in it.
+    const unsigned paneZeroId = FindLanguageTextId(m_paneZeroText);
     if (!SelectLanguage(GetDocumentMenu().Popups(), id))
         return;
     for (QAction* a : GetDocumentMenu().CommandActions())
@@ -665,6 +666,13 @@ void CMainFrame::SwitchLanguage(unsigned id)
             ApplyUnitLabels(dialog, dialogId);
         }
     }
+    // Every other dialog and page inside the frame (the property pages, for one) was translated
+    // when it was built, in the language of that time.
+    for (QWidget* w : findChildren<QWidget*>())
+        if (const QVariant dialogId = w->property("dialogId"); dialogId.isValid()) {
+            TranslateDialog(w, dialogId.toUInt());
+            ApplyUnitLabels(w, dialogId.toUInt());
+        }
     // 5-7. Object list, bar captions, tool tips and prompts, the panel's tabs and pen list.
     if (m_objectListDlg)
         m_objectListDlg->RelabelList();
@@ -682,6 +690,11 @@ void CMainFrame::SwitchLanguage(unsigned id)
     update();
     // 10. The no-board notice of the views.
     GetApp().m_boardMessage = GetLanguageText(IDS_NO_BOARD);
+    // Pane 0: the same prompt in the new language, else the selection summary it showed.
+    if (paneZeroId != 0)
+        OnSetStatusPaneText(0, GetLanguageText(paneZeroId));
+    else if (!m_paneZeroText.isEmpty())
+        ShowSelectionInfo();
 }
 
 void CMainFrame::ShowTransformDlg()
@@ -867,7 +880,7 @@ QString EntityTypeName(int type)
     case EntityType::MultiLine:
         return QStringLiteral("MLine");
     default: // SplitShape and every unknown code
-        return QStringLiteral("空空空");
+        return GetLanguageText(IDS_TYPE_UNKNOWN_SHAPE);
     }
 }
 

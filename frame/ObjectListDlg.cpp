@@ -6,6 +6,7 @@
 #include <frame/AppServices.h>
 #include <frame/Globals.h>
 #include <marking/NameDlg.h>
+#include <resources/CommonTextIds.h>
 #include <resources/ObjectListIds.h>
 
 #include <LanguageText.h>
@@ -79,7 +80,7 @@ QString GetEntityTypeName(int type)
 {
     const Kind* k = FindKind(type);
     if (!k)
-        return QStringLiteral("未知");
+        return GetLanguageText(IDS_TYPE_UNKNOWN);
     return k->stringId ? GetLanguageText(k->stringId) : QString::fromLatin1(k->fixed);
 }
 

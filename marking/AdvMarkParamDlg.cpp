@@ -6,6 +6,7 @@
 #include <frame/AppServices.h>
 #include <frame/Globals.h>
 #include <resources/AdvMarkParamIds.h>
+#include <resources/CommonTextIds.h>
 #include <resources/PenParamIds.h>
 #include <resources/Resource.h>
 
@@ -103,7 +104,7 @@ CAdvMarkParamDlg::CAdvMarkParamDlg(QWidget* parent) : QDialog(parent)
     auto* grid = new QGridLayout; // owned by the outer layout
     outer->addLayout(grid);
 
-    m_penLabel = new QLabel(GetLanguageText(IDS_PEN_NUMBER) + QString::fromUtf8("："), this);
+    m_penLabel = WithTextId(new QLabel(this), IDS_PEN_NUMBER_LABEL);
     m_penList = WithControlId(new QComboBox(this), IDC_ADV_PEN);
     m_penList->setEditable(true);
     m_penList->setInsertPolicy(QComboBox::NoInsert);

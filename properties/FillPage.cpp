@@ -3,9 +3,11 @@
 
 #include <frame/AppServices.h>
 #include <frame/Globals.h>
+#include <resources/CommonTextIds.h>
 #include <resources/PropertyIds.h>
 
 #include <DisplayUnit.h>
+#include <LanguageUi.h>
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -101,7 +103,7 @@ CFillPage::CFillPage(QWidget* parent) : CPropertyPage(IDD_FILL_PAGE, parent)
     connect(m_autoRotate, &QCheckBox::clicked, this, [this] { OnAutoRotateAngle(); });
     Translate();
     // Stored with the fill but not used by the hatching.
-    m_triangle->setToolTip(QString::fromUtf8("三角片面填充随填充保存，但不起作用。"));
+    WithToolTipId(m_triangle, IDS_FILL_TRIANGLE_TIP);
     m_mode->setCurrentIndex(0);
 }
 

@@ -1,5 +1,6 @@
 #include "StringTable.h"
 
+#include "CommonTextIds.h"
 #include "EditIds.h"
 #include "MarkIds.h"
 #include "PenParamIds.h"
@@ -138,6 +139,14 @@ const LanguageTextEntry kStrings[] = {
     {IDS_RUN_ENDED_LASER_FAULT, "激光器状态错误，标刻已停止！"},
     {IDS_RUN_ENDED_SCANNER_FAULT, "振镜状态错误，标刻已停止！"},
     {IDS_RUN_ENDED_STATUS_UNREADABLE, "不能读取激光器和振镜状态，标刻已停止！"},
+    // Texts of controls without a control id.
+    {IDS_UNIT_DEGREE, "度"},
+    {IDS_BUTTON_OK, "确定"},
+    {IDS_BUTTON_CANCEL, "取消"},
+    {IDS_PEN_NUMBER_LABEL, "笔号："},
+    {IDS_FILL_TRIANGLE_TIP, "三角片面填充随填充保存，但不起作用"},
+    {IDS_TYPE_UNKNOWN, "未知"},
+    {IDS_TYPE_UNKNOWN_SHAPE, "空空空"},
 };
 
 } // namespace

@@ -5,7 +5,10 @@
 #include <document/LumoraDoc.h>
 #include <document/editing/TransformMath.h>
 #include <frame/Globals.h>
+#include <resources/CommonTextIds.h>
 #include <resources/TransformIds.h>
+
+#include <LanguageUi.h>
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -37,6 +40,8 @@ CLeanPage::CLeanPage(QWidget* parent) : CTransformPage(IDD_TRANSFORM_LEAN, paren
         auto* unit = new QLabel(QString::fromUtf8("度"), tail);
         if (units[axis])
             unit->setProperty("controlId", units[axis]);
+        else
+            WithTextId(unit, IDS_UNIT_DEGREE);
         line->addWidget(unit);
         rows[axis] = {Label(QString::fromUtf8(names[axis]), labels[axis]), edit, tail};
     }

@@ -3,9 +3,11 @@
 #include <document/LumoraDoc.h>
 #include <document/editing/TransformMath.h>
 #include <frame/Globals.h>
+#include <resources/CommonTextIds.h>
 #include <resources/TransformIds.h>
 
 #include <DisplayUnit.h>
+#include <LanguageUi.h>
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -24,7 +26,7 @@ CRotatePage::CRotatePage(QWidget* parent) : CTransformPage(IDD_TRANSFORM_ROTATE,
     m_angleEdit = Edit(IDC_ROT_ANGLE);
     angleRow->addWidget(m_angleLabel);
     angleRow->addWidget(m_angleEdit);
-    angleRow->addWidget(Label(QString::fromUtf8("度"), 0));
+    angleRow->addWidget(WithTextId(Label(QString::fromUtf8("度"), 0), IDS_UNIT_DEGREE));
     angleRow->addStretch(1);
     Body()->addLayout(angleRow);
     m_relativeCheck = Check("相对中心", IDC_ROT_RELATIVE);

@@ -73,6 +73,17 @@ QString GetLanguageText(unsigned id)
     return {};
 }
 
+unsigned FindLanguageTextId(const QString& text)
+{
+    if (text.isEmpty())
+        return 0;
+    unsigned found = 0;
+    for (const auto& [id, defaultText] : tables().defaults)
+        if ((found == 0 || id < found) && GetLanguageText(id) == text)
+            found = id;
+    return found;
+}
+
 bool LoadLanguageFile(const QString& path, QString* errorText)
 {
     QFile file(path);

@@ -27,6 +27,10 @@ bool FindLanguageFileText(unsigned id, QString* text);
 /// Text of the id in the current language, else the default text, else an empty text.
 QString GetLanguageText(unsigned id);
 
+/// An id of the default table whose text in the current language is exactly the text (the
+/// smallest such id); 0 when none has it. Lets a shown text be shown again in a new language.
+unsigned FindLanguageTextId(const QString& text);
+
 /// Loads a language file: UTF-8 lines "id=text", "\n", "\t" and "\\" escaped, lines starting
 /// with ';' or '#' are comments. Its texts replace the default ones until the next call or
 /// ResetLanguage. Returns false (and keeps the current language) when the file cannot be read

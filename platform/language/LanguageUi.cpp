@@ -2,6 +2,8 @@
 
 #include "LanguageText.h"
 
+#include <AppDirectory.h>
+
 #include <QAbstractButton>
 #include <QAction>
 #include <QActionGroup>
@@ -12,15 +14,18 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <map>
 
 namespace {
 
 constexpr const char* kCommandId = "commandId";
 constexpr const char* kControlId = "controlId";
 constexpr const char* kDefaultText = "defaultText";
+constexpr const char* kDialogId = "dialogId";
 constexpr const char* kLanguageFile = "languageFile";
 constexpr const char* kUnitLabel = "unitLabel";
 constexpr unsigned kFirstRecentFileId = 57616;
+constexpr const char* kRecentPlaceholder = "recentPlaceholder";
 
 /// The text of the key in the current language, else the default remembered on the object.
 QString Translated(QObject* object, unsigned key, const QString& current)
@@ -31,6 +36,16 @@ QString Translated(QObject* object, unsigned key, const QString& current)
     if (FindLanguageFileText(key, &text))
         return text;
     return object->property(kDefaultText).toString();
+}
+
+/// The nearest ancestor that is a translated dialog (or page) of its own: its controls are
+/// keyed by its id, not by the id of a dialog it sits in.
+const QWidget* OwningDialog(const QWidget* w)
+{
+    for (const QWidget* p = w->parentWidget(); p; p = p->parentWidget())
+        if (p->property(kDialogId).isValid())
+            return p;
+    return nullptr;
 }
 
 unsigned CommandId(const QAction* a)
@@ -49,6 +64,19 @@ bool IsLanguageItem(const QAction* a)
     return a->property(kLanguageFile).isValid();
 }
 
+/// The first recent-file item shows a placeholder while the list is empty (the frame keeps it
+/// in "recentPlaceholder"); only the placeholder is a text of the menu.
+void TranslateRecentFilePlaceholder(QAction* a)
+{
+    const QVariant kept = a->property(kRecentPlaceholder);
+    const QString before = kept.isValid() ? kept.toString() : a->text();
+    const QString text = Translated(a, kMenuItemTextBase + kFirstRecentFileId, before);
+    if (kept.isValid())
+        a->setProperty(kRecentPlaceholder, text);
+    if (!kept.isValid() || a->text() == before)
+        a->setText(text);
+}
+
 void TranslateItems(QMenu* menu, unsigned popupKey)
 {
     {
@@ -61,6 +89,8 @@ void TranslateItems(QMenu* menu, unsigned popupKey)
             // Only top-level popups number their nested ones; deeper ones share their key.
             const unsigned key = popupKey % 10 == 0 ? popupKey + std::min(++nested, 9u) : popupKey;
             TranslateItems(sub, key);
+        } else if (CommandId(a) == kFirstRecentFileId) {
+            TranslateRecentFilePlaceholder(a);
         } else if (const unsigned id = CommandId(a); id != 0 && !IsLanguageItem(a) && !IsRecentFileItem(id)) {
             a->setText(Translated(a, kMenuItemTextBase + id, a->text()));
         }
@@ -90,7 +120,30 @@ QAction* FindItem(const std::vector<QMenu*>& popups, unsigned id)
 
 } // namespace
 
-unsigned LoadLanguageMenu(QMenu* languageMenu, unsigned firstId, unsigned lastId, const QString& folder,
+QStringList LanguageFolders()
+{
+    QStringList folders{QString::fromStdString(GetAppDirectory() + "Language")};
+    const QString beside =
+        QFileInfo(QString::fromStdString(GetModuleFileName())).absolutePath() + QStringLiteral("/Language");
+    if (!GetModuleFileName().empty() && QFileInfo(beside) != QFileInfo(folders.front()))
+        folders.append(beside);
+    folders.append(QString::fromLatin1(kBuiltInLanguageFolder));
+    return folders;
+}
+
+QString FindLanguageFile(const QStringList& folders, const QString& name)
+{
+    if (name.isEmpty() || name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')))
+        return {};
+    for (const QString& folder : folders) {
+        const QFileInfo f(QDir(folder).filePath(name + QStringLiteral(".txt")));
+        if (f.isFile() && f.isReadable())
+            return f.filePath();
+    }
+    return {};
+}
+
+unsigned LoadLanguageMenu(QMenu* languageMenu, unsigned firstId, unsigned lastId, const QStringList& folders,
                           const QString& chosen, const std::function<void(unsigned)>& onCommand)
 {
     if (!languageMenu)
@@ -103,19 +156,22 @@ unsigned LoadLanguageMenu(QMenu* languageMenu, unsigned firstId, unsigned lastId
         builtIn->setCheckable(true);
         builtIn->setProperty(kLanguageFile, QString());
     }
-    const QFileInfoList files =
-        QDir(folder).entryInfoList({QStringLiteral("*.txt")}, QDir::Files | QDir::Readable, QDir::Name);
+    std::map<QString, QFileInfo> byName; // name order; the first folder with a name wins
+    for (const QString& folder : folders)
+        for (const QFileInfo& f :
+             QDir(folder).entryInfoList({QStringLiteral("*.txt")}, QDir::Files | QDir::Readable))
+            byName.try_emplace(f.completeBaseName(), f);
     unsigned id = firstId;
     bool checked = false;
-    for (const QFileInfo& f : files) {
+    for (const auto& [name, f] : byName) {
         if (id >= lastId)
             break;
         ++id;
-        auto* a = languageMenu->addAction(f.completeBaseName());
+        auto* a = languageMenu->addAction(name);
         a->setProperty(kCommandId, id);
         a->setProperty(kLanguageFile, f.absoluteFilePath());
         a->setCheckable(true);
-        if (!chosen.isEmpty() && f.completeBaseName() == chosen) {
+        if (!chosen.isEmpty() && name == chosen) {
             a->setChecked(true);
             checked = true;
         }
@@ -164,15 +220,35 @@ void TranslateMenu(const std::vector<QMenu*>& menuPopups, unsigned menuResource)
                                           static_cast<unsigned>(std::min<std::size_t>(i, 99)) * 10);
 }
 
+void TranslateTextIds(QWidget* w)
+{
+    if (const QVariant tip = w->property("toolTipId"); tip.isValid())
+        w->setToolTip(GetLanguageText(tip.toUInt()));
+    const QVariant idVar = w->property("textId");
+    if (!idVar.isValid())
+        return;
+    const QString text = GetLanguageText(idVar.toUInt());
+    if (auto* b = qobject_cast<QAbstractButton*>(w))
+        b->setText(text);
+    else if (auto* l = qobject_cast<QLabel*>(w))
+        l->setText(text);
+    else if (auto* g = qobject_cast<QGroupBox*>(w))
+        g->setTitle(text);
+}
+
 void TranslateDialog(QWidget* dialog, unsigned dialogId)
 {
     if (!dialog)
         return;
+    // Kept on the dialog so that a text can be traced back to its key.
+    if (!dialog->property(kDialogId).isValid())
+        dialog->setProperty(kDialogId, dialogId);
     const unsigned base = dialogId * kDialogTextFactor;
     dialog->setWindowTitle(Translated(dialog, base, dialog->windowTitle()));
     for (QWidget* w : dialog->findChildren<QWidget*>()) {
+        TranslateTextIds(w);
         const QVariant idVar = w->property(kControlId);
-        if (!idVar.isValid())
+        if (!idVar.isValid() || OwningDialog(w) != dialog)
             continue;
         const unsigned key = base + idVar.toUInt();
         if (auto* b = qobject_cast<QAbstractButton*>(w))

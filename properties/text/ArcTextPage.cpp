@@ -3,6 +3,7 @@
 #include "LayoutIconCombo.h"
 
 #include <frame/Globals.h>
+#include <resources/CommonTextIds.h>
 #include <resources/PenParamIds.h>
 #include <resources/Resource.h>
 #include <resources/TextIds.h>
@@ -103,6 +104,8 @@ CArcTextPage::CArcTextPage(QWidget* parent)
         auto* unit = new QLabel(QString::fromUtf8(f.unit), this);
         if (f.unit[0] == 'm')
             Tagged(unit, IDC_UNIT_LABEL);
+        else
+            WithTextId(unit, IDS_UNIT_DEGREE);
         grid->addWidget(unit, row++, 3);
     }
     const struct

@@ -1,5 +1,5 @@
 // Start-up and shut-down of the application: one instance, the main window with its menus and panes, the
-// first document.
+// first document, and the log settings and log folder of a new program folder.
 #include <AppFixture.h>
 
 #include <app/LumoraApp.h>
@@ -9,6 +9,7 @@
 #include <resources/Resource.h>
 #include <view/LumoraView.h>
 
+#include <AppDirectory.h>
 #include <CommandLineInfo.h>
 #include <DocTemplate.h>
 #include <MDIChildWnd.h>
@@ -17,6 +18,9 @@
 #include <StatusBar.h>
 
 #include <QCoreApplication>
+#include <QDate>
+#include <QDir>
+#include <QFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -57,7 +61,10 @@ TEST_F(LumoraAppTest, StartsWithChineseMenusAnEmptyMark1AndEndsCleanly)
              ID_FILE_IMPORT_STL, ID_HELP_FINDER, ID_ARRANGE_DOT_ENERGY})
         EXPECT_EQ(docMenu.FindCommand(removed), nullptr) << removed;
     ASSERT_NE(docMenu.FindCommand(ID_FILE_SAVE), nullptr);
-    EXPECT_NE(main->GetDefaultMenu().FindCommand(ID_HELP_FINDER), nullptr);
+    // The built-in English is always offered, and with a language the frame's menu loses Help
+    // Topics too.
+    EXPECT_EQ(main->GetDefaultMenu().FindCommand(ID_HELP_FINDER), nullptr);
+    EXPECT_NE(docMenu.FindCommand(ID_LANGUAGE_FIRST + 1), nullptr);
 
     ASSERT_EQ(main->GetStatusBar()->GetCount(), 5);
     EXPECT_EQ(main->GetStatusBar()->GetPaneText(1), "X:0.000 Y:0.000");
@@ -195,4 +202,48 @@ TEST_F(LumoraAppTest, ClosingTheMainWindowAsksStoresThePlacementAndEnds)
     EXPECT_TRUE(theApp.GetProfileBinary("CurrentSettings", "Window Placement", placement));
     EXPECT_FALSE(placement.isEmpty());
     EXPECT_EQ(Stop(), 0);
+}
+
+TEST_F(LumoraAppTest, LogSettingsComeFromTheShippedFileInANewProgramFolderAndTheLogStaysInIt)
+{
+    const QString settings = QString::fromStdString(GetAppDirectory() + "OtherSetting.ini");
+    struct Case
+    {
+        const char* name;
+        QByteArray existing; ///< empty: a new program folder
+        int kinds;
+        bool enabled;
+    };
+    const Case cases[] = {
+        {"new program folder", {}, 4, false},
+        {"own settings kept", "[LogSetting]\r\nEnLog=1\r\nLogCount=1\r\nEnLog1=1\r\nLogTip1=Mine\r\n", 1,
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(settings);
+        if (!c.existing.isEmpty()) {
+            QFile f(settings);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(c.existing);
+        }
+        ASSERT_TRUE(Start());
+        EXPECT_EQ(theApp.m_logLabels.size(), c.kinds);
+        EXPECT_EQ(theApp.m_logSwitches.size(), static_cast<std::size_t>(c.kinds));
+        for (const QString& label : theApp.m_logLabels)
+            EXPECT_NE(label, "null");
+        EXPECT_EQ(theApp.m_LogPath.toStdString(), GetAppDirectory());
+        if (!c.existing.isEmpty()) {
+            QFile f(settings);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            EXPECT_EQ(f.readAll(), c.existing);
+        }
+        Stop();
+        const QString log = QDir(QString::fromStdString(GetAppDirectory()))
+                                .filePath(QDate::currentDate().toString("yyyyMMdd") + ".log");
+        QFile f(log);
+        EXPECT_EQ(f.open(QIODevice::ReadOnly) && f.readAll().contains("Initialize App OK."), c.enabled)
+            << log.toStdString();
+        QFile::remove(log);
+    }
 }

@@ -2,9 +2,12 @@
 #include <view/MarkAreaLayout.h>
 #include <view/RulerStep.h>
 
+#include <ParamName.h>
+
 #include <gtest/gtest.h>
 
 #include <numbers>
+#include <sstream>
 
 namespace {
 
@@ -38,7 +41,12 @@ INSTANTIATE_TEST_SUITE_P(Scales, RulerStepCases,
                                            StepCase{0.5f, false, 1, 20, 1.0},
                                            StepCase{1000.0f, false, 100, 2, 0.01},
                                            StepCase{200.0f, false, 100, 5, 0.01}, // R 0.05
-                                           StepCase{12.0f, false, 10, 10, 0.1})); // R 0.833 -> 0.8
+                                           StepCase{12.0f, false, 10, 10, 0.1}),  // R 0.833 -> 0.8
+                         [](const auto& p) {
+                             std::ostringstream scale;
+                             scale << "Scale " << p.param.scale << (p.param.inch ? " inch" : " mm");
+                             return ParamName(scale.str());
+                         });
 
 TEST(MarkAreaLayout, EmptyExtentsDrawNothingAndNeverLoop)
 {

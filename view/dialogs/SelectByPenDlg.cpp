@@ -1,6 +1,7 @@
 #include "SelectByPenDlg.h"
 
 #include <document/LumoraDoc.h>
+#include <resources/CommonTextIds.h>
 #include <resources/EditIds.h>
 #include <resources/Resource.h>
 
@@ -30,8 +31,8 @@ CSelectByPenDlg::CSelectByPenDlg(CLumoraDoc* doc, QWidget* parent) : QDialog(par
     m_list->SetColumns(&titles, &widths);
     layout->addWidget(m_list);
     auto* buttons = new QDialogButtonBox(this); // owned by the dialog
-    QPushButton* ok = buttons->addButton(QString::fromUtf8("确定"), QDialogButtonBox::AcceptRole);
-    buttons->addButton(QString::fromUtf8("取消"), QDialogButtonBox::RejectRole);
+    QPushButton* ok = WithTextId(buttons->addButton(QString(), QDialogButtonBox::AcceptRole), IDS_BUTTON_OK);
+    WithTextId(buttons->addButton(QString(), QDialogButtonBox::RejectRole), IDS_BUTTON_CANCEL);
     ok->setDefault(true);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);

@@ -1,6 +1,7 @@
 // The bar-code engine turns a code type, value and options into the right modules in millimetres, or a clear
 // error.
 #include <Barcode.h>
+#include <ParamName.h>
 
 #include <QDir>
 #include <QImage>
@@ -177,7 +178,8 @@ INSTANTIATE_TEST_SUITE_P(
         TypeCase{VX_BarcodeType::QrCode, "Lumora-0001", "Lumora-0001, far too long for version one"},
         TypeCase{VX_BarcodeType::Pdf417, "Lumora PDF417", kTooLongForPdf417.c_str()},
         TypeCase{VX_BarcodeType::DataMatrix, "LUMORA 2026", ""},
-        TypeCase{VX_BarcodeType::Gs1DataMatrix, "[01]12345678901231", "[01]1234"}));
+        TypeCase{VX_BarcodeType::Gs1DataMatrix, "[01]12345678901231", "[01]1234"}),
+    [](const auto& p) { return ParamName(GetBarcodeName(static_cast<int>(p.param.type)).toStdString()); });
 
 TEST(BarcodeEncoding, Ean13BarsFollowTheStandardTablesAndTextHasTheCheckDigit)
 {
@@ -637,6 +639,6 @@ INSTANTIATE_TEST_SUITE_P(
                       DecodeCase{VX_BarcodeType::DataMatrix, 6, 31, "LUMORA 2026", "LUMORA 2026"},
                       DecodeCase{VX_BarcodeType::DataMatrix, 0, 2, "123", "123"}),
     [](const auto& p) {
-        return "Type" + std::to_string(static_cast<int>(p.param.type)) + "Mode" +
-               std::to_string(p.param.dataMatrixMode) + "Size" + std::to_string(p.param.dataMatrixSize);
+        return ParamName(GetBarcodeName(static_cast<int>(p.param.type)).toStdString()) + "_Mode" +
+               std::to_string(p.param.dataMatrixMode) + "_Size" + std::to_string(p.param.dataMatrixSize);
     });
