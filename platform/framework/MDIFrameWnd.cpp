@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QLayout>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 
@@ -42,10 +43,29 @@ CMDIFrameWnd::CMDIFrameWnd() : m_mdiArea(new QMdiArea(this))
         // Null also comes when another top-level window (a progress or message box) takes
         // the focus: the document stays current, and so do its menus.
         showMenu(w || m_mdiArea->currentSubWindow() ? m_documentMenu : m_defaultMenu);
+        keepMaximizedState(w);
         OnActivateChild(dynamic_cast<CMDIChildWnd*>(w));
     });
     QObject::connect(&m_idleTimer, &QTimer::timeout, this, [this] { UpdateCommandUI(); });
     m_idleTimer.start(kIdleRefreshMs);
+}
+
+void CMDIFrameWnd::keepMaximizedState(QMdiSubWindow* w)
+{
+    // The document windows share one state, as the area does between two open ones: after
+    // the maximized window closes, the next one is maximized too, not left small.
+    if (!w)
+        return;
+    if (!w->property("lumoraStateWatched").toBool()) {
+        w->setProperty("lumoraStateWatched", true);
+        QObject::connect(w, &QMdiSubWindow::windowStateChanged, this,
+                         [this, w](Qt::WindowStates, Qt::WindowStates now) {
+                             if (w == m_mdiArea->activeSubWindow())
+                                 m_childrenMaximized = now.testFlag(Qt::WindowMaximized);
+                         });
+    }
+    if (m_childrenMaximized && !w->isMaximized() && !w->isMinimized())
+        w->showMaximized();
 }
 
 CMDIFrameWnd::~CMDIFrameWnd()

@@ -63,10 +63,12 @@ private:
     void updateMenu(QMenu* popup);
     void showMenu(CMenu& menu);
     void refreshRecentFiles(CMenu& menu);
+    void keepMaximizedState(QMdiSubWindow* w);
 
     QMdiArea* m_mdiArea;
     CMenu m_defaultMenu;
     CMenu m_documentMenu;
     CMenu* m_shownMenu = nullptr;
+    bool m_childrenMaximized = true; ///< the document windows open maximized
     QTimer m_idleTimer;
 };

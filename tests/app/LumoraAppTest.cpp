@@ -139,7 +139,7 @@ TEST_F(LumoraAppTest, CommandRoutingEnablesOnlyHandledCommands)
     EXPECT_FALSE(main->RouteCommand(ID_RUN_LASER_ON));
 }
 
-TEST_F(LumoraAppTest, TheDocumentMenusStayWhileAnotherWindowHasTheFocus)
+TEST_F(LumoraAppTest, TheDocumentMenusAndMaximizedStateStayWhileDocumentsComeAndGo)
 {
     ASSERT_TRUE(Start());
     CMainFrame* main = Main();
@@ -147,6 +147,13 @@ TEST_F(LumoraAppTest, TheDocumentMenusStayWhileAnotherWindowHasTheFocus)
     // What the area says when a dialog of its own becomes the active window.
     emit main->MdiArea()->subWindowActivated(nullptr);
     EXPECT_EQ(&main->GetMenu(), &main->GetDocumentMenu());
+    // Closing the maximized one of two leaves the other maximized.
+    ASSERT_TRUE(main->RouteCommand(ID_FILE_NEW));
+    ASSERT_EQ(main->MdiArea()->subWindowList().size(), 2);
+    main->MdiArea()->closeActiveSubWindow();
+    QCoreApplication::processEvents();
+    ASSERT_NE(main->MDIGetActive(), nullptr);
+    EXPECT_TRUE(main->MDIGetActive()->isMaximized());
     main->MdiArea()->closeAllSubWindows();
     QCoreApplication::processEvents();
     EXPECT_EQ(&main->GetMenu(), &main->GetDefaultMenu()) << "no document left";
