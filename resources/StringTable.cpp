@@ -1,6 +1,7 @@
 #include "StringTable.h"
 
 #include "EditIds.h"
+#include "FrameIds.h"
 #include "PenParamIds.h"
 #include "PropertyIds.h"
 #include "Resource.h"
@@ -132,6 +133,9 @@ const LanguageTextEntry kStrings[] = {
     {IDS_HATCH_PROGRESS, "正在计算填充线..."},
     // The energy-grey map.
     {IDS_GRAY_NOT_INCREASING, "灰度值必须是递增的！"},
+    // Node editing: the node menu's own commands.
+    {ID_NODE_PRECISE_MOVE, "精确移动\n精确移动选中节点"},
+    {ID_NODE_COORDINATE, "坐标编辑\n修改选中节点坐标"},
 };
 
 } // namespace
