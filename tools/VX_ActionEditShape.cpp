@@ -51,8 +51,8 @@ void StartNodeEditing(CLumoraView* view, VX_Entity* target)
         doc->PushAction(raw);
         if (doc->GetCurrentAction() == raw && raw->HasSelection())
             raw->ClearSelection();
-        doc->SetEditState(2);
         doc->OnSelectionChanged();
+        doc->SetEditState(2); // after the refresh, which reads an empty selection as state 0
         doc->UpdateBarButtons();
         view->RedrawView();
         return;
