@@ -70,7 +70,7 @@ VX_ActionEditNode::~VX_ActionEditNode()
     if (m_ended)
         return;
     m_ended = true;
-    if (GetDocument() && m_edited && EditedInDocument()) {
+    if (ViewAlive() && m_edited && EditedInDocument()) {
         GetDocument()->OnSelectionChanged();
         GetDocument()->UpdateBarButtons();
     }
@@ -621,6 +621,11 @@ void VX_ActionEditNode::End()
         return;
     m_ended = true;
     CLumoraDoc* doc = GetDocument();
+    if (!ViewAlive()) { // the document is closing
+        ClearNodes();
+        m_work.reset();
+        return;
+    }
     if (QPainter* dc = BeginBuffer()) {
         ShowMarks(dc, false);
         ShowWorkingCopy(dc, false, false);

@@ -35,6 +35,15 @@ bool VX_ActionEditObject::FollowPick(const QPoint& point)
     return true;
 }
 
+bool VX_ActionEditObject::ViewAlive() const
+{
+    const CLumoraDoc* doc = GetDocument();
+    if (!doc || !GetView())
+        return false;
+    const auto& views = doc->GetViews();
+    return std::find(views.begin(), views.end(), static_cast<const CView*>(GetView())) != views.end();
+}
+
 bool VX_ActionEditObject::EditedInDocument() const
 {
     CLumoraDoc* doc = GetDocument();

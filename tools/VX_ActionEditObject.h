@@ -24,6 +24,8 @@ protected:
     /// A press found nothing of the edited object: an unlocked object under the pointer takes
     /// node editing over. True when this tool was replaced (deleted: return at once).
     bool FollowPick(const QPoint& point);
+    /// The tool's view still belongs to the document (it is gone while a document closes).
+    bool ViewAlive() const;
     /// The edited object is still in the document's order.
     bool EditedInDocument() const;
     /// The pick tool replaces this tool (deleted: return at once).

@@ -160,6 +160,10 @@ void VX_ActionEditPoints::End()
     if (m_ended)
         return;
     m_ended = true;
+    if (!ViewAlive()) { // the document is closing
+        m_work.reset();
+        return;
+    }
     if (QPainter* dc = BeginBuffer()) {
         ShowWorkingCopy(dc, false, true);
         EndBuffer();
