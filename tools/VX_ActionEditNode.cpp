@@ -24,6 +24,8 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <set>
+#include <utility>
 
 namespace {
 
@@ -177,8 +179,13 @@ void VX_ActionEditNode::ToggleMarks(QPainter* dc)
         const QPoint c = at(m_markPoint);
         dc->drawEllipse(QRect(c.x() - 4, c.y() - 4, 8, 8));
     } else if (m_nodes.size() > 1) {
-        for (const VX_BezierNode* n : m_nodes)
-            square(n->m_anchor, 4);
+        // One square per spot: two on one pixel would cancel out in XOR.
+        std::set<std::pair<int, int>> drawn;
+        for (const VX_BezierNode* n : m_nodes) {
+            const QPoint c = at(n->m_anchor);
+            if (drawn.insert({c.x(), c.y()}).second)
+                square(n->m_anchor, 4);
+        }
     } else {
         const VX_BezierNode* n = m_nodes.front();
         square(n->m_anchor, 4);
@@ -644,9 +651,7 @@ void VX_ActionEditNode::End()
             doc->UpdateBarButtons();
         }
     }
-    // The grips come back on a clean canvas.
-    if (GetView())
-        GetView()->RedrawView();
+    ShowGripsOnCleanCanvas();
 }
 
 // --- commands ---

@@ -117,3 +117,14 @@ void VX_ActionEditObject::ResetFeedback()
     VX_ActionDrawEdit::ResetFeedback();
     m_imageShown = false;
 }
+
+void VX_ActionEditObject::ShowGripsOnCleanCanvas()
+{
+    if (!GetView())
+        return;
+    GetView()->RedrawView();
+    if (QPainter* dc = BeginBuffer()) {
+        VX_ActionDrawEdit::Draw(dc, VX_DrawMode::Normal);
+        EndBuffer();
+    }
+}

@@ -40,6 +40,8 @@ protected:
     /// The working copy in XOR: shows it when hidden, hides it when shown (show = desired).
     void ShowWorkingCopy(QPainter* dc, bool show, bool withMarks);
     void ResetFeedback() override;
+    /// Node editing ends: the view renders without the editor's marks and the grips show.
+    void ShowGripsOnCleanCanvas();
 
     VX_Entity* m_edited = nullptr; ///< the document's
     std::unique_ptr<VX_Entity> m_work;

@@ -174,8 +174,7 @@ void VX_ActionEditPoints::End()
         if (m_edited && EditedInDocument())
             doc->OnSelectionChanged();
     }
-    if (GetView())
-        GetView()->RedrawView();
+    ShowGripsOnCleanCanvas();
 }
 
 VX_ActionEditEllipse::VX_ActionEditEllipse(CLumoraDoc* doc, CLumoraView* view)
