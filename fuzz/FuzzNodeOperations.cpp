@@ -124,7 +124,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         case 11:
             if (VX_BezierNode* after = path.GetNextNode(n)) {
                 const double t = (in.Byte() % 99 + 1) / 100.0;
-                VX_Point marked = VX_BezierRules::CubicPoint(n->m_anchor, n->m_out, after->m_in, after->m_anchor, t);
+                VX_Point marked =
+                    VX_BezierRules::CubicPoint(n->m_anchor, n->m_out, after->m_in, after->m_anchor, t);
                 VX_BezierRules::DragCurve(*n, path.GetPreNode(n), *after, path.GetNextNode(after), t, marked,
                                           in.Point());
             }

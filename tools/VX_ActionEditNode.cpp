@@ -118,7 +118,8 @@ void VX_ActionEditNode::Revalidate()
     m_nodes = std::move(kept);
     m_subpaths = std::move(subpaths);
     int s = -1;
-    if (m_curveMarked && (!path || path->GetNodeType(m_markBefore, s) == 0 || path->GetNodeType(m_markAfter, s) == 0))
+    if (m_curveMarked &&
+        (!path || path->GetNodeType(m_markBefore, s) == 0 || path->GetNodeType(m_markAfter, s) == 0))
         m_curveMarked = false;
 }
 
@@ -151,7 +152,7 @@ void VX_ActionEditNode::SelectNodes(const std::vector<VX_BezierNode*>& nodes)
 
 void VX_ActionEditNode::SetNodeCursor(int kind)
 {
-    const unsigned id = kind == PressCurve ? IDC_CURSOR_NODE_CURVE
+    const unsigned id = kind == PressCurve  ? IDC_CURSOR_NODE_CURVE
                         : kind == PressNone ? IDC_CURSOR_NODE
                                             : IDC_CURSOR_NODE_MOVE;
     SetViewCursor(LoadProgramCursor(id));
@@ -474,8 +475,8 @@ void VX_ActionEditNode::DragTo(const VX_Point& w)
         break;
     case PressCurve:
         if (m_markBefore && m_markAfter && m_markAfter->m_kind == VX_BezierNode::Cubic)
-            VX_BezierRules::DragCurve(*m_markBefore, Prev(m_markBefore), *m_markAfter, Next(m_markAfter), m_markT,
-                                      m_markPoint, w);
+            VX_BezierRules::DragCurve(*m_markBefore, Prev(m_markBefore), *m_markAfter, Next(m_markAfter),
+                                      m_markT, m_markPoint, w);
         break;
     default:
         break;
@@ -533,7 +534,9 @@ int VX_ActionEditNode::HitTestNode(const QPoint& point)
     Revalidate();
     const CVXZoom& zoom = GetView()->GetZoom();
     const VX_Point w = ClientToWorld(point);
-    auto near = [&](const VX_Point& p, double pixels) { return zoom.D3ToD2(p).DistanceTo2D(w) <= Tolerance(pixels); };
+    auto near = [&](const VX_Point& p, double pixels) {
+        return zoom.D3ToD2(p).DistanceTo2D(w) <= Tolerance(pixels);
+    };
     if (m_nodes.size() == 1) {
         const VX_BezierNode* n = m_nodes.front();
         if (const VX_BezierNode* p = Prev(n)) {
@@ -563,7 +566,10 @@ int VX_ActionEditNode::HitTestNode(const QPoint& point)
         return PressNone;
     if (path->SnapEndpoint(w, out, index, Tolerance(4)))
         return PressNode;
-    if (path->SnapOnEntity(w, out, index, param, Tolerance(3)))
+    // Pieces are tested within their control boxes only, so hovering stays cheap on long paths.
+    VX_BezierNode *before = nullptr, *after = nullptr;
+    int subpath = -1;
+    if (path->SnapBezierOnEntity(w, out, Tolerance(3), before, after, param, subpath))
         return PressCurve;
     return PressNone;
 }
@@ -596,7 +602,8 @@ void VX_ActionEditNode::OnRButtonDown(unsigned /*flags*/, const QPoint& /*point*
                 command = NodeMenuAnswerer()(popup);
             else if (QAction* chosen = popup->exec(QCursor::pos()))
                 command = CommandIdOf(chosen);
-            if (command == 0 || operatorLevel || doc->GetCurrentAction() != self || !self->IsCommandEnabled(command))
+            if (command == 0 || operatorLevel || doc->GetCurrentAction() != self ||
+                !self->IsCommandEnabled(command))
                 return;
             self->RunCommand(command);
         },
@@ -821,8 +828,9 @@ int VX_ActionEditNode::ConnectNodes()
     VX_BezierNode* a = m_nodes[ends[0]];
     VX_BezierNode* b = m_nodes[ends[1]];
     path->FoldNode(a, m_subpaths[ends[0]], b, m_subpaths[ends[1]]);
-    m_nodes.erase(std::remove_if(m_nodes.begin(), m_nodes.end(), [&](VX_BezierNode* n) { return n == a || n == b; }),
-                  m_nodes.end());
+    m_nodes.erase(
+        std::remove_if(m_nodes.begin(), m_nodes.end(), [&](VX_BezierNode* n) { return n == a || n == b; }),
+        m_nodes.end());
     m_subpaths.resize(m_nodes.size());
     Revalidate();
     Commit(true);

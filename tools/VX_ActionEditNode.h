@@ -30,11 +30,11 @@ public:
     enum PressKind
     {
         PressNone = 0,
-        PressNode = 1,    ///< the only selected node
-        PressNodes = 2,   ///< one of several selected nodes: all move
-        PressIn = 3,      ///< the incoming handle of the selected node
-        PressOut = 4,     ///< the outgoing handle
-        PressCurve = 5,   ///< a point of the curve between two nodes
+        PressNode = 1,  ///< the only selected node
+        PressNodes = 2, ///< one of several selected nodes: all move
+        PressIn = 3,    ///< the incoming handle of the selected node
+        PressOut = 4,   ///< the outgoing handle
+        PressCurve = 5, ///< a point of the curve between two nodes
     };
     /// Command bits of the command state.
     enum Command : int

@@ -2,9 +2,9 @@
 
 #include "CVXZoom.h"
 #include "VX_Archive.h"
+#include "VX_BezierRules.h"
 #include "VX_FieldReader.h"
 #include "VX_FieldWriter.h"
-#include "VX_BezierRules.h"
 #include "VX_Flatten.h"
 
 #include <QPainter>

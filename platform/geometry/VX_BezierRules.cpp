@@ -8,8 +8,8 @@ namespace VX_BezierRules {
 
 namespace {
 
-constexpr double kAnchorGap = 1e-8;  // a node on its straight neighbour
-constexpr double kHandleGap = 1e-5;  // a handle on its anchor steers nothing
+constexpr double kAnchorGap = 1e-8; // a node on its straight neighbour
+constexpr double kHandleGap = 1e-5; // a handle on its anchor steers nothing
 
 // Roots in (0, 1) of the derivative of one coordinate.
 void Extremes(double a, double b, double c, double d, std::vector<double>& ts)

@@ -99,7 +99,10 @@ TEST_F(NodeEdit, FactoryGivesEachKindItsEditorAndLockedObjectsThePickTool)
     {
         VX_Entity* target;
         int tool;
-    } cases[] = {{path, ToolId::EditNode}, {rect, ToolId::EditRectangle}, {locked, ToolId::NodeEdit}, {nullptr, ToolId::NodeEdit}};
+    } cases[] = {{path, ToolId::EditNode},
+                 {rect, ToolId::EditRectangle},
+                 {locked, ToolId::NodeEdit},
+                 {nullptr, ToolId::NodeEdit}};
     for (const auto& c : cases) {
         ToolRequest r;
         r.toolId = ToolId::NodeEdit;
@@ -202,15 +205,30 @@ TEST_F(NodeEdit, CommandStateFollowsTheSelectedNodes)
         int state;
     } cases[] = {
         {"nothing", open, {}, E::CanReverse | E::CanClose},
-        {"first of open", open, {{0, 0}}, E::CanDelete | E::CanSmooth | E::CanSymmetric | E::CanReverse | E::CanClose},
-        {"inner", open, {{0, 1}}, E::CanAdd | E::CanDelete | E::CanSmooth | E::CanSymmetric | E::CanToCurve | E::CanSplit |
-                                       E::CanReverse | E::CanClose},
-        {"first of closed", closed, {{0, 0}}, E::CanAdd | E::CanDelete | E::CanSmooth | E::CanSymmetric | E::CanToCurve |
-                                                  E::CanSplit | E::CanReverse},
-        {"both ends", open, {{0, 0}, {0, 3}}, E::CanAdd | E::CanDelete | E::CanAlign | E::CanConnect | E::CanToCurve |
-                                                  E::CanSmooth | E::CanSymmetric | E::CanReverse | E::CanClose},
-        {"three ends", two, {{0, 0}, {1, 0}, {1, 1}}, E::CanAdd | E::CanDelete | E::CanAlign | E::CanToCurve |
-                                                          E::CanSmooth | E::CanSymmetric | E::CanReverse | E::CanClose},
+        {"first of open",
+         open,
+         {{0, 0}},
+         E::CanDelete | E::CanSmooth | E::CanSymmetric | E::CanReverse | E::CanClose},
+        {"inner",
+         open,
+         {{0, 1}},
+         E::CanAdd | E::CanDelete | E::CanSmooth | E::CanSymmetric | E::CanToCurve | E::CanSplit |
+             E::CanReverse | E::CanClose},
+        {"first of closed",
+         closed,
+         {{0, 0}},
+         E::CanAdd | E::CanDelete | E::CanSmooth | E::CanSymmetric | E::CanToCurve | E::CanSplit |
+             E::CanReverse},
+        {"both ends",
+         open,
+         {{0, 0}, {0, 3}},
+         E::CanAdd | E::CanDelete | E::CanAlign | E::CanConnect | E::CanToCurve | E::CanSmooth |
+             E::CanSymmetric | E::CanReverse | E::CanClose},
+        {"three ends",
+         two,
+         {{0, 0}, {1, 0}, {1, 1}},
+         E::CanAdd | E::CanDelete | E::CanAlign | E::CanToCurve | E::CanSmooth | E::CanSymmetric |
+             E::CanReverse | E::CanClose},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -18,9 +18,9 @@ VX_ActionEditNode* CLumoraView::CurrentNodeEditor() const
 
 void CLumoraView::RegisterNodeCommands()
 {
-    const unsigned commands[] = {ID_NODE_ADD,     ID_NODE_DELETE,  ID_NODE_CONNECT,   ID_NODE_SPLIT,
-                                 ID_NODE_TO_LINE, ID_NODE_TO_CURVE, ID_NODE_CUSP,     ID_NODE_SMOOTH,
-                                 ID_NODE_SYMMETRIC, ID_NODE_REVERSE, ID_NODE_CLOSE,   ID_NODE_ALIGN};
+    const unsigned commands[] = {ID_NODE_ADD,       ID_NODE_DELETE,   ID_NODE_CONNECT, ID_NODE_SPLIT,
+                                 ID_NODE_TO_LINE,   ID_NODE_TO_CURVE, ID_NODE_CUSP,    ID_NODE_SMOOTH,
+                                 ID_NODE_SYMMETRIC, ID_NODE_REVERSE,  ID_NODE_CLOSE,   ID_NODE_ALIGN};
     for (unsigned id : commands) {
         OnCommand(id, [this, id] {
             if (VX_ActionEditNode* editor = CurrentNodeEditor())

@@ -25,13 +25,15 @@ std::unique_ptr<VX_Bezier> TwoLines()
 }
 
 // Every held node that the path still holds keeps its anchor; `gone` names those that may leave.
-void CheckHeld(VX_Bezier& path, const std::map<VX_BezierNode*, VX_Point>& held, const VX_BezierNode* gone = nullptr)
+void CheckHeld(VX_Bezier& path, const std::map<VX_BezierNode*, VX_Point>& held,
+               const VX_BezierNode* gone = nullptr)
 {
     for (const auto& [node, anchor] : held) {
         int s = -1;
         if (node == gone)
             continue;
-        ASSERT_NE(path.GetNodeType(node, s), 0) << "node at " << anchor.x << "," << anchor.y << " left the path";
+        ASSERT_NE(path.GetNodeType(node, s), 0)
+            << "node at " << anchor.x << "," << anchor.y << " left the path";
         EXPECT_EQ(node->m_anchor, anchor);
     }
 }
@@ -70,7 +72,8 @@ TEST(VX_BezierIdentity, HeldNodesSurviveEveryOperation)
         {"fold two subpaths on one point",
          [] {
              auto p = std::make_unique<VX_Bezier>(Line(3));
-             std::vector<VX_BezierNode> v{VX_BezierNode({20, 0}), VX_BezierNode({30, 5}), VX_BezierNode({40, 0})};
+             std::vector<VX_BezierNode> v{VX_BezierNode({20, 0}), VX_BezierNode({30, 5}),
+                                          VX_BezierNode({40, 0})};
              p->AddSegmentToBezier(std::make_unique<VX_BezierSegment>(v));
              return p;
          },
@@ -111,8 +114,8 @@ TEST(VX_BezierIdentity, HeldNodesSurviveEveryOperation)
          }},
         {"close merging a last node",
          [] {
-             std::vector<VX_BezierNode> v{VX_BezierNode({0, 0}), VX_BezierNode({10, 0}), VX_BezierNode({10, 10}),
-                                          VX_BezierNode({0, 0})};
+             std::vector<VX_BezierNode> v{VX_BezierNode({0, 0}), VX_BezierNode({10, 0}),
+                                          VX_BezierNode({10, 10}), VX_BezierNode({0, 0})};
              return std::make_unique<VX_Bezier>(std::make_unique<VX_BezierSegment>(v));
          },
          [](VX_Bezier& p) {

@@ -33,7 +33,8 @@ TEST(VX_BezierRules, SplitAndDerivativeKeepTheCurve)
             ExpectNear(CubicPoint(r[0], r[1], r[2], r[3], u), CubicPoint(P0, C1, C2, P3, t + u * (1 - t)));
         }
         const double h = 1e-6;
-        const VX_Point numeric = (CubicPoint(P0, C1, C2, P3, t + h) - CubicPoint(P0, C1, C2, P3, t - h)) / (2 * h);
+        const VX_Point numeric =
+            (CubicPoint(P0, C1, C2, P3, t + h) - CubicPoint(P0, C1, C2, P3, t - h)) / (2 * h);
         ExpectNear(CubicDerivative(P0, C1, C2, P3, t), numeric, 1e-5);
     }
 }
@@ -93,7 +94,8 @@ TEST(VX_BezierRules, NodeMoveRule)
     const VX_Point d(0, 2);
     // Cusp: everything moves.
     {
-        N n({10, 0}, {8, 1}, {12, 1}, N::Cusp, N::Cubic), next({20, 0}, {20, 0}, {20, 0}, N::Smooth, N::Straight);
+        N n({10, 0}, {8, 1}, {12, 1}, N::Cusp, N::Cubic),
+            next({20, 0}, {20, 0}, {20, 0}, N::Smooth, N::Straight);
         MoveNode(n, nullptr, &next, d);
         ExpectNear(n.m_in, {8, 3});
         ExpectNear(n.m_out, {12, 3});
@@ -102,7 +104,8 @@ TEST(VX_BezierRules, NodeMoveRule)
     // Smooth before a straight piece: the incoming handle keeps its length on the line's
     // extension, the smooth neighbour turns its free handle, the outgoing handle stays.
     {
-        N n({10, 0}, {7, 0}, {12, 0}, N::Smooth, N::Cubic), next({20, 0}, {20, 0}, {25, 0}, N::Smooth, N::Straight);
+        N n({10, 0}, {7, 0}, {12, 0}, N::Smooth, N::Cubic),
+            next({20, 0}, {20, 0}, {25, 0}, N::Smooth, N::Straight);
         MoveNode(n, nullptr, &next, VX_Point(0, 10));
         const VX_Point dir = (VX_Point(10, 10) - VX_Point(20, 0)).GetNormal();
         ExpectNear(n.m_anchor, {10, 10});
@@ -112,7 +115,8 @@ TEST(VX_BezierRules, NodeMoveRule)
     }
     // Smooth after a straight piece, cusp neighbour: only the outgoing handle turns.
     {
-        N prev({0, 0}, {-2, 0}, {0, 0}, N::Cusp, N::Straight), n({10, 0}, {9, 0}, {14, 0}, N::Smooth, N::Straight);
+        N prev({0, 0}, {-2, 0}, {0, 0}, N::Cusp, N::Straight),
+            n({10, 0}, {9, 0}, {14, 0}, N::Smooth, N::Straight);
         MoveNode(n, &prev, nullptr, VX_Point(0, 10));
         const VX_Point dir = VX_Point(10, 10).GetNormal();
         ExpectNear(n.m_out, VX_Point(10, 10) + dir * 4.0);
@@ -121,7 +125,8 @@ TEST(VX_BezierRules, NodeMoveRule)
     }
     // Landing on the straight neighbour: the handle just moves by d.
     {
-        N n({10, 0}, {7, 0}, {12, 0}, N::Smooth, N::Cubic), next({20, 0}, {20, 0}, {25, 0}, N::Smooth, N::Straight);
+        N n({10, 0}, {7, 0}, {12, 0}, N::Smooth, N::Cubic),
+            next({20, 0}, {20, 0}, {25, 0}, N::Smooth, N::Straight);
         MoveNode(n, nullptr, &next, VX_Point(10, 0));
         ExpectNear(n.m_in, {17, 0});
         ExpectNear(next.m_out, {25, 0});
@@ -135,8 +140,8 @@ TEST(VX_BezierRules, HandleRulesByStateAndBesideAStraightNeighbour)
         int state;
         VX_Point out;
     } cases[] = {
-        {N::Cusp, {12, 0}}, // stays
-        {N::Smooth, {10, -2}}, // opposite, own length
+        {N::Cusp, {12, 0}},       // stays
+        {N::Smooth, {10, -2}},    // opposite, own length
         {N::Symmetric, {10, -4}}, // mirror
     };
     for (const auto& c : cases) {
@@ -161,7 +166,8 @@ TEST(VX_BezierRules, ToLineAndNodeStates)
     ExpectNear(prev.m_in, VX_Point(-std::sqrt(2.0), 0));
     EXPECT_FALSE(ToLine(n, &prev));
     // Beside a straight piece the curved side lines up with it; else the mean direction.
-    N straightIn({10, 0}, {10, 0}, {12, 2}, N::Cusp, N::Straight), cubicNext({20, 0}, {18, 1}, {20, 0}, N::Cusp, N::Cubic);
+    N straightIn({10, 0}, {10, 0}, {12, 2}, N::Cusp, N::Straight),
+        cubicNext({20, 0}, {18, 1}, {20, 0}, N::Cusp, N::Cubic);
     EXPECT_TRUE(SetNodeState(straightIn, N::Smooth, &prev, &cubicNext));
     ExpectNear(straightIn.m_out, VX_Point(10 + std::sqrt(8.0), 0));
     N free({0, 0}, {-2, 0}, {0, 2}, N::Cusp, N::Cubic);
