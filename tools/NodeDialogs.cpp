@@ -1,5 +1,7 @@
 #include "NodeDialogs.h"
 
+#include "DialogButton.h"
+
 #include <resources/NodeEditIds.h>
 #include <resources/Resource.h>
 
@@ -25,18 +27,10 @@ namespace {
 
 constexpr const char* kControlId = "controlId";
 
-QPushButton* Button(QWidget* parent, const char* text, unsigned id)
-{
-    auto* b = new QPushButton(QString::fromUtf8(text), parent); // owned by the dialog
-    b->setProperty(kControlId, id);
-    b->setAutoDefault(false);
-    return b;
-}
-
 void AddButtons(QDialog* dlg, QGridLayout* grid, int row)
 {
-    QPushButton* ok = Button(dlg, " 确定", IDOK);
-    QPushButton* cancel = Button(dlg, "取消", IDCANCEL);
+    QPushButton* ok = DialogButton(dlg, " 确定", IDOK);
+    QPushButton* cancel = DialogButton(dlg, "取消", IDCANCEL);
     ok->setDefault(true);
     auto* buttons = new QHBoxLayout; // owned by the grid
     buttons->addWidget(ok);

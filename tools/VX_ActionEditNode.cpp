@@ -346,17 +346,7 @@ void VX_ActionEditNode::OnLButtonDown(unsigned flags, const QPoint& point)
 
 void VX_ActionEditNode::DrawBand(QPainter* dc) const
 {
-    if (!dc)
-        return;
-    dc->save();
-    dc->setRenderHint(QPainter::Antialiasing, false);
-    dc->setCompositionMode(QPainter::RasterOp_NotSourceXorDestination);
-    QPen pen(Qt::black, 0, Qt::DotLine);
-    pen.setCosmetic(true);
-    dc->setPen(pen);
-    dc->setBrush(Qt::NoBrush);
-    dc->drawRect(QRect(m_pressPoint, m_bandEnd).normalized());
-    dc->restore();
+    DrawRubberBand(dc, QRect(m_pressPoint, m_bandEnd));
 }
 
 void VX_ActionEditNode::FinishBand(const QPoint& end)
@@ -725,16 +715,44 @@ void VX_ActionEditNode::Commit(bool barUpdate, bool repaint)
         RepaintEdited();
 }
 
+bool VX_ActionEditNode::StartCommand(bool needsNodes)
+{
+    Revalidate();
+    if (!GetWorkingPath() || !m_edited || (needsNodes && m_nodes.empty())) {
+        UpdateCommandState();
+        return false;
+    }
+    ShowMarksNow(false);
+    return true;
+}
+
+void VX_ActionEditNode::FinishCommand(bool changed, bool repaint)
+{
+    Revalidate();
+    if (changed)
+        Commit(true, repaint);
+    ShowMarksNow(true); // a repaint has shown them already
+    UpdateCommandState();
+}
+
+void VX_ActionEditNode::ShowMarksNow(bool show)
+{
+    if (QPainter* dc = BeginBuffer()) {
+        ShowMarks(dc, show);
+        EndBuffer();
+    }
+}
+
 int VX_ActionEditNode::AddNode()
 {
-    VX_Bezier* path = GetWorkingPath();
     Revalidate();
-    if (!path || (!m_curveMarked && m_nodes.empty())) {
+    if (!m_curveMarked && m_nodes.empty()) {
         UpdateCommandState();
-        return m_curveMarked || !m_nodes.empty() ? 1 : 0;
+        return 1;
     }
-    QPainter* dc = BeginBuffer();
-    ShowMarks(dc, false);
+    if (!StartCommand(false))
+        return 0;
+    VX_Bezier* path = GetWorkingPath();
     if (m_curveMarked) {
         m_curveMarked = false;
         VX_BezierNode* n = path->InsertNode(m_markSubpath, m_markT, m_markBefore, m_markAfter);
@@ -751,31 +769,19 @@ int VX_ActionEditNode::AddNode()
             ++i; // past both
         }
     }
-    // The shape is unchanged: no repaint beyond the marks.
-    Commit(true, false);
-    ShowMarks(dc, true);
-    if (dc)
-        EndBuffer();
-    UpdateCommandState();
+    FinishCommand(true, false); // the shape is unchanged: no repaint beyond the marks
     return 1;
 }
 
 int VX_ActionEditNode::DeleteNode()
 {
-    VX_Bezier* path = GetWorkingPath();
     CLumoraDoc* doc = GetDocument();
-    Revalidate();
-    if (!path || !doc || m_nodes.empty()) {
-        UpdateCommandState();
+    if (!doc || !StartCommand(true))
         return 0;
-    }
-    QPainter* dc = BeginBuffer();
-    ShowMarks(dc, false);
-    if (dc)
-        EndBuffer();
+    VX_Bezier* path = GetWorkingPath();
     // Subpath by subpath; a removed subpath moves the later ones down.
-    std::vector<VX_BezierNode*> nodes = m_nodes;
-    std::vector<int> subpaths = m_subpaths;
+    const std::vector<VX_BezierNode*> nodes = m_nodes;
+    const std::vector<int> subpaths = m_subpaths;
     ClearNodes();
     int s = 0, removed = 0;
     while (s < path->GetSize()) {
@@ -799,166 +805,100 @@ int VX_ActionEditNode::DeleteNode()
     path->DeepCalcBordor();
     CopyToEdited();
     RepaintEdited();
+    ShowMarksNow(true);
     UpdateCommandState();
     return 1;
 }
 
 int VX_ActionEditNode::ConnectNodes()
 {
-    VX_Bezier* path = GetWorkingPath();
     Revalidate();
-    if (!path || m_nodes.size() < 2) {
-        UpdateCommandState();
-        return 0;
-    }
+    VX_Bezier* path = GetWorkingPath();
     std::vector<std::size_t> ends;
-    for (std::size_t i = 0; i < m_nodes.size(); ++i) {
+    for (std::size_t i = 0; path && i < m_nodes.size(); ++i) {
         const int type = path->CheckNodeType(m_nodes[i], m_subpaths[i]);
         if (type == 1 || type == 3)
             ends.push_back(i);
     }
-    if (ends.size() != 2) {
+    if (m_nodes.size() < 2 || ends.size() != 2 || !StartCommand(true)) {
         UpdateCommandState();
         return 0;
     }
-    QPainter* dc = BeginBuffer();
-    ShowMarks(dc, false);
-    if (dc)
-        EndBuffer();
     VX_BezierNode* a = m_nodes[ends[0]];
     VX_BezierNode* b = m_nodes[ends[1]];
     path->FoldNode(a, m_subpaths[ends[0]], b, m_subpaths[ends[1]]);
     m_nodes.erase(
         std::remove_if(m_nodes.begin(), m_nodes.end(), [&](VX_BezierNode* n) { return n == a || n == b; }),
         m_nodes.end());
-    m_subpaths.resize(m_nodes.size());
-    Revalidate();
-    Commit(true);
-    UpdateCommandState();
+    FinishCommand(true);
     return 1;
 }
 
 int VX_ActionEditNode::SplitCurve()
 {
-    VX_Bezier* path = GetWorkingPath();
-    Revalidate();
-    if (!path || m_nodes.empty()) {
-        UpdateCommandState();
+    if (!StartCommand(true))
         return 0;
-    }
-    QPainter* dc = BeginBuffer();
-    ShowMarks(dc, false);
-    if (dc)
-        EndBuffer();
     for (VX_BezierNode* n : std::vector<VX_BezierNode*>(m_nodes))
-        path->UnfoldNode(n);
-    Revalidate();
-    Commit(true);
-    UpdateCommandState();
+        GetWorkingPath()->UnfoldNode(n);
+    FinishCommand(true);
     return 1;
 }
 
 int VX_ActionEditNode::ToLine()
 {
-    Revalidate();
-    if (!GetWorkingPath() || m_nodes.empty()) {
-        UpdateCommandState();
+    if (!StartCommand(true))
         return 0;
-    }
-    QPainter* dc = BeginBuffer();
-    ShowMarks(dc, false);
-    if (dc)
-        EndBuffer();
     bool changed = false;
     for (VX_BezierNode* n : m_nodes)
         changed = VX_BezierRules::ToLine(*n, Prev(n)) || changed;
-    if (changed)
-        Commit(true);
-    UpdateCommandState();
+    FinishCommand(changed);
     return 1;
 }
 
 int VX_ActionEditNode::ToCurve()
 {
-    VX_Bezier* path = GetWorkingPath();
-    Revalidate();
-    if (!path || m_nodes.empty()) {
-        UpdateCommandState();
+    if (!StartCommand(true))
         return 0;
-    }
-    QPainter* dc = BeginBuffer();
-    ShowMarks(dc, false);
-    if (dc)
-        EndBuffer();
     bool changed = false;
     for (std::size_t i = 0; i < m_nodes.size(); ++i)
         if (m_nodes[i]->m_kind != VX_BezierNode::Cubic)
-            changed = path->ToCurve(m_nodes[i], m_subpaths[i]) || changed;
-    if (changed)
-        Commit(true);
-    UpdateCommandState();
+            changed = GetWorkingPath()->ToCurve(m_nodes[i], m_subpaths[i]) || changed;
+    FinishCommand(changed);
     return 1;
 }
 
 int VX_ActionEditNode::SetNodeState(int state)
 {
-    VX_Bezier* path = GetWorkingPath();
-    Revalidate();
-    if (!path || m_nodes.empty()) {
-        UpdateCommandState();
+    if (!StartCommand(true))
         return 0;
-    }
-    QPainter* dc = BeginBuffer();
-    ShowMarks(dc, false);
-    if (dc)
-        EndBuffer();
     bool differed = false, moved = false;
     for (VX_BezierNode* n : m_nodes) {
         if (n->m_state == state)
             continue;
         differed = true;
-        moved = path->SetNodeState(n, state) || moved;
+        moved = GetWorkingPath()->SetNodeState(n, state) || moved;
     }
-    if (differed)
-        Commit(true, moved);
-    UpdateCommandState();
+    FinishCommand(differed, moved);
     return 1;
 }
 
 int VX_ActionEditNode::ReverseCurve()
 {
-    VX_Bezier* path = GetWorkingPath();
-    Revalidate();
-    if (!path || !m_edited) {
-        UpdateCommandState();
+    if (!StartCommand(false))
         return 0;
-    }
-    QPainter* dc = BeginBuffer();
-    ShowMarks(dc, false);
-    if (dc)
-        EndBuffer();
-    path->ReverseSegments();
-    Commit(true);
-    UpdateCommandState();
+    GetWorkingPath()->ReverseSegments();
+    FinishCommand(true);
     return 1;
 }
 
 int VX_ActionEditNode::CloseCurve()
 {
-    VX_Bezier* path = GetWorkingPath();
-    Revalidate();
-    if (!path || !m_edited || !path->CanClose()) {
+    if (!GetWorkingPath() || !GetWorkingPath()->CanClose() || !StartCommand(false)) {
         UpdateCommandState();
         return 0;
     }
-    QPainter* dc = BeginBuffer();
-    ShowMarks(dc, false);
-    if (dc)
-        EndBuffer();
-    path->CloseSegments();
-    Revalidate();
-    Commit(true);
-    UpdateCommandState();
+    GetWorkingPath()->CloseSegments();
+    FinishCommand(true);
     return 1;
 }
 
@@ -966,59 +906,40 @@ int VX_ActionEditNode::AlignNodes(bool horizontal, bool vertical, bool controlPo
 {
     if (!horizontal && !vertical)
         return 1;
-    Revalidate();
-    if (m_nodes.empty() || !GetWorkingPath()) {
-        UpdateCommandState();
+    if (!StartCommand(true))
         return 0;
-    }
-    QPainter* dc = BeginBuffer();
-    ShowMarks(dc, false);
-    if (dc)
-        EndBuffer();
     const VX_BezierNode first = *m_nodes.front();
     for (std::size_t i = 1; i < m_nodes.size(); ++i) {
         VX_BezierNode& n = *m_nodes[i];
-        if (horizontal) {
-            const double dy = first.m_anchor.y - n.m_anchor.y;
-            n.Move(VX_Point(0, dy, 0));
-        }
-        if (vertical) {
-            const double dx = first.m_anchor.x - n.m_anchor.x;
-            n.Move(VX_Point(dx, 0, 0));
-        }
+        if (horizontal)
+            n.Move(VX_Point(0, first.m_anchor.y - n.m_anchor.y, 0));
+        if (vertical)
+            n.Move(VX_Point(first.m_anchor.x - n.m_anchor.x, 0, 0));
         if (controlPoints) {
             n.m_in = first.m_out;
             n.m_out = first.m_in;
         }
     }
     Commit(true);
+    ShowMarksNow(true);
     return 1;
 }
 
 int VX_ActionEditNode::MoveNodesBy(const VX_Point& d)
 {
-    Revalidate();
-    if (m_nodes.empty() || !GetWorkingPath() || d.GetLength() < kMinMove)
+    if (d.GetLength() < kMinMove || !StartCommand(true))
         return 0;
-    QPainter* dc = BeginBuffer();
-    ShowMarks(dc, false);
-    if (dc)
-        EndBuffer();
     for (VX_BezierNode* n : m_nodes)
         n->Move(d);
     Commit(false);
+    ShowMarksNow(true);
     return 1;
 }
 
 int VX_ActionEditNode::SetNodePosition(const VX_Point& p)
 {
-    Revalidate();
-    if (m_nodes.empty() || !GetWorkingPath())
+    if (!StartCommand(true))
         return 0;
-    QPainter* dc = BeginBuffer();
-    ShowMarks(dc, false);
-    if (dc)
-        EndBuffer();
     if (m_nodes.size() == 1) {
         VX_BezierNode* n = m_nodes.front();
         n->Move(p - n->m_anchor);
@@ -1027,6 +948,7 @@ int VX_ActionEditNode::SetNodePosition(const VX_Point& p)
             n->Move(VX_Point(0, 0, p.z - n->m_anchor.z));
     }
     Commit(false);
+    ShowMarksNow(true);
     return 1;
 }
 

@@ -115,6 +115,13 @@ private:
     void SetNodeCursor(int kind);
     /// Commit: undo for the edited path, the working copy into it, refresh and repaint.
     void Commit(bool barUpdate, bool repaint = true);
+    /// A command's start: false (command state renewed) without a working copy or, when it
+    /// needs them, without selected nodes; else the marks are hidden for the change.
+    bool StartCommand(bool needsNodes);
+    /// A command's end: commit with bar update when it changed something, marks shown again,
+    /// command state renewed.
+    void FinishCommand(bool changed, bool repaint = true);
+    void ShowMarksNow(bool show);
     void DragTo(const VX_Point& w);
     void FinishBand(const QPoint& end);
     void DrawBand(QPainter* dc) const;

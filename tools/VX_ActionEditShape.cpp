@@ -182,14 +182,20 @@ VX_ActionEditEllipse::VX_ActionEditEllipse(CLumoraDoc* doc, CLumoraView* view)
 {
 }
 
-bool VX_ActionEditEllipse::HitPoint(const VX_Point& w, double tol)
+bool VX_ActionEditPoints::HitEndpoint(const VX_Point& w, double tol, int (*pointOf)(int))
 {
     VX_Point out;
     int k = -1;
     if (!m_work->SnapEndpoint(w, out, k, tol))
         return false;
-    m_first = k == 0 ? 0 : k > 0 ? 1 : -1;
+    m_first = pointOf(k);
     return true;
+}
+
+bool VX_ActionEditEllipse::HitPoint(const VX_Point& w, double tol)
+{
+    // End point 0 is the start, any later one the end.
+    return HitEndpoint(w, tol, [](int k) { return k == 0 ? 0 : k > 0 ? 1 : -1; });
 }
 
 void VX_ActionEditEllipse::MovePoint(const VX_Point& w)
@@ -204,12 +210,8 @@ VX_ActionEditRectangle::VX_ActionEditRectangle(CLumoraDoc* doc, CLumoraView* vie
 
 bool VX_ActionEditRectangle::HitPoint(const VX_Point& w, double tol)
 {
-    VX_Point out;
-    int k = -1;
-    if (!m_work->SnapEndpoint(w, out, k, tol))
-        return false;
-    m_first = k >= 0 && k <= 7 ? k / 2 : -1;
-    return true;
+    // End points 0..7 come in pairs, one pair a corner handle.
+    return HitEndpoint(w, tol, [](int k) { return k >= 0 && k <= 7 ? k / 2 : -1; });
 }
 
 void VX_ActionEditRectangle::MovePoint(const VX_Point& w)

@@ -38,6 +38,9 @@ protected:
     virtual bool HitPoint(const VX_Point& w, double tol) = 0;
     /// Moves the grabbed point of the working copy to w.
     virtual void MovePoint(const VX_Point& w) = 0;
+    /// The hit test through the working copy's end points; pointOf maps an end-point number
+    /// to the point index (-1: not one the editor drags).
+    bool HitEndpoint(const VX_Point& w, double tol, int (*pointOf)(int));
 
     int m_first = -1;
     int m_second = -1;
