@@ -413,3 +413,36 @@ TEST_F(NodeEdit, ArcEndSnapsToTheGridAndPolygonVertexMoves)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(NodeEdit, AMoveInTheXZViewKeepsY)
+{
+    VX_Bezier* path = AddPath({{0, 5}, {20, 5}});
+    EditNodes(path);
+    lview->GetZoom().SetViewMode(1);
+    lview->RedrawView();
+    Click(P(20, 0)); // the node at x 20, z 0
+    ASSERT_EQ(Editor()->GetSelectedNodes().size(), 1u);
+    Drag(P(20, 0), P(24, 3));
+    lview->GetZoom().SetViewMode(0);
+    EXPECT_EQ(path->GetAt(0)->GetAt(1)->m_anchor, VX_Point(24, 5, 3));
+}
+
+TEST_F(NodeEdit, APropertyChangeReloadsTheEditorAndADeletedObjectGivesThePickTool)
+{
+    VX_Bezier* path = Square();
+    EditNodes(path);
+    Click(P(20, 0));
+    ASSERT_EQ(Editor()->GetSelectedNodes().size(), 1u);
+    doc->MoveSelection(1, 0, 0, true); // a change made elsewhere
+    ASSERT_NE(Editor(), nullptr);
+    EXPECT_TRUE(Editor()->GetSelectedNodes().empty());
+    EXPECT_EQ(Anchors(Editor()->GetWorkingPath()), Anchors(path));
+    EXPECT_TRUE(BarShown());
+    doc->DeleteSelection();
+    EXPECT_EQ(CurrentId(), ToolId::NodeEdit);
+    EXPECT_FALSE(BarShown());
+}
+
+} // namespace
