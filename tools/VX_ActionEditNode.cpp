@@ -25,6 +25,8 @@
 
 #include <algorithm>
 #include <set>
+#include <unordered_map>
+#include <unordered_set>
 #include <utility>
 
 namespace {
@@ -100,15 +102,44 @@ double VX_ActionEditNode::Tolerance(double pixels) const
     return PixelsToWorld(pixels);
 }
 
+std::unordered_map<const VX_BezierNode*, VX_ActionEditNode::NodePlace> VX_ActionEditNode::NodePlaces() const
+{
+    // One walk of the path, so checking many selected nodes stays linear.
+    std::unordered_map<const VX_BezierNode*, NodePlace> places;
+    VX_Bezier* path = GetWorkingPath();
+    for (int s = 0; path && s < path->GetSize(); ++s) {
+        const VX_BezierSegment* seg = path->GetAt(s);
+        const int last = seg->GetSize() - 1;
+        for (int i = 0; i <= last; ++i)
+            places[seg->GetAt(i)] = {s, seg->IsClosed() ? 2 : i == 0 ? 1 : i == last ? 3 : 2};
+    }
+    return places;
+}
+
 void VX_ActionEditNode::Revalidate()
 {
+    // A few nodes are looked up one by one (the hover runs this on every move); many through
+    // one table of the path.
     VX_Bezier* path = GetWorkingPath();
+    constexpr std::size_t kFew = 8;
+    std::unordered_map<const VX_BezierNode*, NodePlace> places;
+    if (m_nodes.size() > kFew)
+        places = NodePlaces();
+    auto subpathOf = [&](const VX_BezierNode* n) {
+        int s = -1;
+        if (!path || !n)
+            return -1;
+        if (m_nodes.size() <= kFew)
+            return path->GetNodeType(n, s) != 0 ? s : -1;
+        const auto it = places.find(n);
+        return it == places.end() ? -1 : it->second.subpath;
+    };
     std::vector<VX_BezierNode*> kept;
     std::vector<int> subpaths;
+    std::unordered_set<const VX_BezierNode*> seen;
     for (VX_BezierNode* n : m_nodes) {
-        int s = -1;
-        if (path && n && path->GetNodeType(n, s) != 0 &&
-            std::find(kept.begin(), kept.end(), n) == kept.end()) {
+        const int s = subpathOf(n);
+        if (s >= 0 && seen.insert(n).second) {
             kept.push_back(n);
             subpaths.push_back(s);
         }
@@ -680,9 +711,9 @@ void VX_ActionEditNode::UpdateCommandState()
     } else {
         m_commands = CanAdd | CanDelete | CanAlign;
         int ends = 0;
-        for (std::size_t i = 0; i < m_nodes.size(); ++i) {
-            const VX_BezierNode* n = m_nodes[i];
-            const int type = path->CheckNodeType(n, m_subpaths[i]);
+        const auto places = NodePlaces();
+        for (const VX_BezierNode* n : m_nodes) {
+            const int type = places.at(n).type;
             if (type == 1 || type == 3)
                 ++ends;
             if (type == 2)

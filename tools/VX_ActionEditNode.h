@@ -14,6 +14,7 @@
 #include <QPoint>
 
 #include <functional>
+#include <unordered_map>
 #include <vector>
 
 class QMenu;
@@ -106,6 +107,13 @@ public:
 private:
     VX_BezierNode* Prev(const VX_BezierNode* n) const;
     VX_BezierNode* Next(const VX_BezierNode* n) const;
+    struct NodePlace
+    {
+        int subpath;
+        int type; ///< 1 first of an open subpath, 3 its last, 2 any other
+    };
+    /// Where each node of the working copy is.
+    std::unordered_map<const VX_BezierNode*, NodePlace> NodePlaces() const;
     /// Drops selected nodes the working copy no longer holds and renews their subpath indices.
     void Revalidate();
     void ClearNodes();
