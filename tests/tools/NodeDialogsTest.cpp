@@ -1,6 +1,4 @@
-// The node dialogs and the commands they drive: preset values shown, accepted entries read
-// back in the display unit (millimetres and inches), refused entries keep the dialog open,
-// and precise move, coordinate edit and align change the selected nodes by one undo step.
+// The node dialogs: presets, entries read back in mm and inches, refused entries, one undo step each.
 #include "ToolFixture.h"
 
 #include <resources/FrameIds.h>

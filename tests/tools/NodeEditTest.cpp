@@ -1,6 +1,4 @@
-// Node editing as the user does it: the factory's choice of editor, node picks and drags with
-// one undo step each, the command state and the node commands, undo and redo with the editor
-// current, the node-edit bar, the point editors and the pick tool.
+// Node editing as the user does it: editor choice, one undo step per gesture and command, the bar.
 #include "ToolFixture.h"
 
 #include <document/DocumentIds.h>

@@ -1,5 +1,4 @@
-// Path operations move node objects instead of copying them: a node pointer held before an
-// operation still addresses its node (with its values) afterwards, unless that node was removed.
+// Path operations move node objects: held node pointers still address their nodes unless removed.
 #include "VX_Bezier.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,4 @@
-// The cubic values and the node editor's rules: points, split, nearest point and box against
-// dense sampling; how nodes, handles and curve points follow the pointer.
+// Cubic values and the node rules: split, nearest point and box as sampled; how nodes and handles follow.
 #include "VX_BezierRules.h"
 
 #include <gtest/gtest.h>
