@@ -114,6 +114,15 @@ void CDocumentUi::SelectionRefreshed(CLumoraDoc& doc)
         dialog->UpdateFromSelection();
 }
 
+void CDocumentUi::CurrentToolChanged(CLumoraDoc& doc, int toolId)
+{
+    auto* main = dynamic_cast<CMainFrame*>(theApp.GetMainWnd());
+    // The bar follows the active document's tool; a document still being set up has none.
+    CLumoraDoc* active = GetActiveDoc();
+    if (main && (&doc == active || !active))
+        main->ShowNodeEditBar(toolId == 3);
+}
+
 bool CDocumentUi::HasActiveView() const
 {
     return GetActiveView() != nullptr;

@@ -32,6 +32,7 @@ public:
     void ViewsNeedUpdate(CLumoraDoc& doc, long hint, const void* hintData) override;
     void JobChanged(CLumoraDoc& doc) override;
     void SelectionRefreshed(CLumoraDoc& doc) override;
+    void CurrentToolChanged(CLumoraDoc& doc, int toolId) override;
 
     bool HasActiveView() const override;
     bool ActiveViewIs3D() const override;

@@ -66,6 +66,11 @@ public:
     /// of the transform dialog follows them.
     virtual void SelectionRefreshed(CLumoraDoc& /*doc*/) {}
 
+    // --- the tool stack ---
+    /// The current tool changed (a push or a pop): its id, 0 when the stack is empty. The
+    /// node-edit bar shows while the node editor (id 3) is current.
+    virtual void CurrentToolChanged(CLumoraDoc& /*doc*/, int /*toolId*/) {}
+
     // --- the active view, where tools and the document draw their XOR feedback ---
     /// Whether the main window has an active view (the one the user works in).
     virtual bool HasActiveView() const { return false; }

@@ -124,6 +124,9 @@ public:
     /// Undo record "modified" (or of the given kind) for the selection (put in document order
     /// first); sets the modified flag. 0 when nothing is selected.
     int RecordModifyUndo(int op = OpType::Modified);
+    /// Undo record "modified" for the given objects, whatever is selected (an editor's own
+    /// object); sets the modified flag. 0 for an empty list.
+    int RecordModifyUndo(const VX_EntityList& objects, int op = OpType::Modified);
     /// Removes the selected objects from the order (they stay in the pool), with undo.
     void DeleteSelection();
     /// Selects (an object already selected is not added twice) or deselects; false for null
@@ -422,6 +425,8 @@ private:
     /// Ends the current tool's selection; without a tool the document empties it itself.
     void EndToolSelection();
     void ReleaseActions();
+    /// Tells the listeners which tool is current now.
+    void NotifyCurrentTool();
     using RemovalRecorder = std::function<void(const VX_EntityList&, const VX_IndexList&)>;
     /// Unlinks the objects `pick` chooses (they stay in the pool), has `record` record them
     /// with their former positions, deletes their rows and refreshes.

@@ -41,6 +41,13 @@ void CLumoraDoc::PushAction(VX_Action* action)
     m_pCurrentAction = action;
     const int id = action->GetToolId();
     m_CurToolId = IsNodeEditor(id) ? 2 : id;
+    NotifyCurrentTool();
+}
+
+void CLumoraDoc::NotifyCurrentTool()
+{
+    const int id = m_pCurrentAction ? m_pCurrentAction->GetToolId() : 0;
+    Notify([&](CDocumentListener& l) { l.CurrentToolChanged(*this, id); });
 }
 
 void CLumoraDoc::PopAction()
@@ -57,6 +64,7 @@ void CLumoraDoc::PopAction()
     } else {
         m_pCurrentAction = nullptr;
     }
+    NotifyCurrentTool();
 }
 
 void CLumoraDoc::ReleaseActions()

@@ -53,6 +53,15 @@ int CLumoraDoc::RecordModifyUndo(int op)
     return static_cast<int>(m_SelectionList.size());
 }
 
+int CLumoraDoc::RecordModifyUndo(const VX_EntityList& objects, int op)
+{
+    if (objects.empty())
+        return 0;
+    m_UndoManager.RecordUndoOperate(op, &objects, nullptr, 1);
+    SetModifiedFlag();
+    return static_cast<int>(objects.size());
+}
+
 void CLumoraDoc::RemoveFromOrder(const std::function<bool(VX_Entity&)>& pick, const RemovalRecorder& record)
 {
     const BoxIndexGuard staleIndex(this);

@@ -10,6 +10,7 @@
 
 #include <LogFile.h>
 #include <document/LumoraDoc.h>
+#include <document/VX_Action.h>
 #include <engine/EngineLog.h>
 #include <engine/MarkEngine.h>
 #include <frame/AppServices.h>
@@ -385,6 +386,10 @@ void CMainFrame::ClearObjectList()
 void CMainFrame::ShowNodeEditBar(bool show)
 {
     ShowControlBar(ID_BAR_NODE_EDIT, show);
+    // Its first button is back to Add node.
+    auto bar = m_toolBars.find(ID_BAR_NODE_EDIT);
+    if (!show && bar != m_toolBars.end() && !bar->second->actions().isEmpty())
+        bar->second->actions().front()->setProperty("commandId", unsigned(ID_NODE_ADD));
 }
 
 void CMainFrame::SaveBarState()
@@ -773,6 +778,9 @@ void CMainFrame::RefreshForActiveDocument(int)
 
 void CMainFrame::OnActivateChild(CMDIChildWnd*)
 {
+    // The node-edit bar shows while the active document's node editor is current.
+    auto* doc = dynamic_cast<CLumoraDoc*>(GetActiveDocument());
+    ShowNodeEditBar(doc && doc->GetCurrentAction() && doc->GetCurrentAction()->GetToolId() == 3);
     RefreshForActiveDocument();
 }
 

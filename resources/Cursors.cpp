@@ -27,6 +27,19 @@ constexpr char kZoomOut[] = R"(<svg xmlns="http://www.w3.org/2000/svg" width="32
 <line x1="7" y1="11" x2="15" y2="11" stroke="black" stroke-width="2"/>
 </svg>)";
 
+// Node editing: one arrow, with a wave (on the curve) or a move cross (on a node) beside it.
+#define LUMORA_NODE_ARROW                                                                                    \
+    R"(<path d="M1 1 V17 L5 13 L8 20 L11 19 L8 12 H13 Z" fill="black" stroke="white" stroke-width="1"/>)"
+constexpr char kNode[] =
+    R"(<svg xmlns="http://www.w3.org/2000/svg" width="32" height="32">)" LUMORA_NODE_ARROW "</svg>";
+constexpr char kNodeCurve[] =
+    R"(<svg xmlns="http://www.w3.org/2000/svg" width="32" height="32">)" LUMORA_NODE_ARROW
+    R"(<path d="M15 24 q3 -5 6 0 t6 0" fill="none" stroke="black" stroke-width="1.5"/></svg>)";
+constexpr char kNodeMove[] =
+    R"(<svg xmlns="http://www.w3.org/2000/svg" width="32" height="32">)" LUMORA_NODE_ARROW
+    R"(<path d="M21 17 V29 M15 23 H27 M21 17 l-2 2 M21 17 l2 2 M21 29 l-2 -2 M21 29 l2 -2 M15 23 l2 -2 M15 23 l2 2 M27 23 l-2 -2 M27 23 l-2 2" fill="none" stroke="black" stroke-width="1.2"/></svg>)";
+#undef LUMORA_NODE_ARROW
+
 QCursor FromSvg(const char* svg)
 {
     QPixmap pixmap(32, 32);
@@ -55,6 +68,15 @@ QCursor LoadProgramCursor(unsigned id)
         break;
     case IDC_CURSOR_ZOOM_OUT:
         svg = kZoomOut;
+        break;
+    case IDC_CURSOR_NODE:
+        svg = kNode;
+        break;
+    case IDC_CURSOR_NODE_CURVE:
+        svg = kNodeCurve;
+        break;
+    case IDC_CURSOR_NODE_MOVE:
+        svg = kNodeMove;
         break;
     default:
         return QCursor(Qt::ArrowCursor);

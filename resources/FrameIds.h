@@ -41,6 +41,8 @@ enum FrameCommandId : unsigned
     ID_NODE_REVERSE = 32886,
     ID_NODE_CLOSE = 32887,
     ID_NODE_ALIGN = 32888,
+    ID_NODE_PRECISE_MOVE = 32972, ///< node menu only
+    ID_NODE_COORDINATE = 32973,   ///< node menu only
     ID_HOME_X = 32900,
     ID_HOME_Y = 32901,
     ID_HOME_Z = 32902,

@@ -1,5 +1,7 @@
 #include "Menus.h"
 
+#include "FrameIds.h"
+#include "NodeEditIds.h"
 #include "ObjectListIds.h"
 #include "PenParamIds.h"
 #include "Resource.h"
@@ -238,8 +240,30 @@ const MenuDef kObjectListMenu{nullptr,
                                  kSeparator,
                                  {"设置名称", ID_OBJECT_SET_NAME, {}}}}}};
 
+/// The node editor's pop-up menu: the node-edit bar's commands, then precise move and
+/// coordinate edit.
+const MenuDef kNodeEditMenu{nullptr,
+                            0,
+                            {{"节点编辑",
+                              0,
+                              {{"添加节点", ID_NODE_ADD, {}},
+                               {"删除节点", ID_NODE_DELETE, {}},
+                               {"连接节点", ID_NODE_CONNECT, {}},
+                               {"分割曲线", ID_NODE_SPLIT, {}},
+                               {"转直线", ID_NODE_TO_LINE, {}},
+                               {"转曲线", ID_NODE_TO_CURVE, {}},
+                               {"使尖突", ID_NODE_CUSP, {}},
+                               {"使平滑", ID_NODE_SMOOTH, {}},
+                               {"使对称", ID_NODE_SYMMETRIC, {}},
+                               {"反转曲线", ID_NODE_REVERSE, {}},
+                               {"闭合曲线", ID_NODE_CLOSE, {}},
+                               {"对齐节点", ID_NODE_ALIGN, {}},
+                               {"精确移动", ID_NODE_PRECISE_MOVE, {}},
+                               {"坐标编辑", ID_NODE_COORDINATE, {}}}}}};
+
 void RegisterMenuResources()
 {
+    RegisterMenuResource(IDR_NODE_EDIT_POPUP, &kNodeEditMenu);
     RegisterMenuResource(IDR_MAINFRAME, &kMenu128);
     RegisterMenuResource(IDR_MARKTYPE, &kMenu129);
     RegisterMenuResource(IDR_PEN_LIST_MENU, &kPenListMenu);

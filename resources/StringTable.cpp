@@ -2,6 +2,7 @@
 
 #include "CommonTextIds.h"
 #include "EditIds.h"
+#include "FrameIds.h"
 #include "MarkIds.h"
 #include "PenParamIds.h"
 #include "PropertyIds.h"
@@ -147,6 +148,9 @@ const LanguageTextEntry kStrings[] = {
     {IDS_FILL_TRIANGLE_TIP, "三角片面填充随填充保存，但不起作用"},
     {IDS_TYPE_UNKNOWN, "未知"},
     {IDS_TYPE_UNKNOWN_SHAPE, "空空空"},
+    // Node editing: the node menu's own commands.
+    {ID_NODE_PRECISE_MOVE, "精确移动\n精确移动选中节点"},
+    {ID_NODE_COORDINATE, "坐标编辑\n修改选中节点坐标"},
 };
 
 } // namespace

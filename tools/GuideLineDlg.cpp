@@ -1,5 +1,7 @@
 #include "GuideLineDlg.h"
 
+#include "DialogButton.h"
+
 #include <resources/Resource.h>
 
 #include <DisplayUnit.h>
@@ -16,14 +18,6 @@ namespace {
 
 constexpr const char* kControlId = "controlId";
 
-QPushButton* Button(QWidget* parent, const char* text, unsigned id)
-{
-    auto* b = new QPushButton(QString::fromUtf8(text), parent); // owned by the dialog
-    b->setProperty(kControlId, id);
-    b->setAutoDefault(false);
-    return b;
-}
-
 } // namespace
 
 CGuideLineDlg::CGuideLineDlg(QWidget* parent) : QDialog(parent)
@@ -37,10 +31,10 @@ CGuideLineDlg::CGuideLineDlg(QWidget* parent) : QDialog(parent)
     unit->setProperty("unitLabel", true);
     grid->addWidget(m_Edit, 0, 0);
     grid->addWidget(unit, 0, 1);
-    QPushButton* del = Button(this, "删除", IDC_GUIDE_DELETE);
-    QPushButton* clear = Button(this, "清除", IDC_GUIDE_CLEAR);
-    QPushButton* ok = Button(this, "确定", IDOK);
-    QPushButton* cancel = Button(this, "取消", IDCANCEL);
+    QPushButton* del = DialogButton(this, "删除", IDC_GUIDE_DELETE);
+    QPushButton* clear = DialogButton(this, "清除", IDC_GUIDE_CLEAR);
+    QPushButton* ok = DialogButton(this, "确定", IDOK);
+    QPushButton* cancel = DialogButton(this, "取消", IDCANCEL);
     ok->setDefault(true);
     auto* buttons = new QHBoxLayout; // owned by the grid
     for (QPushButton* b : {del, clear, ok, cancel})

@@ -11,7 +11,11 @@ class VX_Entity;
 /// update hint a creating tool sends.
 namespace ToolId {
 inline constexpr int Select = 1;
-inline constexpr int NodeEdit = 2;
+inline constexpr int NodeEdit = 2; ///< the pick tool, and the request that starts node editing
+inline constexpr int EditNode = 3;
+inline constexpr int EditRectangle = 4;
+inline constexpr int EditEllipse = 5;
+inline constexpr int EditPolygon = 6;
 inline constexpr int Move = 7;
 inline constexpr int Scale = 8;
 inline constexpr int Rotate = 9;

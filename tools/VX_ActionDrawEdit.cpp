@@ -452,6 +452,21 @@ void VX_ActionDrawEdit::ClearSelection()
     doc->SetEditState(0);
 }
 
+void VX_ActionDrawEdit::DrawRubberBand(QPainter* dc, const QRect& band)
+{
+    if (!dc)
+        return;
+    dc->save();
+    dc->setRenderHint(QPainter::Antialiasing, false);
+    dc->setCompositionMode(QPainter::RasterOp_NotSourceXorDestination);
+    QPen pen(Qt::black, 0, Qt::DotLine);
+    pen.setCosmetic(true);
+    dc->setPen(pen);
+    dc->setBrush(Qt::NoBrush);
+    dc->drawRect(band.normalized());
+    dc->restore();
+}
+
 void VX_ActionDrawEdit::ResetFeedback()
 {
     if (CLumoraDoc* doc = GetDocument()) {

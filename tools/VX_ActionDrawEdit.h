@@ -65,6 +65,8 @@ public:
     /// Hides (4) or shows (0) the selection marks, the grips and this tool's own drawing in
     /// the view's back buffer.
     void RedrawGrips(int mode);
+    /// The dotted rubber band in XOR (drawing it twice erases it).
+    static void DrawRubberBand(QPainter* dc, const QRect& band);
 
     // --- grips ---
     /// The hit rectangle of grip 0..8 in client pixels; empty for another index.

@@ -309,15 +309,7 @@ bool VX_ActionSelect::SelectInGroup(const VX_EntityList& list, const VX_Rect& ba
 
 void VX_ActionSelect::DrawBand(QPainter* dc) const
 {
-    dc->save();
-    dc->setRenderHint(QPainter::Antialiasing, false);
-    dc->setCompositionMode(QPainter::RasterOp_NotSourceXorDestination);
-    QPen pen(Qt::black, 0, Qt::DotLine);
-    pen.setCosmetic(true);
-    dc->setPen(pen);
-    dc->setBrush(Qt::NoBrush);
-    dc->drawRect(QRect(m_BandStart, m_BandEnd).normalized());
-    dc->restore();
+    DrawRubberBand(dc, QRect(m_BandStart, m_BandEnd));
 }
 
 void VX_ActionSelect::ToggleBand()

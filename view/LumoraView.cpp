@@ -41,6 +41,7 @@ CLumoraView::CLumoraView()
     OnCommand(ID_FILE_PRINT, [this] { OnFilePrint(); });
     OnCommand(ID_FILE_PRINT_PREVIEW, [this] { OnFilePrintPreview(); });
     RegisterToolCommands();
+    RegisterNodeCommands();
     RegisterEditCommands();
     RegisterNavigationCommands();
     RegisterImportCommands();

@@ -30,6 +30,7 @@ class CLumoraDoc;
 class QPainter;
 struct DragRequest;
 struct ToolRequest;
+class VX_ActionEditNode;
 class QPrinter;
 class QScrollBar;
 class VX_Action;
@@ -122,6 +123,8 @@ public:
     /// current one (a full stack refuses it).
     void SetTool(const ToolRequest* request, bool replace);
     void SetTool(const DragRequest* request, bool replace);
+    /// The node editor when it is the document's current tool, else null.
+    VX_ActionEditNode* CurrentNodeEditor() const;
     /// Draw > Select, also at view creation.
     void OnDrawSelect();
     void OnDrawPoint();
@@ -217,6 +220,10 @@ private:
     void SelectToolFirst();
     /// The Draw commands and their enable rules in the view's command table.
     void RegisterToolCommands();
+    /// The node-edit bar's commands (view/commands/LumoraView_NodeCommands.cpp).
+    void RegisterNodeCommands();
+    /// Draw > Node edit: the first selected object's editor, or the pick tool.
+    void OnDrawNodeEdit();
     void RegisterNavigationCommands();
     /// The pan and zoom commands: end and pop the current tool, push the tool of `toolId`.
     void StartViewTool(int toolId);

@@ -11,6 +11,7 @@
 #include <resources/Resource.h>
 #include <tools/ToolRequest.h>
 #include <tools/ToolTable.h>
+#include <tools/VX_ActionEditShape.h>
 
 #include <CmdUI.h>
 #include <LanguageText.h>
@@ -52,6 +53,10 @@ void CLumoraView::SetTool(const ToolRequest* request, bool replace)
     if (replace) {
         EndAllTools();
         doc->SetActiveCommandKind(id);
+    }
+    if (id == ToolId::NodeEdit) {
+        StartNodeEditing(this, request->target);
+        return;
     }
     // Move and Rotate start only from a drag record; every id without a tool of its own gives
     // the Select tool, not started.
@@ -117,6 +122,19 @@ void CLumoraView::OnDrawSelect()
     if (state != 3 && state != 0 && doc->GetSelectedCount() != 0)
         RedrawView();
     WM_SET_PANE_TEXT(0, GetLanguageText(IDS_PROMPT_SELECT));
+}
+
+void CLumoraView::OnDrawNodeEdit()
+{
+    CLumoraDoc* doc = GetDocument();
+    if (!doc)
+        return;
+    // The factory ends the current tool and never gives a locked object an editor.
+    ToolRequest r;
+    r.toolId = ToolId::NodeEdit;
+    if (!doc->GetSelectionList().empty() && !doc->GetSelectionList().front()->IsLocked())
+        r.target = doc->GetSelectionList().front();
+    SetTool(&r, true);
 }
 
 void CLumoraView::OnDrawPoint()
@@ -206,7 +224,7 @@ void CLumoraView::RegisterToolCommands()
         int tool;
         void (CLumoraView::*handler)();
     } draws[] = {
-        {ID_DRAW_NODE_EDIT, ToolId::NodeEdit, nullptr},
+        {ID_DRAW_NODE_EDIT, ToolId::NodeEdit, &CLumoraView::OnDrawNodeEdit},
         {ID_DRAW_POINT, ToolId::DrawDot, &CLumoraView::OnDrawPoint},
         {ID_DRAW_LINE, ToolId::DrawPolyline, &CLumoraView::OnDrawLine},
         {ID_DRAW_CURVE, ToolId::DrawCurve, &CLumoraView::OnDrawCurve},
@@ -218,7 +236,7 @@ void CLumoraView::RegisterToolCommands()
         {ID_DRAW_BARCODE, ToolId::DrawBarcode, &CLumoraView::OnDrawBarcode},
     };
     for (const auto& d : draws) {
-        const bool built = d.handler && FindToolRow(d.tool);
+        const bool built = d.handler && (d.tool == ToolId::NodeEdit || FindToolRow(d.tool));
         if (built)
             OnCommand(d.command, [this, h = d.handler] { (this->*h)(); });
         // Drawing needs edit rights and the XY projection; never in 3-D mode.

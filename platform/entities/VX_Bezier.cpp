@@ -1,6 +1,7 @@
 #include "VX_Bezier.h"
 
 #include "VX_Archive.h"
+#include "VX_BezierRules.h"
 #include "VX_EntityIO.h"
 #include "VX_FieldReader.h"
 #include "VX_Flatten.h"
@@ -95,8 +96,8 @@ bool VX_Bezier::ConnectSegmentsByDist(double tol)
                 // The joint node keeps a's incoming side and takes b's outgoing side.
                 VX_BezierNode* joint = a.GetLast();
                 joint->m_out = b.GetFirst()->m_out + (joint->m_anchor - b.GetFirst()->m_anchor);
-                for (int k = 1; k < b.GetSize(); ++k)
-                    a.AddTail(*b.GetAt(k));
+                while (b.GetSize() > 1)
+                    a.AdoptAt(a.GetSize(), b.TakeAt(1));
                 m_segments.erase(m_segments.begin() + static_cast<std::ptrdiff_t>(j));
                 joined = again = true;
             }
@@ -281,19 +282,6 @@ void VX_Bezier::DrawSelectedMark(QPainter* dc, const CVXZoom& zoom, const VX_Lay
 
 // --- node editing ---
 
-namespace {
-// De Casteljau split of a cubic at t.
-void SplitCubic(const VX_Point& p0, const VX_Point& c1, const VX_Point& c2, const VX_Point& p3, double t,
-                VX_Point (&left)[4], VX_Point (&right)[4])
-{
-    VX_Point a = p0 + (c1 - p0) * t, b = c1 + (c2 - c1) * t, c = c2 + (p3 - c2) * t;
-    VX_Point d = a + (b - a) * t, e = b + (c - b) * t;
-    VX_Point m = d + (e - d) * t;
-    left[0] = p0, left[1] = a, left[2] = d, left[3] = m;
-    right[0] = m, right[1] = e, right[2] = c, right[3] = p3;
-}
-} // namespace
-
 bool VX_Bezier::Locate(const VX_BezierNode* node, int& subpath, int& index) const
 {
     for (int s = 0; s < GetSize(); ++s) {
@@ -375,7 +363,6 @@ bool VX_Bezier::SnapBezierOnEntity(const VX_Point& p, VX_Point& out, double tol,
                                    VX_BezierNode*& after, double& t, int& subpath)
 {
     double best = -1.0;
-    const double chord = std::min(VX_Tolerance::GetChord(), tol * 0.1 + VX_Tolerance::MinChord);
     for (int s = 0; s < GetSize(); ++s) {
         VX_BezierSegment& seg = *m_segments[static_cast<std::size_t>(s)];
         for (int k = 0; k < seg.GetSegmentSize(); ++k) {
@@ -386,24 +373,16 @@ bool VX_Bezier::SnapBezierOnEntity(const VX_Point& p, VX_Point& out, double tol,
             box.UnionVX_Rect(c1);
             box.UnionVX_Rect(c2);
             box.Inflate(tol);
-            if (!box.Contains(p))
+            if (!box.Contains(VX_Point(p.x, p.y, box.zmin)))
                 continue;
-            // Uniform parameter steps, so a polyline vertex i of n is at t = i / n.
-            std::vector<VX_Point> pts;
-            if (cubic)
-                VX_FlattenCubic(p0, c1, c2, p3, chord, pts, true);
-            else
-                pts = {p0, p3};
-            VX_Polyline pl(std::move(pts));
             VX_Point n;
-            int piece = 0;
             double u = 0.0;
-            double d = pl.NearestPoint(p, &n, &piece, &u);
-            if (d >= 0.0 && d <= tol && (best < 0.0 || d < best)) {
+            const double d = cubic ? VX_BezierRules::NearestOnCubic(p0, c1, c2, p3, p, u, n)
+                                   : VX_Point::PtDistToSegment(VX_Point(p.x, p.y, p0.z), p0, p3, &n, &u);
+            if (d <= tol && (best < 0.0 || d < best)) {
                 best = d;
-                const int steps = pl.GetSize() - 1;
-                t = (piece + u) / steps;
-                out = cubic ? VX_CubicPoint(p0, c1, c2, p3, t) : n;
+                t = u;
+                out = n;
                 before = seg.GetAt(k);
                 after = seg.GetAt((k + 1) % seg.GetSize());
                 subpath = s;
@@ -428,7 +407,7 @@ VX_BezierNode* VX_Bezier::InsertNode(int subpath, double t, VX_BezierNode* befor
     VX_BezierNode mid;
     if (cubic) {
         VX_Point l[4], r[4];
-        SplitCubic(p0, c1, c2, p3, t, l, r);
+        VX_BezierRules::SplitCubic(p0, c1, c2, p3, t, l, r);
         before->m_out = l[1];
         after->m_in = r[2];
         mid = VX_BezierNode(l[3], l[2], r[1], VX_BezierNode::Smooth, VX_BezierNode::Cubic);
@@ -510,17 +489,19 @@ bool VX_Bezier::FoldNode(VX_BezierNode* node1, int subpath1, VX_BezierNode* node
     if (t2 == 3)
         b->Reverse();
     VX_BezierNode* joint = a->GetLast();
-    const VX_BezierNode* bFirst = b->GetFirst();
+    VX_BezierNode* bFirst = b->GetFirst();
     joint->m_out = joint->m_anchor + (bFirst->m_out - bFirst->m_anchor);
+    // Node objects move over, so pointers held to them stay valid; b's first node merges into
+    // the joint when both lie on one point.
+    int from = 1;
     if (!joint->m_anchor.IsSamePoint(bFirst->m_anchor)) {
         // The ends lie apart: a straight piece joins them.
-        VX_BezierNode start = *bFirst;
-        start.m_kind = VX_BezierNode::Straight;
+        bFirst->m_kind = VX_BezierNode::Straight;
         joint->m_out = joint->m_anchor;
-        a->AddTail(start);
+        from = 0;
     }
-    for (int k = 1; k < b->GetSize(); ++k)
-        a->AddTail(*b->GetAt(k));
+    while (b->GetSize() > from)
+        a->AdoptAt(a->GetSize(), b->TakeAt(from));
     m_segments.erase(m_segments.begin() + subpath2);
     DeepCalcBordor();
     return true;
@@ -532,28 +513,28 @@ bool VX_Bezier::UnfoldNode(VX_BezierNode* node)
     if (!Locate(node, s, i))
         return false;
     VX_BezierSegment& seg = *m_segments[static_cast<std::size_t>(s)];
+    // Node objects are moved, never rebuilt from copies: pointers to them stay valid. The
+    // node itself stays where the first part ends; its double starts the second part.
     if (seg.IsClosed()) {
-        // Rotate so the path starts and ends at the node.
-        std::vector<VX_BezierNode> nodes = seg.GetNodes();
-        std::vector<VX_BezierNode> order(nodes.begin() + i, nodes.end());
-        order.insert(order.end(), nodes.begin(), nodes.begin() + i);
-        VX_BezierNode end = order.front();
-        order.push_back(end);
-        order.front().m_kind = VX_BezierNode::Straight;
-        auto open = std::make_unique<VX_BezierSegment>(order, false);
-        open->SetParent(this);
-        m_segments[static_cast<std::size_t>(s)] = std::move(open);
+        if (seg.GetSize() < 2)
+            return false;
+        // Open at the node: it starts the path, its double ends it with the closing piece.
+        seg.RotateTo(i);
+        VX_BezierNode end = *seg.GetFirst();
+        seg.GetFirst()->m_kind = VX_BezierNode::Straight;
+        seg.AddTail(end);
+        seg.SetClosed(false);
         DeepCalcBordor();
         return true;
     }
     if (i == 0 || i == seg.GetSize() - 1)
         return false;
-    std::vector<VX_BezierNode> nodes = seg.GetNodes();
-    std::vector<VX_BezierNode> tail(nodes.begin() + i, nodes.end());
-    tail.front().m_kind = VX_BezierNode::Straight;
+    auto rest = std::make_unique<VX_BezierSegment>();
+    VX_BezierNode start = *node;
+    start.m_kind = VX_BezierNode::Straight;
+    rest->AddTail(start);
     while (seg.GetSize() > i + 1)
-        seg.RemoveAt(seg.GetSize() - 1);
-    auto rest = std::make_unique<VX_BezierSegment>(tail, false);
+        rest->AdoptAt(rest->GetSize(), seg.TakeAt(i + 1));
     rest->SetParent(this);
     m_segments.insert(m_segments.begin() + s + 1, std::move(rest));
     DeepCalcBordor();
@@ -581,27 +562,8 @@ bool VX_Bezier::SetNodeState(VX_BezierNode* node, int state)
     int s, i;
     if (!Locate(node, s, i) || state < VX_BezierNode::Cusp || state > VX_BezierNode::Symmetric)
         return false;
-    node->m_state = state;
-    if (state == VX_BezierNode::Cusp)
-        return false;
-    const VX_Point a = node->m_anchor;
-    const VX_Point vin = a - node->m_in, vout = node->m_out - a;
-    const double lin = vin.GetLength(), lout = vout.GetLength();
-    if (lin == 0.0 && lout == 0.0)
-        return false;
-    // The common direction: the mean of both sides (or the one that exists).
-    VX_Point dir = (lin > 0.0 ? vin / lin : VX_Point()) + (lout > 0.0 ? vout / lout : VX_Point());
-    if (dir.GetLength() == 0.0)
-        dir = lout > 0.0 ? vout / lout : vin / lin;
-    dir.Normalize();
-    double newIn = lin, newOut = lout;
-    if (state == VX_BezierNode::Symmetric)
-        newIn = newOut = (lin + lout) * 0.5;
-    const VX_Point oldIn = node->m_in, oldOut = node->m_out;
-    node->m_in = a - dir * newIn;
-    node->m_out = a + dir * newOut;
-    VX_BezierSegment& seg = *m_segments[static_cast<std::size_t>(s)];
-    seg.CalculateBorder();
+    const bool moved = VX_BezierRules::SetNodeState(*node, state, GetPreNode(node), GetNextNode(node));
+    m_segments[static_cast<std::size_t>(s)]->CalculateBorder();
     CalculateBorder();
-    return !(oldIn == node->m_in && oldOut == node->m_out);
+    return moved;
 }

@@ -2,6 +2,7 @@
 
 #include "CVXZoom.h"
 #include "VX_Archive.h"
+#include "VX_BezierRules.h"
 #include "VX_FieldReader.h"
 #include "VX_FieldWriter.h"
 #include "VX_Flatten.h"
@@ -13,30 +14,6 @@
 
 namespace {
 constexpr int kNodeValues = 11;
-
-// Extremes of one coordinate of a cubic: roots of the derivative in (0, 1).
-void CubicExtremes(double a, double b, double c, double d, std::vector<double>& ts)
-{
-    // B'(t)/3 = (b - a)(1-t)^2 + 2 (c - b)(1-t) t + (d - c) t^2 = A t^2 + B t + C
-    double A = -a + 3.0 * b - 3.0 * c + d;
-    double B = 2.0 * (a - 2.0 * b + c);
-    double C = b - a;
-    auto add = [&ts](double t) {
-        if (t > 0.0 && t < 1.0)
-            ts.push_back(t);
-    };
-    if (std::abs(A) < 1e-14) {
-        if (std::abs(B) > 1e-14)
-            add(-C / B);
-        return;
-    }
-    double disc = B * B - 4.0 * A * C;
-    if (disc < 0.0)
-        return;
-    double s = std::sqrt(disc);
-    add((-B + s) / (2.0 * A));
-    add((-B - s) / (2.0 * A));
-}
 } // namespace
 
 VX_BezierSegment::VX_BezierSegment(const std::vector<VX_BezierNode>& nodes, bool closed)
@@ -107,6 +84,28 @@ bool VX_BezierSegment::RemoveAt(int i)
         return false;
     m_nodes.erase(m_nodes.begin() + i);
     return true;
+}
+
+std::unique_ptr<VX_BezierNode> VX_BezierSegment::TakeAt(int i)
+{
+    if (i < 0 || i >= GetSize())
+        return nullptr;
+    std::unique_ptr<VX_BezierNode> n = std::move(m_nodes[static_cast<std::size_t>(i)]);
+    m_nodes.erase(m_nodes.begin() + i);
+    return n;
+}
+
+VX_BezierNode* VX_BezierSegment::AdoptAt(int i, std::unique_ptr<VX_BezierNode> node)
+{
+    if (!node || i < 0 || i > GetSize())
+        return nullptr;
+    return m_nodes.insert(m_nodes.begin() + i, std::move(node))->get();
+}
+
+void VX_BezierSegment::RotateTo(int i)
+{
+    if (i > 0 && i < GetSize())
+        std::rotate(m_nodes.begin(), m_nodes.begin() + i, m_nodes.end());
 }
 
 int VX_BezierSegment::IndexOf(const VX_BezierNode* node) const
@@ -205,21 +204,14 @@ VX_Rect VX_BezierSegment::CurveBox() const
     if (m_nodes.empty())
         return r;
     r.UnionVX_Rect(m_nodes.front()->m_anchor);
-    std::vector<double> ts;
     const int pieces = GetSegmentSize();
     for (int i = 0; i < pieces; ++i) {
         VX_Point p0, c1, c2, p3;
         bool cubic;
         GetPiece(i, p0, c1, c2, p3, cubic);
         r.UnionVX_Rect(p3);
-        if (!cubic)
-            continue;
-        ts.clear();
-        CubicExtremes(p0.x, c1.x, c2.x, p3.x, ts);
-        CubicExtremes(p0.y, c1.y, c2.y, p3.y, ts);
-        CubicExtremes(p0.z, c1.z, c2.z, p3.z, ts);
-        for (double t : ts)
-            r.UnionVX_Rect(VX_CubicPoint(p0, c1, c2, p3, t));
+        if (cubic)
+            r.UnionVX_Rect(VX_BezierRules::CubicBox(p0, c1, c2, p3));
     }
     return r;
 }

@@ -45,6 +45,13 @@ public:
     VX_BezierNode* InsertAt(int i, const VX_BezierNode& node);
     /// Removes node i; false outside the range.
     bool RemoveAt(int i);
+    /// Takes node i out and gives it to the caller (null outside the range); the node object
+    /// itself moves, so pointers to it stay valid.
+    std::unique_ptr<VX_BezierNode> TakeAt(int i);
+    /// Puts a node object in before position i (0..size); the node, null outside the range.
+    VX_BezierNode* AdoptAt(int i, std::unique_ptr<VX_BezierNode> node);
+    /// Turns the order so node i comes first (node objects move, none is copied).
+    void RotateTo(int i);
     /// The same, by the name the transform tools use when they cut a box outline back.
     bool DeleteNode(int i) { return RemoveAt(i); }
     /// Position of a node of this subpath, -1 for another.

@@ -181,13 +181,16 @@ TEST_F(MainFrameStartTest, BarStateSurvivesARestartAndAnOldVersionFallsBack)
     EXPECT_TRUE(main->IsControlBarVisible(ID_BAR_DRAW));
     EXPECT_FALSE(main->IsControlBarVisible(ID_BAR_3D_MODE));
     main->ShowControlBar(ID_BAR_DRAW, false);
+    main->ShowControlBar(ID_BAR_3D_DISPLAY, true);
     main->ShowControlBar(ID_BAR_NODE_EDIT, true);
     main->SaveBarState();
     Stop();
     ASSERT_TRUE(Start());
     main = Main();
     EXPECT_FALSE(main->IsControlBarVisible(ID_BAR_DRAW));
-    EXPECT_TRUE(main->IsControlBarVisible(ID_BAR_NODE_EDIT));
+    EXPECT_TRUE(main->IsControlBarVisible(ID_BAR_3D_DISPLAY));
+    // The node-edit bar follows the current tool (Select after a start), not the saved state.
+    EXPECT_FALSE(main->IsControlBarVisible(ID_BAR_NODE_EDIT));
     EXPECT_FALSE(main->IsControlBarVisible(ID_BAR_3D_MODE));
 
     Stop();

@@ -74,6 +74,8 @@ TEST_F(ToolTable, EachRowCreatesTheToolOfItsIdAndStartsItFromItsRecord)
 TEST_F(ToolTable, AnIdTheRecordCannotStartGivesTheSelectTool)
 {
     for (int id : kWithoutRow) {
+        if (id == ToolId::NodeEdit)
+            continue; // node editing is the factory's own branch (NodeEditTest)
         ToolRequest request;
         request.toolId = id;
         lview->SetTool(&request, true);
@@ -135,11 +137,12 @@ TEST_F(ToolTable, OnlyCommandsOfBuiltToolsAreEnabled)
     for (const auto& c : commands) {
         CCmdUI ui(c.command);
         Main()->RouteUpdate(ui);
-        EXPECT_EQ(ui.m_enabled, FindToolRow(c.tool) != nullptr) << c.command;
+        const bool built = FindToolRow(c.tool) != nullptr || c.tool == ToolId::NodeEdit;
+        EXPECT_EQ(ui.m_enabled, built) << c.command;
     }
     // Each enabled Draw command makes its own tool current.
     for (const auto& c : commands) {
-        if (!FindToolRow(c.tool) || c.command == ID_VIEW_PAN)
+        if ((!FindToolRow(c.tool) && c.tool != ToolId::NodeEdit) || c.command == ID_VIEW_PAN)
             continue;
         ASSERT_TRUE(lview->OnCmdMsg(c.command)) << c.command;
         EXPECT_EQ(CurrentId(), c.tool) << c.command;
