@@ -1,5 +1,6 @@
 #include "MarkRunReporter.h"
 
+#include "MachineWindowGuard.h"
 #include "MarkPanelDlg.h"
 
 #include <document/LumoraDoc.h>
@@ -235,6 +236,8 @@ void CMarkRunReporter::ExternalStart()
     QMetaObject::invokeMethod(
         app,
         [this] {
+            if (CMachineWindowGuard::IsOpen())
+                return;
             if (Hostcfg::GetSafetyMarkState() && m_markDlg.GetWindow())
                 m_markDlg.OnHotKey(ID_HOTKEY_MARK);
             else if (auto* main = dynamic_cast<CMainFrame*>(GetApp().GetMainWnd()))

@@ -42,6 +42,7 @@ CLumoraView::CLumoraView()
     OnCommand(ID_FILE_PRINT_PREVIEW, [this] { OnFilePrintPreview(); });
     RegisterToolCommands();
     RegisterEditCommands();
+    RegisterMachineCommands();
     RegisterNavigationCommands();
     RegisterImportCommands();
     OnCommand(ID_RUN_PREVIEW, [] { GetMarkEngine()->TogglePreview(); });

@@ -144,6 +144,11 @@ public:
     void OnEditDelete();
     void DeleteSelected() { OnEditDelete(); }
 
+    // --- machine commands (commands/LumoraView_MachineCommands.cpp) ---
+    /// Automation menu 32834-32839: the command's dialog, and on OK a new command object in the
+    /// current pen, selected, one undo step. Also run by tool ids 37-42.
+    void OnAutoCommand(unsigned commandId);
+
     // --- navigation and display commands (LumoraView_Navigate.cpp) ---
     void OnViewPan();
     void OnViewZoomIn();
@@ -190,6 +195,8 @@ private:
     void OnCreate();
     /// The Edit and Arrange commands and their enable rules in the view's command table.
     void RegisterEditCommands();
+    /// The machine commands and their enable rules in the view's command table.
+    void RegisterMachineCommands();
     void OnEditCut();
     void OnEditCopy();
     void OnEditPaste();
