@@ -148,6 +148,17 @@ public:
     /// Automation menu 32834-32839: the command's dialog, and on OK a new command object in the
     /// current pen, selected, one undo step. Also run by tool ids 37-42.
     void OnAutoCommand(unsigned commandId);
+    /// Settings windows: on OK the downloads they need (and the pen panel, the grid, the fit).
+    void OnSetLaser();
+    void OnSetMarkArea();
+    void OnSetSystemPara();
+    void OnSetStepMotor();
+    /// Special windows of the stage (board connected); a confirmed mode window fits the view
+    /// to the mode's work area.
+    void OnTableAdjust();
+    void OnSplitMark();
+    void OnRotateMark();
+    void OnDepthMark();
 
     // --- navigation and display commands (LumoraView_Navigate.cpp) ---
     void OnViewPan();
@@ -197,6 +208,7 @@ private:
     void RegisterEditCommands();
     /// The machine commands and their enable rules in the view's command table.
     void RegisterMachineCommands();
+    void FitAfterModeWindow();
     void OnEditCut();
     void OnEditCopy();
     void OnEditPaste();

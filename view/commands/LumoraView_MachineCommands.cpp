@@ -10,14 +10,20 @@
 #include <frame/AppServices.h>
 #include <frame/Globals.h>
 #include <frame/MainFrame.h>
+#include <frame/PropertyBarDlg.h>
 #include <marking/AutoCommandDlgs.h>
+#include <marking/MachineWindowGuard.h>
 #include <resources/FrameIds.h>
 #include <resources/Resource.h>
 #include <tools/ToolRequest.h>
 #include <view/LumoraView.h>
 #include <view/dialogs/ModalRun.h>
 
+#include <Beamset.h>
 #include <CmdUI.h>
+#include <DeviceWindows.h>
+#include <DisplayUnit.h>
+#include <Hostcfg.h>
 
 namespace {
 
@@ -34,10 +40,70 @@ MachineCommandState StateOf(const CLumoraView& view)
     return s;
 }
 
+CMainFrame* MainFrame()
+{
+    return dynamic_cast<CMainFrame*>(GetApp().GetMainWnd());
+}
+
+/// The downloads after a window changed the scanner or system settings.
+void DownloadAfterSettings(bool motors, bool pens)
+{
+    const int laserType = Beamset::GetLaserType();
+    CAppServices& app = GetApp();
+    app.DownloadSystemParameters();
+    app.DownloadCorrection();
+    if (motors)
+        app.DownloadMotorParameters();
+    app.DownloadLaserMode(laserType);
+    if (pens)
+        app.DownloadPenParameters(laserType);
+}
+
+/// The F1/F2 and arrow-key hot keys away while a window of the stage shows.
+class HotKeysAway
+{
+public:
+    HotKeysAway() : m_main(MainFrame())
+    {
+        if (m_main) {
+            m_main->RegisterHotKeys(false, 0);
+            m_main->RegisterHotKeys(false, 1);
+        }
+    }
+    ~HotKeysAway()
+    {
+        if (m_main) {
+            m_main->RegisterHotKeys(true, 1);
+            m_main->RegisterHotKeys(true, 0);
+        }
+    }
+    HotKeysAway(const HotKeysAway&) = delete;
+    HotKeysAway& operator=(const HotKeysAway&) = delete;
+
+private:
+    CMainFrame* m_main;
+};
+
 } // namespace
 
 void CLumoraView::RegisterMachineCommands()
 {
+    const struct
+    {
+        unsigned id;
+        void (CLumoraView::*handler)();
+    } commands[] = {
+        {ID_SET_LASER, &CLumoraView::OnSetLaser},
+        {ID_SET_MARK_AREA, &CLumoraView::OnSetMarkArea},
+        {ID_SET_SYSTEM_PARA, &CLumoraView::OnSetSystemPara},
+        {ID_SET_STEP_MOTOR, &CLumoraView::OnSetStepMotor},
+        {ID_SPECIAL_TABLE_ADJUST, &CLumoraView::OnTableAdjust},
+        {ID_SPECIAL_SPLIT_MARK, &CLumoraView::OnSplitMark},
+        {ID_SPECIAL_ROTATE_MARK, &CLumoraView::OnRotateMark},
+        {ID_SPECIAL_DEPTH_MARK, &CLumoraView::OnDepthMark},
+    };
+    for (const auto& c : commands)
+        OnCommand(c.id, [this, h = c.handler] { (this->*h)(); });
     for (unsigned id = ID_AUTO_DELAY; id <= ID_AUTO_Z_AXIS; ++id)
         OnCommand(id, [this, id] { OnAutoCommand(id); });
     for (unsigned id : MachineCommandIds())
@@ -66,4 +132,91 @@ void CLumoraView::OnAutoCommand(unsigned commandId)
         doc->ClearSelection();
     doc->RegisterNewEntity(entity.release(), HINT_DOCUMENT_CHANGED);
     doc->SetEditState(0);
+}
+
+void CLumoraView::FitAfterModeWindow()
+{
+    if (m_b3DMode)
+        return;
+    ZoomToWorkArea();
+    RedrawView(QRect(), true);
+}
+
+void CLumoraView::OnSetLaser()
+{
+    const CMachineWindowGuard guard;
+    if (!Beamset::ShowLaserWindow())
+        return;
+    const int laserType = Beamset::GetLaserType();
+    GetApp().DownloadLaserMode(laserType);
+    GetApp().DownloadPenParameters(laserType);
+    if (CMainFrame* main = MainFrame(); main && main->GetPropertyBarDlg()) {
+        main->GetPropertyBarDlg()->ShowByLaserType(laserType);
+        main->GetPropertyBarDlg()->ReloadCurrentPen();
+    }
+}
+
+void CLumoraView::OnSetMarkArea()
+{
+    const CMachineWindowGuard guard;
+    if (!Lenscal::ShowOpticWindow(Hostcfg::GetCorrectMode(), 0, GetUnit()))
+        return;
+    FitAfterModeWindow();
+    DownloadAfterSettings(true, true);
+}
+
+void CLumoraView::OnSetSystemPara()
+{
+    const CMachineWindowGuard guard;
+    if (!Hostcfg::ShowSystemSettingWindow(0))
+        return;
+    DownloadAfterSettings(false, true);
+    m_bShowGrid = Hostcfg::GetGridState();
+    if (CLumoraDoc* doc = GetDocument())
+        doc->UpdateAllViews(nullptr, HINT_DOCUMENT_CHANGED, &doc->GetSelectionArea());
+}
+
+void CLumoraView::OnSetStepMotor()
+{
+    const CMachineWindowGuard guard;
+    if (Axisdrv::ShowMotorWindow(0))
+        GetApp().DownloadMotorParameters();
+}
+
+void CLumoraView::OnTableAdjust()
+{
+    if (!MainFrame() || !GetApp().m_boardConnected)
+        return;
+    const CMachineWindowGuard guard;
+    const HotKeysAway away;
+    Stagefit::ShowTableAdjustWindow(0);
+}
+
+void CLumoraView::OnSplitMark()
+{
+    if (!MainFrame() || !GetApp().m_boardConnected)
+        return;
+    const CMachineWindowGuard guard;
+    const HotKeysAway away;
+    if (Stagefit::ShowSplitMarkWindow())
+        FitAfterModeWindow();
+}
+
+void CLumoraView::OnRotateMark()
+{
+    if (!MainFrame() || !GetApp().m_boardConnected)
+        return;
+    const CMachineWindowGuard guard;
+    const HotKeysAway away;
+    if (Stagefit::ShowRotateMarkWindow())
+        FitAfterModeWindow();
+}
+
+void CLumoraView::OnDepthMark()
+{
+    if (!MainFrame() || !GetApp().m_boardConnected)
+        return;
+    const CMachineWindowGuard guard;
+    if (Stagefit::ShowDepthMarkWindow())
+        FitAfterModeWindow();
 }
