@@ -148,6 +148,15 @@ public:
     /// Automation menu 32834-32839: the command's dialog, and on OK a new command object in the
     /// current pen, selected, one undo step. Also run by tool ids 37-42.
     void OnAutoCommand(unsigned commandId);
+    /// Run > Laser on: the dialog filled from the profile.
+    void OnLaserOn();
+    /// The homing bar: the homing dialog of axis 1, 2 or 3.
+    void OnHome(int axis);
+    void OnHomeX();
+    void OnHomeY();
+    void OnHomeZ();
+    /// Settings > automation I/O: on OK the engine reads the file again.
+    void OnIOSetting();
     /// Settings windows: on OK the downloads they need (and the pen panel, the grid, the fit).
     void OnSetLaser();
     void OnSetMarkArea();

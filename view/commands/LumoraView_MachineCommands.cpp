@@ -12,6 +12,9 @@
 #include <frame/MainFrame.h>
 #include <frame/PropertyBarDlg.h>
 #include <marking/AutoCommandDlgs.h>
+#include <marking/HomingDlg.h>
+#include <marking/IOSettingDlg.h>
+#include <marking/LaserOnDlg.h>
 #include <marking/MachineWindowGuard.h>
 #include <resources/FrameIds.h>
 #include <resources/Resource.h>
@@ -93,6 +96,11 @@ void CLumoraView::RegisterMachineCommands()
         unsigned id;
         void (CLumoraView::*handler)();
     } commands[] = {
+        {ID_RUN_LASER_ON, &CLumoraView::OnLaserOn},
+        {ID_HOME_X, &CLumoraView::OnHomeX},
+        {ID_HOME_Y, &CLumoraView::OnHomeY},
+        {ID_HOME_Z, &CLumoraView::OnHomeZ},
+        {ID_SET_IO, &CLumoraView::OnIOSetting},
         {ID_SET_LASER, &CLumoraView::OnSetLaser},
         {ID_SET_MARK_AREA, &CLumoraView::OnSetMarkArea},
         {ID_SET_SYSTEM_PARA, &CLumoraView::OnSetSystemPara},
@@ -219,4 +227,57 @@ void CLumoraView::OnDepthMark()
     const CMachineWindowGuard guard;
     if (Stagefit::ShowDepthMarkWindow())
         FitAfterModeWindow();
+}
+
+void CLumoraView::OnLaserOn()
+{
+    const CMachineWindowGuard guard;
+    CLaserOnDlg dlg;
+    const QString section = QStringLiteral("CurrentSettings");
+    CAppServices& app = GetApp();
+    dlg.m_Frequency = app.GetProfileDouble(section, QStringLiteral("LaserOnFrequency"), 5.0);
+    dlg.m_Duty = app.GetProfileDouble(section, QStringLiteral("LaserOnRate"), 50.0);
+    dlg.m_Energy = app.GetProfileDouble(section, QStringLiteral("LaserOnEnergy"), 50.0);
+    dlg.m_X = MmToOthers(app.GetProfileDouble(section, QStringLiteral("LaserOnX"), 0.0));
+    dlg.m_Y = MmToOthers(app.GetProfileDouble(section, QStringLiteral("LaserOnY"), 0.0));
+    dlg.UpdateFields();
+    ModalRun::Run(dlg);
+}
+
+void CLumoraView::OnHome(int axis)
+{
+    if (!MainFrame())
+        return;
+    {
+        const CMachineWindowGuard guard;
+        CHomingDlg dlg(axis);
+        ModalRun::Run(dlg);
+    }
+    ShowSelectionInfo();
+}
+
+void CLumoraView::OnHomeX()
+{
+    OnHome(1);
+}
+
+void CLumoraView::OnHomeY()
+{
+    OnHome(2);
+}
+
+void CLumoraView::OnHomeZ()
+{
+    OnHome(3);
+}
+
+void CLumoraView::OnIOSetting()
+{
+    CMarkEngine* engine = GetMarkEngine();
+    if (!engine)
+        return;
+    const CMachineWindowGuard guard;
+    CIOSettingDlg dlg(this);
+    if (ModalRun::Run(dlg))
+        engine->LoadIOSetting();
 }

@@ -1,0 +1,184 @@
+// The machine dialogs on the simulated board: laser-on (its pen values, checks and the restore
+// on closing), homing (counter zeroed, time-out), and the I/O settings file.
+#include <MarkRunFixture.h>
+
+#include <marking/HomingDlg.h>
+#include <marking/IOSettingDlg.h>
+#include <marking/LaserOnDlg.h>
+#include <resources/FrameIds.h>
+#include <resources/Resource.h>
+#include <view/dialogs/ModalRun.h>
+
+#include <Beamset.h>
+#include <IniProfile.h>
+
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+
+TEST(LaserOnPenValues, CurrentAndPulseFollowTheLaserType)
+{
+    struct
+    {
+        int type;
+        bool sent;
+        float current, pulse;
+    } cases[] = {
+        {0, true, 60.0f, 25.0f}, // the on-time of one 20 kHz period at 50 %, current by the correction
+        {1, true, 60.0f, 50.0f}, // CO2: energy and duty as they are
+        {2, true, 60.0f, 25.0f}, {3, true, 60.0f, 25.0f}, {4, false, 0.0f, 0.0f},
+    };
+    for (const auto& c : cases) {
+        BoardPenParameters pen;
+        EXPECT_EQ(LaserOnPenValues(c.type, 20.0, 50.0, 60.0, pen), c.sent) << c.type;
+        if (!c.sent)
+            continue;
+        EXPECT_FLOAT_EQ(pen.current, c.current) << c.type;
+        EXPECT_FLOAT_EQ(pen.pulseWidth, c.pulse) << c.type;
+        EXPECT_FLOAT_EQ(pen.frequency, 20.0f);
+        EXPECT_FLOAT_EQ(pen.jumpDelay, 400.0f);
+    }
+}
+
+class MachineDialogsTest : public MarkRunFixture
+{
+protected:
+    void TearDown() override
+    {
+        ModalRun::SetAnswerer({});
+        MarkRunFixture::TearDown();
+    }
+    static void Set(QLineEdit* edit, const char* text) { edit->setText(QString::fromUtf8(text)); }
+};
+
+TEST_F(MachineDialogsTest, LaserOnParksFiresWithTenPensAndClosingRestoresTheJobsPens)
+{
+    GetApp().DownloadPenParameters(Beamset::GetLaserType());
+    const BoardPenRecord jobPen = board->Downloads().pens[0];
+    const std::size_t lists = board->Lists().size();
+    ModalRun::SetAnswerer([&](QDialog& d) {
+        auto& dlg = dynamic_cast<CLaserOnDlg&>(d);
+        Set(dlg.m_xEdit, "10");
+        Set(dlg.m_frequencyEdit, "20");
+        Set(dlg.m_dutyEdit, "50");
+        Set(dlg.m_energyEdit, "60");
+        dlg.m_onButton->click();
+        ASSERT_TRUE(dlg.IsFiring());
+        EXPECT_TRUE(board->IsLaserSignalOn());
+        const BoardDownloads now = board->Downloads();
+        for (int pen = 0; pen < 10; ++pen)
+            EXPECT_FLOAT_EQ(now.pens[static_cast<std::size_t>(pen)].values.pulseWidth, 25.0f) << pen;
+        EXPECT_EQ(now.firstPen, 0);
+        double x = 0, y = 0;
+        board->ScannerPosition(x, y);
+        EXPECT_DOUBLE_EQ(x, 10.0);
+        // F2 and the external start start nothing while the laser is on.
+        Main()->OnHotKey(ID_HOTKEY_MARK);
+        GetMarkReporter()->ExternalStart();
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(engine->IsMarking());
+    });
+    ASSERT_TRUE(Main()->RouteCommand(ID_RUN_LASER_ON));
+    EXPECT_FALSE(board->IsLaserSignalOn());
+    EXPECT_EQ(board->Lists().size(), lists);
+    EXPECT_FLOAT_EQ(board->Downloads().pens[0].values.pulseWidth, jobPen.values.pulseWidth);
+    EXPECT_FLOAT_EQ(board->Downloads().pens[0].values.jumpDelay, jobPen.values.jumpDelay);
+    EXPECT_DOUBLE_EQ(GetApp().GetProfileDouble("CurrentSettings", "LaserOnX", 0.0), 10.0);
+}
+
+TEST_F(MachineDialogsTest, LaserOnRefusesValuesOutsideTheirRanges)
+{
+    // Field 110 mm: X 55 lies on its edge.
+    struct
+    {
+        const char* x;
+        const char* frequency;
+        const char* message; ///< empty: fires
+        const char* frequencyAfter;
+    } cases[] = {
+        {"55", "500", "", "500"},
+        {"0", "500.01", "频率(kHz) 的范围是:0.00--500.00", "5"},
+        {"0", "0", "频率(kHz) 的范围是:0.00--500.00", "5"},
+        {"55.01", "20", "超出范围!", "20"},
+    };
+    for (const auto& c : cases) {
+        boxes.clear();
+        CLaserOnDlg dlg;
+        dlg.m_Duty = dlg.m_Energy = 50.0;
+        dlg.UpdateFields();
+        Set(dlg.m_xEdit, c.x);
+        Set(dlg.m_frequencyEdit, c.frequency);
+        EXPECT_EQ(dlg.OnLaserOn(), *c.message == 0) << c.x << " " << c.frequency;
+        EXPECT_EQ(board->IsLaserSignalOn(), *c.message == 0);
+        if (*c.message) {
+            ASSERT_EQ(boxes.size(), 1u);
+            EXPECT_EQ(boxes[0].text, QString::fromUtf8(c.message));
+        }
+        EXPECT_EQ(dlg.m_frequencyEdit->text(), QString::fromUtf8(c.frequencyAfter));
+    }
+    EXPECT_FALSE(board->IsLaserSignalOn());
+}
+
+TEST_F(MachineDialogsTest, HomingZeroesTheCounterAndAStuckAxisTimesOut)
+{
+    ModalRun::SetAnswerer([](QDialog& d) { dynamic_cast<CHomingDlg&>(d).OnTimer(); });
+    ASSERT_TRUE(Main()->RouteCommand(ID_HOME_Y));
+    const auto calls = board->Calls();
+    auto called = [&](const std::string& name, const std::string& args) {
+        return std::any_of(calls.begin(), calls.end(),
+                           [&](const BoardCallRecord& r) { return r.name == name && r.args == args; });
+    };
+    EXPECT_TRUE(called("ReturnHome_Y", "20"));
+    EXPECT_TRUE(called("StepMotorZeroCounter", "1"));
+    float counter = -1.0f;
+    ASSERT_TRUE(board->GetStepMotorPosition(1, &counter));
+    EXPECT_FLOAT_EQ(counter, 0.0f);
+
+    // Z driven away and never arriving (the board's clock stands): stopped after the time-out.
+    ASSERT_TRUE(board->StartStepMotor_Z(50.0f, 1000, 100, 100));
+    board->AdvanceClock(100000);
+    boxes.clear();
+    CHomingDlg dlg(3);
+    EXPECT_EQ(dlg.TimeoutTicks(), 100); // 2 x 100 mm at 20 mm/s
+    for (int i = 0; i < dlg.TimeoutTicks(); ++i)
+        dlg.OnTimer();
+    EXPECT_EQ(dlg.result(), QDialog::Rejected);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_TRUE(boxes[0].text.contains("Z"));
+    EXPECT_EQ(board->Calls().back().name, "StopStepMotor_Z");
+}
+
+TEST_F(MachineDialogsTest, IOSettingsFileIsWrittenOnlyByOkWithTheWidthKept)
+{
+    const QString file = CIOSettingDlg::FilePath();
+    QFile::remove(file);
+    {
+        CIOSettingDlg dlg;
+        EXPECT_EQ(dlg.m_ready->currentIndex(), 0);
+        EXPECT_EQ(dlg.m_width->text(), "10");
+        dlg.reject();
+    }
+    EXPECT_FALSE(QFile::exists(file)); // a missing file stays missing
+    ASSERT_TRUE(WritePrivateProfileString("IOSetting", "ReadySignal", "3", file));
+    struct
+    {
+        const char* width;
+        int written;
+    } cases[] = {{"-5", 0}, {"1000001", 1000000}, {"250", 250}};
+    for (const auto& c : cases) {
+        CIOSettingDlg dlg;
+        EXPECT_EQ(dlg.m_ready->currentText(), "OUT3");
+        dlg.m_busy->setCurrentIndex(2);
+        Set(dlg.m_width, c.width);
+        ASSERT_TRUE(dlg.OnOK());
+        EXPECT_EQ(GetPrivateProfileInt("IOSetting", "EndPulseWidth", -1, file), c.written);
+        EXPECT_EQ(GetPrivateProfileInt("IOSetting", "ReadySignal", -1, file), 3);
+        EXPECT_EQ(GetPrivateProfileInt("IOSetting", "BusySignal", -1, file), 2);
+    }
+    // Through the command the engine takes the new outputs.
+    ModalRun::SetAnswerer([](QDialog& d) { dynamic_cast<CIOSettingDlg&>(d).OnOK(); });
+    ASSERT_TRUE(Main()->RouteCommand(ID_SET_IO));
+    EXPECT_EQ(engine->m_ReadySignal, 3);
+    EXPECT_EQ(engine->m_BusySignal, 2);
+}
