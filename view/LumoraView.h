@@ -168,6 +168,8 @@ public:
     void OnSplitMark();
     void OnRotateMark();
     void OnDepthMark();
+    /// Special > multi-file marking: the queue window.
+    void OnMultiFileMark();
 
     // --- navigation and display commands (LumoraView_Navigate.cpp) ---
     void OnViewPan();

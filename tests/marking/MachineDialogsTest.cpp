@@ -1,10 +1,11 @@
 // The machine dialogs on the simulated board: laser-on (its pen values, checks and the restore
-// on closing), homing (counter zeroed, time-out), and the I/O settings file.
+// on closing), homing (counter zeroed, time-out), the I/O settings file and the multi-file queue.
 #include <MarkRunFixture.h>
 
 #include <marking/HomingDlg.h>
 #include <marking/IOSettingDlg.h>
 #include <marking/LaserOnDlg.h>
+#include <marking/MultiFileDlg.h>
 #include <resources/FrameIds.h>
 #include <resources/Resource.h>
 #include <view/dialogs/ModalRun.h>
@@ -181,4 +182,95 @@ TEST_F(MachineDialogsTest, IOSettingsFileIsWrittenOnlyByOkWithTheWidthKept)
     ASSERT_TRUE(Main()->RouteCommand(ID_SET_IO));
     EXPECT_EQ(engine->m_ReadySignal, 3);
     EXPECT_EQ(engine->m_BusySignal, 2);
+}
+
+class MultiFileTest : public MachineDialogsTest
+{
+protected:
+    /// A job file holding one rectangle at x.
+    QString JobFile(const char* name, double x)
+    {
+        CLumoraDoc job;
+        RectangleData d;
+        d.m_corners = {VX_Point{x, 5}, VX_Point{x, 0}, VX_Point{x + 5, 5}, VX_Point{x + 5, 0}};
+        job.RegisterNewEntity(new VX_Rectangle(d), 45);
+        const QString path = folders.Path(name);
+        EXPECT_TRUE(job.OnSaveDocument(path));
+        return path;
+    }
+    /// Runs the queue window through the command; `during` is called once the first run goes.
+    void RunQueue(const std::vector<std::pair<QString, int>>& files, const std::function<void()>& during = {})
+    {
+        ModalRun::SetAnswerer([&](QDialog& d) {
+            auto& dlg = dynamic_cast<CMultiFileDlg&>(d);
+            for (const auto& [path, count] : files)
+                ASSERT_TRUE(dlg.Queue().Add(path, count));
+            dlg.Refresh();
+            dlg.OnStart();
+            if (during)
+                during();
+            for (int i = 0; i < 20000 && dlg.Queue().IsRunning(); ++i) {
+                board->AdvanceClock(5);
+                QCoreApplication::processEvents();
+                dlg.OnTimer();
+            }
+            state = dlg.Queue().GetState();
+        });
+        ASSERT_TRUE(Main()->RouteCommand(ID_SPECIAL_MULTI_FILE_MARK));
+    }
+    /// The x of the first vector of each marking list and its repetitions.
+    std::vector<std::pair<double, int>> MarkedLists() const
+    {
+        std::vector<std::pair<double, int>> out;
+        for (const BoardListRecord& l : board->Lists())
+            if (!l.preview)
+                for (const BoardCommandRecord& c : l.commands)
+                    if (c.kind == BoardCommandKind::Vector) {
+                        out.emplace_back(std::round(c.x[0]), l.repetitions);
+                        break;
+                    }
+        return out;
+    }
+    CJobQueue::State state = CJobQueue::State::Idle;
+};
+
+TEST_F(MultiFileTest, MarksTheFilesInOrderWithTheirCountsAndLeavesThemUnchanged)
+{
+    const QString a = JobFile("a.lrj", 10), b = JobFile("b.lrj", 30);
+    QFile fa(a);
+    ASSERT_TRUE(fa.open(QIODevice::ReadOnly));
+    const QByteArray before = fa.readAll();
+    RunQueue({{a, 2}, {b, 1}});
+    EXPECT_EQ(state, CJobQueue::State::Done);
+    int marksA = 0, marksB = 0;
+    bool bSeen = false, order = true;
+    for (const auto& [x, reps] : MarkedLists()) {
+        if (x < 20) {
+            marksA += reps;
+            order = order && !bSeen;
+        } else {
+            marksB += reps;
+            bSeen = true;
+        }
+    }
+    EXPECT_EQ(marksA, 2);
+    EXPECT_EQ(marksB, 1);
+    EXPECT_TRUE(order);
+    fa.seek(0);
+    EXPECT_EQ(fa.readAll(), before);
+}
+
+TEST_F(MultiFileTest, TheExternalStopInTheFirstFileStopsTheQueue)
+{
+    const QString a = JobFile("a.lrj", 10), b = JobFile("b.lrj", 30);
+    SetPen(0, 5.0); // slow, so the stop comes while the first file marks
+    RunQueue({{a, 3}, {b, 1}}, [&] {
+        ASSERT_TRUE(engine->IsMarking());
+        board->PressStop();
+    });
+    EXPECT_EQ(state, CJobQueue::State::Stopped);
+    ASSERT_FALSE(board->Lists().empty());
+    EXPECT_TRUE(board->Lists().back().stopped);
+    for (const auto& [x, reps] : MarkedLists())
+        EXPECT_LT(x, 20) << "the second file was marked";
 }

@@ -16,6 +16,7 @@
 #include <marking/IOSettingDlg.h>
 #include <marking/LaserOnDlg.h>
 #include <marking/MachineWindowGuard.h>
+#include <marking/MultiFileDlg.h>
 #include <resources/FrameIds.h>
 #include <resources/Resource.h>
 #include <tools/ToolRequest.h>
@@ -109,6 +110,7 @@ void CLumoraView::RegisterMachineCommands()
         {ID_SPECIAL_SPLIT_MARK, &CLumoraView::OnSplitMark},
         {ID_SPECIAL_ROTATE_MARK, &CLumoraView::OnRotateMark},
         {ID_SPECIAL_DEPTH_MARK, &CLumoraView::OnDepthMark},
+        {ID_SPECIAL_MULTI_FILE_MARK, &CLumoraView::OnMultiFileMark},
     };
     for (const auto& c : commands)
         OnCommand(c.id, [this, h = c.handler] { (this->*h)(); });
@@ -280,4 +282,17 @@ void CLumoraView::OnIOSetting()
     CIOSettingDlg dlg(this);
     if (ModalRun::Run(dlg))
         engine->LoadIOSetting();
+}
+
+void CLumoraView::OnMultiFileMark()
+{
+    if (!MainFrame() || !GetApp().m_boardConnected)
+        return;
+    const HotKeysAway away;
+    DownloadAfterSettings(true, false);
+    // The external start is ignored while the window shows; the external stop still stops a
+    // run, which may fire the laser.
+    const CMachineWindowGuard guard;
+    CMultiFileDlg dlg(this);
+    ModalRun::Run(dlg);
 }
