@@ -157,6 +157,8 @@ public:
     void OnHomeZ();
     /// Settings > automation I/O: on OK the engine reads the file again.
     void OnIOSetting();
+    /// Settings > printer: the label-printer settings.
+    void OnPrinterSettings();
     /// Settings windows: on OK the downloads they need (and the pen panel, the grid, the fit).
     void OnSetLaser();
     void OnSetMarkArea();

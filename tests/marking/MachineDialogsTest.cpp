@@ -1,11 +1,13 @@
 // The machine dialogs on the simulated board: laser-on (its pen values, checks and the restore
-// on closing), homing (counter zeroed, time-out), the I/O settings file and the multi-file queue.
+// on closing), homing (counter zeroed, time-out), the I/O settings file, the multi-file queue
+// and the label-printer settings.
 #include <MarkRunFixture.h>
 
 #include <marking/HomingDlg.h>
 #include <marking/IOSettingDlg.h>
 #include <marking/LaserOnDlg.h>
 #include <marking/MultiFileDlg.h>
+#include <marking/PrinterSettingsDlg.h>
 #include <resources/FrameIds.h>
 #include <resources/Resource.h>
 #include <view/dialogs/ModalRun.h>
@@ -13,6 +15,7 @@
 #include <Beamset.h>
 #include <IniProfile.h>
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
@@ -273,4 +276,40 @@ TEST_F(MultiFileTest, TheExternalStopInTheFirstFileStopsTheQueue)
     EXPECT_TRUE(board->Lists().back().stopped);
     for (const auto& [x, reps] : MarkedLists())
         EXPECT_LT(x, 20) << "the second file was marked";
+}
+
+TEST_F(MachineDialogsTest, PrinterSettingsOnAGivenPrinterList)
+{
+    CPrinterSettingsDlg::SetPrinterList([] { return QStringList{"Zebra ZT410", "Argox OS-214"}; });
+    {
+        // First opening: the defaults, the first printer, text shape "3" usable.
+        CPrinterSettingsDlg dlg;
+        EXPECT_FALSE(dlg.m_enable->isChecked());
+        EXPECT_EQ(dlg.m_pages->text(), "2");
+        EXPECT_EQ(dlg.m_printer->currentText(), "Zebra ZT410");
+        EXPECT_EQ(dlg.m_barType->currentText(), "Code128");
+        EXPECT_EQ(dlg.m_shape->currentText(), "3");
+        EXPECT_TRUE(dlg.m_shape->isEnabled());
+        dlg.m_trueType->setChecked(true);
+        EXPECT_FALSE(dlg.m_shape->isEnabled());
+        dlg.m_trueType->setChecked(false);
+        EXPECT_TRUE(dlg.m_shape->isEnabled());
+        dlg.m_printer->setCurrentIndex(1);
+        dlg.m_type->setCurrentIndex(1);
+        dlg.m_angle->setCurrentIndex(3);
+        Set(dlg.m_pages, "0");
+        EXPECT_FALSE(dlg.OnOK()); // copies 1 .. 9999
+        Set(dlg.m_pages, "5");
+        ASSERT_TRUE(dlg.OnOK());
+    }
+    CPrinterSettingsDlg again;
+    EXPECT_EQ(again.m_printer->currentText(), "Argox OS-214");
+    EXPECT_EQ(again.m_type->currentText(), "ArgoxPPLB");
+    EXPECT_EQ(again.m_angle->currentText(), "270");
+    EXPECT_EQ(again.m_pages->text(), "5");
+    // A stored printer no longer installed gives the first one.
+    CPrinterSettingsDlg::SetPrinterList([] { return QStringList{"Other"}; });
+    CPrinterSettingsDlg moved;
+    EXPECT_EQ(moved.m_printer->currentText(), "Other");
+    CPrinterSettingsDlg::SetPrinterList({});
 }

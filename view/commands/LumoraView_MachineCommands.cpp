@@ -17,6 +17,7 @@
 #include <marking/LaserOnDlg.h>
 #include <marking/MachineWindowGuard.h>
 #include <marking/MultiFileDlg.h>
+#include <marking/PrinterSettingsDlg.h>
 #include <resources/FrameIds.h>
 #include <resources/Resource.h>
 #include <tools/ToolRequest.h>
@@ -102,6 +103,7 @@ void CLumoraView::RegisterMachineCommands()
         {ID_HOME_Y, &CLumoraView::OnHomeY},
         {ID_HOME_Z, &CLumoraView::OnHomeZ},
         {ID_SET_IO, &CLumoraView::OnIOSetting},
+        {ID_SET_PRINTER, &CLumoraView::OnPrinterSettings},
         {ID_SET_LASER, &CLumoraView::OnSetLaser},
         {ID_SET_MARK_AREA, &CLumoraView::OnSetMarkArea},
         {ID_SET_SYSTEM_PARA, &CLumoraView::OnSetSystemPara},
@@ -294,5 +296,11 @@ void CLumoraView::OnMultiFileMark()
     // run, which may fire the laser.
     const CMachineWindowGuard guard;
     CMultiFileDlg dlg(this);
+    ModalRun::Run(dlg);
+}
+
+void CLumoraView::OnPrinterSettings()
+{
+    CPrinterSettingsDlg dlg(this);
     ModalRun::Run(dlg);
 }
