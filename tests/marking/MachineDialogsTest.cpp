@@ -1,6 +1,6 @@
 // The machine dialogs on the simulated board: laser-on (its pen values, checks and the restore
 // on closing), homing (counter zeroed, time-out), the I/O settings file, the multi-file queue
-// and the label-printer settings.
+// the label-printer settings, and the device windows behind the Settings and Special commands.
 #include <MarkRunFixture.h>
 
 #include <marking/HomingDlg.h>
@@ -10,16 +10,22 @@
 #include <marking/PrinterSettingsDlg.h>
 #include <resources/FrameIds.h>
 #include <resources/Resource.h>
+#include <view/LumoraView.h>
+#include <view/MarkAreaLayout.h>
 #include <view/dialogs/ModalRun.h>
 
 #include <Beamset.h>
+#include <DeviceWindows.h>
 #include <IniProfile.h>
+#include <Stagefit.h>
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+
+#include <map>
 
 TEST(LaserOnPenValues, CurrentAndPulseFollowTheLaserType)
 {
@@ -312,4 +318,56 @@ TEST_F(MachineDialogsTest, PrinterSettingsOnAGivenPrinterList)
     CPrinterSettingsDlg moved;
     EXPECT_EQ(moved.m_printer->currentText(), "Other");
     CPrinterSettingsDlg::SetPrinterList({});
+}
+
+class SettingsWindowsTest : public MachineDialogsTest
+{
+protected:
+    void TearDown() override
+    {
+        DeviceWindows::SetAnswerer({});
+        MachineDialogsTest::TearDown();
+    }
+    void Answer(std::map<QString, QString> texts, bool ok)
+    {
+        DeviceWindows::SetAnswerer([texts, ok](CSettingsWindow& w) {
+            for (const auto& [field, text] : texts)
+                w.FieldEdit(field)->setText(text);
+            if (ok)
+                w.OnOK();
+        });
+    }
+};
+
+TEST_F(SettingsWindowsTest, SplitWindowFitsTheViewOnlyWhenConfirmed)
+{
+    CLumoraView* view = GetActiveView();
+    ASSERT_NE(view, nullptr);
+    view->GetZoom().SetScale(7.0);
+    const double scale = view->GetZoom().GetScale();
+    Answer({{"Split/Enable", "1"}, {"Split/WorkspaceX", "300"}, {"Split/WorkspaceY", "200"}}, false);
+    ASSERT_TRUE(Main()->RouteCommand(ID_SPECIAL_SPLIT_MARK));
+    EXPECT_EQ(Stagefit::IsSplitMarkEnable(), 0);
+    EXPECT_DOUBLE_EQ(view->GetZoom().GetScale(), scale);
+
+    Answer({{"Split/Enable", "1"}, {"Split/WorkspaceX", "300"}, {"Split/WorkspaceY", "200"}}, true);
+    ASSERT_TRUE(Main()->RouteCommand(ID_SPECIAL_SPLIT_MARK));
+    EXPECT_EQ(Stagefit::IsSplitMarkEnable(), 1);
+    EXPECT_NE(view->GetZoom().GetScale(), scale);
+    const MarkAreaLayout split = MarkAreaLayout::Current();
+    EXPECT_EQ(split.kind, MarkAreaLayout::Kind::Split);
+    EXPECT_DOUBLE_EQ(view->GetMarkAreaRect().xmax - view->GetMarkAreaRect().xmin,
+                     split.area.xmax - split.area.xmin);
+    EXPECT_GT(split.area.xmax - split.area.xmin, 110.0);
+    CStagefitSettings off = Stagefit::GetSettings();
+    off.splitMarkEnable = 0;
+    ASSERT_TRUE(Stagefit::SetSettings(off));
+}
+
+TEST_F(SettingsWindowsTest, SystemWindowSendsThePointerSpeedWithPen255)
+{
+    Answer({{"Light/Speed", "1500"}}, true);
+    ASSERT_TRUE(Main()->RouteCommand(ID_SET_SYSTEM_PARA));
+    EXPECT_DOUBLE_EQ(Hostcfg::GetLightSpeed(), 1500.0);
+    EXPECT_FLOAT_EQ(board->Downloads().pens[255].values.markSpeed, 1500.0f);
 }
