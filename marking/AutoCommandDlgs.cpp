@@ -1,5 +1,6 @@
 #include "AutoCommandDlgs.h"
 
+#include "DialogButtons.h"
 #include "PenFieldText.h"
 
 #include <frame/MainFrame.h>
@@ -114,13 +115,7 @@ QLabel* CCommandDlg::LabelOf(const QLineEdit* edit) const
 
 void CCommandDlg::Finish()
 {
-    auto* buttons = new QDialogButtonBox(this);
-    buttons->addButton(QStringLiteral("确定"), QDialogButtonBox::AcceptRole)
-        ->setProperty("controlId", IDC_CMD_OK);
-    buttons->addButton(QStringLiteral("取消"), QDialogButtonBox::RejectRole)
-        ->setProperty("controlId", IDC_CMD_CANCEL);
-    connect(buttons, &QDialogButtonBox::accepted, this, [this] { OnOK(); });
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    QDialogButtonBox* buttons = MakeOkCancel(this, [this] { OnOK(); });
     layout()->addWidget(buttons);
     TranslateDialog(this, m_dialogId);
     ApplyUnitLabels(this, m_dialogId);

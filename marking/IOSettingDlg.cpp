@@ -1,5 +1,6 @@
 #include "IOSettingDlg.h"
 
+#include "DialogButtons.h"
 #include "PenFieldText.h"
 
 #include <resources/MachineIds.h>
@@ -75,11 +76,7 @@ CIOSettingDlg::CIOSettingDlg(QWidget* parent) : QDialog(parent)
     m_stop->addItem(QStringLiteral("Stop"));
     for (QComboBox* c : {m_stop, m_start, m_ready, m_end, m_busy})
         c->setCurrentIndex(0);
-    auto* buttons = new QDialogButtonBox(this);
-    buttons->addButton(QStringLiteral("确定"), QDialogButtonBox::AcceptRole)->setProperty("controlId", 1);
-    buttons->addButton(QStringLiteral("取消"), QDialogButtonBox::RejectRole)->setProperty("controlId", 2);
-    connect(buttons, &QDialogButtonBox::accepted, this, [this] { OnOK(); });
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    QDialogButtonBox* buttons = MakeOkCancel(this, [this] { OnOK(); });
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);
     layout->addWidget(buttons);

@@ -33,6 +33,18 @@ double OnTime(double frequency, double duty)
     return 1000.0 / frequency * duty * 0.01;
 }
 
+/// System, correction, motors and laser mode as the settings hold them; the laser type.
+int DownloadScannerSettings()
+{
+    const int laserType = Beamset::GetLaserType();
+    CAppServices& app = GetApp();
+    app.DownloadSystemParameters();
+    app.DownloadCorrection();
+    app.DownloadMotorParameters();
+    app.DownloadLaserMode(laserType);
+    return laserType;
+}
+
 } // namespace
 
 bool LaserOnPenValues(int laserType, double frequency, double duty, double energy, BoardPenParameters& pen)
@@ -205,12 +217,8 @@ bool CLaserOnDlg::DownloadLaserOnParams()
         AfxMessageBox(IDS_OUT_OF_RANGE);
         return false;
     }
-    const int laserType = Beamset::GetLaserType();
+    const int laserType = DownloadScannerSettings();
     CAppServices& app = GetApp();
-    app.DownloadSystemParameters();
-    app.DownloadCorrection();
-    app.DownloadMotorParameters();
-    app.DownloadLaserMode(laserType);
     BoardPenParameters pen;
     if (LaserOnPenValues(laserType, m_Frequency, m_Duty, m_Energy, pen))
         for (int i = 0; i < kLaserOnPens; ++i)
@@ -234,11 +242,7 @@ void CLaserOnDlg::RestoreBoard()
 {
     Board::LaserSignalOff();
     m_firing = false;
-    const int laserType = Beamset::GetLaserType();
+    const int laserType = DownloadScannerSettings();
     CAppServices& app = GetApp();
-    app.DownloadSystemParameters();
-    app.DownloadCorrection();
-    app.DownloadMotorParameters();
-    app.DownloadLaserMode(laserType);
     app.DownloadPenParameters(laserType);
 }

@@ -1,5 +1,6 @@
 #include "PrinterSettingsDlg.h"
 
+#include "DialogButtons.h"
 #include "PenFieldText.h"
 
 #include <frame/AppServices.h>
@@ -93,11 +94,7 @@ CPrinterSettingsDlg::CPrinterSettingsDlg(QWidget* parent) : QDialog(parent)
     form->addRow(QStringLiteral("份数："), m_pages);
     form->addRow(QStringLiteral("打印机名称："), m_printer);
     form->addRow(QStringLiteral("打印机类型："), m_type);
-    auto* buttons = new QDialogButtonBox(this);
-    buttons->addButton(QStringLiteral("确定"), QDialogButtonBox::AcceptRole)->setProperty("controlId", 1);
-    buttons->addButton(QStringLiteral("取消"), QDialogButtonBox::RejectRole)->setProperty("controlId", 2);
-    connect(buttons, &QDialogButtonBox::accepted, this, [this] { OnOK(); });
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    QDialogButtonBox* buttons = MakeOkCancel(this, [this] { OnOK(); });
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addWidget(pplb);

@@ -222,6 +222,9 @@ private:
     /// The machine commands and their enable rules in the view's command table.
     void RegisterMachineCommands();
     void FitAfterModeWindow();
+    /// A window of the stage (board connected), the hot keys away while it shows when asked,
+    /// and the fit after a confirmed one when asked.
+    void RunStageWindow(int (*showWindow)(), bool withoutHotKeys, bool fit);
     void OnEditCut();
     void OnEditCopy();
     void OnEditPaste();

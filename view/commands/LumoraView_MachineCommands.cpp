@@ -30,6 +30,8 @@
 #include <DisplayUnit.h>
 #include <Hostcfg.h>
 
+#include <optional>
+
 namespace {
 
 MachineCommandState StateOf(const CLumoraView& view)
@@ -195,42 +197,36 @@ void CLumoraView::OnSetStepMotor()
         GetApp().DownloadMotorParameters();
 }
 
-void CLumoraView::OnTableAdjust()
+void CLumoraView::RunStageWindow(int (*showWindow)(), bool withoutHotKeys, bool fit)
 {
     if (!MainFrame() || !GetApp().m_boardConnected)
         return;
     const CMachineWindowGuard guard;
-    const HotKeysAway away;
-    Stagefit::ShowTableAdjustWindow(0);
+    std::optional<HotKeysAway> away;
+    if (withoutHotKeys)
+        away.emplace();
+    if (showWindow() && fit)
+        FitAfterModeWindow();
+}
+
+void CLumoraView::OnTableAdjust()
+{
+    RunStageWindow([] { return Stagefit::ShowTableAdjustWindow(0); }, true, false);
 }
 
 void CLumoraView::OnSplitMark()
 {
-    if (!MainFrame() || !GetApp().m_boardConnected)
-        return;
-    const CMachineWindowGuard guard;
-    const HotKeysAway away;
-    if (Stagefit::ShowSplitMarkWindow())
-        FitAfterModeWindow();
+    RunStageWindow(&Stagefit::ShowSplitMarkWindow, true, true);
 }
 
 void CLumoraView::OnRotateMark()
 {
-    if (!MainFrame() || !GetApp().m_boardConnected)
-        return;
-    const CMachineWindowGuard guard;
-    const HotKeysAway away;
-    if (Stagefit::ShowRotateMarkWindow())
-        FitAfterModeWindow();
+    RunStageWindow(&Stagefit::ShowRotateMarkWindow, true, true);
 }
 
 void CLumoraView::OnDepthMark()
 {
-    if (!MainFrame() || !GetApp().m_boardConnected)
-        return;
-    const CMachineWindowGuard guard;
-    if (Stagefit::ShowDepthMarkWindow())
-        FitAfterModeWindow();
+    RunStageWindow(&Stagefit::ShowDepthMarkWindow, false, true);
 }
 
 void CLumoraView::OnLaserOn()
