@@ -585,7 +585,7 @@ bool CSimBoard::LaserSignalOn()
     SIM_REQUIRE_USABLE("LaserSignalOn", "")
     m_laserOn = true;
     RecordCall("LaserSignalOn", "", "1");
-    WriteLine("LASER ON");
+    WriteLineNow("LASER ON");
     return true;
 }
 
@@ -595,7 +595,7 @@ bool CSimBoard::LaserSignalOff()
     SIM_REQUIRE_USABLE("LaserSignalOff", "")
     m_laserOn = false;
     RecordCall("LaserSignalOff", "", "1");
-    WriteLine("LASER OFF");
+    WriteLineNow("LASER OFF");
     return true;
 }
 
@@ -644,7 +644,7 @@ bool CSimBoard::Home(int axis, int speed, const char* name)
     // The home switch zeroes the counter as the axis arrives.
     m_axes[static_cast<std::size_t>(axis)].counterOffset = 0.0;
     RecordCall(name, args, "1");
-    WriteLine(std::string("HOME ") + kAxisLetters[axis]);
+    WriteLineNow(std::string("HOME ") + kAxisLetters[axis]);
     return true;
 }
 
@@ -656,7 +656,7 @@ bool CSimBoard::StopAxis(int axis, const char* name)
     const double here = AxisAt(axis, Now());
     a.from = a.to = here;
     RecordCall(name, "", "1");
-    WriteLine(std::string("STOP ") + kAxisLetters[axis]);
+    WriteLineNow(std::string("STOP ") + kAxisLetters[axis]);
     return true;
 }
 

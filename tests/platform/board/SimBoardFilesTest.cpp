@@ -182,6 +182,7 @@ TEST_F(SimBoardFilesTest, MachineCommandsOutsideListsHaveTheirLines)
 {
     board->Goto_XY(10, -2.5);
     board->LaserSignalOn();
+    EXPECT_EQ(dir.Read("record.txt"), "GOTO 10 -2.5\nLASER ON\n"); // at once, while the board lives
     board->LaserSignalOff();
     board->ReturnHome_Y(20);
     board->StopStepMotor_Y();
