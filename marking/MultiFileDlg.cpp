@@ -152,10 +152,8 @@ void CMultiFileDlg::OnAdd()
     const QString path = AfxPromptFileName(request);
     if (path.isEmpty())
         return;
-    int count = 1;
-    if (!ParseNumber(m_count, count) || count < 1 || count > CJobQueue::kMaxCount)
-        count = 1;
-    if (!m_queue.Add(path, count)) {
+    // A new file marks once; its count is set with the file selected.
+    if (!m_queue.Add(path, 1)) {
         AfxMessageBox(GetLanguageText(IDS_QUEUE_FULL).arg(CJobQueue::kMaxEntries));
         return;
     }
@@ -242,7 +240,6 @@ void CMultiFileDlg::ShowState()
                                  .arg(index + 1)
                                  .arg(entries.size())
                                  .arg(QFileInfo(entries[static_cast<std::size_t>(index)].path).fileName())
-                                 .arg(1)
                                  .arg(entries[static_cast<std::size_t>(index)].count));
         break;
     case CJobQueue::State::Done:

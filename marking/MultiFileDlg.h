@@ -41,6 +41,7 @@ public:
     /// Shows the queue's entries again (after a change made to it directly).
     void Refresh();
 
+    /// Adds a file chosen by the user, marked once until its count is changed.
     void OnAdd();
     void OnRemove();
     void OnMove(int direction);

@@ -103,7 +103,7 @@ enum MachineStringIds : unsigned
     IDS_QUEUE_FILE_UNREADABLE = 62702, ///< %1 the file
     IDS_QUEUE_FULL = 62703,            ///< %1 the largest number of files
     IDS_QUEUE_STATE_IDLE = 62704,
-    IDS_QUEUE_STATE_RUNNING = 62705, ///< %1 file number, %2 files, %3 the file, %4 mark, %5 count
+    IDS_QUEUE_STATE_RUNNING = 62705, ///< %1 file number, %2 files, %3 the file, %4 its count
     IDS_QUEUE_STATE_DONE = 62706,
     IDS_QUEUE_STATE_STOPPED = 62707,
     IDS_QUEUE_COUNT_RANGE = 62708,

@@ -141,7 +141,7 @@ const LanguageTextEntry kStrings[] = {
     {IDS_QUEUE_FILE_UNREADABLE, "不能读取文件 %1，多文件标刻已停止！"},
     {IDS_QUEUE_FULL, "最多只能添加 %1 个文件！"},
     {IDS_QUEUE_STATE_IDLE, "就绪"},
-    {IDS_QUEUE_STATE_RUNNING, "正在标刻第 %1/%2 个文件：%3（第 %4/%5 次）"},
+    {IDS_QUEUE_STATE_RUNNING, "正在标刻第 %1/%2 个文件：%3（%4 次）"},
     {IDS_QUEUE_STATE_DONE, "多文件标刻完成"},
     {IDS_QUEUE_STATE_STOPPED, "多文件标刻已停止"},
     {IDS_QUEUE_COUNT_RANGE, "标刻次数"},

@@ -14,6 +14,10 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 namespace {
 
 // The shared string "please enter a number" of the program's string table.
@@ -74,21 +78,24 @@ void CSettingsWindow::Build()
 {
     auto* inner = new QWidget;
     auto* column = new QVBoxLayout(inner);
-    QFormLayout* form = nullptr;
-    QString section;
+    // One group per section, in the order the sections first appear; a value may list the
+    // fields of two sections alternately.
+    std::vector<std::pair<QString, QFormLayout*>> groups;
     unsigned controlId = 1000;
     const QString unitText = m_unit == 1 ? QStringLiteral("inch") : QStringLiteral("mm");
     for (Field& f : m_fields) {
-        if (!form || f.section != section) {
-            section = f.section;
-            auto* group = WithControlId(new QGroupBox(section, inner), controlId++);
-            form = new QFormLayout(group);
+        auto it =
+            std::find_if(groups.begin(), groups.end(), [&f](const auto& g) { return g.first == f.section; });
+        if (it == groups.end()) {
+            auto* group = WithControlId(new QGroupBox(f.section, inner), controlId++);
             column->addWidget(group);
+            groups.emplace_back(f.section, new QFormLayout(group));
+            it = groups.end() - 1;
         }
         f.edit->setObjectName(f.section + QLatin1Char('/') + f.key);
         f.edit->setProperty("controlId", controlId++);
         const QString label = f.length ? QStringLiteral("%1 (%2)").arg(f.key, unitText) : f.key;
-        form->addRow(label, f.edit);
+        it->second->addRow(label, f.edit);
     }
     column->addStretch();
     auto* scroll = new QScrollArea(this);

@@ -9,6 +9,7 @@
 #include <TestApplication.h>
 
 #include <QFile>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QTemporaryDir>
 
@@ -39,6 +40,7 @@ protected:
     {
         DeviceWindows::SetAnswerer([this, texts, ok](CSettingsWindow& w) {
             shown = w.m_fields.size();
+            groups = w.findChildren<QGroupBox*>().size();
             for (const auto& [field, text] : texts) {
                 QLineEdit* edit = w.FieldEdit(field);
                 ASSERT_NE(edit, nullptr) << field.toStdString();
@@ -59,6 +61,7 @@ protected:
     QTemporaryDir dir;
     std::vector<QString> messages;
     std::size_t shown = 0;
+    qsizetype groups = 0;
 };
 
 TEST_F(DeviceWindowsTest, SplitWindowStoresItsSectionsOnOkAndNothingOnCancel)
@@ -71,6 +74,7 @@ TEST_F(DeviceWindowsTest, SplitWindowStoresItsSectionsOnOkAndNothingOnCancel)
     EXPECT_EQ(Stagefit::ShowSplitMarkWindow(), 1);
     // Split, its two correction sections, nothing of rotary or depth marking.
     EXPECT_EQ(shown, 20u);
+    EXPECT_EQ(groups, 3); // one group per section, though Exchange lists two of them alternately
     const CStagefitSettings s = Stagefit::GetSettings();
     EXPECT_EQ(s.splitMarkEnable, 1);
     EXPECT_DOUBLE_EQ(s.splitSizeX, 50.0);
