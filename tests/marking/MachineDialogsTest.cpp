@@ -6,6 +6,7 @@
 #include <marking/HomingDlg.h>
 #include <marking/IOSettingDlg.h>
 #include <marking/LaserOnDlg.h>
+#include <marking/MarkParamDlg.h>
 #include <marking/MultiFileDlg.h>
 #include <marking/PrinterSettingsDlg.h>
 #include <resources/FrameIds.h>
@@ -370,4 +371,20 @@ TEST_F(SettingsWindowsTest, SystemWindowSendsThePointerSpeedWithPen255)
     ASSERT_TRUE(Main()->RouteCommand(ID_SET_SYSTEM_PARA));
     EXPECT_DOUBLE_EQ(Hostcfg::GetLightSpeed(), 1500.0);
     EXPECT_FLOAT_EQ(board->Downloads().pens[255].values.markSpeed, 1500.0f);
+}
+
+TEST_F(MachineDialogsTest, PenApplyWaitsWhileARunGoes)
+{
+    AddRect(0, 0, 20, 20, 0);
+    SetPen(0, 5.0); // slow: the run lasts
+    ASSERT_EQ(Mark(), 1);
+    ASSERT_TRUE(engine->IsMarking());
+    CMarkParamDlg* penPage = Main()->GetMarkParamDlg();
+    ASSERT_NE(penPage, nullptr);
+    const int downloads = board->Downloads().markParameterDownloads;
+    EXPECT_FALSE(penPage->OnApply());
+    EXPECT_EQ(board->Downloads().markParameterDownloads, downloads);
+    engine->StopRun();
+    RunToEnd();
+    EXPECT_TRUE(penPage->OnApply());
 }
