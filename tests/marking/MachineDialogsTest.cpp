@@ -1,8 +1,10 @@
 // The machine dialogs on the simulated board: laser-on (its pen values, checks and the restore
 // on closing), homing (counter zeroed, time-out), the I/O settings file, the multi-file queue
-// the label-printer settings, and the device windows behind the Settings and Special commands.
+// the label-printer settings, the device windows behind the Settings and Special commands, the
+// pen tab's Apply during a run and the dialogs' English texts.
 #include <MarkRunFixture.h>
 
+#include <marking/AutoCommandDlgs.h>
 #include <marking/HomingDlg.h>
 #include <marking/IOSettingDlg.h>
 #include <marking/LaserOnDlg.h>
@@ -18,6 +20,7 @@
 #include <Beamset.h>
 #include <DeviceWindows.h>
 #include <IniProfile.h>
+#include <LanguageText.h>
 #include <Stagefit.h>
 
 #include <QCheckBox>
@@ -387,4 +390,25 @@ TEST_F(MachineDialogsTest, PenApplyWaitsWhileARunGoes)
     engine->StopRun();
     RunToEnd();
     EXPECT_TRUE(penPage->OnApply());
+}
+
+TEST_F(MachineDialogsTest, EnglishTextsOfTheMachineDialogs)
+{
+    ASSERT_TRUE(LoadLanguageFile(LUMORA_SOURCE_DIR "/resources/language/English.txt"));
+    {
+        CLaserOnDlg laser;
+        EXPECT_EQ(laser.windowTitle(), "Laser on");
+        EXPECT_EQ(laser.m_onButton->text(), "Laser on");
+        CIOSettingDlg io;
+        EXPECT_EQ(io.windowTitle(), "Automation I/O settings");
+        CZAxisCmdDlg z;
+        EXPECT_EQ(z.windowTitle(), "Z-axis command");
+        boxes.clear();
+        z.m_start->setText("-1");
+        EXPECT_FALSE(z.OnOK());
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_TRUE(boxes[0].text.startsWith("Start")) << boxes[0].text.toStdString();
+        EXPECT_TRUE(boxes[0].text.contains("range is:")) << boxes[0].text.toStdString();
+    }
+    ResetLanguage();
 }
