@@ -1,7 +1,4 @@
-// The machine dialogs on the simulated board: laser-on (its pen values, checks and the restore
-// on closing), homing (counter zeroed, time-out), the I/O settings file, the multi-file queue
-// the label-printer settings, the device windows behind the Settings and Special commands, the
-// pen tab's Apply during a run and the dialogs' English texts.
+// The machine dialogs and windows on the simulated board do what their commands promise.
 #include <MarkRunFixture.h>
 
 #include <marking/AutoCommandDlgs.h>
