@@ -8,6 +8,7 @@
 #include <document/LumoraDoc.h>
 #include <engine/EngineLog.h>
 #include <engine/ListenThread.h>
+#include <frame/AboutDlg.h>
 #include <frame/ChildFrame.h>
 #include <frame/MainFrame.h>
 #include <marking/MarkPanelDlg.h>
@@ -18,6 +19,7 @@
 #include <resources/StringTable.h>
 #include <resources/ToolBarIcons.h>
 #include <view/LumoraView.h>
+#include <view/dialogs/ModalRun.h>
 
 #include <AppDirectory.h>
 #include <Beamset.h>
@@ -257,7 +259,8 @@ void CLumoraApp::StopListenThread()
 
 void CLumoraApp::OnAppAbout()
 {
-    // The maker's About window is not part of this system; nothing is shown without it.
+    CAboutDlg dlg(GetMainWnd());
+    ModalRun::Run(dlg);
 }
 
 void CLumoraApp::OnFileCloseAll()

@@ -17,6 +17,7 @@
 #include <frame/Globals.h>
 #include <frame/ProgressNoticeDlg.h>
 #include <frame/transform/TransformDlg.h>
+#include <marking/MachineWindowGuard.h>
 #include <marking/MarkPanelDlg.h>
 #include <marking/MarkParamDlg.h>
 #include <resources/CommonTextIds.h>
@@ -550,7 +551,7 @@ int CMainFrame::OnHotKey(unsigned id)
         return 1;
     CMarkEngine* engine = GetMarkEngine();
     if (id == ID_HOTKEY_MARK || id == ID_HOTKEY_PREVIEW) {
-        if (!GetApp().m_boardConnected || !engine)
+        if (!GetApp().m_boardConnected || !engine || CMachineWindowGuard::IsOpen())
             return 1;
         if (id == ID_HOTKEY_MARK) {
             // With safety marking the mark dialog takes F2 itself.

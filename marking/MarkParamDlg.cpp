@@ -6,6 +6,7 @@
 #include "NameDlg.h"
 
 #include <document/LumoraDoc.h>
+#include <engine/MarkEngine.h>
 #include <frame/AppServices.h>
 #include <frame/Globals.h>
 #include <frame/MainFrame.h>
@@ -480,6 +481,9 @@ int CMarkParamDlg::CheckRanges(int laserType)
 
 bool CMarkParamDlg::OnApply()
 {
+    // The pens would go down into the list a run is executing.
+    if (CMarkEngine* engine = GetMarkEngine(); engine && engine->IsMarking())
+        return false;
     if (!UpdateData(true))
         return false;
     CLumoraDoc* doc = ActiveDoc();

@@ -53,7 +53,7 @@ public:
     int CheckRanges(int laserType);
 
     /// Button 1051: checks and stores the values into the current pen and downloads the pens;
-    /// false when nothing was stored.
+    /// false when nothing was stored (also while a run goes).
     bool OnApply();
     /// Button 1050: the advanced pen dialog for the current pen; on OK its pen is stored,
     /// shown and downloaded, on Cancel the pen shown before is shown again.

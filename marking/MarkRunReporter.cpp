@@ -1,5 +1,6 @@
 #include "MarkRunReporter.h"
 
+#include "MachineWindowGuard.h"
 #include "MarkPanelDlg.h"
 
 #include <document/LumoraDoc.h>
@@ -254,6 +255,8 @@ void CMarkRunReporter::ExternalStart()
     QMetaObject::invokeMethod(
         app,
         [this] {
+            if (CMachineWindowGuard::IsOpen())
+                return;
             // A start while a run goes or is still ending (its Busy not yet off) starts
             // nothing; the line says it came.
             if (m_engine.IsMarking()) {

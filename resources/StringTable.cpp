@@ -4,6 +4,7 @@
 #include "EditIds.h"
 #include "FrameIds.h"
 #include "MarkIds.h"
+#include "MachineIds.h"
 #include "PenParamIds.h"
 #include "PropertyIds.h"
 #include "Resource.h"
@@ -151,6 +152,18 @@ const LanguageTextEntry kStrings[] = {
     // Node editing: the node menu's own commands.
     {ID_NODE_PRECISE_MOVE, "精确移动\n精确移动选中节点"},
     {ID_NODE_COORDINATE, "坐标编辑\n修改选中节点坐标"},
+    // Machine dialogs: laser on, homing, I/O settings, the multi-file queue.
+    {IDS_OUT_OF_RANGE, "超出范围!"},
+    {IDS_NO_OUTPUT, "NULL"},
+    {IDS_HOMING_RUNNING, "%1轴正在回零..."},
+    {IDS_HOMING_TIMEOUT, "%1轴在 %2 秒内没有回到零点，已停止！"},
+    {IDS_QUEUE_FILE_UNREADABLE, "不能读取文件 %1，多文件标刻已停止！"},
+    {IDS_QUEUE_FULL, "最多只能添加 %1 个文件！"},
+    {IDS_QUEUE_STATE_IDLE, "就绪"},
+    {IDS_QUEUE_STATE_RUNNING, "正在标刻第 %1/%2 个文件：%3（%4 次）"},
+    {IDS_QUEUE_STATE_DONE, "多文件标刻完成"},
+    {IDS_QUEUE_STATE_STOPPED, "多文件标刻已停止"},
+    {IDS_QUEUE_COUNT_RANGE, "标刻次数"},
 };
 
 } // namespace

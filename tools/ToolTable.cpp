@@ -1,6 +1,8 @@
 #include "ToolTable.h"
 
 #include "ToolRequest.h"
+#include <view/LumoraView.h>
+
 #include "VX_ActionAttachToPath.h"
 #include "VX_ActionDrawArc.h"
 #include "VX_ActionDrawBarcode.h"
@@ -59,6 +61,20 @@ template <class T> constexpr ToolRow Dragged(int id)
     return {id, &Create<T>, nullptr, &BeginDrag<T>};
 }
 
+// Ids 37-42 have no tool: they run the view's automation command of id + 32797 and leave the
+// Select tool, not started, so Space repeats the command.
+template <int Id> std::unique_ptr<VX_Action> RunAutomation(CLumoraDoc* doc, CLumoraView* view)
+{
+    if (view)
+        view->OnAutoCommand(static_cast<unsigned>(Id + 32797));
+    return std::make_unique<VX_ActionSelect>(doc, view);
+}
+
+template <int Id> constexpr ToolRow Automation()
+{
+    return {Id, &RunAutomation<Id>, nullptr, nullptr};
+}
+
 const ToolRow kTools[] = {
     Started<VX_ActionSelect>(ToolId::Select),
     Dragged<VX_ActionMove>(ToolId::Move),
@@ -81,6 +97,12 @@ const ToolRow kTools[] = {
     Waiting<VX_ActionZoomOut>(ToolId::ZoomOut),
     Gesture<VX_ActionAddGuideLine>(ToolId::AddGuideLine),
     Started<VX_ActionDragGuideLine>(ToolId::DragGuideLine),
+    Automation<ToolId::FirstAutomation>(),
+    Automation<ToolId::FirstAutomation + 1>(),
+    Automation<ToolId::FirstAutomation + 2>(),
+    Automation<ToolId::FirstAutomation + 3>(),
+    Automation<ToolId::FirstAutomation + 4>(),
+    Automation<ToolId::LastAutomation>(),
 };
 
 } // namespace

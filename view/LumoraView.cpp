@@ -43,6 +43,7 @@ CLumoraView::CLumoraView()
     RegisterToolCommands();
     RegisterNodeCommands();
     RegisterEditCommands();
+    RegisterMachineCommands();
     RegisterNavigationCommands();
     RegisterImportCommands();
     OnCommand(ID_RUN_PREVIEW, [] { GetMarkEngine()->TogglePreview(); });

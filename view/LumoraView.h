@@ -147,6 +147,35 @@ public:
     void OnEditDelete();
     void DeleteSelected() { OnEditDelete(); }
 
+    // --- machine commands (commands/LumoraView_MachineCommands.cpp) ---
+    /// Automation menu 32834-32839: the command's dialog, and on OK a new command object in the
+    /// current pen, selected, one undo step. Also run by tool ids 37-42.
+    void OnAutoCommand(unsigned commandId);
+    /// Run > Laser on: the dialog filled from the profile.
+    void OnLaserOn();
+    /// The homing bar: the homing dialog of axis 1, 2 or 3.
+    void OnHome(int axis);
+    void OnHomeX();
+    void OnHomeY();
+    void OnHomeZ();
+    /// Settings > automation I/O: on OK the engine reads the file again.
+    void OnIOSetting();
+    /// Settings > printer: the label-printer settings.
+    void OnPrinterSettings();
+    /// Settings windows: on OK the downloads they need (and the pen panel, the grid, the fit).
+    void OnSetLaser();
+    void OnSetMarkArea();
+    void OnSetSystemPara();
+    void OnSetStepMotor();
+    /// Special windows of the stage (board connected); a confirmed mode window fits the view
+    /// to the mode's work area.
+    void OnTableAdjust();
+    void OnSplitMark();
+    void OnRotateMark();
+    void OnDepthMark();
+    /// Special > multi-file marking: the queue window.
+    void OnMultiFileMark();
+
     // --- navigation and display commands (LumoraView_Navigate.cpp) ---
     void OnViewPan();
     void OnViewZoomIn();
@@ -195,6 +224,12 @@ private:
     void OnCreate();
     /// The Edit and Arrange commands and their enable rules in the view's command table.
     void RegisterEditCommands();
+    /// The machine commands and their enable rules in the view's command table.
+    void RegisterMachineCommands();
+    void FitAfterModeWindow();
+    /// A window of the stage (board connected), the hot keys away while it shows when asked,
+    /// and the fit after a confirmed one when asked.
+    void RunStageWindow(int (*showWindow)(), bool withoutHotKeys, bool fit);
     void OnEditCut();
     void OnEditCopy();
     void OnEditPaste();

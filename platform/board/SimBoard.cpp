@@ -585,6 +585,7 @@ bool CSimBoard::LaserSignalOn()
     SIM_REQUIRE_USABLE("LaserSignalOn", "")
     m_laserOn = true;
     RecordCall("LaserSignalOn", "", "1");
+    WriteLineNow("LASER ON");
     return true;
 }
 
@@ -594,6 +595,7 @@ bool CSimBoard::LaserSignalOff()
     SIM_REQUIRE_USABLE("LaserSignalOff", "")
     m_laserOn = false;
     RecordCall("LaserSignalOff", "", "1");
+    WriteLineNow("LASER OFF");
     return true;
 }
 
@@ -627,6 +629,10 @@ void CSimBoard::MoveAxis(int axis, double target, double speed, std::int64_t now
     a.since = now;
 }
 
+namespace {
+const char* const kAxisLetters[4] = {"X", "Y", "Z", "R"};
+} // namespace
+
 bool CSimBoard::Home(int axis, int speed, const char* name)
 {
     Lock lock(m_mutex);
@@ -638,6 +644,7 @@ bool CSimBoard::Home(int axis, int speed, const char* name)
     // The home switch zeroes the counter as the axis arrives.
     m_axes[static_cast<std::size_t>(axis)].counterOffset = 0.0;
     RecordCall(name, args, "1");
+    WriteLineNow(std::string("HOME ") + kAxisLetters[axis]);
     return true;
 }
 
@@ -649,6 +656,7 @@ bool CSimBoard::StopAxis(int axis, const char* name)
     const double here = AxisAt(axis, Now());
     a.from = a.to = here;
     RecordCall(name, "", "1");
+    WriteLineNow(std::string("STOP ") + kAxisLetters[axis]);
     return true;
 }
 

@@ -267,6 +267,8 @@ private:
 
     // Record file and picture.
     void WriteLine(const std::string& line);
+    /// A line of a command outside lists, flushed at once: nothing else follows it soon.
+    void WriteLineNow(const std::string& line);
     void WriteCommandLine(const Command& command);
     void WriteSvg(const BoardListRecord& list) const;
     BoardListRecord& CurrentListRecord();

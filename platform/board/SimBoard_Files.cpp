@@ -74,6 +74,14 @@ void CSimBoard::WriteLine(const std::string& line)
         m_recordFile << line << '\n';
 }
 
+void CSimBoard::WriteLineNow(const std::string& line)
+{
+    if (!m_recordFile.is_open())
+        return;
+    m_recordFile << line << '\n';
+    m_recordFile.flush();
+}
+
 void CSimBoard::WriteCommandLine(const Command& c)
 {
     if (!m_recordFile.is_open())

@@ -277,6 +277,7 @@ int CSimBoard::Goto_XY(double x, double y)
         m_scanX = x;
         m_scanY = y;
         RecordCall("Goto_XY", args, "0");
+        WriteLineNow("GOTO " + args);
         return 0;
     }
     Command c;

@@ -61,9 +61,4 @@ void GetMotorWorkSpace(int axis, float* size)
     if (size && Motor(axis, m))
         *size = static_cast<float>(m.workSpace);
 }
-
-int ShowMotorWindow(int)
-{
-    return 0;
-}
 } // namespace Axisdrv

@@ -13,6 +13,4 @@ bool GetMotorParameters(int axis, CAxisMotor* motor);
 void GetMotorDirection(int axis, int* direction);
 void GetMotorHomeSpeed(int axis, float* speed);
 void GetMotorWorkSpace(int axis, float* size);
-/// The motor settings window; 0 = not confirmed (the window comes later).
-int ShowMotorWindow(int page);
 } // namespace Axisdrv

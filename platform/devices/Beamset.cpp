@@ -108,9 +108,4 @@ double GetMaxCurrent()
 {
     return Store().Get().maxCurrent;
 }
-
-int ShowLaserWindow()
-{
-    return 0;
-}
 } // namespace Beamset

@@ -23,6 +23,4 @@ double GetPA_MO_Delay();
 double GetCO2DutyLimit();
 void GetFrequencyLimit(double* minimum, double* maximum);
 double GetMaxCurrent();
-/// The laser settings window; 0 = not confirmed (the window comes later).
-int ShowLaserWindow();
 } // namespace Beamset

@@ -112,9 +112,4 @@ void GetOptimizationCutting(int* enable, double* value)
         *enable = s.optimizationCuttingEnable;
     Put(value, s.optimizationCuttingValue);
 }
-
-int ShowSystemSettingWindow(int)
-{
-    return 0;
-}
 } // namespace Hostcfg

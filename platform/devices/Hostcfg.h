@@ -24,6 +24,4 @@ int GetCorrectMode();
 void GetLightCorrect(double* offsetX, double* offsetY, double* scaleX, double* scaleY);
 double GetLightSpeed();
 void GetOptimizationCutting(int* enable, double* value);
-/// The system settings window; 0 = not confirmed (the window comes later).
-int ShowSystemSettingWindow(int page);
 } // namespace Hostcfg

@@ -60,9 +60,4 @@ void ReadCorrectPara_1(int, double* factor1, double* factor2, double* factor3, Q
     if (correctionFile)
         *correctionFile = s.correctionFile;
 }
-
-int ShowOpticWindow(int, int, int)
-{
-    return 0;
-}
 } // namespace Lenscal

@@ -14,6 +14,4 @@ void ReadSystemPara(double* fieldX, double* fieldY, int* flag1, int* flag2, int*
 void ReadCorrectPara_0(double* values);
 /// index: the lens (only 0 is kept).
 void ReadCorrectPara_1(int index, double* factor1, double* factor2, double* factor3, QString* correctionFile);
-/// The marking-area window; 0 = not confirmed (the window comes later).
-int ShowOpticWindow(int correctMode, int reserved, int unit);
 } // namespace Lenscal

@@ -215,20 +215,4 @@ bool IsAdjustThreadRunning()
     return g_adjustRunning;
 }
 
-int ShowTableAdjustWindow(int)
-{
-    return 0;
-}
-int ShowSplitMarkWindow()
-{
-    return 0;
-}
-int ShowRotateMarkWindow()
-{
-    return 0;
-}
-int ShowDepthMarkWindow()
-{
-    return 0;
-}
 } // namespace Stagefit

@@ -49,9 +49,4 @@ int StartAdjustThread(int mode);
 void CloseAdjustThread();
 bool IsAdjustThreadRunning();
 
-/// The setting windows; 0 = not confirmed (the windows come later).
-int ShowTableAdjustWindow(int page);
-int ShowSplitMarkWindow();
-int ShowRotateMarkWindow();
-int ShowDepthMarkWindow();
 } // namespace Stagefit

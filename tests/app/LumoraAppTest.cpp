@@ -131,7 +131,7 @@ TEST_F(LumoraAppTest, CommandRoutingEnablesOnlyHandledCommands)
     EXPECT_TRUE(menu.FindCommand(ID_FILE_SAVE)->isEnabled());       // document
     EXPECT_TRUE(menu.FindCommand(ID_FILE_NEW)->isEnabled());        // application
     EXPECT_TRUE(menu.FindCommand(ID_VIEW_STATUS_BAR)->isChecked()); // frame, with a check mark
-    EXPECT_FALSE(menu.FindCommand(ID_RUN_LASER_ON)->isEnabled());   // nobody handles it yet
+    EXPECT_FALSE(menu.FindCommand(ID_RUN_LASER_ON)->isEnabled());   // no board connected
     EXPECT_FALSE(menu.FindCommand(ID_FILE_MRU_FILE1)->isEnabled()); // no recent file yet
     ASSERT_TRUE(main->RouteCommand(ID_VIEW_STATUS_BAR));
     main->UpdateCommandUI();

@@ -47,7 +47,7 @@ const RowCase kRows[] = {
 };
 
 // Ids with no tool of their own yet.
-const int kWithoutRow[] = {0, ToolId::NodeEdit, ToolId::FirstAutomation, 999};
+const int kWithoutRow[] = {0, ToolId::NodeEdit, ToolId::LastAutomation + 1, 999};
 
 } // namespace
 

@@ -177,3 +177,23 @@ TEST(SimBoardControlFile, LinesFromEarlierRunsAreIgnored)
     EXPECT_FALSE(board.ExecuteControlLine("input 9 1"));
     EXPECT_FALSE(board.ExecuteControlLine("laser-fault 2"));
 }
+
+TEST_F(SimBoardFilesTest, MachineCommandsOutsideListsHaveTheirLines)
+{
+    board->Goto_XY(10, -2.5);
+    board->LaserSignalOn();
+    EXPECT_EQ(dir.Read("record.txt"), "GOTO 10 -2.5\nLASER ON\n"); // at once, while the board lives
+    board->LaserSignalOff();
+    board->ReturnHome_Y(20);
+    board->StopStepMotor_Y();
+    board->ReturnHome_Z(0);
+    board->StopStepMotor_X();
+    // Inside a list the move is a queued jump, written as it executes.
+    Ready();
+    board->Goto_XY(1, 1);
+    board->WriteDataEnd();
+    board->AdvanceClock(1000);
+    board.reset();
+    EXPECT_EQ(dir.Read("record.txt"), "GOTO 10 -2.5\nLASER ON\nLASER OFF\nHOME Y\nSTOP Y\nHOME Z\nSTOP X\n"
+                                      "LIST MARK\nPEN 0\nJUMP 1 1\nREPEAT 1\nEND\n");
+}

@@ -234,15 +234,8 @@ TEST_F(DeviceSettingsTest, ARunKeepsTheCopyItTookWhenItStarted)
     EXPECT_EQ(layers, 3);
 }
 
-TEST_F(DeviceSettingsTest, WindowsAreNotConfirmedAndStartUpCallsExist)
+TEST_F(DeviceSettingsTest, StartUpCallsExist)
 {
-    EXPECT_EQ(Beamset::ShowLaserWindow(), 0);
-    EXPECT_EQ(Lenscal::ShowOpticWindow(0, 0, 0), 0);
-    EXPECT_EQ(Hostcfg::ShowSystemSettingWindow(0), 0);
-    EXPECT_EQ(Axisdrv::ShowMotorWindow(0), 0);
-    EXPECT_EQ(Stagefit::ShowTableAdjustWindow(0) + Stagefit::ShowSplitMarkWindow() +
-                  Stagefit::ShowRotateMarkWindow() + Stagefit::ShowDepthMarkWindow(),
-              0);
     LoadDeviceSettings(folder);
     Beamset::InitializeLaserSetting();
     EXPECT_EQ(Beamset::InitializeAdjustEnergy(0), 1);

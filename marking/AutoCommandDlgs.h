@@ -1,0 +1,120 @@
+#pragma once
+// The six automation-command dialogs of the Automation menu: delay (155), wait for inputs
+// (156), set outputs (157), turn the R axis (158), move the XY table (159) and move the Z axis
+// (160). The caller fills nothing: each starts with its defaults; after OK, MakeEntity builds
+// the command object with its record in millimetres and microseconds. User-interface thread.
+
+#include <VX_Entity.h>
+
+#include <QDialog>
+
+#include <array>
+#include <memory>
+#include <utility>
+#include <vector>
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QRadioButton;
+class QGridLayout;
+
+/// What the command dialogs share: a grid of labelled fields, OK and Cancel, translation.
+class CCommandDlg : public QDialog
+{
+public:
+    CCommandDlg(unsigned dialogId, const char* title, QWidget* parent);
+    /// Reads and checks the fields; on success the dialog is accepted and true returned,
+    /// otherwise a message shows and the dialog stays.
+    virtual bool OnOK() = 0;
+    /// The command object of the values read by the last successful OnOK.
+    virtual std::unique_ptr<VX_Entity> MakeEntity() const = 0;
+    /// The command dialog of Automation menu command 32834-32839; null for another id.
+    static std::unique_ptr<CCommandDlg> Create(unsigned commandId, QWidget* parent = nullptr);
+
+protected:
+    /// A labelled edit on the next row; unit (may be null) after it, a length unit when
+    /// lengthUnit is set (it follows the display unit).
+    QLineEdit* AddField(unsigned labelIndex, const char* label, unsigned editId, const QString& text,
+                        const char* unit, bool lengthUnit = false);
+    /// Translates the dialog and adds OK and Cancel below what was added.
+    void Finish();
+    QLabel* LabelOf(const QLineEdit* edit) const;
+    /// Reads each edit (display unit) and checks it against 0 .. the work space of its axis
+    /// (mm), in order; the first outside shows "<label>的范围是:<low> - <high>" and gives false.
+    bool ReadAxisFields(const std::vector<std::pair<QLineEdit*, int>>& fieldsAndAxes,
+                        std::vector<double>& values);
+
+    unsigned m_dialogId;
+    QGridLayout* m_grid = nullptr;
+    int m_row = 0;
+};
+
+class CDelayCmdDlg : public CCommandDlg
+{
+public:
+    explicit CDelayCmdDlg(QWidget* parent = nullptr);
+    bool OnOK() override;
+    std::unique_ptr<VX_Entity> MakeEntity() const override;
+    int m_Delay = 0; ///< ms
+    QLineEdit* m_edit = nullptr;
+};
+
+class CInputPortCmdDlg : public CCommandDlg
+{
+public:
+    explicit CInputPortCmdDlg(QWidget* parent = nullptr);
+    bool OnOK() override;
+    std::unique_ptr<VX_Entity> MakeEntity() const override;
+    std::array<int, 8> m_In{1, 0, 0, 0, 0, 0, 0, 0};
+    std::array<QCheckBox*, 8> m_checks{};
+};
+
+class COutputPortCmdDlg : public CCommandDlg
+{
+public:
+    explicit COutputPortCmdDlg(QWidget* parent = nullptr);
+    bool OnOK() override;
+    std::unique_ptr<VX_Entity> MakeEntity() const override;
+    /// The pulse width is typed only in pulse mode.
+    void OnLevelMode();
+    void OnPulseMode();
+    std::array<int, 8> m_Out{1, 0, 0, 0, 0, 0, 0, 0};
+    int m_Mode = 0;        ///< 0 level, 1 pulse
+    int m_PulseWidth = 10; ///< ms
+    std::array<QCheckBox*, 8> m_checks{};
+    QRadioButton* m_level = nullptr;
+    QRadioButton* m_pulse = nullptr;
+    QLineEdit* m_width = nullptr;
+};
+
+class CRAxisCmdDlg : public CCommandDlg
+{
+public:
+    explicit CRAxisCmdDlg(QWidget* parent = nullptr);
+    bool OnOK() override;
+    std::unique_ptr<VX_Entity> MakeEntity() const override;
+    double m_Angle = 30.0; ///< degrees
+    QLineEdit* m_edit = nullptr;
+};
+
+class CStepperXYCmdDlg : public CCommandDlg
+{
+public:
+    explicit CStepperXYCmdDlg(QWidget* parent = nullptr);
+    /// Every value within 0 .. its axis's work space (checked in millimetres).
+    bool OnOK() override;
+    std::unique_ptr<VX_Entity> MakeEntity() const override;
+    double m_EndX = 10.0, m_EndY = 10.0, m_StartX = 0.0, m_StartY = 0.0; ///< display unit
+    QLineEdit *m_startX = nullptr, *m_startY = nullptr, *m_endX = nullptr, *m_endY = nullptr;
+};
+
+class CZAxisCmdDlg : public CCommandDlg
+{
+public:
+    explicit CZAxisCmdDlg(QWidget* parent = nullptr);
+    bool OnOK() override;
+    std::unique_ptr<VX_Entity> MakeEntity() const override;
+    double m_End = 10.0, m_Start = 0.0; ///< display unit
+    QLineEdit *m_start = nullptr, *m_end = nullptr;
+};

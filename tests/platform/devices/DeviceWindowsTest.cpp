@@ -1,0 +1,123 @@
+// The device setting windows: every field of the value, lengths in the display unit, OK stores
+// and saves, Cancel and bad values change nothing.
+#include "DeviceWindows.h"
+#include "DeviceSettings.h"
+#include "Lenscal.h"
+#include "Stagefit.h"
+
+#include <MessageBox.h>
+#include <TestApplication.h>
+
+#include <QFile>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+class DeviceWindowsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        EnsureApplication();
+        ASSERT_TRUE(dir.isValid());
+        LoadDeviceSettings(dir.path() + "/");
+        SetMessageBoxAnswerer([this](const MessageBoxRequest& r) {
+            messages.push_back(r.text);
+            return IDOK;
+        });
+    }
+    void TearDown() override
+    {
+        DeviceWindows::SetAnswerer({});
+        SetMessageBoxAnswerer({});
+    }
+    /// The window gets the texts, then OK (or Cancel when ok is false).
+    void Answer(std::map<QString, QString> texts, bool ok = true)
+    {
+        DeviceWindows::SetAnswerer([this, texts, ok](CSettingsWindow& w) {
+            shown = w.m_fields.size();
+            groups = w.findChildren<QGroupBox*>().size();
+            for (const auto& [field, text] : texts) {
+                QLineEdit* edit = w.FieldEdit(field);
+                ASSERT_NE(edit, nullptr) << field.toStdString();
+                edit->setText(text);
+            }
+            if (ok)
+                w.OnOK();
+            else
+                w.reject();
+        });
+    }
+    QString File(const char* name) const
+    {
+        QFile f(dir.path() + "/" + name);
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    }
+
+    QTemporaryDir dir;
+    std::vector<QString> messages;
+    std::size_t shown = 0;
+    qsizetype groups = 0;
+};
+
+TEST_F(DeviceWindowsTest, SplitWindowStoresItsSectionsOnOkAndNothingOnCancel)
+{
+    Answer({{"Split/Enable", "1"}, {"Split/SizeX", "50"}}, false);
+    EXPECT_EQ(Stagefit::ShowSplitMarkWindow(), 0);
+    EXPECT_EQ(Stagefit::IsSplitMarkEnable(), 0);
+
+    Answer({{"Split/Enable", "1"}, {"Split/SizeX", "50"}, {"SplitCorrectY/Lean", "0.5"}});
+    EXPECT_EQ(Stagefit::ShowSplitMarkWindow(), 1);
+    // Split, its two correction sections, nothing of rotary or depth marking.
+    EXPECT_EQ(shown, 20u);
+    EXPECT_EQ(groups, 3); // one group per section, though Exchange lists two of them alternately
+    const CStagefitSettings s = Stagefit::GetSettings();
+    EXPECT_EQ(s.splitMarkEnable, 1);
+    EXPECT_DOUBLE_EQ(s.splitSizeX, 50.0);
+    EXPECT_DOUBLE_EQ(s.yCorrect[2], 0.5);
+    EXPECT_TRUE(File("Stagefit.ini").contains("SizeX=50.000000"));
+    EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(DeviceWindowsTest, BadValuesNameTheFieldAndChangeNothing)
+{
+    const QString before = File("Stagefit.ini");
+    struct
+    {
+        const char* field;
+        const char* text;
+        const char* message;
+    } cases[] = {
+        {"Depth/ZStep", "0", "Depth/ZStep must be greater than 0"},
+        {"Depth/ZMode", "2", "Depth/ZMode must lie in 0 to 1"},
+        {"Depth/LayerCount", "ten", "Depth/LayerCount: "},
+    };
+    for (const auto& c : cases) {
+        messages.clear();
+        Answer({{c.field, c.text}});
+        EXPECT_EQ(Stagefit::ShowDepthMarkWindow(), 0) << c.field;
+        ASSERT_EQ(messages.size(), 1u) << c.field;
+        EXPECT_TRUE(messages[0].startsWith(QString::fromUtf8(c.message))) << messages[0].toStdString();
+    }
+    EXPECT_DOUBLE_EQ(Stagefit::GetSettings().zStep, 0.1);
+    EXPECT_EQ(File("Stagefit.ini"), before);
+}
+
+TEST_F(DeviceWindowsTest, LengthsShowAndReadInTheWindowsUnit)
+{
+    QString shownX;
+    DeviceWindows::SetAnswerer([&](CSettingsWindow& w) {
+        shownX = w.FieldEdit("Field/SizeX")->text();
+        w.FieldEdit("Field/SizeY")->setText("2");
+        w.OnOK();
+    });
+    EXPECT_EQ(Lenscal::ShowOpticWindow(0, 0, 1), 1);
+    EXPECT_EQ(shownX, "4.33070866142"); // 110 mm
+    const CLenscalSettings s = Lenscal::GetSettings();
+    EXPECT_DOUBLE_EQ(s.fieldX, 110.0);
+    EXPECT_DOUBLE_EQ(s.fieldY, 50.8);
+}
