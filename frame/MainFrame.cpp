@@ -52,6 +52,7 @@
 #include <QKeyEvent>
 #include <QMdiArea>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMimeData>
 #include <QShortcut>
 #include <QStatusTipEvent>
@@ -386,6 +387,13 @@ void CMainFrame::ClearObjectList()
 
 void CMainFrame::ShowNodeEditBar(bool show)
 {
+    // Placed when first shown, once the frame has its place: at the client origin, under
+    // the menu bar (before the frame is shown that point is not known yet).
+    if (auto window = m_floating.find(ID_BAR_NODE_EDIT);
+        show && window != m_floating.end() && !window->second->property("placed").toBool() && isVisible()) {
+        window->second->move(mapToGlobal(QPoint(0, menuBar()->isVisible() ? menuBar()->height() : 0)));
+        window->second->setProperty("placed", true);
+    }
     ShowControlBar(ID_BAR_NODE_EDIT, show);
     // Its first button is back to Add node.
     auto bar = m_toolBars.find(ID_BAR_NODE_EDIT);
