@@ -1,7 +1,7 @@
 // The box index of what the views draw. It is rebuilt rather than updated: a rebuild of
 // 100,000 boxes takes a few milliseconds, and it happens only after a change, never for a pan
-// or zoom. Besides the change paths' stale mark, a fingerprint of the order catches an order
-// edited in place.
+// or zoom. Besides the change paths' stale mark, a fingerprint of the order's ends catches
+// objects added to or taken from the list directly.
 #include "LumoraDoc.h"
 
 #include <VX_ContainerEntity.h>
@@ -43,9 +43,14 @@ void CLumoraDoc::CollectIndexItems(std::vector<const VX_Entity*>& entities,
 
 std::uint64_t CLumoraDoc::OrderFingerprint() const
 {
+    // Every redraw asks: walking the whole list here cost more than the drawing of a close
+    // view. The ends and the length catch objects added or removed behind the change paths'
+    // backs; a reorder goes through them.
     std::uint64_t h = 1469598103934665603ull ^ m_EntityList.size();
-    for (const VX_Entity* e : m_EntityList)
-        h = (h ^ reinterpret_cast<std::uintptr_t>(e)) * 1099511628211ull;
+    if (!m_EntityList.empty()) {
+        h = (h ^ reinterpret_cast<std::uintptr_t>(m_EntityList.front())) * 1099511628211ull;
+        h = (h ^ reinterpret_cast<std::uintptr_t>(m_EntityList.back())) * 1099511628211ull;
+    }
     return h;
 }
 

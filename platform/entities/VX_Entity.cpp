@@ -582,9 +582,14 @@ QRgb VX_Entity::DrawColor(const VX_LayerManager* layers) const
 void VX_Entity::DrawPolylines(QPainter* dc, const CVXZoom& zoom, const VX_PolylineList& list,
                               const VX_Point& offset)
 {
+    VX_LineRaster raster(dc);
+    if (raster.IsUsable()) {
+        for (const VX_Polyline& pl : list)
+            raster.ProjectedPolyline(pl.Points().data(), static_cast<int>(pl.Points().size()), zoom, offset);
+        return;
+    }
     std::vector<QPointF>& buf = PointBuffer();
     const bool shifted = !(offset == VX_Point());
-    VX_LineRaster raster(dc);
     for (const VX_Polyline& pl : list) {
         const std::vector<VX_Point>& pts = pl.Points();
         if (pts.empty())
@@ -592,13 +597,43 @@ void VX_Entity::DrawPolylines(QPainter* dc, const CVXZoom& zoom, const VX_Polyli
         buf.clear();
         for (const VX_Point& p : pts)
             buf.push_back(zoom.WPtoLPF_3D(shifted ? p + offset : p));
-        if (raster.IsUsable())
-            raster.Polyline(buf.data(), static_cast<int>(buf.size()));
-        else if (buf.size() == 1)
+        if (buf.size() == 1)
             dc->drawPoint(buf.front());
         else
             dc->drawPolyline(buf.data(), static_cast<int>(buf.size()));
     }
+}
+
+void VX_Entity::DrawPolylines(VX_LineRaster& raster, const CVXZoom& zoom, const VX_PolylineList& list)
+{
+    const VX_Point none;
+    for (const VX_Polyline& pl : list)
+        raster.ProjectedPolyline(pl.Points().data(), static_cast<int>(pl.Points().size()), zoom, none);
+}
+
+bool VX_Entity::DrawInRaster(VX_LineRaster& /*raster*/, const CVXZoom& /*zoom*/,
+                             const VX_LayerManager* /*layers*/) const
+{
+    return false;
+}
+
+bool VX_Entity::DrawPathInRaster(VX_LineRaster& raster, const CVXZoom& zoom, const VX_LayerManager* layers) const
+{
+    VX_PolylineList list;
+    GetEntityPath(list);
+    DrawPolylines(raster, zoom, list);
+    if (m_fills) {
+        const QRgb outline = raster.Colour();
+        for (const FillSlot& s : *m_fills) {
+            if (!s.m_exists || s.m_path.empty())
+                continue;
+            if (layers)
+                raster.SetColour(layers->GetLayerColor(s.m_data.m_pen));
+            DrawPolylines(raster, zoom, s.m_path);
+        }
+        raster.SetColour(outline);
+    }
+    return true;
 }
 
 void VX_Entity::DrawByCheck(QPainter* dc, const CVXZoom& zoom, const VX_LayerManager* layers, int mode) const

@@ -1,5 +1,8 @@
 #include "VX_LineRaster.h"
 
+#include "CVXZoom.h"
+#include "VX_Point.h"
+
 #include <QImage>
 #include <QPaintEngine>
 #include <QPainter>
@@ -10,34 +13,46 @@
 
 VX_LineRaster::VX_LineRaster(QPainter* dc)
 {
-    if (!dc || !dc->isActive() || !dc->paintEngine() || dc->paintEngine()->type() != QPaintEngine::Raster)
-        return;
-    QPaintDevice* dev = dc->device();
-    if (!dev || dev->devType() != QInternal::Image)
-        return;
-    auto* img = static_cast<QImage*>(dev);
-    if (img->format() != QImage::Format_RGB32 && img->format() != QImage::Format_ARGB32_Premultiplied)
-        return;
-    if (dc->hasClipping() || dc->viewTransformEnabled() || !dc->transform().isIdentity() ||
-        dc->testRenderHint(QPainter::Antialiasing) || img->devicePixelRatio() != 1.0)
+    if (!TakeDevice(dc))
         return;
     const QPen& pen = dc->pen();
     if (pen.style() != Qt::SolidLine || pen.brush().style() != Qt::SolidPattern || !pen.isCosmetic() ||
-        pen.widthF() > 1.0)
+        pen.widthF() > 1.0 || pen.color().alpha() != 255) {
+        m_bits = nullptr;
         return;
-    const QColor c = pen.color();
-    if (c.alpha() != 255)
-        return;
+    }
+    m_src = pen.color().rgba();
+}
+
+VX_LineRaster::VX_LineRaster(QPainter* dc, QRgb colour)
+{
+    if (TakeDevice(dc))
+        SetColour(colour);
+}
+
+bool VX_LineRaster::TakeDevice(QPainter* dc)
+{
+    if (!dc || !dc->isActive() || !dc->paintEngine() || dc->paintEngine()->type() != QPaintEngine::Raster)
+        return false;
+    QPaintDevice* dev = dc->device();
+    if (!dev || dev->devType() != QInternal::Image)
+        return false;
+    auto* img = static_cast<QImage*>(dev);
+    if (img->format() != QImage::Format_RGB32 && img->format() != QImage::Format_ARGB32_Premultiplied)
+        return false;
+    if (dc->hasClipping() || dc->viewTransformEnabled() || !dc->transform().isIdentity() ||
+        dc->testRenderHint(QPainter::Antialiasing) || img->devicePixelRatio() != 1.0)
+        return false;
     const QPainter::CompositionMode mode = dc->compositionMode();
     if (mode == QPainter::RasterOp_NotSourceXorDestination)
         m_xor = true;
     else if (mode != QPainter::CompositionMode_SourceOver && mode != QPainter::CompositionMode_Source)
-        return;
-    m_src = c.rgba();
+        return false;
     m_width = img->width();
     m_height = img->height();
     m_stride = img->bytesPerLine() / 4;
     m_bits = reinterpret_cast<std::uint32_t*>(img->bits());
+    return true;
 }
 
 void VX_LineRaster::Segment(double x0, double y0, double x1, double y1)
@@ -105,10 +120,43 @@ void VX_LineRaster::Polyline(const QPointF* pts, int count)
         Point(last);
 }
 
+void VX_LineRaster::ProjectedPolyline(const VX_Point* pts, int count, const CVXZoom& zoom,
+                                      const VX_Point& offset)
+{
+    if (count <= 0)
+        return;
+    const bool shifted = !(offset == VX_Point());
+    auto project = [&](const VX_Point& p) { return zoom.WPtoLPF_3D(shifted ? p + offset : p); };
+    const QPointF first = project(pts[0]);
+    QPointF from = first, last = first;
+    double fromX = std::floor(first.x()), fromY = std::floor(first.y());
+    for (int i = 1; i < count; ++i) {
+        last = project(pts[i]);
+        const double x = std::floor(last.x()), y = std::floor(last.y());
+        // Within the pixel of the point before, the segment leaves its end out and so draws
+        // nothing; the next one starts from the same pixel either way.
+        if (x == fromX && y == fromY)
+            continue;
+        Segment(from.x(), from.y(), last.x(), last.y());
+        from = last;
+        fromX = x;
+        fromY = y;
+    }
+    const bool closes = count > 2 && std::floor(last.x()) == std::floor(first.x()) &&
+                        std::floor(last.y()) == std::floor(first.y());
+    if (!closes)
+        Point(last);
+}
+
 void VX_LineRaster::Point(const QPointF& p)
 {
     const double x = std::floor(p.x()), y = std::floor(p.y());
     if (x < 0.0 || y < 0.0 || x >= m_width || y >= m_height)
         return;
     Plot(static_cast<int>(x), static_cast<int>(y));
+}
+
+void VX_LineRaster::NearestPoint(const QPointF& p)
+{
+    Point(QPointF(p.x() + 0.5, p.y() + 0.5));
 }

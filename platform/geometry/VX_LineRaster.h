@@ -10,21 +10,39 @@
 // User-interface thread; one raster per painter state.
 
 #include <QPointF>
+#include <QRgb>
 
 #include <cstdint>
 
+class CVXZoom;
 class QPainter;
+class VX_Point;
 
 class VX_LineRaster
 {
 public:
     explicit VX_LineRaster(QPainter* dc);
+    /// The same for a painter whose pen is left aside: every line is drawn in `colour`
+    /// (opaque), as with a solid one-pixel cosmetic pen of it. For drawing many objects of
+    /// several pens without setting the painter's pen for each.
+    VX_LineRaster(QPainter* dc, QRgb colour);
 
     bool IsUsable() const { return m_bits != nullptr; }
+    /// The colour from now on (made opaque).
+    void SetColour(QRgb colour) { m_src = colour | 0xff000000u; }
+    QRgb Colour() const { return m_src; }
     void Polyline(const QPointF* points, int count);
+    /// Polyline of space points projected through the zoom's plane, each moved by `offset`
+    /// first, with the same pixels as projecting them into Polyline; a point in the same pixel
+    /// as the one drawn before is passed over, so that sub-pixel segments cost next to nothing.
+    void ProjectedPolyline(const VX_Point* points, int count, const CVXZoom& zoom, const VX_Point& offset);
     void Point(const QPointF& p);
+    /// The pixel nearest to p, the one QPainter::drawPoint lights with a one-pixel pen.
+    void NearestPoint(const QPointF& p);
 
 private:
+    /// Takes the image and raster operation of the painter; false (unusable) for any other state.
+    bool TakeDevice(QPainter* dc);
     void Plot(int x, int y)
     {
         if (x < 0 || y < 0 || x >= m_width || y >= m_height)
