@@ -11,7 +11,17 @@ namespace {
 void Collect(const VX_EntityList& list, std::vector<const VX_Entity*>& entities,
              std::vector<VX_BoxIndex::Item>& items)
 {
-    for (const VX_Entity* e : list) {
+    // The list's nodes first, then the objects with a look ahead: the objects lie all over the
+    // heap, and waiting for each in turn cost more than the rest of the build.
+    std::vector<const VX_Entity*> order(list.begin(), list.end());
+    constexpr std::size_t ahead = 16;
+    for (std::size_t k = 0; k < order.size(); ++k) {
+        if (k + ahead < order.size()) {
+            const char* next = reinterpret_cast<const char*>(order[k + ahead]);
+            __builtin_prefetch(next);
+            __builtin_prefetch(next + 64);
+        }
+        const VX_Entity* e = order[k];
         if (!e)
             continue;
         if (e->GetType() == EntityType::Group) {

@@ -617,7 +617,8 @@ bool VX_Entity::DrawInRaster(VX_LineRaster& /*raster*/, const CVXZoom& /*zoom*/,
     return false;
 }
 
-bool VX_Entity::DrawPathInRaster(VX_LineRaster& raster, const CVXZoom& zoom, const VX_LayerManager* layers) const
+bool VX_Entity::DrawPathInRaster(VX_LineRaster& raster, const CVXZoom& zoom,
+                                 const VX_LayerManager* layers) const
 {
     VX_PolylineList list;
     GetEntityPath(list);

@@ -190,7 +190,8 @@ public:
     /// Draws what DrawDirect in the current mode draws, straight into `raster`, whose colour is
     /// the object's pen, with the same pixels; false, with nothing drawn, for a kind that draws
     /// only through the painter (the default).
-    virtual bool DrawInRaster(VX_LineRaster& raster, const CVXZoom& zoom, const VX_LayerManager* layers) const;
+    virtual bool DrawInRaster(VX_LineRaster& raster, const CVXZoom& zoom,
+                              const VX_LayerManager* layers) const;
     /// 33: the selection mark (box corners; with nodeMode the nodes too) in XOR.
     virtual void DrawSelectedMark(QPainter* dc, const CVXZoom& zoom, const VX_LayerManager* layers, int mode,
                                   int nodeMode) const;

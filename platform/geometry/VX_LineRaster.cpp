@@ -88,13 +88,16 @@ void VX_LineRaster::Segment(double x0, double y0, double x1, double y1)
         static_cast<int>(std::floor(x0 + t1 * dx)), static_cast<int>(std::floor(y0 + t1 * dy)));
 }
 
-void VX_LineRaster::Run(int ax, int ay, int bx, int by)
+template <bool Xor, bool Inside> void VX_LineRaster::Run(int ax, int ay, int bx, int by)
 {
     const int sx = ax < bx ? 1 : -1, sy = ay < by ? 1 : -1;
     const int ex = std::abs(bx - ax), ey = -std::abs(by - ay);
     int err = ex + ey;
     while (ax != bx || ay != by) {
-        Plot(ax, ay);
+        if (Inside || (ax >= 0 && ay >= 0 && ax < m_width && ay < m_height)) {
+            std::uint32_t& d = m_bits[static_cast<std::ptrdiff_t>(ay) * m_stride + ax];
+            d = Xor ? (~(m_src ^ d) | 0xff000000u) : m_src;
+        }
         const int e2 = 2 * err;
         if (e2 >= ey) {
             err += ey;
@@ -105,6 +108,11 @@ void VX_LineRaster::Run(int ax, int ay, int bx, int by)
             ay += sy;
         }
     }
+}
+
+void VX_LineRaster::Run(int ax, int ay, int bx, int by)
+{
+    m_xor ? Run<true, false>(ax, ay, bx, by) : Run<false, false>(ax, ay, bx, by);
 }
 
 void VX_LineRaster::Polyline(const QPointF* pts, int count)
@@ -125,27 +133,45 @@ void VX_LineRaster::ProjectedPolyline(const VX_Point* pts, int count, const CVXZ
 {
     if (count <= 0)
         return;
+    // CVXZoom::WPtoLPF_3D with its terms taken out of the loop, the same arithmetic.
     const bool shifted = !(offset == VX_Point());
-    auto project = [&](const VX_Point& p) { return zoom.WPtoLPF_3D(shifted ? p + offset : p); };
-    const QPointF first = project(pts[0]);
-    QPointF from = first, last = first;
-    double fromX = std::floor(first.x()), fromY = std::floor(first.y());
+    const int plane = zoom.GetViewMode();
+    const double hw = zoom.ClientWidth() * 0.5, hh = zoom.ClientHeight() * 0.5, scale = zoom.GetScaleExact();
+    const VX_Point centre = zoom.GetCenter();
+    auto project = [&](const VX_Point& p0, double& x, double& y) {
+        const VX_Point p = shifted ? p0 + offset : p0;
+        x = hw + ((plane == 2 ? p.y : p.x) - centre.x) * scale;
+        y = hh - ((plane == 0 ? p.y : p.z) - centre.y) * scale;
+    };
+    double firstX, firstY;
+    project(pts[0], firstX, firstY);
+    double fromX = firstX, fromY = firstY, lastX = firstX, lastY = firstY;
+    double fromPX = std::floor(firstX), fromPY = std::floor(firstY);
+    const double w = m_width, h = m_height;
     for (int i = 1; i < count; ++i) {
-        last = project(pts[i]);
-        const double x = std::floor(last.x()), y = std::floor(last.y());
+        project(pts[i], lastX, lastY);
+        const double px = std::floor(lastX), py = std::floor(lastY);
         // Within the pixel of the point before, the segment leaves its end out and so draws
         // nothing; the next one starts from the same pixel either way.
-        if (x == fromX && y == fromY)
+        if (px == fromPX && py == fromPY)
             continue;
-        Segment(from.x(), from.y(), last.x(), last.y());
-        from = last;
-        fromX = x;
-        fromY = y;
+        if (px >= 0.0 && py >= 0.0 && px < w && py < h && fromPX >= 0.0 && fromPY >= 0.0 && fromPX < w &&
+            fromPY < h)
+            m_xor ? Run<true, true>(static_cast<int>(fromPX), static_cast<int>(fromPY), static_cast<int>(px),
+                                    static_cast<int>(py))
+                  : Run<false, true>(static_cast<int>(fromPX), static_cast<int>(fromPY), static_cast<int>(px),
+                                     static_cast<int>(py));
+        else
+            Segment(fromX, fromY, lastX, lastY);
+        fromX = lastX;
+        fromY = lastY;
+        fromPX = px;
+        fromPY = py;
     }
-    const bool closes = count > 2 && std::floor(last.x()) == std::floor(first.x()) &&
-                        std::floor(last.y()) == std::floor(first.y());
+    const bool closes =
+        count > 2 && std::floor(lastX) == std::floor(firstX) && std::floor(lastY) == std::floor(firstY);
     if (!closes)
-        Point(last);
+        Point(QPointF(lastX, lastY));
 }
 
 void VX_LineRaster::Point(const QPointF& p)

@@ -54,6 +54,8 @@ private:
     void Segment(double x0, double y0, double x1, double y1);
     /// Bresenham from pixel a to pixel b, b left out.
     void Run(int ax, int ay, int bx, int by);
+    /// The same; Inside: both ends are in the image, so every pixel is.
+    template <bool Xor, bool Inside> void Run(int ax, int ay, int bx, int by);
 
     std::uint32_t* m_bits = nullptr;
     int m_width = 0;
