@@ -164,6 +164,16 @@ void DrawMarkSquare(QPainter* dc, const QPointF& c, double half)
                       {c.x() - half, c.y() - half}};
     dc->drawPolyline(pts, 5);
 }
+
+void RasterMarkSquare(VX_LineRaster& raster, const QPointF& c, double half)
+{
+    const QPointF pts[5] = {{c.x() - half, c.y() - half},
+                            {c.x() + half, c.y() - half},
+                            {c.x() + half, c.y() + half},
+                            {c.x() - half, c.y() + half},
+                            {c.x() - half, c.y() - half}};
+    raster.Polyline(pts, 5);
+}
 } // namespace
 
 VX_Entity::VX_Entity() = default;
@@ -708,23 +718,41 @@ void VX_Entity::DrawSelectedMark(QPainter* dc, const CVXZoom& zoom, const VX_Lay
     GetBox(box);
     if (!box.IsValidVX_Rect())
         return;
+    QRect r = zoom.WPtoLP_3D(box);
+    const double half = 3.0;
+    // Marks are always XOR so that showing and hiding pair up. A selection of the whole job
+    // draws four marks per object: straight into the buffer when it allows, with the pixels
+    // the painter would light.
+    VX_LineRaster raster =
+        mode == VX_DrawMode::Current ? VX_LineRaster(dc) : VX_LineRaster(dc, qRgb(0, 0, 0));
+    VX_Point head;
+    const bool withHead = nodeMode && GetEntityHead(head);
+    const QPointF headAt = withHead ? zoom.WPtoLPF_3D(head) : QPointF();
+    // Between pixels, the painter's clipping at the image's border can differ by a pixel.
+    const bool headInside =
+        raster.IsUsable() && raster.Contains(QRectF(headAt.x() - 3.0, headAt.y() - 3.0, 6.0, 6.0));
+    if (raster.IsUsable() && (!withHead || headInside)) {
+        if (mode != VX_DrawMode::Current)
+            raster.SetXor(true);
+        RasterMarkSquare(raster, QPointF(r.left(), r.top()), half);
+        RasterMarkSquare(raster, QPointF(r.right(), r.top()), half);
+        RasterMarkSquare(raster, QPointF(r.left(), r.bottom()), half);
+        RasterMarkSquare(raster, QPointF(r.right(), r.bottom()), half);
+        if (withHead)
+            RasterMarkSquare(raster, headAt, 2.0);
+        return;
+    }
     dc->save();
     if (mode != VX_DrawMode::Current) {
         QPen pen;
-        // Marks are always XOR so that showing and hiding pair up.
         SetDrawInfo(dc, VX_DrawMode::Xor, pen, qRgb(0, 0, 0));
     }
-    QRect r = zoom.WPtoLP_3D(box);
-    const double half = 3.0;
     DrawMarkSquare(dc, QPointF(r.left(), r.top()), half);
     DrawMarkSquare(dc, QPointF(r.right(), r.top()), half);
     DrawMarkSquare(dc, QPointF(r.left(), r.bottom()), half);
     DrawMarkSquare(dc, QPointF(r.right(), r.bottom()), half);
-    if (nodeMode) {
-        VX_Point head;
-        if (GetEntityHead(head))
-            DrawMarkSquare(dc, zoom.WPtoLPF_3D(head), 2.0);
-    }
+    if (withHead)
+        DrawMarkSquare(dc, headAt, 2.0);
     dc->restore();
 }
 

@@ -10,6 +10,7 @@
 // User-interface thread; one raster per painter state.
 
 #include <QPointF>
+#include <QRectF>
 #include <QRgb>
 
 #include <cstdint>
@@ -28,9 +29,16 @@ public:
     VX_LineRaster(QPainter* dc, QRgb colour);
 
     bool IsUsable() const { return m_bits != nullptr; }
+    /// The rectangle (pixel coordinates) lies inside the image.
+    bool Contains(const QRectF& r) const
+    {
+        return r.left() >= 0.0 && r.top() >= 0.0 && r.right() < m_width && r.bottom() < m_height;
+    }
     /// The colour from now on (made opaque).
     void SetColour(QRgb colour) { m_src = colour | 0xff000000u; }
     QRgb Colour() const { return m_src; }
+    /// Whether lines are drawn in XOR (NOT source XOR destination) from now on.
+    void SetXor(bool x) { m_xor = x; }
     void Polyline(const QPointF* points, int count);
     /// Polyline of space points projected through the zoom's plane, each moved by `offset`
     /// first, with the same pixels as projecting them into Polyline; a point in the same pixel
