@@ -728,10 +728,11 @@ void VX_Entity::DrawSelectedMark(QPainter* dc, const CVXZoom& zoom, const VX_Lay
     VX_Point head;
     const bool withHead = nodeMode && GetEntityHead(head);
     const QPointF headAt = withHead ? zoom.WPtoLPF_3D(head) : QPointF();
-    // Between pixels, the painter's clipping at the image's border can differ by a pixel.
-    const bool headInside =
-        raster.IsUsable() && raster.Contains(QRectF(headAt.x() - 3.0, headAt.y() - 3.0, 6.0, 6.0));
-    if (raster.IsUsable() && (!withHead || headInside)) {
+    // Between pixels, the painter's clipping at the image's border can differ by a pixel; well
+    // inside or well outside, both agree.
+    const QRectF headSquare(headAt.x() - 3.0, headAt.y() - 3.0, 6.0, 6.0);
+    const bool headAgrees = raster.IsUsable() && (raster.Contains(headSquare) || raster.Misses(headSquare));
+    if (raster.IsUsable() && (!withHead || headAgrees)) {
         if (mode != VX_DrawMode::Current)
             raster.SetXor(true);
         RasterMarkSquare(raster, QPointF(r.left(), r.top()), half);

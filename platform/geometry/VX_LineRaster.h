@@ -34,6 +34,11 @@ public:
     {
         return r.left() >= 0.0 && r.top() >= 0.0 && r.right() < m_width && r.bottom() < m_height;
     }
+    /// The rectangle lies wholly outside the image, a pixel away at least.
+    bool Misses(const QRectF& r) const
+    {
+        return r.right() < -1.0 || r.bottom() < -1.0 || r.left() > m_width + 1.0 || r.top() > m_height + 1.0;
+    }
     /// The colour from now on (made opaque).
     void SetColour(QRgb colour) { m_src = colour | 0xff000000u; }
     QRgb Colour() const { return m_src; }
