@@ -725,6 +725,8 @@ void VX_Entity::DrawSelectedMark(QPainter* dc, const CVXZoom& zoom, const VX_Lay
     // the painter would light.
     VX_LineRaster raster =
         mode == VX_DrawMode::Current ? VX_LineRaster(dc) : VX_LineRaster(dc, qRgb(0, 0, 0));
+    if (raster.IsUsable() && raster.Misses(QRectF(r).adjusted(-4.0, -4.0, 4.0, 4.0)))
+        return; // every mark off the buffer: a job selected whole is mostly out of sight
     VX_Point head;
     const bool withHead = nodeMode && GetEntityHead(head);
     const QPointF headAt = withHead ? zoom.WPtoLPF_3D(head) : QPointF();
