@@ -720,13 +720,16 @@ void VX_Entity::DrawSelectedMark(QPainter* dc, const CVXZoom& zoom, const VX_Lay
         return;
     QRect r = zoom.WPtoLP_3D(box);
     const double half = 3.0;
+    // Every mark off the device draws nothing: a job selected whole is mostly out of sight.
+    if (const QPaintDevice* dev = dc->device();
+        dev && dc->transform().isIdentity() && !dc->viewTransformEnabled() &&
+        !r.adjusted(-4, -4, 4, 4).intersects(QRect(0, 0, dev->width(), dev->height())))
+        return;
     // Marks are always XOR so that showing and hiding pair up. A selection of the whole job
     // draws four marks per object: straight into the buffer when it allows, with the pixels
     // the painter would light.
     VX_LineRaster raster =
         mode == VX_DrawMode::Current ? VX_LineRaster(dc) : VX_LineRaster(dc, qRgb(0, 0, 0));
-    if (raster.IsUsable() && raster.Misses(QRectF(r).adjusted(-4.0, -4.0, 4.0, 4.0)))
-        return; // every mark off the buffer: a job selected whole is mostly out of sight
     VX_Point head;
     const bool withHead = nodeMode && GetEntityHead(head);
     const QPointF headAt = withHead ? zoom.WPtoLPF_3D(head) : QPointF();
