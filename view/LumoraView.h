@@ -256,8 +256,7 @@ private:
         double pixel;          ///< a pixel in millimetres
         int lastPen = -1;      ///< the pen set into the painter
     };
-    void DrawEntityList(const VX_EntityList& list, ObjectPass& pass);
-    /// The top view's objects through the document's box index.
+    /// The objects through the document's box index of the view's plane.
     void DrawIndexedEntities(CLumoraDoc& doc, ObjectPass& pass);
     /// One object whose projected box is on screen, in its pen.
     void DrawVisibleEntity(const VX_Entity& e, const VX_Rect& projected, ObjectPass& pass);

@@ -15,7 +15,6 @@
 #include <DisplayUnit.h>
 #include <Hostcfg.h>
 #include <LanguageText.h>
-#include <VX_ContainerEntity.h>
 #include <VX_DrawInfo.h>
 #include <VX_LayerManager.h>
 #include <VX_LineRaster.h>
@@ -139,10 +138,7 @@ void CLumoraView::RenderScene(QPainter& dc, int w, int h)
         VX_LineRaster raster(&dc);
         ObjectPass pass{dc, pens, &doc->GetLayerManager(), raster.IsUsable() ? &raster : nullptr,
                         1.0 / m_Zoom.GetScaleExact()};
-        if (m_Zoom.GetViewMode() == 0)
-            DrawIndexedEntities(*doc, pass);
-        else // the side views project space boxes, which the top view's index does not hold
-            DrawEntityList(doc->GetEntityList(), pass);
+        DrawIndexedEntities(*doc, pass);
         dc.restore();
     }
 
@@ -176,40 +172,12 @@ void CLumoraView::DrawNoBoardNotice(QPainter& dc)
     dc.restore();
 }
 
-void CLumoraView::DrawEntityList(const VX_EntityList& list, ObjectPass& pass)
-{
-    if (list.empty() || !pass.layers)
-        return;
-    VX_Rect visible = m_Zoom.GetVisibleRect();
-    visible.Inflate(pass.pixel);
-    const int plane = m_Zoom.GetViewMode();
-    for (const VX_Entity* e : list) {
-        if (!e)
-            continue;
-        if (e->GetType() == EntityType::Group) {
-            if (const auto* group = dynamic_cast<const VX_ContainerEntity*>(e))
-                DrawEntityList(group->GetEntityList(), pass);
-            continue;
-        }
-        VX_Rect box;
-        e->GetArrayBox(box);
-        if (!box.IsValidVX_Rect())
-            continue;
-        double h0, h1, v0, v1;
-        box.GetPlaneRange(plane, h0, h1, v0, v1);
-        const VX_Rect projected(h0, h1, v0, v1);
-        if (!projected.IsVX_RectInteract(visible))
-            continue; // off screen: not walked at all
-        DrawVisibleEntity(*e, projected, pass);
-    }
-}
-
 void CLumoraView::DrawIndexedEntities(CLumoraDoc& doc, ObjectPass& pass)
 {
-    // The top view asks the document's box index for what is visible, in drawing order.
+    // The document's box index of the view's plane gives what is visible, in drawing order.
     VX_Rect visible = m_Zoom.GetVisibleRect();
     visible.Inflate(pass.pixel);
-    const VX_BoxIndex& index = doc.GetBoxIndex();
+    const VX_BoxIndex& index = doc.GetBoxIndex(m_Zoom.GetViewMode());
     const std::vector<const VX_Entity*>& entities = doc.GetIndexedEntities();
     index.Query(visible, m_VisibleRanks);
     for (const std::uint32_t rank : m_VisibleRanks) {
