@@ -25,7 +25,8 @@ public:
     int GetType() const override;
     void SaveText(VX_Archive& ar) const override;
     void GetEntityPath(VX_PolylineList& list, double chord) const override;
-    bool DrawInRaster(VX_LineRaster& raster, const CVXZoom& zoom, const VX_LayerManager* layers) const override
+    bool DrawInRaster(VX_LineRaster& raster, const CVXZoom& zoom,
+                      const VX_LayerManager* layers) const override
     {
         return DrawPathInRaster(raster, zoom, layers);
     }
