@@ -737,15 +737,18 @@ void VX_Entity::DrawSelectedMark(QPainter* dc, const CVXZoom& zoom, const VX_Lay
     // inside or well outside, both agree.
     const QRectF headSquare(headAt.x() - 3.0, headAt.y() - 3.0, 6.0, 6.0);
     const bool headAgrees = raster.IsUsable() && (raster.Contains(headSquare) || raster.Misses(headSquare));
+    auto marks = [&](auto square) {
+        square(QPointF(r.left(), r.top()), half);
+        square(QPointF(r.right(), r.top()), half);
+        square(QPointF(r.left(), r.bottom()), half);
+        square(QPointF(r.right(), r.bottom()), half);
+        if (withHead)
+            square(headAt, 2.0);
+    };
     if (raster.IsUsable() && (!withHead || headAgrees)) {
         if (mode != VX_DrawMode::Current)
             raster.SetXor(true);
-        RasterMarkSquare(raster, QPointF(r.left(), r.top()), half);
-        RasterMarkSquare(raster, QPointF(r.right(), r.top()), half);
-        RasterMarkSquare(raster, QPointF(r.left(), r.bottom()), half);
-        RasterMarkSquare(raster, QPointF(r.right(), r.bottom()), half);
-        if (withHead)
-            RasterMarkSquare(raster, headAt, 2.0);
+        marks([&](const QPointF& c, double h) { RasterMarkSquare(raster, c, h); });
         return;
     }
     dc->save();
@@ -753,12 +756,7 @@ void VX_Entity::DrawSelectedMark(QPainter* dc, const CVXZoom& zoom, const VX_Lay
         QPen pen;
         SetDrawInfo(dc, VX_DrawMode::Xor, pen, qRgb(0, 0, 0));
     }
-    DrawMarkSquare(dc, QPointF(r.left(), r.top()), half);
-    DrawMarkSquare(dc, QPointF(r.right(), r.top()), half);
-    DrawMarkSquare(dc, QPointF(r.left(), r.bottom()), half);
-    DrawMarkSquare(dc, QPointF(r.right(), r.bottom()), half);
-    if (withHead)
-        DrawMarkSquare(dc, headAt, 2.0);
+    marks([&](const QPointF& c, double h) { DrawMarkSquare(dc, c, h); });
     dc->restore();
 }
 

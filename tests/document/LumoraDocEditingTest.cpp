@@ -517,11 +517,11 @@ TEST_F(Editing, MoveEntitiesInOrderPutsTheRowsAfterAPlaceOfTheRemainingOrder)
 TEST_F(Editing, ObjectsNearGiveAGroupForItsMembersOnceAndKeepJobOrder)
 {
     // The order after grouping: a, d, the group of b and c, which lie far apart.
-    VX_Rectangle* a = AddRect(0, 0);
-    VX_Rectangle* b = AddRect(100, 0);
-    VX_Rectangle* c = AddRect(200, 0);
-    VX_Rectangle* d = AddRect(300, 0);
-    Select({b, c});
+    std::vector<VX_Rectangle*> r;
+    for (const double x : {0.0, 100.0, 200.0, 300.0})
+        r.push_back(AddRect(x, 0));
+    VX_Rectangle *a = r[0], *d = r[3];
+    Select({r[1], r[2]});
     doc->GroupSelection();
     const std::vector<VX_Entity*> order = Order();
     ASSERT_EQ(order.size(), 3u);
