@@ -93,10 +93,15 @@ template <bool Xor, bool Inside> void VX_LineRaster::Run(int ax, int ay, int bx,
     const int sx = ax < bx ? 1 : -1, sy = ay < by ? 1 : -1;
     const int ex = std::abs(bx - ax), ey = -std::abs(by - ay);
     int err = ex + ey;
+    // Locals: the pixel stores could otherwise alias the members and reload them each time.
+    std::uint32_t* const bits = m_bits;
+    const std::uint32_t src = m_src;
+    const std::ptrdiff_t stride = m_stride;
+    const int w = m_width, h = m_height;
     while (ax != bx || ay != by) {
-        if (Inside || (ax >= 0 && ay >= 0 && ax < m_width && ay < m_height)) {
-            std::uint32_t& d = m_bits[static_cast<std::ptrdiff_t>(ay) * m_stride + ax];
-            d = Xor ? (~(m_src ^ d) | 0xff000000u) : m_src;
+        if (Inside || (ax >= 0 && ay >= 0 && ax < w && ay < h)) {
+            std::uint32_t& d = bits[static_cast<std::ptrdiff_t>(ay) * stride + ax];
+            d = Xor ? (~(src ^ d) | 0xff000000u) : src;
         }
         const int e2 = 2 * err;
         if (e2 >= ey) {
