@@ -16,6 +16,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <numbers>
 
@@ -153,6 +154,16 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     // The view asks the application object whether a board is there (the no-board notice).
     theApp.m_boardConnected = true;
+    // --dump=PREFIX writes PREFIX-all.png and PREFIX-tenth.png and stops: comparing the images of
+    // two builds shows whether a speed change moved any pixel.
+    if (argc > 1 && std::strncmp(argv[1], "--dump=", 7) == 0) {
+        const QString prefix = QString::fromLocal8Bit(argv[1] + 7);
+        ZoomTo(1.0).view.GetBackBuffer().save(prefix + QStringLiteral("-all.png"));
+        ZoomTo(0.1).view.GetBackBuffer().save(prefix + QStringLiteral("-tenth.png"));
+        ZoomTo(0.001).view.GetBackBuffer().save(prefix + QStringLiteral("-close.png"));
+        g_job.reset();
+        return 0;
+    }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

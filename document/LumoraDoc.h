@@ -219,17 +219,20 @@ public:
     VX_UndoRedoManager& GetUndoManager() { return m_UndoManager; }
 
     // --- the box index of what is drawn (LumoraDoc_BoxIndex.cpp) ---
-    /// The index of the array boxes (XY plane) of every drawable object of the order, members
-    /// of groups in place of their group; an item's rank is its place in drawing order, the
-    /// index into GetIndexedEntities. Rebuilt on demand after a change path marked it stale or
-    /// the order itself changed.
-    const VX_BoxIndex& GetBoxIndex();
+    /// The index of the array boxes, projected on the view plane (0 XY, 1 XZ, 2 YZ), of every
+    /// drawable object of the order, members of groups in place of their group; an item's rank
+    /// is its place in drawing order, the index into GetIndexedEntities. Rebuilt on demand after
+    /// a change path marked it stale or the order itself changed.
+    const VX_BoxIndex& GetBoxIndex(int plane = 0);
     /// The indexed objects by rank (valid after GetBoxIndex).
     const std::vector<const VX_Entity*>& GetIndexedEntities() const { return m_IndexedEntities; }
+    /// The objects of the order (groups for their members) of which an indexed box meets
+    /// `area` on the plane, each once, in job order: what picking and the band need to test.
+    void ObjectsNear(int plane, const VX_Rect& area, std::vector<VX_Entity*>& objects);
     /// Every path that changes geometry or order calls this (the change helper, registration,
     /// removal, undo and redo, reordering, loading).
-    void InvalidateBoxIndex() { m_BoxIndexStale = true; }
-    /// Whether the index, as it stands, finds exactly what a walk over all objects finds (tests).
+    void InvalidateBoxIndex() { ++m_BoxIndexGeneration; }
+    /// Whether the indexes, as they stand, find exactly what a walk over all objects finds (tests).
     bool BoxIndexMatchesWalk();
 
     // --- selection transforms (LumoraDoc_Transform.cpp); callers record the undo entry ---
@@ -378,20 +381,28 @@ private:
     /// in the middle of the change rebuilds it and one after the change does too.
     struct BoxIndexGuard
     {
-        explicit BoxIndexGuard(CLumoraDoc* d) : doc(d) { doc->m_BoxIndexStale = true; }
-        ~BoxIndexGuard() { doc->m_BoxIndexStale = true; }
+        explicit BoxIndexGuard(CLumoraDoc* d) : doc(d) { doc->InvalidateBoxIndex(); }
+        ~BoxIndexGuard() { doc->InvalidateBoxIndex(); }
         BoxIndexGuard(const BoxIndexGuard&) = delete;
         BoxIndexGuard& operator=(const BoxIndexGuard&) = delete;
         CLumoraDoc* doc;
     };
-    /// The drawable objects in drawing order with their boxes, as a walk over the order finds them.
-    void CollectIndexItems(std::vector<const VX_Entity*>& entities,
-                           std::vector<VX_BoxIndex::Item>& items) const;
+    /// The drawable objects in drawing order with their boxes on the plane and the objects of
+    /// the order they belong to, as a walk over the order finds them.
+    void CollectIndexItems(int plane, std::vector<const VX_Entity*>& entities,
+                           std::vector<VX_Entity*>& owners, std::vector<VX_BoxIndex::Item>& items) const;
     std::uint64_t OrderFingerprint() const;
-    VX_BoxIndex m_BoxIndex;
+    struct PlaneIndex
+    {
+        VX_BoxIndex index;
+        std::uint64_t generation = 0; ///< the change count it was built at
+        std::uint64_t order = 0;      ///< the fingerprint of the order it was built from
+    };
+    PlaneIndex m_BoxIndexes[3];
     std::vector<const VX_Entity*> m_IndexedEntities;
-    bool m_BoxIndexStale = true;
-    std::uint64_t m_BoxIndexOrder = 0; ///< the fingerprint of the order it was built from
+    std::vector<VX_Entity*> m_IndexedOwners; ///< by rank: the object of the order (a member's group)
+    std::uint64_t m_BoxIndexGeneration = 1;
+    std::vector<std::uint32_t> m_NearRanks; ///< kept between queries to spare allocations
     VX_LayerManager m_LayerManager;
     int m_PrevToolId = 0;
     int m_CurToolId = 0;

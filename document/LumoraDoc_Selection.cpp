@@ -125,14 +125,16 @@ void CLumoraDoc::ClearSelection()
 {
     if (m_SelectionList.empty())
         return;
-    int row = 0;
+    // One call for the rows: a row at a time, a list of 100,000 took seconds to follow.
+    bool rows = false;
     for (VX_Entity* e : m_EntityList) {
         if (e->IsSelected()) {
             e->SetSelected(false);
-            Notify([&](CDocumentListener& l) { l.EntityRowSelected(*this, row, false); });
+            rows = true;
         }
-        ++row;
     }
+    if (rows)
+        Notify([&](CDocumentListener& l) { l.EntityRowsSelected(*this, {}); });
     // Objects that left the order keep no mark either.
     for (VX_Entity* e : m_SelectionList)
         e->SetSelected(false);

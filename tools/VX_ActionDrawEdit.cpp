@@ -538,6 +538,27 @@ template <class Test> bool VX_ActionDrawEdit::SnapObjects(int x, int y, double t
     return false;
 }
 
+const std::vector<VX_Entity*>& VX_ActionDrawEdit::ObjectsNear(const VX_Point& world, double tol) const
+{
+    // Twice the tolerance: the index finds more than the tests take, never fewer.
+    const double d = 2.0 * tol;
+    GetDocument()->ObjectsNear(0, VX_Rect(world.x - d, world.x + d, world.y - d, world.y + d), m_Near);
+    return m_Near;
+}
+
+template <class Test> bool VX_ActionDrawEdit::SnapOutlines(int x, int y, double tolerance, Test test) const
+{
+    CLumoraDoc* doc = GetDocument();
+    if (!doc || !GetView() || GetView()->GetZoom().GetViewMode() != 0)
+        return SnapObjects(x, y, tolerance, test);
+    const VX_Point w = ClientToWorld(QPoint(x, y));
+    const double tol = PixelsToWorld(tolerance);
+    for (const VX_Entity* e : ObjectsNear(w, tol))
+        if (test(*e, w, tol))
+            return true;
+    return false;
+}
+
 bool VX_ActionDrawEdit::SnapEndpoint(int x, int y, VX_Point& out) const
 {
     return SnapObjects(x, y, kEndTolerance, [&](const VX_Entity& e, const VX_Point& w, double tol) {
@@ -563,7 +584,7 @@ bool VX_ActionDrawEdit::SnapCenter(int x, int y, VX_Point& out) const
 
 bool VX_ActionDrawEdit::SnapOnEntity(int x, int y, VX_Point& out) const
 {
-    return SnapObjects(x, y, kOutlineTolerance, [&](const VX_Entity& e, const VX_Point& w, double tol) {
+    return SnapOutlines(x, y, kOutlineTolerance, [&](const VX_Entity& e, const VX_Point& w, double tol) {
         int index = 0;
         double param = 0.0;
         return e.SnapOnEntity(w, out, index, param, tol);
@@ -572,7 +593,7 @@ bool VX_ActionDrawEdit::SnapOnEntity(int x, int y, VX_Point& out) const
 
 bool VX_ActionDrawEdit::SnapFillOnEntity(int x, int y, VX_Point& out) const
 {
-    return SnapObjects(x, y, kOutlineTolerance, [&](const VX_Entity& e, const VX_Point& w, double tol) {
+    return SnapOutlines(x, y, kOutlineTolerance, [&](const VX_Entity& e, const VX_Point& w, double tol) {
         int index = 0;
         double param = 0.0;
         return e.SnapFillOnEntity(w, out, index, param, tol);
@@ -677,7 +698,7 @@ bool VX_ActionDrawEdit::PickEntity(const QPoint& point, VX_Entity*& entity, VX_P
         return false;
     const VX_Point w = ClientToWorld(point);
     const double tol = PixelsToWorld(kOutlineTolerance);
-    for (VX_Entity* e : doc->GetEntityList()) {
+    for (VX_Entity* e : ObjectsNear(w, tol)) {
         if (e->IsSelected())
             continue;
         VX_Point p;

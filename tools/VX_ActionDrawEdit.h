@@ -133,6 +133,13 @@ private:
     bool SelectionClientBox(int& l, int& t, int& r, int& b) const;
     /// Object snaps: the first object of the order for which `test` succeeds.
     template <class Test> bool SnapObjects(int x, int y, double tolerance, Test test) const;
+    /// SnapObjects for tests met only on an object's outline or fills, which lie in its box: on
+    /// the top view only the objects the box index finds near the point are tested.
+    template <class Test> bool SnapOutlines(int x, int y, double tolerance, Test test) const;
+    /// The objects of the order whose indexed boxes come within `tol` of the world point on
+    /// the top view, in job order.
+    const std::vector<VX_Entity*>& ObjectsNear(const VX_Point& world, double tol) const;
+    mutable std::vector<VX_Entity*> m_Near; ///< kept between picks to spare allocations
 
     VX_Point m_SnapPoint;
     int m_SnapKind = SnapNone;

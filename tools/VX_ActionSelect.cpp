@@ -254,10 +254,13 @@ void VX_ActionSelect::FinishBand(const QPoint& point)
     if (m_BandEnd != m_BandStart) {
         const VX_Rect band = view->LPtoWPRect(QRect(m_BandStart, m_BandEnd).normalized());
         const int plane = view->GetZoom().GetViewMode();
+        // Only objects with a box meeting the band can be in it or cross it.
+        std::vector<VX_Entity*> near;
+        doc->ObjectsNear(plane, band, near);
         if (crossing) {
-            SelectInRect(doc->GetEntityList(), band);
+            SelectInRect(near, band);
         } else {
-            for (VX_Entity* e : doc->GetEntityList()) {
+            for (VX_Entity* e : near) {
                 VX_Rect box;
                 e->GetBox(box);
                 if (Selectable(*e) && box.IsValidVX_Rect() && box.IsInVX_Rect(band, plane))
@@ -271,7 +274,7 @@ void VX_ActionSelect::FinishBand(const QPoint& point)
         RedrawGrips(VX_DrawMode::Normal);
 }
 
-void VX_ActionSelect::SelectInRect(const VX_EntityList& list, const VX_Rect& band)
+void VX_ActionSelect::SelectInRect(const std::vector<VX_Entity*>& list, const VX_Rect& band)
 {
     CLumoraDoc* doc = GetDocument();
     const int plane = GetView() ? GetView()->GetZoom().GetViewMode() : 0;

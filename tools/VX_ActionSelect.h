@@ -47,7 +47,7 @@ public:
     Phase GetPhase() const { return m_Phase; }
     /// Crossing selection over a list: every unlocked, non-automation object (a container as
     /// a whole) whose box lies inside the band or whose outline crosses it.
-    void SelectInRect(const VX_EntityList& list, const VX_Rect& band);
+    void SelectInRect(const std::vector<VX_Entity*>& list, const VX_Rect& band);
     /// True when a member of the list (recursively) lies inside or crosses the band.
     bool SelectInGroup(const VX_EntityList& list, const VX_Rect& band) const;
 

@@ -35,6 +35,7 @@ class QPrinter;
 class QScrollBar;
 class VX_Action;
 class VX_LayerManager;
+class VX_LineRaster;
 
 class CLumoraView : public CView
 {
@@ -287,14 +288,22 @@ private:
     /// The marking area of the mode in force (normal, split or rotary) with its tile lines.
     void DrawMarkArea(QPainter& dc);
     void DrawGuideLines(QPainter& dc, int from, bool xorMode);
-    /// `pens`: one pen per pen number, made from the first (Qt::NoPen until made).
-    void DrawEntityList(const VX_EntityList& list, int& lastPen, QPainter& dc, std::vector<QPen>& pens,
-                        const VX_LayerManager* layers);
-    /// The top view's objects through the document's box index.
-    void DrawIndexedEntities(CLumoraDoc& doc, int& lastPen, QPainter& dc, std::vector<QPen>& pens);
+    /// What one rendering of the objects shares: the painter, one pen per pen number (made from
+    /// the first, Qt::NoPen until made), and, when the buffer allows it, a raster that draws
+    /// the kinds able to without setting the painter's pen for each object.
+    struct ObjectPass
+    {
+        QPainter& dc;
+        std::vector<QPen>& pens;
+        const VX_LayerManager* layers;
+        VX_LineRaster* raster; ///< null: everything through the painter
+        double pixel;          ///< a pixel in millimetres
+        int lastPen = -1;      ///< the pen set into the painter
+    };
+    /// The objects through the document's box index of the view's plane.
+    void DrawIndexedEntities(CLumoraDoc& doc, ObjectPass& pass);
     /// One object whose projected box is on screen, in its pen.
-    void DrawVisibleEntity(const VX_Entity& e, const VX_Rect& projected, double pixel, int& lastPen,
-                           QPainter& dc, std::vector<QPen>& pens, const VX_LayerManager* layers);
+    void DrawVisibleEntity(const VX_Entity& e, const VX_Rect& projected, ObjectPass& pass);
     void DrawRulers(QPainter& dc);
     void DrawNoBoardNotice(QPainter& dc);
     /// Renders the scene without the tool overlay into `dc` (used by RedrawView).

@@ -15,9 +15,9 @@
 #include <DisplayUnit.h>
 #include <Hostcfg.h>
 #include <LanguageText.h>
-#include <VX_ContainerEntity.h>
 #include <VX_DrawInfo.h>
 #include <VX_LayerManager.h>
+#include <VX_LineRaster.h>
 
 #include <QFont>
 #include <QFontMetrics>
@@ -130,15 +130,15 @@ void CLumoraView::RenderScene(QPainter& dc, int w, int h)
         QPen pen;
         SetDrawInfo(&dc, VX_DrawMode::Normal, pen, kDrawInfoColour);
         m_Zoom.ResetInvalidateRect();
-        int lastPen = -1;
         QPen unmade = pen;
         unmade.setStyle(Qt::NoPen);
         std::vector<QPen> pens(VX_LayerManager::PenCount + 1, unmade); // the last: numbers out of range
         pens.back() = pen;
-        if (m_Zoom.GetViewMode() == 0)
-            DrawIndexedEntities(*doc, lastPen, dc, pens);
-        else // the side views project space boxes, which the top view's index does not hold
-            DrawEntityList(doc->GetEntityList(), lastPen, dc, pens, &doc->GetLayerManager());
+        // Usable with the pen chosen above: its colour is then set per object.
+        VX_LineRaster raster(&dc);
+        ObjectPass pass{dc, pens, &doc->GetLayerManager(), raster.IsUsable() ? &raster : nullptr,
+                        1.0 / m_Zoom.GetScaleExact()};
+        DrawIndexedEntities(*doc, pass);
         dc.restore();
     }
 
@@ -172,86 +172,65 @@ void CLumoraView::DrawNoBoardNotice(QPainter& dc)
     dc.restore();
 }
 
-void CLumoraView::DrawEntityList(const VX_EntityList& list, int& lastPen, QPainter& dc,
-                                 std::vector<QPen>& pens, const VX_LayerManager* layers)
+void CLumoraView::DrawIndexedEntities(CLumoraDoc& doc, ObjectPass& pass)
 {
-    if (list.empty() || !layers)
-        return;
+    // The document's box index of the view's plane gives what is visible, in drawing order.
     VX_Rect visible = m_Zoom.GetVisibleRect();
-    const double pixel = 1.0 / m_Zoom.GetScaleExact();
-    visible.Inflate(pixel);
-    const int plane = m_Zoom.GetViewMode();
-    for (const VX_Entity* e : list) {
-        if (!e)
-            continue;
-        if (e->GetType() == EntityType::Group) {
-            if (const auto* group = dynamic_cast<const VX_ContainerEntity*>(e))
-                DrawEntityList(group->GetEntityList(), lastPen, dc, pens, layers);
-            continue;
-        }
-        VX_Rect box;
-        e->GetArrayBox(box);
-        if (!box.IsValidVX_Rect())
-            continue;
-        double h0, h1, v0, v1;
-        box.GetPlaneRange(plane, h0, h1, v0, v1);
-        const VX_Rect projected(h0, h1, v0, v1);
-        if (!projected.IsVX_RectInteract(visible))
-            continue; // off screen: not walked at all
-        DrawVisibleEntity(*e, projected, pixel, lastPen, dc, pens, layers);
-    }
-}
-
-void CLumoraView::DrawIndexedEntities(CLumoraDoc& doc, int& lastPen, QPainter& dc, std::vector<QPen>& pens)
-{
-    // The top view asks the document's box index for what is visible, in drawing order.
-    VX_Rect visible = m_Zoom.GetVisibleRect();
-    const double pixel = 1.0 / m_Zoom.GetScaleExact();
-    visible.Inflate(pixel);
-    const VX_BoxIndex& index = doc.GetBoxIndex();
+    visible.Inflate(pass.pixel);
+    const VX_BoxIndex& index = doc.GetBoxIndex(m_Zoom.GetViewMode());
     const std::vector<const VX_Entity*>& entities = doc.GetIndexedEntities();
     index.Query(visible, m_VisibleRanks);
-    const VX_LayerManager* layers = &doc.GetLayerManager();
     for (const std::uint32_t rank : m_VisibleRanks) {
-        const VX_Entity& e = *entities[rank];
-        VX_Rect box;
-        e.GetArrayBox(box);
-        DrawVisibleEntity(e, VX_Rect(box.xmin, box.xmax, box.ymin, box.ymax), pixel, lastPen, dc, pens,
-                          layers);
+        DrawVisibleEntity(*entities[rank], index.BoxOf(rank), pass);
     }
 }
 
-void CLumoraView::DrawVisibleEntity(const VX_Entity& e, const VX_Rect& projected, double pixel, int& lastPen,
-                                    QPainter& dc, std::vector<QPen>& pens, const VX_LayerManager* layers)
+void CLumoraView::DrawVisibleEntity(const VX_Entity& e, const VX_Rect& projected, ObjectPass& pass)
 {
-    if (e.GetLayerID() != lastPen) {
+    const bool small = projected.Width() < pass.pixel && projected.Height() < pass.pixel;
+    int columns = 1, rows = 1;
+    if (!small) {
+        double dx = 0.0, dy = 0.0;
+        e.GetArrayInfo(columns, rows, dx, dy);
+    }
+    const bool single = columns <= 1 && rows <= 1;
+    if (pass.raster && single) {
+        pass.raster->SetColour(pass.layers->GetLayerColor(e.GetLayerID()));
+        if (small) {
+            // Smaller than a pixel: its path would only cost time.
+            m_Zoom.AddInvalidateRect(projected);
+            pass.raster->NearestPoint(m_Zoom.WPtoLPF(projected.Center()));
+            return;
+        }
+        if (e.DrawInRaster(*pass.raster, m_Zoom, pass.layers)) {
+            m_Zoom.AddInvalidateRect(projected);
+            return;
+        }
+    }
+    if (e.GetLayerID() != pass.lastPen) {
         // Interleaved pens are common: each pen is made once per rendering, then shared.
-        lastPen = e.GetLayerID();
-        const bool listed = lastPen >= 0 && lastPen < VX_LayerManager::PenCount;
-        QPen& pen = pens[listed ? static_cast<std::size_t>(lastPen) : pens.size() - 1];
+        pass.lastPen = e.GetLayerID();
+        const bool listed = pass.lastPen >= 0 && pass.lastPen < VX_LayerManager::PenCount;
+        QPen& pen = pass.pens[listed ? static_cast<std::size_t>(pass.lastPen) : pass.pens.size() - 1];
         if (pen.style() == Qt::NoPen) {
             pen.setStyle(Qt::SolidLine);
-            pen.setColor(QColor::fromRgb(layers->GetLayerColor(lastPen)));
+            pen.setColor(QColor::fromRgb(pass.layers->GetLayerColor(pass.lastPen)));
         }
         if (!listed)
-            pen.setColor(QColor::fromRgb(layers->GetLayerColor(lastPen)));
-        dc.setPen(pen);
+            pen.setColor(QColor::fromRgb(pass.layers->GetLayerColor(pass.lastPen)));
+        pass.dc.setPen(pen);
     }
-    if (projected.Width() < pixel && projected.Height() < pixel) {
-        // Smaller than a pixel: its path would only cost time.
+    if (small) {
         m_Zoom.AddInvalidateRect(projected);
-        dc.drawPoint(m_Zoom.WPtoLPF(projected.Center()));
+        pass.dc.drawPoint(m_Zoom.WPtoLPF(projected.Center()));
         return;
     }
-    int columns = 1, rows = 1;
-    double dx = 0.0, dy = 0.0;
-    e.GetArrayInfo(columns, rows, dx, dy);
-    if (columns <= 1 && rows <= 1) {
+    if (single) {
         // The box was checked by the caller: draw at once rather than check it again.
         m_Zoom.AddInvalidateRect(projected);
-        e.DrawDirect(&dc, m_Zoom, layers, VX_DrawMode::Current);
+        e.DrawDirect(&pass.dc, m_Zoom, pass.layers, VX_DrawMode::Current);
     } else {
-        e.DrawByCheck(&dc, m_Zoom, layers, VX_DrawMode::Current);
+        e.DrawByCheck(&pass.dc, m_Zoom, pass.layers, VX_DrawMode::Current);
     }
 }
 

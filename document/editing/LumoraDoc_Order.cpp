@@ -38,5 +38,6 @@ bool CLumoraDoc::MoveEntitiesInOrder(int index, const std::vector<int>& position
     for (int i = index + 1; i < remaining; ++i)
         order.push_back(rest[static_cast<std::size_t>(i)]);
     m_EntityList = std::move(order);
+    InvalidateBoxIndex();
     return true;
 }

@@ -77,6 +77,7 @@ void CLumoraDoc::CommitStructureChange(VX_EntityList order, const VX_EntityList&
     m_SelectionList.clear();
 
     m_EntityList = std::move(order);
+    InvalidateBoxIndex();
     for (VX_Entity* e : selection)
         e->SetSelected(true);
     m_SelectionList = selection;

@@ -83,6 +83,11 @@ public:
     int GetType() const override;
     void SaveText(VX_Archive& ar) const override;
     void GetEntityPath(VX_PolylineList& list, double chord) const override;
+    bool DrawInRaster(VX_LineRaster& raster, const CVXZoom& zoom,
+                      const VX_LayerManager* layers) const override
+    {
+        return DrawPathInRaster(raster, zoom, layers);
+    }
     void CalculateBorder() override;
     bool SnapEndpoint(const VX_Point& p, VX_Point& out, int& index, double tol) const override;
     bool CanToBezier() const override;

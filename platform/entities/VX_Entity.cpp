@@ -164,6 +164,16 @@ void DrawMarkSquare(QPainter* dc, const QPointF& c, double half)
                       {c.x() - half, c.y() - half}};
     dc->drawPolyline(pts, 5);
 }
+
+void RasterMarkSquare(VX_LineRaster& raster, const QPointF& c, double half)
+{
+    const QPointF pts[5] = {{c.x() - half, c.y() - half},
+                            {c.x() + half, c.y() - half},
+                            {c.x() + half, c.y() + half},
+                            {c.x() - half, c.y() + half},
+                            {c.x() - half, c.y() - half}};
+    raster.Polyline(pts, 5);
+}
 } // namespace
 
 VX_Entity::VX_Entity() = default;
@@ -582,9 +592,14 @@ QRgb VX_Entity::DrawColor(const VX_LayerManager* layers) const
 void VX_Entity::DrawPolylines(QPainter* dc, const CVXZoom& zoom, const VX_PolylineList& list,
                               const VX_Point& offset)
 {
+    VX_LineRaster raster(dc);
+    if (raster.IsUsable()) {
+        for (const VX_Polyline& pl : list)
+            raster.ProjectedPolyline(pl.Points().data(), static_cast<int>(pl.Points().size()), zoom, offset);
+        return;
+    }
     std::vector<QPointF>& buf = PointBuffer();
     const bool shifted = !(offset == VX_Point());
-    VX_LineRaster raster(dc);
     for (const VX_Polyline& pl : list) {
         const std::vector<VX_Point>& pts = pl.Points();
         if (pts.empty())
@@ -592,13 +607,44 @@ void VX_Entity::DrawPolylines(QPainter* dc, const CVXZoom& zoom, const VX_Polyli
         buf.clear();
         for (const VX_Point& p : pts)
             buf.push_back(zoom.WPtoLPF_3D(shifted ? p + offset : p));
-        if (raster.IsUsable())
-            raster.Polyline(buf.data(), static_cast<int>(buf.size()));
-        else if (buf.size() == 1)
+        if (buf.size() == 1)
             dc->drawPoint(buf.front());
         else
             dc->drawPolyline(buf.data(), static_cast<int>(buf.size()));
     }
+}
+
+void VX_Entity::DrawPolylines(VX_LineRaster& raster, const CVXZoom& zoom, const VX_PolylineList& list)
+{
+    const VX_Point none;
+    for (const VX_Polyline& pl : list)
+        raster.ProjectedPolyline(pl.Points().data(), static_cast<int>(pl.Points().size()), zoom, none);
+}
+
+bool VX_Entity::DrawInRaster(VX_LineRaster& /*raster*/, const CVXZoom& /*zoom*/,
+                             const VX_LayerManager* /*layers*/) const
+{
+    return false;
+}
+
+bool VX_Entity::DrawPathInRaster(VX_LineRaster& raster, const CVXZoom& zoom,
+                                 const VX_LayerManager* layers) const
+{
+    VX_PolylineList list;
+    GetEntityPath(list);
+    DrawPolylines(raster, zoom, list);
+    if (m_fills) {
+        const QRgb outline = raster.Colour();
+        for (const FillSlot& s : *m_fills) {
+            if (!s.m_exists || s.m_path.empty())
+                continue;
+            if (layers)
+                raster.SetColour(layers->GetLayerColor(s.m_data.m_pen));
+            DrawPolylines(raster, zoom, s.m_path);
+        }
+        raster.SetColour(outline);
+    }
+    return true;
 }
 
 void VX_Entity::DrawByCheck(QPainter* dc, const CVXZoom& zoom, const VX_LayerManager* layers, int mode) const
@@ -672,23 +718,45 @@ void VX_Entity::DrawSelectedMark(QPainter* dc, const CVXZoom& zoom, const VX_Lay
     GetBox(box);
     if (!box.IsValidVX_Rect())
         return;
+    QRect r = zoom.WPtoLP_3D(box);
+    const double half = 3.0;
+    // Every mark off the device draws nothing: a job selected whole is mostly out of sight.
+    if (const QPaintDevice* dev = dc->device();
+        dev && dc->transform().isIdentity() && !dc->viewTransformEnabled() &&
+        !r.adjusted(-4, -4, 4, 4).intersects(QRect(0, 0, dev->width(), dev->height())))
+        return;
+    // Marks are always XOR so that showing and hiding pair up. A selection of the whole job
+    // draws four marks per object: straight into the buffer when it allows, with the pixels
+    // the painter would light.
+    VX_LineRaster raster =
+        mode == VX_DrawMode::Current ? VX_LineRaster(dc) : VX_LineRaster(dc, qRgb(0, 0, 0));
+    VX_Point head;
+    const bool withHead = nodeMode && GetEntityHead(head);
+    const QPointF headAt = withHead ? zoom.WPtoLPF_3D(head) : QPointF();
+    // Between pixels, the painter's clipping at the image's border can differ by a pixel; well
+    // inside or well outside, both agree.
+    const QRectF headSquare(headAt.x() - 3.0, headAt.y() - 3.0, 6.0, 6.0);
+    const bool headAgrees = raster.IsUsable() && (raster.Contains(headSquare) || raster.Misses(headSquare));
+    auto marks = [&](auto square) {
+        square(QPointF(r.left(), r.top()), half);
+        square(QPointF(r.right(), r.top()), half);
+        square(QPointF(r.left(), r.bottom()), half);
+        square(QPointF(r.right(), r.bottom()), half);
+        if (withHead)
+            square(headAt, 2.0);
+    };
+    if (raster.IsUsable() && (!withHead || headAgrees)) {
+        if (mode != VX_DrawMode::Current)
+            raster.SetXor(true);
+        marks([&](const QPointF& c, double h) { RasterMarkSquare(raster, c, h); });
+        return;
+    }
     dc->save();
     if (mode != VX_DrawMode::Current) {
         QPen pen;
-        // Marks are always XOR so that showing and hiding pair up.
         SetDrawInfo(dc, VX_DrawMode::Xor, pen, qRgb(0, 0, 0));
     }
-    QRect r = zoom.WPtoLP_3D(box);
-    const double half = 3.0;
-    DrawMarkSquare(dc, QPointF(r.left(), r.top()), half);
-    DrawMarkSquare(dc, QPointF(r.right(), r.top()), half);
-    DrawMarkSquare(dc, QPointF(r.left(), r.bottom()), half);
-    DrawMarkSquare(dc, QPointF(r.right(), r.bottom()), half);
-    if (nodeMode) {
-        VX_Point head;
-        if (GetEntityHead(head))
-            DrawMarkSquare(dc, zoom.WPtoLPF_3D(head), 2.0);
-    }
+    marks([&](const QPointF& c, double h) { DrawMarkSquare(dc, c, h); });
     dc->restore();
 }
 

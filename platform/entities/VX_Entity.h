@@ -40,6 +40,7 @@ class VX_Archive;
 class VX_BezierSegment;
 class VX_FieldReader;
 class VX_LayerManager;
+class VX_LineRaster;
 
 /// Type codes of the object kinds (GetType).
 namespace EntityType {
@@ -186,6 +187,11 @@ public:
     /// 32: draws displaced by (dx, dy, dz) millimetres.
     virtual void DrawWithOffset(QPainter* dc, const CVXZoom& zoom, const VX_LayerManager* layers, double dx,
                                 double dy, double dz, int mode) const;
+    /// Draws what DrawDirect in the current mode draws, straight into `raster`, whose colour is
+    /// the object's pen, with the same pixels; false, with nothing drawn, for a kind that draws
+    /// only through the painter (the default).
+    virtual bool DrawInRaster(VX_LineRaster& raster, const CVXZoom& zoom,
+                              const VX_LayerManager* layers) const;
     /// 33: the selection mark (box corners; with nodeMode the nodes too) in XOR.
     virtual void DrawSelectedMark(QPainter* dc, const CVXZoom& zoom, const VX_LayerManager* layers, int mode,
                                   int nodeMode) const;
@@ -261,6 +267,10 @@ protected:
     /// Draws a polyline list through the zoom with the painter's current pen.
     static void DrawPolylines(QPainter* dc, const CVXZoom& zoom, const VX_PolylineList& list,
                               const VX_Point& offset);
+    /// DrawInRaster for the kinds drawn by VX_Entity::DrawWithOffset (outline path, then each fill
+    /// in its own pen).
+    bool DrawPathInRaster(VX_LineRaster& raster, const CVXZoom& zoom, const VX_LayerManager* layers) const;
+    static void DrawPolylines(VX_LineRaster& raster, const CVXZoom& zoom, const VX_PolylineList& list);
     /// Applies the matrix to the paths of the fills.
     void TransFillPaths(const VX_Matrix& matrix);
     /// Grows box by the fills' hatch paths.

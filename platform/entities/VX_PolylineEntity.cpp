@@ -67,6 +67,17 @@ void VX_PolylineEntity::DrawWithOffset(QPainter* dc, const CVXZoom& zoom, const 
         dc->restore();
 }
 
+bool VX_PolylineEntity::DrawInRaster(VX_LineRaster& raster, const CVXZoom& zoom,
+                                     const VX_LayerManager* /*layers*/) const
+{
+    // The fills in the outline's pen, as DrawWithOffset draws them.
+    DrawPolylines(raster, zoom, m_lines);
+    for (int i = 0; i < VX_FillCount; ++i)
+        if (const FillSlot* s = GetFillSlot(i); s && s->m_exists)
+            DrawPolylines(raster, zoom, s->m_path);
+    return true;
+}
+
 void VX_PolylineEntity::CalculateBorder()
 {
     m_box = GetVX_PolylineListBox(m_lines);

@@ -19,6 +19,8 @@ public:
     void GetEntityPath(VX_PolylineList& list, double chord) const override;
     void DrawWithOffset(QPainter* dc, const CVXZoom& zoom, const VX_LayerManager* layers, double dx,
                         double dy, double dz, int mode) const override;
+    bool DrawInRaster(VX_LineRaster& raster, const CVXZoom& zoom,
+                      const VX_LayerManager* layers) const override;
     void CalculateBorder() override;
     bool SnapEndpoint(const VX_Point& p, VX_Point& out, int& index, double tol) const override;
     bool SnapMiddle(const VX_Point& p, VX_Point& out, int& index, double tol) const override;

@@ -74,6 +74,7 @@ void ZOrder(std::vector<VX_BoxIndex::Item>& items)
 void VX_BoxIndex::Clear()
 {
     m_Items.clear();
+    m_ByRank.clear();
     m_Levels.clear();
     m_Size = 0;
     m_MaxRank = 0;
@@ -93,6 +94,9 @@ void VX_BoxIndex::Build(std::vector<Item> items)
         return;
     for (const Item& i : m_Items)
         m_MaxRank = std::max(m_MaxRank, i.rank);
+    m_ByRank.resize(static_cast<std::size_t>(m_MaxRank) + 1, Box{1.0, -1.0, 1.0, -1.0});
+    for (const Item& i : m_Items)
+        m_ByRank[i.rank] = {i.xmin, i.xmax, i.ymin, i.ymax};
     ZOrder(m_Items);
     auto pack = [](const auto& below, std::vector<Node>& level) {
         for (std::size_t i = 0; i < below.size(); i += kFan) {

@@ -26,6 +26,12 @@ public:
     /// The ranks of the items whose box touches `area` (borders included), ascending, into
     /// `ranks` (emptied first).
     void Query(const VX_Rect& area, std::vector<std::uint32_t>& ranks) const;
+    /// The box of the item of this rank (a rank Query gave).
+    VX_Rect BoxOf(std::uint32_t rank) const
+    {
+        const Box& b = m_ByRank[rank];
+        return VX_Rect(b.xmin, b.xmax, b.ymin, b.ymax);
+    }
     /// The union of every item's box; invalid when empty.
     VX_Rect Bounds() const;
 
@@ -38,7 +44,12 @@ private:
     };
     static constexpr std::uint32_t kFan = 16;
 
+    struct Box
+    {
+        double xmin, xmax, ymin, ymax;
+    };
     std::vector<Item> m_Items;               ///< leaf order
+    std::vector<Box> m_ByRank;               ///< the boxes by rank, for the drawing that follows a query
     std::vector<std::vector<Node>> m_Levels; ///< level 0 groups items; the last has the root
     std::size_t m_Size = 0;
     std::uint32_t m_MaxRank = 0;

@@ -513,3 +513,41 @@ TEST_F(Editing, MoveEntitiesInOrderPutsTheRowsAfterAPlaceOfTheRemainingOrder)
 }
 
 } // namespace
+
+TEST_F(Editing, ObjectsNearGiveAGroupForItsMembersOnceAndKeepJobOrder)
+{
+    // The order after grouping: a, d, the group of b and c, which lie far apart.
+    std::vector<VX_Rectangle*> r;
+    for (const double x : {0.0, 100.0, 200.0, 300.0})
+        r.push_back(AddRect(x, 0));
+    VX_Rectangle *a = r[0], *d = r[3];
+    Select({r[1], r[2]});
+    doc->GroupSelection();
+    const std::vector<VX_Entity*> order = Order();
+    ASSERT_EQ(order.size(), 3u);
+    ASSERT_EQ(order[1], d);
+    VX_Entity* group = order[2];
+    ASSERT_TRUE(group->IsContainer());
+    struct Case
+    {
+        VX_Rect area;
+        std::vector<VX_Entity*> found;
+    };
+    const std::vector<VX_Entity*> all = order;
+    const Case cases[] = {
+        {{-1, 1, -1, 1}, {a}},       // a corner of a
+        {{195, 205, 2, 3}, {group}}, // inside c only
+        {{105, 195, 2, 3}, {group}}, // both members: the group once
+        {{-10, 400, -10, 10}, all},  // everything, in job order
+        {{50, 60, 0, 5}, {}},        // between a and b
+        {{305, 304, 0, 5}, {}},      // an empty area
+    };
+    std::vector<VX_Entity*> found;
+    for (const Case& t : cases) {
+        doc->ObjectsNear(0, t.area, found);
+        EXPECT_EQ(found, t.found) << t.area.xmin << ".." << t.area.xmax;
+    }
+    // The side view of the XZ plane sees the same objects along x.
+    doc->ObjectsNear(1, VX_Rect(195, 205, -1, 1), found);
+    EXPECT_EQ(found, std::vector<VX_Entity*>{group});
+}
