@@ -11,6 +11,16 @@
 #include "VX_StaticText.h"
 #include "VX_TcpIpText.h"
 
+bool VX_VariableText::UpdateBeforeMark(VX_ContentSources&, bool&, QString&)
+{
+    return true;
+}
+
+bool VX_VariableText::UpdateFromHost(VX_ContentSources&, QString&)
+{
+    return true;
+}
+
 void VX_VariableText::SaveText(VX_Archive& ar) const
 {
     VX_FieldWriter("VITEM").Add(GetType()).WriteTo(ar);
