@@ -1,6 +1,7 @@
 #include "LumoraApp.h"
 
 #include "DocumentUi.h"
+#include "VariableContent.h"
 
 #include <LogFile.h>
 #include <frame/ProgressNoticeDlg.h>
@@ -57,6 +58,8 @@ CLumoraApp::CLumoraApp() : m_boardUi(MakeBoardUi())
 {
     m_board.SetUi(m_boardUi.get());
     m_markEngine.SetReporter(&m_markReporter);
+    m_variableContent = std::make_unique<CVariableContent>();
+    m_variableContent->Install(m_markEngine, m_markReporter);
     SetEngineLogSwitches(&m_logSwitches);
     OnCommand(ID_APP_ABOUT, [this] { OnAppAbout(); });
     OnCommand(ID_FILE_CLOSE_ALL, [this] { OnFileCloseAll(); });

@@ -1,4 +1,5 @@
 #include "StringTable.h"
+#include "VarTextIds.h"
 
 #include "EditIds.h"
 #include "PenParamIds.h"
@@ -132,6 +133,26 @@ const LanguageTextEntry kStrings[] = {
     {IDS_HATCH_PROGRESS, "正在计算填充线..."},
     // The energy-grey map.
     {IDS_GRAY_NOT_INCREASING, "灰度值必须是递增的！"},
+    // Variable text: the kinds, number systems, the keyboard prompt and the messages.
+    {IDS_VT_FIXED, "固定文本"},
+    {IDS_VT_FILE, "文件文本"},
+    {IDS_VT_SERIAL, "序列号"},
+    {IDS_VT_DATE, "日期"},
+    {IDS_VT_BINARY, "二进制"},
+    {IDS_VT_OCTAL, "八进制"},
+    {IDS_VT_DECIMAL, "十进制"},
+    {IDS_VT_HEX_UPPER, "十六进制(大写)"},
+    {IDS_VT_HEX_LOWER, "十六进制(小写)"},
+    {IDS_VT_CUSTOM, "自定义"},
+    {IDS_VT_KEYBOARD, "键盘输入"},
+    {IDS_VT_KEYBOARD_PROMPT, "请输入要加工的文本！"},
+    {IDS_VT_TCPIP, "网口"},
+    {IDS_VT_COMPORT, "串口"},
+    {IDS_VT_NOT_A_NUMBER, "%1 \"%2\" 不是有效的数字！"},
+    {IDS_VT_BAD_DIGITS, "数字表无效：%1"},
+    {IDS_VT_RUN_STOPPED, "标刻已停止：%1"},
+    {IDS_VT_ENTER_COUNT, "请输入 %1 个字符！"},
+    {IDS_VT_FILE_READ_ERROR, "File read error!"},
 };
 
 } // namespace
