@@ -59,7 +59,6 @@ CLumoraApp::CLumoraApp() : m_boardUi(MakeBoardUi())
     m_board.SetUi(m_boardUi.get());
     m_markEngine.SetReporter(&m_markReporter);
     m_variableContent = std::make_unique<CVariableContent>();
-    m_variableContent->Install(m_markEngine, m_markReporter);
     SetEngineLogSwitches(&m_logSwitches);
     OnCommand(ID_APP_ABOUT, [this] { OnAppAbout(); });
     OnCommand(ID_FILE_CLOSE_ALL, [this] { OnFileCloseAll(); });
@@ -72,6 +71,9 @@ CLumoraApp::~CLumoraApp()
 
 bool CLumoraApp::InitInstance()
 {
+    // Variable contents refresh around every pass of a run.
+    m_variableContent->Install(m_markEngine, m_markReporter);
+
     // 1-2. One instance: a lock that dies with its process.
     m_instanceLock = std::make_unique<CSingleInstanceLock>(QStringLiteral("TovelTechnology"));
     if (const int err = m_instanceLock->Acquire(); err != 0) {
