@@ -150,7 +150,8 @@ void CAutoTextDlg::BuildListPart()
     grid->addLayout(buttons, 2, 0, 1, 2);
     connect(ok, &QPushButton::clicked, this, [this] { accept(); });
     connect(cancel, &QPushButton::clicked, this, [this] { reject(); });
-    connect(m_list, &QListWidget::currentRowChanged, this, [this] { OnSelchangeItemList(); });
+    // Selection, not the current row: the focus alone makes the first row current.
+    connect(m_list, &QListWidget::itemSelectionChanged, this, [this] { OnSelchangeItemList(); });
     connect(m_kind, &QComboBox::activated, this, [this] { OnSelchangeKind(); });
 }
 
