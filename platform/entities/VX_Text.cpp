@@ -87,29 +87,13 @@ void VX_Text::SetVariableTextItems(const VX_VariableTextList& items)
     RelinkContents();
 }
 
-namespace {
-
-QString ItemCaption(int type)
+void VX_Text::ReportItemFailure(VX_ContentSources& sources, size_t index, const QString& error) const
 {
-    switch (type) {
-    case VariableTextType::File:
-        return QStringLiteral("File Text");
-    case VariableTextType::Serial:
-        return QStringLiteral("Serial Text");
-    case VariableTextType::Date:
-        return QStringLiteral("Date Text");
-    case VariableTextType::CommPort:
-        return QStringLiteral("Comport Text");
-    case VariableTextType::TcpIp:
-        return QStringLiteral("TcpIp Text");
-    case VariableTextType::Keyboard:
-        return QStringLiteral("Keyboard Text");
-    default:
-        return QStringLiteral("item %1").arg(type);
-    }
+    sources.ReportFailure(QStringLiteral("\"%1\", %2 %3: %4")
+                              .arg(GetEntityName(), VX_ItemCaption(*m_items[index]))
+                              .arg(index + 1)
+                              .arg(error));
 }
-
-} // namespace
 
 bool VX_Text::UpdateContentBeforeMark(VX_ContentSources& sources, bool& changed)
 {
@@ -123,10 +107,7 @@ bool VX_Text::UpdateContentBeforeMark(VX_ContentSources& sources, bool& changed)
         ok = m_items[i]->UpdateBeforeMark(sources, itemChanged, error);
         changed = changed || itemChanged;
         if (!ok)
-            sources.ReportFailure(QStringLiteral("\"%1\", %2 %3: %4")
-                                      .arg(GetEntityName(), ItemCaption(m_items[i]->GetType()))
-                                      .arg(i + 1)
-                                      .arg(error));
+            ReportItemFailure(sources, i, error);
     }
     if (GetTextContent() != before)
         RelinkContents();
@@ -157,10 +138,7 @@ bool VX_Text::UpdateFromHost(VX_ContentSources& sources)
         QString error;
         ok = m_items[i]->UpdateFromHost(sources, error);
         if (!ok)
-            sources.ReportFailure(QStringLiteral("\"%1\", %2 %3: %4")
-                                      .arg(GetEntityName(), ItemCaption(m_items[i]->GetType()))
-                                      .arg(i + 1)
-                                      .arg(error));
+            ReportItemFailure(sources, i, error);
     }
     if (GetTextContent() != before)
         RelinkContents();

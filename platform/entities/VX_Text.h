@@ -130,6 +130,9 @@ protected:
     void EndReadText() override;
 
 private:
+    /// Names the object, the item and why its refresh failed.
+    void ReportItemFailure(VX_ContentSources& sources, size_t index, const QString& error) const;
+
     tagVXLOGFONT m_font;
     QString m_text;
     VX_VariableTextList m_items;

@@ -51,6 +51,32 @@ std::unique_ptr<VX_VariableText> VX_VariableText::Create(int type)
     }
 }
 
+QString VX_ItemCaption(const VX_VariableText& item)
+{
+    switch (item.GetType()) {
+    case VariableTextType::Return:
+        return QStringLiteral("New Line");
+    case VariableTextType::Static:
+        return QStringLiteral("Text:%1").arg(item.GetString());
+    case VariableTextType::File:
+        return QStringLiteral("File Text");
+    case VariableTextType::Serial:
+        return QStringLiteral("Serial Text");
+    case VariableTextType::Date:
+        return QStringLiteral("Date Text");
+    case VariableTextType::Time:
+        return QStringLiteral("Time Text");
+    case VariableTextType::CommPort:
+        return QStringLiteral("Comport Text");
+    case VariableTextType::TcpIp:
+        return QStringLiteral("TcpIp Text");
+    case VariableTextType::Keyboard:
+        return QStringLiteral("Keyboard Text");
+    default:
+        return QStringLiteral("Unknown object");
+    }
+}
+
 VX_VariableTextList CopyVariableTextList(const VX_VariableTextList& list)
 {
     VX_VariableTextList copy;

@@ -77,5 +77,9 @@ protected:
 
 using VX_VariableTextList = std::vector<std::unique_ptr<VX_VariableText>>;
 
+/// The item's row in the variable-text dialog ("Serial Text", "Text:<string>" ...), also how
+/// messages name it.
+QString VX_ItemCaption(const VX_VariableText& item);
+
 /// Independent copies of every item of the list.
 VX_VariableTextList CopyVariableTextList(const VX_VariableTextList& list);

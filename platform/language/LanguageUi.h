@@ -9,6 +9,7 @@
 // Widgets to translate carry their control id in the dynamic property "controlId"; actions
 // carry their command id in "commandId". User-interface thread only.
 
+#include <QObject>
 #include <QString>
 
 #include <functional>
@@ -42,6 +43,14 @@ template <class W, class Id> W* WithControlId(W* w, Id id)
 {
     w->setProperty("controlId", id);
     return w;
+}
+/// The child of `parent` of kind W carrying that control id, or null.
+template <class W> W* FindControl(const QObject* parent, unsigned id)
+{
+    for (W* w : parent->findChildren<W*>())
+        if (w->property("controlId").toUInt() == id)
+            return w;
+    return nullptr;
 }
 /// Translates the dialog's caption and every child carrying a "controlId".
 void TranslateDialog(QWidget* dialog, unsigned dialogId);

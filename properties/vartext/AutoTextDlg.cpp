@@ -484,28 +484,7 @@ void CAutoTextDlg::FillCommPortLists(const QString& storedPort)
 
 QString CAutoTextDlg::Caption(const VX_VariableText& item)
 {
-    switch (item.GetType()) {
-    case VariableTextType::Return:
-        return QStringLiteral("New Line");
-    case VariableTextType::Static:
-        return QStringLiteral("Text:%1").arg(item.GetString());
-    case VariableTextType::File:
-        return QStringLiteral("File Text");
-    case VariableTextType::Serial:
-        return QStringLiteral("Serial Text");
-    case VariableTextType::Date:
-        return QStringLiteral("Date Text");
-    case VariableTextType::Time:
-        return QStringLiteral("Time Text");
-    case VariableTextType::CommPort:
-        return QStringLiteral("Comport Text");
-    case VariableTextType::TcpIp:
-        return QStringLiteral("TcpIp Text");
-    case VariableTextType::Keyboard:
-        return QStringLiteral("Keyboard Text");
-    default:
-        return QStringLiteral("Unknown object");
-    }
+    return VX_ItemCaption(item);
 }
 
 int CAutoTextDlg::ShownLayout() const

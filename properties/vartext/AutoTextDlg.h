@@ -5,6 +5,7 @@
 // OK gives the list to every selected text and bar code (one undo step); Cancel discards it.
 // User-interface thread.
 
+#include <LanguageUi.h>
 #include <VX_VariableText.h>
 
 #include <QDialog>
@@ -93,13 +94,7 @@ public:
     void OnSelchangeDateStyle();
 
     /// The control with that id (tests and translation).
-    template <class W> W* Control(unsigned id) const
-    {
-        for (W* w : findChildren<W*>())
-            if (w->property("controlId").toUInt() == id)
-                return w;
-        return nullptr;
-    }
+    template <class W> W* Control(unsigned id) const { return FindControl<W>(this, id); }
 
 protected:
     void showEvent(QShowEvent* event) override;
