@@ -171,6 +171,21 @@ QGridLayout* Group(QWidget* page, unsigned id, const char* title, QGroupBox** bo
 
 } // namespace
 
+QGridLayout* CAutoTextDlg::AffixGroup(QWidget* page, const AffixIds& ids, const char* title,
+                                      QLineEdit*& prefix, QLineEdit*& suffix)
+{
+    QGridLayout* g = Group(page, ids.group, title);
+    auto* content = WithControlId(new QGroupBox(QString::fromUtf8("内容"), page), ids.content);
+    g->addWidget(Label(ids.prefixLabel, "字首:", page), 0, 0);
+    prefix = Edit(ids.prefix, page);
+    g->addWidget(prefix, 0, 1);
+    g->addWidget(content, 1, 0, 1, 2);
+    g->addWidget(Label(ids.suffixLabel, "字尾:", page), 2, 0);
+    suffix = Edit(ids.suffix, page);
+    g->addWidget(suffix, 2, 1);
+    return new QGridLayout(content); // owned by the box
+}
+
 QWidget* CAutoTextDlg::BuildFixedPage()
 {
     auto* page = new QWidget(this); // owned by the stack
@@ -184,10 +199,10 @@ QWidget* CAutoTextDlg::BuildFixedPage()
 QWidget* CAutoTextDlg::BuildFilePage()
 {
     auto* page = new QWidget(this); // owned by the stack
-    QGridLayout* g = Group(page, IDC_VT_FILE_GROUP, "档案");
-    auto* content =
-        WithControlId(new QGroupBox(QString::fromUtf8("内容"), page), unsigned{IDC_VT_FILE_CONTENT});
-    auto* c = new QGridLayout(content);       // owned by the box
+    QGridLayout* c = AffixGroup(page,
+                                {IDC_VT_FILE_GROUP, IDC_VT_FILE_CONTENT, IDC_VT_FILE_PREFIX_LABEL,
+                                 IDC_VT_FILE_PREFIX, IDC_VT_FILE_SUFFIX_LABEL, IDC_VT_FILE_SUFFIX},
+                                "档案", m_filePrefix, m_fileSuffix);
     m_fileKindGroup = new QButtonGroup(page); // owned by the page
     auto* txt = WithControlId(new QRadioButton(QStringLiteral("TXT"), page), unsigned{IDC_VT_FILE_TXT});
     auto* excel = WithControlId(new QRadioButton(QStringLiteral("EXCEL"), page), unsigned{IDC_VT_FILE_EXCEL});
@@ -223,13 +238,6 @@ QWidget* CAutoTextDlg::BuildFilePage()
     c->addWidget(m_fileLoop, 6, 0, 1, 2);
     c->addWidget(m_fileWhole, 7, 0, 1, 2);
     c->addWidget(m_fileLineBreak, 8, 0, 1, 2);
-    g->addWidget(Label(IDC_VT_FILE_PREFIX_LABEL, "字首:", page), 0, 0);
-    m_filePrefix = Edit(IDC_VT_FILE_PREFIX, page);
-    g->addWidget(m_filePrefix, 0, 1);
-    g->addWidget(content, 1, 0, 1, 2);
-    g->addWidget(Label(IDC_VT_FILE_SUFFIX_LABEL, "字尾:", page), 2, 0);
-    m_fileSuffix = Edit(IDC_VT_FILE_SUFFIX, page);
-    g->addWidget(m_fileSuffix, 2, 1);
     connect(txt, &QRadioButton::clicked, this, [this] { OnFileKind(0); });
     connect(excel, &QRadioButton::clicked, this, [this] { OnFileKind(1); });
     connect(browse, &QPushButton::clicked, this, [this] {
@@ -308,23 +316,16 @@ QWidget* CAutoTextDlg::BuildSerialPage()
 QWidget* CAutoTextDlg::BuildDatePage()
 {
     auto* page = new QWidget(this); // owned by the stack
-    QGridLayout* g = Group(page, IDC_VT_DATE_GROUP, "时间日期");
-    auto* content =
-        WithControlId(new QGroupBox(QString::fromUtf8("内容"), page), unsigned{IDC_VT_DATE_CONTENT});
-    auto* c = new QGridLayout(content); // owned by the box
+    QGridLayout* c = AffixGroup(page,
+                                {IDC_VT_DATE_GROUP, IDC_VT_DATE_CONTENT, IDC_VT_DATE_PREFIX_LABEL,
+                                 IDC_VT_DATE_PREFIX, IDC_VT_DATE_SUFFIX_LABEL, IDC_VT_DATE_SUFFIX},
+                                "时间日期", m_datePrefix, m_dateSuffix);
     c->addWidget(Label(IDC_VT_DATE_STYLE_LABEL, "样式：", page), 0, 0);
     m_dateStyle = WithControlId(new QComboBox(page), unsigned{IDC_VT_DATE_STYLE});
     c->addWidget(m_dateStyle, 0, 1);
     c->addWidget(Label(IDC_VT_DATE_FORMAT_LABEL, "自定日期格式：", page), 1, 0);
     m_dateFormat = Edit(IDC_VT_DATE_FORMAT, page);
     c->addWidget(m_dateFormat, 1, 1);
-    g->addWidget(Label(IDC_VT_DATE_PREFIX_LABEL, "字首:", page), 0, 0);
-    m_datePrefix = Edit(IDC_VT_DATE_PREFIX, page);
-    g->addWidget(m_datePrefix, 0, 1);
-    g->addWidget(content, 1, 0, 1, 2);
-    g->addWidget(Label(IDC_VT_DATE_SUFFIX_LABEL, "字尾:", page), 2, 0);
-    m_dateSuffix = Edit(IDC_VT_DATE_SUFFIX, page);
-    g->addWidget(m_dateSuffix, 2, 1);
     connect(m_dateStyle, &QComboBox::activated, this, [this] { OnSelchangeDateStyle(); });
     return page;
 }
@@ -332,10 +333,10 @@ QWidget* CAutoTextDlg::BuildDatePage()
 QWidget* CAutoTextDlg::BuildCommPortPage()
 {
     auto* page = new QWidget(this); // owned by the stack
-    QGridLayout* g = Group(page, IDC_VT_COM_GROUP, "串口通讯");
-    auto* content =
-        WithControlId(new QGroupBox(QString::fromUtf8("内容"), page), unsigned{IDC_VT_COM_CONTENT});
-    auto* c = new QGridLayout(content); // owned by the box
+    QGridLayout* c = AffixGroup(page,
+                                {IDC_VT_COM_GROUP, IDC_VT_COM_CONTENT, IDC_VT_COM_PREFIX_LABEL,
+                                 IDC_VT_COM_PREFIX, IDC_VT_COM_SUFFIX_LABEL, IDC_VT_COM_SUFFIX},
+                                "串口通讯", m_comPrefix, m_comSuffix);
     const struct
     {
         unsigned label, combo;
@@ -358,23 +359,16 @@ QWidget* CAutoTextDlg::BuildCommPortPage()
     m_comUnicode =
         WithControlId(new QCheckBox(QStringLiteral("Unicode"), page), unsigned{IDC_VT_COM_UNICODE});
     c->addWidget(m_comUnicode, row, 0, 1, 2);
-    g->addWidget(Label(IDC_VT_COM_PREFIX_LABEL, "字首:", page), 0, 0);
-    m_comPrefix = Edit(IDC_VT_COM_PREFIX, page);
-    g->addWidget(m_comPrefix, 0, 1);
-    g->addWidget(content, 1, 0, 1, 2);
-    g->addWidget(Label(IDC_VT_COM_SUFFIX_LABEL, "字尾:", page), 2, 0);
-    m_comSuffix = Edit(IDC_VT_COM_SUFFIX, page);
-    g->addWidget(m_comSuffix, 2, 1);
     return page;
 }
 
 QWidget* CAutoTextDlg::BuildTcpIpPage()
 {
     auto* page = new QWidget(this); // owned by the stack
-    QGridLayout* g = Group(page, IDC_VT_TCP_GROUP, "网口通讯");
-    auto* content =
-        WithControlId(new QGroupBox(QString::fromUtf8("内容"), page), unsigned{IDC_VT_TCP_CONTENT});
-    auto* c = new QGridLayout(content); // owned by the box
+    QGridLayout* c = AffixGroup(page,
+                                {IDC_VT_TCP_GROUP, IDC_VT_TCP_CONTENT, IDC_VT_TCP_PREFIX_LABEL,
+                                 IDC_VT_TCP_PREFIX, IDC_VT_TCP_SUFFIX_LABEL, IDC_VT_TCP_SUFFIX},
+                                "网口通讯", m_tcpPrefix, m_tcpSuffix);
     c->addWidget(Label(IDC_VT_TCP_IP_LABEL, "IP地址:", page), 0, 0);
     m_tcpIp = Edit(IDC_VT_TCP_IP, page);
     m_tcpIp->setInputMask(QString());
@@ -388,13 +382,6 @@ QWidget* CAutoTextDlg::BuildTcpIpPage()
     m_tcpUnicode =
         WithControlId(new QCheckBox(QStringLiteral("Unicode"), page), unsigned{IDC_VT_TCP_UNICODE});
     c->addWidget(m_tcpUnicode, 3, 0, 1, 2);
-    g->addWidget(Label(IDC_VT_TCP_PREFIX_LABEL, "字首:", page), 0, 0);
-    m_tcpPrefix = Edit(IDC_VT_TCP_PREFIX, page);
-    g->addWidget(m_tcpPrefix, 0, 1);
-    g->addWidget(content, 1, 0, 1, 2);
-    g->addWidget(Label(IDC_VT_TCP_SUFFIX_LABEL, "字尾:", page), 2, 0);
-    m_tcpSuffix = Edit(IDC_VT_TCP_SUFFIX, page);
-    g->addWidget(m_tcpSuffix, 2, 1);
     return page;
 }
 

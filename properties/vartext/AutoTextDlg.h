@@ -15,6 +15,7 @@ class CLumoraDoc;
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
+class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -122,6 +123,14 @@ private:
     QString LabelText(unsigned labelId) const;
     QLabel* Label(unsigned id, const char* text, QWidget* parent);
     QLineEdit* Edit(unsigned id, QWidget* parent);
+    /// The group of a kind with its prefix row, a content box (returned: its grid) and its
+    /// suffix row.
+    struct AffixIds
+    {
+        unsigned group, content, prefixLabel, prefix, suffixLabel, suffix;
+    };
+    QGridLayout* AffixGroup(QWidget* page, const AffixIds& ids, const char* title, QLineEdit*& prefix,
+                            QLineEdit*& suffix);
 
     CLumoraDoc* m_doc = nullptr;
     VX_VariableTextList m_items;
