@@ -1,6 +1,7 @@
 #include "LumoraApp.h"
 
 #include "DocumentUi.h"
+#include "VariableContent.h"
 
 #include <LogFile.h>
 #include <frame/ProgressNoticeDlg.h>
@@ -60,6 +61,7 @@ CLumoraApp::CLumoraApp() : m_boardUi(MakeBoardUi())
 {
     m_board.SetUi(m_boardUi.get());
     m_markEngine.SetReporter(&m_markReporter);
+    m_variableContent = std::make_unique<CVariableContent>();
     OnCommand(ID_APP_ABOUT, [this] { OnAppAbout(); });
     OnCommand(ID_FILE_CLOSE_ALL, [this] { OnFileCloseAll(); });
 }
@@ -71,6 +73,9 @@ CLumoraApp::~CLumoraApp()
 
 bool CLumoraApp::InitInstance()
 {
+    // Variable contents refresh around every pass of a run.
+    m_variableContent->Install(m_markEngine, m_markReporter);
+
     // 1-2. One instance: a lock that dies with its process.
     m_instanceLock = std::make_unique<CSingleInstanceLock>(QStringLiteral("TovelTechnology"));
     if (const int err = m_instanceLock->Acquire(); err != 0) {

@@ -10,6 +10,7 @@
 #include <thread>
 
 class CSingleInstanceLock;
+class CVariableContent;
 
 class CLumoraApp : public CAppServices
 {
@@ -46,6 +47,7 @@ private:
     std::unique_ptr<CSingleInstanceLock> m_instanceLock;
     std::thread m_listenThread;
     std::unique_ptr<BoardConnectionUi> m_boardUi;
+    std::unique_ptr<CVariableContent> m_variableContent;
 };
 
 extern CLumoraApp theApp;

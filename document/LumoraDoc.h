@@ -39,6 +39,9 @@ struct tagPowerGray;
 struct tagVXLOGBARCODE;
 struct tagVXLOGFONT;
 
+class VX_ContentSources;
+struct tagPrintData;
+
 class CLumoraDoc : public CDocument
 {
 public:
@@ -313,6 +316,22 @@ public:
     const VX_VariableTextList* GetVariableTextProperty() const;
     void SetStaticTextContent(const QString& text);
     bool GetStaticTextContent(QString& text) const;
+    /// Arc texts (type 11): whether the content is printed on the label.
+    void SetPrintProperty(const tagPrintData& data);
+    bool GetPrintProperty(tagPrintData& data) const;
+
+    // --- variable contents around every mark (LumoraDoc_VariableContent.cpp) ---
+    /// Where items read clock, files, hosts and the operator; not owned; null: contents stay.
+    void SetContentSources(VX_ContentSources* sources) { m_ContentSources = sources; }
+    VX_ContentSources* GetContentSources() const { return m_ContentSources; }
+    /// Before a mark, over the selection or the document order: dates, file lines, counter
+    /// checks, then host and operator items. False stops the run (the sources hold why).
+    /// `changed` is set when contents changed, and whenever an item may vary per mark, so that
+    /// a run builds every pass. The modified flag follows `changed`, also after a failure.
+    bool UpdateContentBeforeMark(bool selectedOnly, int& changed);
+    /// After a mark: serial numbers and file lines advance; true when any changed (modified
+    /// flag set). No undo record, no repaint.
+    bool UpdateContentAfterMark(bool selectedOnly);
     bool GetTextContent(QString& text) const;
     void SetBarcodeProperty(const QString& value, const tagVXLOGBARCODE& barcode, const tagVXLOGFONT& font);
     bool GetBarcodeProperty(QString& value, tagVXLOGBARCODE& barcode, tagVXLOGFONT& font) const;
@@ -362,6 +381,7 @@ private:
     VX_EntityList m_EntityPool;    ///< owns every object ever held, members of containers included
     VX_EntityList m_EntityList;    ///< the job's order: drawn, listed, marked and stored so
     VX_EntityList m_SelectionList; ///< not owning
+    VX_ContentSources* m_ContentSources = nullptr;
     VX_EntityList m_3DPreviewList; ///< owns its copies
     int m_ActiveCommandKind = 0;
     VX_Rect m_SelectionBox;

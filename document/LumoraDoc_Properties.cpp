@@ -375,6 +375,23 @@ void CLumoraDoc::SetStaticTextContent(const QString& text)
                     }));
 }
 
+void CLumoraDoc::SetPrintProperty(const tagPrintData& data)
+{
+    ChangeSelection(PropertyChange(true), ForKind<VX_Text>(EntityType::ArcText, [&](VX_Text& t) {
+                        t.SetPrintProperty(data);
+                        t.ReFill();
+                    }));
+}
+
+bool CLumoraDoc::GetPrintProperty(tagPrintData& data) const
+{
+    const auto* t = FirstOf<const VX_Text>(m_SelectionList, EntityType::ArcText);
+    if (!t)
+        return false;
+    t->GetPrintProperty(data);
+    return true;
+}
+
 bool CLumoraDoc::GetStaticTextContent(QString& text) const
 {
     const VX_Text* t = FirstText(m_SelectionList);

@@ -246,6 +246,14 @@ int CMarkEngine::CheckMarkRange()
     return 0;
 }
 
+void CMarkEngine::BeginRunContents()
+{
+    m_ContentsVary = 0;
+    // Nothing has been marked yet: a run stopped or refused before its first pass reached the
+    // board advances no counter. The range check opens the advance of every pass it lets go.
+    m_ContentCheckDone = 1;
+}
+
 int CMarkEngine::UpdateVariableText()
 {
     if (!m_HaveJob)

@@ -133,7 +133,8 @@ public:
     int CheckMarkRange();
     /// Before every pass (worker thread): 1 go on, 0 stop.
     int UpdateVariableText();
-    /// After a pass (worker thread) and at the end of a run (user-interface thread).
+    /// After a pass (worker thread) and at the end of a run (user-interface thread): the
+    /// counters advance once for every pass that reached the board.
     int CheckVariableContents();
 
     // --- settings ---
@@ -270,6 +271,8 @@ private:
     /// per step marks (hatched anew).
     static void TurnFill(VX_Entity& e, int index);
     void ResetRunState();
+    /// At a run's start: contents constant so far, no pass to advance for.
+    void BeginRunContents();
     /// Split, rotary and depth runs and previews: not built here; reports and returns 0.
     int ModeNotEnabled(const char* mode);
     bool WaitBoardEnd(std::chrono::microseconds poll);

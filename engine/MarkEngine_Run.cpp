@@ -165,8 +165,7 @@ int CMarkEngine::StartMark()
         reporter->ShowStatus(MarkStatus::Marking);
     }
     SetOutputBit(m_BusySignal, true);
-    m_ContentsVary = 0;
-    m_ContentCheckDone = 0;
+    BeginRunContents();
 
     const ZSettings z = Load3DSetting();
     Board::Set3DZParameters(z.offsets.data(), static_cast<int>(z.offsets.size()), z.height);

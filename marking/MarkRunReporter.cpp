@@ -211,6 +211,8 @@ void CMarkRunReporter::RunMarkDialog()
 void CMarkRunReporter::OnRunFinished()
 {
     m_markDlg.OnMarkFinished();
+    if (m_contentRunEnd)
+        m_contentRunEnd();
 }
 
 void CMarkRunReporter::OnMarkProgress(unsigned marks)

@@ -30,6 +30,9 @@ public:
     void ForgetMarkPanel(CMarkPanelDlg* panel);
     /// What every job taken from now on does around its passes (tests vary it).
     void SetContentRefresh(ContentRefresh refresh) { m_refresh = std::move(refresh); }
+    /// Called when a run has ended, after its last advance: closes what the refresh opened and
+    /// shows why it stopped the run.
+    void SetContentRunEnd(std::function<void()> end) { m_contentRunEnd = std::move(end); }
 
     bool TakeMarkJob(MarkJob& job) override;
     int Message(MarkMessage message, const QStringList& args) override;
@@ -55,4 +58,5 @@ private:
     std::atomic<CMarkPanelDlg*> m_panel{nullptr};
     int m_selectedOnly = 0; ///< the panel's last setting, for jobs taken without a panel
     ContentRefresh m_refresh;
+    std::function<void()> m_contentRunEnd;
 };

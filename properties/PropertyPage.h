@@ -9,6 +9,7 @@
 
 #include <document/LumoraDoc.h>
 
+#include <LanguageUi.h>
 #include <SmallIconComboBox.h>
 
 #include <QWidget>
@@ -35,13 +36,7 @@ public:
     /// Enables or disables every control of the widget, children of children included.
     static void EnableChildren(QWidget* widget, bool enable);
     /// The child with this control id, or null.
-    template <class W> W* Control(unsigned id) const
-    {
-        for (W* w : findChildren<W*>())
-            if (w->property("controlId").toUInt() == id)
-                return w;
-        return nullptr;
-    }
+    template <class W> W* Control(unsigned id) const { return FindControl<W>(this, id); }
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -1,4 +1,5 @@
 #include "StringTable.h"
+#include "VarTextIds.h"
 
 #include "CommonTextIds.h"
 #include "EditIds.h"
@@ -164,6 +165,26 @@ const LanguageTextEntry kStrings[] = {
     {IDS_QUEUE_STATE_DONE, "多文件标刻完成"},
     {IDS_QUEUE_STATE_STOPPED, "多文件标刻已停止"},
     {IDS_QUEUE_COUNT_RANGE, "标刻次数"},
+    // Variable text: the kinds, number systems, the keyboard prompt and the messages.
+    {IDS_VT_FIXED, "固定文本"},
+    {IDS_VT_FILE, "文件文本"},
+    {IDS_VT_SERIAL, "序列号"},
+    {IDS_VT_DATE, "日期"},
+    {IDS_VT_BINARY, "二进制"},
+    {IDS_VT_OCTAL, "八进制"},
+    {IDS_VT_DECIMAL, "十进制"},
+    {IDS_VT_HEX_UPPER, "十六进制(大写)"},
+    {IDS_VT_HEX_LOWER, "十六进制(小写)"},
+    {IDS_VT_CUSTOM, "自定义"},
+    {IDS_VT_KEYBOARD, "键盘输入"},
+    {IDS_VT_KEYBOARD_PROMPT, "请输入要加工的文本！"},
+    {IDS_VT_TCPIP, "网口"},
+    {IDS_VT_COMPORT, "串口"},
+    {IDS_VT_NOT_A_NUMBER, "%1 \"%2\" 不是有效的数字！"},
+    {IDS_VT_BAD_DIGITS, "数字表无效：%1"},
+    {IDS_VT_RUN_STOPPED, "标刻已停止：%1"},
+    {IDS_VT_ENTER_COUNT, "请输入 %1 个字符！"},
+    {IDS_VT_FILE_READ_ERROR, "File read error!"},
 };
 
 } // namespace

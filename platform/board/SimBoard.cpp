@@ -904,6 +904,15 @@ std::vector<BoardListRecord> CSimBoard::Lists() const
     return {m_lists.begin(), m_lists.end()};
 }
 
+void CSimBoard::ClearRecords()
+{
+    Lock lock(m_mutex);
+    // The open list stays: the board may still be executing it.
+    while (m_lists.size() > 1 || (!m_lists.empty() && m_lists.front().ended))
+        m_lists.pop_front();
+    m_calls.clear();
+}
+
 std::vector<BoardOutputChange> CSimBoard::OutputHistory() const
 {
     Lock lock(m_mutex);

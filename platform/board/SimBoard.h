@@ -165,6 +165,8 @@ public:
     std::int64_t NowNs() const;
     std::vector<BoardCallRecord> Calls() const;
     std::vector<BoardListRecord> Lists() const;
+    /// Forgets the lists and calls recorded so far (long runs check them in portions).
+    void ClearRecords();
     std::vector<BoardOutputChange> OutputHistory() const;
     BoardDownloads Downloads() const;
     std::uint8_t Outputs() const;

@@ -1,8 +1,16 @@
 #include "VX_CommPortText.h"
 
+#include "VX_ContentSources.h"
 #include "VX_ObjectFields.h"
 
 using namespace VX_ObjectFields;
+
+bool VX_CommPortText::UpdateFromHost(VX_ContentSources& sources, QString& error)
+{
+    QString reply;
+    bool changed = false;
+    return sources.AskSerialPort(m_data, reply, error) && TakeValue(reply, changed, error);
+}
 
 bool VX_CommPortText::ReadField(std::string_view key, VX_FieldReader& fields)
 {
@@ -15,6 +23,9 @@ bool VX_CommPortText::ReadField(std::string_view key, VX_FieldReader& fields)
         m_data.m_parity = ReadByte(fields);
         m_data.m_unicode = fields.Int();
         m_data.m_baudRate = fields.Int();
+        m_data.m_portName = QStringLiteral("COM%1").arg(m_data.m_port + 1);
+    } else if (key == "VPORTNAME") {
+        m_data.m_portName = ReadText(fields);
     } else if (key == "VCOMMAND") {
         m_data.m_command = ReadText(fields);
     } else {
@@ -34,5 +45,6 @@ void VX_CommPortText::SaveFields(VX_Archive& ar) const
         .Add(m_data.m_baudRate)
         .WriteTo(ar);
     WriteText(ar, "VCOMMAND", m_data.m_command);
+    WriteText(ar, "VPORTNAME", m_data.m_portName);
     SaveAffixes(ar);
 }

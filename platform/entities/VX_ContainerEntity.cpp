@@ -1,5 +1,7 @@
 #include "VX_ContainerEntity.h"
 
+#include "VX_Text.h"
+
 #include "VX_Archive.h"
 #include "VX_BezierSegment.h"
 #include "VX_EntityIO.h"
@@ -413,4 +415,66 @@ bool VX_ContainerEntity::GetEntityTail(VX_Point& tail) const
 {
     return std::any_of(m_entities.rbegin(), m_entities.rend(),
                        [&](const VX_Entity* e) { return e->GetEntityTail(tail); });
+}
+
+// --- variable content ---
+
+namespace {
+
+/// Visits the texts among the members at every depth until `visit` returns false.
+template <class F> bool ForEachText(const VX_EntityList& members, F visit)
+{
+    for (VX_Entity* e : members) {
+        if (auto* text = dynamic_cast<VX_Text*>(e)) {
+            if (!visit(*text))
+                return false;
+        } else if (auto* inner = dynamic_cast<VX_ContainerEntity*>(e)) {
+            if (!ForEachText(inner->GetEntityList(), visit))
+                return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+bool VX_ContainerEntity::UpdateContentBeforeMark(VX_ContentSources& sources, bool& changed)
+{
+    bool any = false;
+    const bool ok =
+        ForEachText(m_entities, [&](VX_Text& t) { return t.UpdateContentBeforeMark(sources, any); });
+    if (any) {
+        changed = true;
+        CalculateBorder();
+    }
+    return ok;
+}
+
+bool VX_ContainerEntity::HasItemFromHost() const
+{
+    return !ForEachText(m_entities, [](VX_Text& t) { return !t.HasItemFromHost(); });
+}
+
+bool VX_ContainerEntity::HasVaryingItem() const
+{
+    return !ForEachText(m_entities, [](VX_Text& t) { return !t.HasVaryingItem(); });
+}
+
+bool VX_ContainerEntity::UpdateFromHost(VX_ContentSources& sources)
+{
+    const bool ok = ForEachText(m_entities, [&](VX_Text& t) { return t.UpdateFromHost(sources); });
+    CalculateBorder();
+    return ok;
+}
+
+bool VX_ContainerEntity::UpdateContentAfterMark()
+{
+    bool changed = false;
+    ForEachText(m_entities, [&](VX_Text& t) {
+        changed = t.UpdateContentAfterMark() || changed;
+        return true;
+    });
+    if (changed)
+        CalculateBorder();
+    return changed;
 }

@@ -12,6 +12,8 @@
 
 #include "VX_Entity.h"
 
+class VX_ContentSources;
+
 class VX_ContainerEntity : public VX_Entity
 {
 public:
@@ -62,6 +64,13 @@ public:
     Position GetHeadPosition() const { return Position(m_entities.begin(), m_entities.end()); }
     /// The member at `pos`; `pos` moves to the next one.
     VX_Entity* GetNext(Position& pos) const { return *pos.m_it++; }
+
+    // --- variable content of the texts inside, at every depth (as VX_Text's) ---
+    bool UpdateContentBeforeMark(VX_ContentSources& sources, bool& changed);
+    bool HasItemFromHost() const;
+    bool UpdateFromHost(VX_ContentSources& sources);
+    bool UpdateContentAfterMark();
+    bool HasVaryingItem() const;
 
     // --- VX_Entity ---
     /// The container's own record, then each member's state into the member at its place.

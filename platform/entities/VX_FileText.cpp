@@ -1,8 +1,42 @@
 #include "VX_FileText.h"
 
+#include "VX_ContentSources.h"
 #include "VX_ObjectFields.h"
 
+#include <algorithm>
+
 using namespace VX_ObjectFields;
+
+bool VX_FileText::UpdateBeforeMark(VX_ContentSources& sources, bool& changed, QString& error)
+{
+    QString text;
+    VX_ContentSources::FileRead read = sources.ReadFileItem(m_data, text, error);
+    if (read == VX_ContentSources::FileRead::PastEnd && m_data.m_autoLoop && m_data.m_line != 1) {
+        m_data.m_line = 1;
+        changed = true;
+        read = sources.ReadFileItem(m_data, text, error);
+    }
+    if (read == VX_ContentSources::FileRead::PastEnd) {
+        error =
+            QStringLiteral("line %1 lies past the end of \"%2\"").arg(m_data.m_line).arg(m_data.m_fileName);
+        return false;
+    }
+    if (read == VX_ContentSources::FileRead::Failed)
+        return false;
+    if (m_data.m_autoLineBreak)
+        text += QLatin1Char('\n');
+    return TakeValue(text, changed, error);
+}
+
+bool VX_FileText::UpdateAfterMark()
+{
+    const bool whole = m_data.m_fileKind == 0 && m_data.m_wholeFile;
+    if (whole || m_data.m_increment == 0)
+        return false;
+    const long long next = static_cast<long long>(m_data.m_line) + m_data.m_increment;
+    m_data.m_line = static_cast<int>(std::clamp<long long>(next, 1, 1000000000));
+    return true;
+}
 
 bool VX_FileText::ReadField(std::string_view key, VX_FieldReader& fields)
 {

@@ -1,6 +1,7 @@
 #pragma once
 // VX_FileText: a line (or the whole) of a text file or a cell of a spreadsheet in the variable
-// content of a text. Its record only; reading the file is its engine, not done here yet.
+// content of a text. The record's line is where the next mark reads: it advances after every
+// mark (the job saves it). The file is read through VX_ContentSources.
 
 #include "VX_RecordText.h"
 
@@ -26,6 +27,9 @@ struct tagFileTextData
 class VX_FileText final : public VX_RecordText<VX_FileText, tagFileTextData, VariableTextType::File>
 {
 public:
+    bool UpdateBeforeMark(VX_ContentSources& sources, bool& changed, QString& error) override;
+    bool UpdateAfterMark() override;
+    bool VariesPerMark() const override { return true; }
     bool ReadField(std::string_view key, VX_FieldReader& fields) override;
 
 protected:

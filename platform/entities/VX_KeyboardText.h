@@ -1,6 +1,6 @@
 #pragma once
 // VX_KeyboardText: a string the operator types when marking, in the variable content of a
-// text. Its record only; asking the operator is its engine, not done here yet.
+// text, asked for through VX_ContentSources before every mark.
 
 #include "VX_RecordText.h"
 
@@ -19,6 +19,9 @@ class VX_KeyboardText final
     : public VX_RecordText<VX_KeyboardText, tagKeyboardTextData, VariableTextType::Keyboard>
 {
 public:
+    bool IsFromHost() const override { return true; }
+    bool UpdateFromHost(VX_ContentSources& sources, QString& error) override;
+    bool VariesPerMark() const override { return true; }
     bool ReadField(std::string_view key, VX_FieldReader& fields) override;
 
 protected:

@@ -17,8 +17,10 @@ public:
     {
         return std::make_unique<Derived>(static_cast<const Derived&>(*this));
     }
-    /// Prefix and suffix; the item's engine puts its string between them.
-    QString GetString() const override { return m_data.m_prefix + m_data.m_suffix; }
+    /// Prefix, the value of the last refresh, suffix.
+    QString GetString() const override { return m_data.m_prefix + m_value + m_data.m_suffix; }
+    /// The value of the last refresh (not stored with the job).
+    const QString& GetValue() const { return m_value; }
 
 protected:
     /// The prefix and suffix lines every record has.
@@ -38,5 +40,20 @@ protected:
         VX_ObjectFields::WriteText(ar, "VSUFFIX", m_data.m_suffix);
     }
 
+    /// Takes a value from outside: false with `error` when it is too long.
+    bool TakeValue(const QString& value, bool& changed, QString& error)
+    {
+        if (value.size() > kMaxItemLength) {
+            error = QStringLiteral("longer than %1 characters").arg(kMaxItemLength);
+            return false;
+        }
+        if (value != m_value) {
+            m_value = value;
+            changed = true;
+        }
+        return true;
+    }
+
     Data m_data;
+    QString m_value;
 };

@@ -1,6 +1,8 @@
 #include "VX_SerialText.h"
 
+#include "VX_ContentSources.h"
 #include "VX_ObjectFields.h"
+#include "VX_SerialCount.h"
 
 using namespace VX_ObjectFields;
 
@@ -11,6 +13,22 @@ QString VX_SerialText::GetString() const
         if (d < m_data.m_digitTable.size())
             number += m_data.m_digitTable[d];
     return m_data.m_prefix + number + m_data.m_suffix;
+}
+
+bool VX_SerialText::UpdateBeforeMark(VX_ContentSources& sources, bool& changed, QString& error)
+{
+    if (m_cannotAdvance) {
+        error = QStringLiteral("the serial number cannot count further");
+        return false;
+    }
+    return SerialCount::PrepareMark(m_data, sources.Now(), changed, &error);
+}
+
+bool VX_SerialText::UpdateAfterMark()
+{
+    if (!SerialCount::AdvanceAfterMark(m_data))
+        m_cannotAdvance = true;
+    return true;
 }
 
 bool VX_SerialText::ReadField(std::string_view key, VX_FieldReader& fields)

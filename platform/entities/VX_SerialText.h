@@ -1,7 +1,7 @@
 #pragma once
-// VX_SerialText: a counter in a chosen number system in the variable content of a text. Its
-// record only; counting (increment, repeats, filter, daily reset, maximum) is its engine, not
-// done here yet: GetString shows the current number.
+// VX_SerialText: a counter in a chosen number system in the variable content of a text. The
+// record holds the counting state (current number and mark count), so a saved job goes on
+// where it stopped; the counting itself is SerialCount's.
 
 #include "VX_RecordText.h"
 
@@ -51,8 +51,14 @@ class VX_SerialText final : public VX_RecordText<VX_SerialText, tagSerialTextDat
 public:
     /// Prefix, the current number in its digit texts, suffix.
     QString GetString() const override;
+    bool UpdateBeforeMark(VX_ContentSources& sources, bool& changed, QString& error) override;
+    bool UpdateAfterMark() override;
+    bool VariesPerMark() const override { return true; }
     bool ReadField(std::string_view key, VX_FieldReader& fields) override;
 
 protected:
     void SaveFields(VX_Archive& ar) const override;
+
+private:
+    bool m_cannotAdvance = false; ///< the last advance failed: the next mark stops the run
 };

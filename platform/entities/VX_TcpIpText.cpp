@@ -1,8 +1,16 @@
 #include "VX_TcpIpText.h"
 
+#include "VX_ContentSources.h"
 #include "VX_ObjectFields.h"
 
 using namespace VX_ObjectFields;
+
+bool VX_TcpIpText::UpdateFromHost(VX_ContentSources& sources, QString& error)
+{
+    QString reply;
+    bool changed = false;
+    return sources.AskTcpIp(m_data, reply, error) && TakeValue(reply, changed, error);
+}
 
 bool VX_TcpIpText::ReadField(std::string_view key, VX_FieldReader& fields)
 {

@@ -1,6 +1,6 @@
 #pragma once
-// VX_TcpIpText: a string received over TCP/IP in the variable content of a text. Its record
-// only; the connection is its engine, not done here yet.
+// VX_TcpIpText: a string received over TCP/IP in the variable content of a text, asked for
+// through VX_ContentSources before every mark.
 
 #include "VX_RecordText.h"
 
@@ -22,6 +22,9 @@ struct tagTcpIpTextData
 class VX_TcpIpText final : public VX_RecordText<VX_TcpIpText, tagTcpIpTextData, VariableTextType::TcpIp>
 {
 public:
+    bool IsFromHost() const override { return true; }
+    bool UpdateFromHost(VX_ContentSources& sources, QString& error) override;
+    bool VariesPerMark() const override { return true; }
     bool ReadField(std::string_view key, VX_FieldReader& fields) override;
 
 protected:

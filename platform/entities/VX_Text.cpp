@@ -1,6 +1,7 @@
 #include "VX_Text.h"
 
 #include "VX_BezierSegment.h"
+#include "VX_ContentSources.h"
 #include "VX_ObjectFields.h"
 #include "VX_TextOutline.h"
 
@@ -27,7 +28,7 @@ VX_Text::VX_Text(const tagVXLOGFONT& font, const VX_Point& position, const QStri
 
 VX_Text::VX_Text(const VX_Text& other)
     : VX_PlacedEntity(other), m_font(other.m_font), m_text(other.m_text),
-      m_items(CopyVariableTextList(other.m_items)), m_outline(other.m_outline)
+      m_items(CopyVariableTextList(other.m_items)), m_print(other.m_print), m_outline(other.m_outline)
 {
 }
 
@@ -42,6 +43,7 @@ VX_Text& VX_Text::operator=(const VX_Text& other)
     m_font = other.m_font;
     m_text = other.m_text;
     m_items = std::move(items);
+    m_print = other.m_print;
     m_outline = other.m_outline;
     return *this;
 }
@@ -83,6 +85,77 @@ void VX_Text::SetVariableTextItems(const VX_VariableTextList& items)
 {
     m_items = CopyVariableTextList(items);
     RelinkContents();
+}
+
+void VX_Text::ReportItemFailure(VX_ContentSources& sources, size_t index, const QString& error) const
+{
+    sources.ReportFailure(QStringLiteral("\"%1\", %2 %3: %4")
+                              .arg(GetEntityName(), VX_ItemCaption(*m_items[index]))
+                              .arg(index + 1)
+                              .arg(error));
+}
+
+bool VX_Text::UpdateContentBeforeMark(VX_ContentSources& sources, bool& changed)
+{
+    if (!m_font.m_variableText)
+        return true;
+    const QString before = GetTextContent();
+    bool ok = true;
+    for (size_t i = 0; i < m_items.size() && ok; ++i) {
+        QString error;
+        bool itemChanged = false;
+        ok = m_items[i]->UpdateBeforeMark(sources, itemChanged, error);
+        changed = changed || itemChanged;
+        if (!ok)
+            ReportItemFailure(sources, i, error);
+    }
+    if (GetTextContent() != before)
+        RelinkContents();
+    return ok;
+}
+
+bool VX_Text::HasItemFromHost() const
+{
+    return m_font.m_variableText &&
+           std::any_of(m_items.begin(), m_items.end(), [](const auto& item) { return item->IsFromHost(); });
+}
+
+bool VX_Text::HasVaryingItem() const
+{
+    return m_font.m_variableText && std::any_of(m_items.begin(), m_items.end(),
+                                                [](const auto& item) { return item->VariesPerMark(); });
+}
+
+bool VX_Text::UpdateFromHost(VX_ContentSources& sources)
+{
+    if (!m_font.m_variableText)
+        return true;
+    const QString before = GetTextContent();
+    bool ok = true;
+    for (size_t i = 0; i < m_items.size() && ok; ++i) {
+        if (!m_items[i]->IsFromHost())
+            continue;
+        QString error;
+        ok = m_items[i]->UpdateFromHost(sources, error);
+        if (!ok)
+            ReportItemFailure(sources, i, error);
+    }
+    if (GetTextContent() != before)
+        RelinkContents();
+    return ok;
+}
+
+bool VX_Text::UpdateContentAfterMark()
+{
+    if (!m_font.m_variableText)
+        return false;
+    const QString before = GetTextContent();
+    bool changed = false;
+    for (const auto& item : m_items)
+        changed = item->UpdateAfterMark() || changed;
+    if (GetTextContent() != before)
+        RelinkContents();
+    return changed;
 }
 
 void VX_Text::RelinkContents()
@@ -249,6 +322,8 @@ void VX_Text::SaveText(VX_Archive& ar) const
         .WriteTo(ar);
     WriteText(ar, "FACE", f.m_faceName);
     WriteText(ar, "TEXT", m_text);
+    if (m_print.m_printContent)
+        VX_FieldWriter("PRINT").Add(m_print.m_printContent).WriteTo(ar);
     for (const auto& item : m_items)
         item->SaveText(ar);
 }
@@ -267,6 +342,8 @@ bool VX_Text::ReadTextField(std::string_view key, VX_FieldReader& fields, VX_Arc
         m_font.m_faceName = VX_ObjectFields::ReadText(fields);
     } else if (key == "TEXT") {
         m_text = VX_ObjectFields::ReadText(fields);
+    } else if (key == "PRINT") {
+        m_print.m_printContent = fields.IntIn(0, 1);
     } else if (key == "VITEM") {
         std::unique_ptr<VX_VariableText> item = VX_VariableText::Create(fields.Int());
         // An item of a later version is skipped with its lines.

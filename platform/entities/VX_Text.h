@@ -16,6 +16,16 @@
 #include <memory>
 
 struct VX_TextOutline;
+class VX_ContentSources;
+
+/// Label printing of a text: whether its content is printed on the label (no page edits it
+/// yet and nothing prints it; kept with the text and its file form).
+struct tagPrintData
+{
+    int m_printContent = 0;
+
+    bool operator==(const tagPrintData&) const = default;
+};
 
 /// The font record of a text (and of a bar code's readable text).
 struct tagVXLOGFONT
@@ -70,6 +80,22 @@ public:
     /// The text takes copies of the items.
     void SetVariableTextItems(const VX_VariableTextList& items);
 
+    void GetPrintProperty(tagPrintData& data) const { data = m_print; }
+    void SetPrintProperty(const tagPrintData& data) { m_print = data; }
+
+    // --- variable content at marking time (only while the content is variable) ---
+    /// Clock, file lines and counter checks of the items. False stops the run, the reason
+    /// reported to `sources`; `changed` is set when an item changed (the outline follows).
+    bool UpdateContentBeforeMark(VX_ContentSources& sources, bool& changed);
+    /// Whether an item is fed by a serial port, a TCP/IP peer or the operator.
+    bool HasItemFromHost() const;
+    /// Asks those items; false stops the run, the reason reported to `sources`.
+    bool UpdateFromHost(VX_ContentSources& sources);
+    /// Counting after a mark; true when an item changed.
+    bool UpdateContentAfterMark();
+    /// Whether an item may show something else at every mark.
+    bool HasVaryingItem() const;
+
     /// 57: lays the outline out anew from the content and the font.
     virtual void RelinkContents();
     /// 58: the outline polylines (world coordinates).
@@ -104,9 +130,13 @@ protected:
     void EndReadText() override;
 
 private:
+    /// Names the object, the item and why its refresh failed.
+    void ReportItemFailure(VX_ContentSources& sources, size_t index, const QString& error) const;
+
     tagVXLOGFONT m_font;
     QString m_text;
     VX_VariableTextList m_items;
+    tagPrintData m_print;
     std::shared_ptr<const VX_TextOutline> m_outline; ///< null: the frame is the outline
     /// Reading: the item the following "V..." lines belong to; null after an unknown item.
     VX_VariableText* m_readingItem = nullptr;

@@ -11,6 +11,16 @@
 #include "VX_StaticText.h"
 #include "VX_TcpIpText.h"
 
+bool VX_VariableText::UpdateBeforeMark(VX_ContentSources&, bool&, QString&)
+{
+    return true;
+}
+
+bool VX_VariableText::UpdateFromHost(VX_ContentSources&, QString&)
+{
+    return true;
+}
+
 void VX_VariableText::SaveText(VX_Archive& ar) const
 {
     VX_FieldWriter("VITEM").Add(GetType()).WriteTo(ar);
@@ -38,6 +48,32 @@ std::unique_ptr<VX_VariableText> VX_VariableText::Create(int type)
         return std::make_unique<VX_KeyboardText>();
     default:
         return nullptr;
+    }
+}
+
+QString VX_ItemCaption(const VX_VariableText& item)
+{
+    switch (item.GetType()) {
+    case VariableTextType::Return:
+        return QStringLiteral("New Line");
+    case VariableTextType::Static:
+        return QStringLiteral("Text:%1").arg(item.GetString());
+    case VariableTextType::File:
+        return QStringLiteral("File Text");
+    case VariableTextType::Serial:
+        return QStringLiteral("Serial Text");
+    case VariableTextType::Date:
+        return QStringLiteral("Date Text");
+    case VariableTextType::Time:
+        return QStringLiteral("Time Text");
+    case VariableTextType::CommPort:
+        return QStringLiteral("Comport Text");
+    case VariableTextType::TcpIp:
+        return QStringLiteral("TcpIp Text");
+    case VariableTextType::Keyboard:
+        return QStringLiteral("Keyboard Text");
+    default:
+        return QStringLiteral("Unknown object");
     }
 }
 

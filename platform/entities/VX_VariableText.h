@@ -1,8 +1,8 @@
 #pragma once
 // VX_VariableText: one item of the variable content of a text or bar code. The strings of a
-// text's items, joined in order, form what is marked. This library stores the items' records;
-// what an item produces at marking time (counting, reading files and ports, asking the
-// operator) is the item's engine and is not done here yet: GetString gives the fixed parts.
+// text's items, joined in order, form what is marked. At marking time an item reads what it
+// shows through VX_ContentSources before a mark (clock, files, hosts, the operator) and counts
+// after it; GetString gives what it shows now.
 //
 // File form: the items are field lines of their text's object block. "VITEM <type>" starts an
 // item; the item's own lines (keys beginning with "V") follow it. An older reader skips the
@@ -17,6 +17,7 @@
 
 class VX_Archive;
 class VX_FieldReader;
+class VX_ContentSources;
 
 /// Item types (GetType).
 namespace VariableTextType {
@@ -38,8 +39,24 @@ public:
 
     virtual int GetType() const = 0;
     virtual std::unique_ptr<VX_VariableText> Clone() const = 0;
-    /// The item's text as far as it is known without its engine.
+    /// What the item shows now (its last refresh).
     virtual QString GetString() const = 0;
+
+    // --- marking time (user-interface thread) ---
+    /// Before a mark: clock, file line or cell, daily reset and maximum. False with `error`
+    /// stops the run; `changed` is set when the string changed.
+    virtual bool UpdateBeforeMark(VX_ContentSources& sources, bool& changed, QString& error);
+    /// Whether the string comes from a host (port, peer) or the operator.
+    virtual bool IsFromHost() const { return false; }
+    /// Asks the host or the operator; false with `error` stops the run.
+    virtual bool UpdateFromHost(VX_ContentSources& sources, QString& error);
+    /// After a mark: counting (serial numbers, file lines); true when the item changed.
+    virtual bool UpdateAfterMark() { return false; }
+    /// Whether the item may show something else at every mark (then a run builds every pass).
+    virtual bool VariesPerMark() const { return false; }
+
+    /// Longest string an item takes from outside.
+    static constexpr int kMaxItemLength = 4096;
 
     /// Writes "VITEM <type>" and the item's own field lines.
     void SaveText(VX_Archive& ar) const;
@@ -59,6 +76,10 @@ protected:
 };
 
 using VX_VariableTextList = std::vector<std::unique_ptr<VX_VariableText>>;
+
+/// The item's row in the variable-text dialog ("Serial Text", "Text:<string>" ...), also how
+/// messages name it.
+QString VX_ItemCaption(const VX_VariableText& item);
 
 /// Independent copies of every item of the list.
 VX_VariableTextList CopyVariableTextList(const VX_VariableTextList& list);

@@ -9,6 +9,7 @@
 // Widgets to translate carry their control id in the dynamic property "controlId"; actions
 // carry their command id in "commandId". User-interface thread only.
 
+#include <QObject>
 #include <QString>
 #include <QStringList>
 
@@ -73,6 +74,14 @@ template <class W> W* WithToolTipId(W* w, unsigned textId)
 }
 /// Sets the texts of the widget's "textId" and "toolTipId" (none: nothing changes).
 void TranslateTextIds(QWidget* w);
+/// The child of `parent` of kind W carrying that control id, or null.
+template <class W> W* FindControl(const QObject* parent, unsigned id)
+{
+    for (W* w : parent->findChildren<W*>())
+        if (w->property("controlId").toUInt() == id)
+            return w;
+    return nullptr;
+}
 /// Translates the dialog's caption, every child carrying a "controlId" and every child
 /// carrying a "textId" or "toolTipId"; the dialog keeps its id in the property "dialogId".
 void TranslateDialog(QWidget* dialog, unsigned dialogId);

@@ -1,6 +1,7 @@
 #include "TextPage.h"
 
 #include <frame/Globals.h>
+#include <properties/vartext/AutoTextDlg.h>
 #include <resources/PenParamIds.h>
 #include <resources/Resource.h>
 #include <resources/TextIds.h>
@@ -169,6 +170,7 @@ CTextPage::CTextPage(QWidget* parent) : CPropertyPage(IDD_TEXT_PAGE, parent)
     grid->setRowStretch(row, 1); // room the sheet gives is left below the fields
     connect(apply, &QPushButton::clicked, this, [this] { OnApply(); });
     connect(m_modify, &QPushButton::clicked, this, [this] { OnModifyText(); });
+    connect(m_auto, &QPushButton::clicked, this, [this] { OnAutoText(); });
     connect(m_fontKind, &QComboBox::activated, this, [this] { OnSelchangeFontKind(); });
 
     // OnInitDialog: TrueType first, its faces listed.
@@ -231,8 +233,7 @@ bool CTextPage::DoDataExchange(bool save)
 
 void CTextPage::EnableContentButtons()
 {
-    // The variable-text dialog is not built yet: its button stays off.
-    m_auto->setEnabled(false);
+    m_auto->setEnabled(m_VariableText != 0);
     m_modify->setEnabled(m_VariableText == 0);
 }
 
@@ -349,6 +350,15 @@ void CTextPage::OnApply()
         f.m_alignment = static_cast<std::uint8_t>(m_Alignment);
     Bracket(*doc, [&] { doc->SetTextProperty(f); });
     EnableContentButtons();
+}
+
+void CTextPage::OnAutoText()
+{
+    if (!DoDataExchange(true))
+        return;
+    // The dialog reads and writes the selection's items itself.
+    CAutoTextDlg dlg(GetActiveDoc(), nullptr);
+    dlg.exec();
 }
 
 void CTextPage::OnModifyText()

@@ -39,6 +39,8 @@ public:
     void OnApply() override;
     /// The static content in the input dialog; OK sets it.
     void OnModifyText();
+    /// The variable-text dialog over the selection.
+    void OnAutoText();
     /// Up-down steps of 0.05 (a negative delta is the up arrow).
     void OnDeltaposSpin1703(int delta);
     void OnDeltaposSpin1704(int delta);

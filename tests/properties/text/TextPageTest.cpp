@@ -136,7 +136,7 @@ TEST_F(TextPage, ModifyTextEditsTheStaticContentAndCancelChangesNothing)
 {
     page->LoadFromSelection();
     EXPECT_TRUE(page->ModifyButton()->isEnabled());
-    EXPECT_FALSE(page->AutoButton()->isEnabled()) << "no variable-text dialog yet";
+    EXPECT_FALSE(page->AutoButton()->isEnabled()) << "static content: the variable-text dialog is off";
     QString shown;
     CInputTextDlg::SetAnswerer([&](QString& t) {
         shown = t;
