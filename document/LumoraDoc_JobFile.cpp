@@ -1,9 +1,10 @@
 // The job file: the version line, the pen table, DOCINFO (entity counter and guide lines)
-// and the objects. Sections may come in any order when loading; lines between them are skipped.
+// and the objects. A save streams the objects to the file as they are formatted. Sections may come in any order when loading; lines between them are skipped.
 #include "LumoraDoc.h"
 
 #include <document/DocumentIds.h>
 
+#include <FileWrite.h>
 #include <NumberText.h>
 #include <VX_Archive.h>
 #include <VX_ContainerEntity.h>
@@ -35,9 +36,7 @@ void CLumoraDoc::Serialize(VX_Archive& ar)
 {
     const BoxIndexGuard staleIndex(this);
     if (ar.IsStoring()) {
-        ar.WriteString("File Ver 3.0");
-        m_LayerManager.SaveLayerDataToFile(ar);
-        WriteDocInfo(ar);
+        WriteHead(ar);
         SerializeEntityList(ar, m_EntityList);
         return;
     }
@@ -71,6 +70,22 @@ void CLumoraDoc::Serialize(VX_Archive& ar)
     // Every job this program writes ends with its object section: a file without one was cut short.
     if (!sawObjects)
         throw VX_FormatError("the object section is missing (the file is incomplete)");
+}
+
+void CLumoraDoc::WriteDocument(CFileWriter& file)
+{
+    const BoxIndexGuard staleIndex(this);
+    VX_Archive head;
+    WriteHead(head);
+    if (file.Write(head.Buffer()))
+        StreamEntityList(m_EntityList, [&file](std::string_view text) { return file.Write(text); });
+}
+
+void CLumoraDoc::WriteHead(VX_Archive& ar) const
+{
+    ar.WriteString("File Ver 3.0");
+    m_LayerManager.SaveLayerDataToFile(ar);
+    WriteDocInfo(ar);
 }
 
 void CLumoraDoc::WriteDocInfo(VX_Archive& ar) const

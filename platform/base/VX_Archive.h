@@ -1,7 +1,7 @@
 #pragma once
 // Line archive of the job and pen files: text lines ending in "\n", UTF-8.
-// A storing archive appends to a memory buffer that the caller writes out in one go
-// (so a failed save never leaves half a file); a loading archive reads lines from a
+// A storing archive appends to a memory buffer that the caller writes out (through the one
+// file writer, so a failed save never leaves half a file); a loading archive reads lines from a
 // buffer it owns. Numbers go through FormatDouble/ParseDouble, which are locale-free
 // and round-trip bit-exact. Not thread-safe; one archive per load or save.
 
@@ -50,6 +50,8 @@ public:
     /// Appends raw text; the caller supplies the line ends.
     void Append(std::string_view text) { m_buffer.append(text); }
     void Reserve(std::size_t bytes) { m_buffer.reserve(bytes); }
+    /// Empties the buffer and keeps its memory, for an archive used again.
+    void Clear() { m_buffer.clear(); }
     const std::string& Buffer() const { return m_buffer; }
 
     // --- loading ---

@@ -25,13 +25,13 @@
 // unplugged (a test thread or the control-file watcher), outside the board's lock.
 
 #include "MarkBoard.h"
+#include "FileWrite.h"
 #include "SimClock.h"
 
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
-#include <fstream>
 #include <map>
 #include <mutex>
 #include <string>
@@ -267,6 +267,8 @@ private:
 
     // Record file and picture.
     void WriteLine(const std::string& line);
+    /// Appends the record lines written so far; a failure is logged once, until one succeeds.
+    void FlushRecord();
     void WriteCommandLine(const Command& command);
     void WriteSvg(const BoardListRecord& list) const;
     BoardListRecord& CurrentListRecord();
@@ -307,7 +309,9 @@ private:
     std::deque<BoardCallRecord> m_calls;
     std::deque<BoardListRecord> m_lists;
     std::deque<BoardOutputChange> m_outputHistory;
-    std::ofstream m_recordFile;
+    CAppendFile m_recordFile;
+    std::string m_recordPending; ///< record lines not yet appended to the file
+    bool m_recordFailed = false; ///< the last append failed (and was logged)
 
     std::mutex m_handlersMutex;
     std::map<int, DeviceHandler> m_handlers;

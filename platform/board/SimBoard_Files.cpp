@@ -1,9 +1,12 @@
 // The simulated board: its settings file, the record file, the picture and the control file.
+#include "FileWrite.h"
 #include "IniStore.h"
+#include "LogFile.h"
 #include "SimBoard.h"
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 
 namespace {
@@ -70,13 +73,27 @@ std::string CSimBoard::ResolvePath(const std::string& path) const
 
 void CSimBoard::WriteLine(const std::string& line)
 {
-    if (m_recordFile.is_open())
-        m_recordFile << line << '\n';
+    if (!m_recordFile.IsOpen())
+        return;
+    m_recordPending.append(line).push_back('\n');
+    if (m_recordPending.size() >= 65536)
+        FlushRecord();
+}
+
+void CSimBoard::FlushRecord()
+{
+    if (m_recordPending.empty())
+        return;
+    const bool ok = m_recordFile.Append(m_recordPending);
+    if (!ok && !m_recordFailed)
+        g_LogFile.WriteLine("Record file " + m_settings.recordFile + ": " + m_recordFile.Error());
+    m_recordFailed = !ok;
+    m_recordPending.clear();
 }
 
 void CSimBoard::WriteCommandLine(const Command& c)
 {
-    if (!m_recordFile.is_open())
+    if (!m_recordFile.IsOpen())
         return;
     std::string line;
     switch (c.kind) {
@@ -157,19 +174,9 @@ void CSimBoard::WriteSvg(const BoardListRecord& list) const
         }
     }
     out << "</g>\n</svg>\n";
-    const std::string path = ResolvePath(m_settings.svgFile);
-    const std::string temp = path + ".tmp";
-    {
-        std::ofstream file(temp, std::ios::binary | std::ios::trunc);
-        if (!file)
-            return;
-        const std::string data = out.str();
-        file.write(data.data(), static_cast<std::streamsize>(data.size()));
-        if (!file.flush())
-            return;
-    }
-    if (std::rename(temp.c_str(), path.c_str()) != 0)
-        std::remove(temp.c_str());
+    std::string error;
+    if (!WriteFileAtomic(ResolvePath(m_settings.svgFile), out.str(), &error))
+        g_LogFile.WriteLine("Picture file " + m_settings.svgFile + ": " + error);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -73,7 +73,10 @@ template <typename Work> void RunParallel(unsigned n, Work work)
             std::rethrow_exception(e);
 }
 
-void StoreObjects(VX_Archive& ar, const VX_EntityList& list)
+// The text goes out in rounds of whole objects: the workers format a round into buffers kept
+// from round to round while the round before is written, so the text in memory stays a few
+// megabytes whatever the size of the job.
+bool StreamObjects(const VX_EntityList& list, const EntityTextSink& write)
 {
     std::vector<const VX_Entity*> objects;
     objects.reserve(list.size());
@@ -81,24 +84,47 @@ void StoreObjects(VX_Archive& ar, const VX_EntityList& list)
         if (e)
             objects.push_back(e);
     if (objects.size() < kParallelMinObjects) {
+        VX_Archive part;
         for (const VX_Entity* e : objects)
-            WriteEntityBlock(ar, *e);
-        return;
+            WriteEntityBlock(part, *e);
+        return write(part.Buffer());
     }
-    // In rounds, so that the pieces in flight stay small next to the section itself.
     const unsigned n = WorkerCount(objects.size());
     const std::size_t perRound = std::size_t{n} * 2048;
-    for (std::size_t round = 0; round < objects.size(); round += perRound) {
+    std::vector<VX_Archive> sets[2] = {std::vector<VX_Archive>(n), std::vector<VX_Archive>(n)};
+    std::thread writer;
+    bool written = true;
+    struct Join
+    {
+        std::thread& t;
+        ~Join()
+        {
+            if (t.joinable())
+                t.join();
+        }
+    } joinWriter{writer};
+    for (std::size_t round = 0, index = 0; round < objects.size(); round += perRound, ++index) {
         const std::size_t count = std::min(perRound, objects.size() - round);
-        std::vector<VX_Archive> parts(n);
+        std::vector<VX_Archive>& parts = sets[index % 2];
         RunParallel(n, [&](unsigned i) {
+            parts[i].Clear();
             const std::size_t from = round + count * i / n, to = round + count * (i + 1) / n;
             for (std::size_t k = from; k < to; ++k)
                 WriteEntityBlock(parts[i], *objects[k]);
         });
-        for (const VX_Archive& part : parts)
-            ar.Append(part.Buffer());
+        if (writer.joinable())
+            writer.join();
+        if (!written)
+            return false;
+        writer = std::thread([&parts, &written, &write] {
+            for (const VX_Archive& part : parts)
+                if (!(written = write(part.Buffer())))
+                    return;
+        });
     }
+    if (writer.joinable())
+        writer.join();
+    return written;
 }
 
 bool IsObjLine(std::string_view line)
@@ -224,13 +250,23 @@ void SkipEntityBlock(VX_Archive& ar)
     }
 }
 
+bool StreamEntityList(const VX_EntityList& list, const EntityTextSink& write)
+{
+    VX_Archive head;
+    head.WriteString("ENTITIES");
+    VX_FieldWriter("VERSION").Add(VX_EntityFormatVersion).WriteTo(head);
+    if (!write(head.Buffer()) || !StreamObjects(list, write))
+        return false;
+    return write("ENDENTITIES\n");
+}
+
 void SerializeEntityList(VX_Archive& ar, VX_EntityList& list)
 {
     if (ar.IsStoring()) {
-        ar.WriteString("ENTITIES");
-        VX_FieldWriter("VERSION").Add(VX_EntityFormatVersion).WriteTo(ar);
-        StoreObjects(ar, list);
-        ar.WriteString("ENDENTITIES");
+        StreamEntityList(list, [&ar](std::string_view text) {
+            ar.Append(text);
+            return true;
+        });
         return;
     }
 

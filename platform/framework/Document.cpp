@@ -8,12 +8,12 @@
 #include "View.h"
 #include "WinApp.h"
 
+#include <FileWrite.h>
 #include <LanguageText.h>
 #include <VX_Archive.h>
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <new>
@@ -110,26 +110,34 @@ bool CDocument::OnOpenDocument(const QString& path)
 
 bool CDocument::OnSaveDocument(const QString& path)
 {
-    VX_Archive ar;
-    try {
-        Serialize(ar);
-    } catch (const std::exception& e) {
-        reportFileError(AFX_IDP_FAILED_TO_SAVE_DOC, path, QString::fromUtf8(e.what()));
-        return false;
+    CFileWriter file(QFile::encodeName(path).toStdString());
+    QString reason;
+    if (file.Ok()) {
+        try {
+            WriteDocument(file);
+        } catch (const std::bad_alloc&) {
+            reason = QStringLiteral("not enough memory");
+        } catch (const std::exception& e) {
+            reason = QString::fromUtf8(e.what());
+        }
+        if (reason.isEmpty())
+            file.Commit();
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        reportFileError(AFX_IDP_FAILED_TO_SAVE_DOC, path, file.errorString());
-        return false;
-    }
-    const std::string& data = ar.Buffer();
-    if (file.write(data.data(), static_cast<qint64>(data.size())) != static_cast<qint64>(data.size()) ||
-        !file.commit()) {
-        reportFileError(AFX_IDP_FAILED_TO_SAVE_DOC, path, file.errorString());
+    if (reason.isEmpty() && !file.Ok())
+        reason = QString::fromStdString(file.Error());
+    if (!reason.isEmpty()) {
+        reportFileError(AFX_IDP_FAILED_TO_SAVE_DOC, path, reason);
         return false;
     }
     SetModifiedFlag(false);
     return true;
+}
+
+void CDocument::WriteDocument(CFileWriter& file)
+{
+    VX_Archive ar;
+    Serialize(ar);
+    file.Write(ar.Buffer());
 }
 
 void CDocument::OnCloseDocument()
