@@ -1,5 +1,5 @@
 // The job file: section order and guide-line lines, exact round trips in any section order, damaged files
-// that open nothing.
+// that open nothing, saved bytes equal to the stored text, failed saves that keep the old file.
 #include <AppFixture.h>
 
 #include <app/LumoraApp.h>
@@ -12,8 +12,11 @@
 #include <DocTemplate.h>
 #include <VX_Archive.h>
 #include <VX_Delay.h>
+#include <VX_EntityIO.h>
 #include <VX_Group.h>
+#include <WriteFaults.h>
 
+#include <QDir>
 #include <QFile>
 
 #include <algorithm>
@@ -318,5 +321,63 @@ TEST_F(JobFileApp, DamagedFilesGiveAMessageAndOpenNothing)
         EXPECT_TRUE(boxes[0].text.startsWith(QString("打开文档失败。"))) << c.name;
         EXPECT_TRUE(boxes[0].text.contains("damaged.lrj")) << c.name;
         EXPECT_EQ(theApp.GetDocTemplates().front()->GetDocumentCount(), openBefore) << c.name;
+    }
+}
+
+TEST(JobFile, SavedBytesAreTheStoredTextInListOrderAcrossRounds)
+{
+    // Enough objects for several rounds of the parallel writer, and a guide line before them.
+    CLumoraDoc doc;
+    AddGuide(doc, 1.5, -2, 3, 4);
+    std::string objects;
+    for (int i = 0; i < 40000; ++i) {
+        VX_Delay* d = Delay(i * 7 - 3);
+        AddObject(doc, d);
+        VX_Archive one;
+        WriteEntityBlock(one, *d);
+        objects += one.Buffer();
+    }
+    const std::string stored = Store(doc);
+    const std::string section = "ENTITIES\nVERSION 1\n" + objects + "ENDENTITIES\n";
+    ASSERT_GE(stored.size(), section.size());
+    EXPECT_EQ(stored.substr(stored.size() - section.size()), section);
+
+    TestFolders folders;
+    const QString path = folders.Path("rounds.lrj");
+    ASSERT_TRUE(doc.OnSaveDocument(path));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray saved = f.readAll();
+    EXPECT_TRUE(saved.toStdString() == stored);
+}
+
+TEST_F(JobFileApp, AFailedSaveKeepsTheOldFileSaysWhyAndLeavesTheJobModified)
+{
+    ASSERT_TRUE(Start());
+    CLumoraDoc* doc = GetActiveDoc();
+    AddObject(*doc, Delay(1));
+    const QString path = folders.Path("job.lrj");
+    ASSERT_TRUE(doc->OnSaveDocument(path));
+    const auto read = [&] {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const QByteArray old = read();
+    AddObject(*doc, Delay(2));
+    for (const WriteFaultCase& fault : kWriteFaults) {
+        SCOPED_TRACE(fault.name);
+        doc->SetModifiedFlag();
+        boxes.clear();
+        {
+            const ScopedWriteFault failing(fault);
+            EXPECT_FALSE(doc->DoSave(path));
+        }
+        Pump();
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_TRUE(boxes[0].text.startsWith(QString("保存文档失败。"))) << boxes[0].text.toStdString();
+        EXPECT_TRUE(boxes[0].text.contains(fault.says)) << boxes[0].text.toStdString();
+        EXPECT_TRUE(doc->IsModified());
+        EXPECT_EQ(read(), old);
+        EXPECT_EQ(QDir(folders.Path()).entryList({"job.lrj*"}, QDir::Files).size(), 1);
     }
 }
