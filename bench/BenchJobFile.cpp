@@ -8,6 +8,7 @@
 
 #include <FileWrite.h>
 #include <VX_Archive.h>
+#include <VX_EntityIO.h>
 #include <VX_Line.h>
 
 #include <QApplication>
@@ -18,6 +19,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -76,21 +78,40 @@ CLumoraDoc& Job()
     return *doc;
 }
 
-void BM_RawWrite(benchmark::State& state)
+// Only the formatting of the objects, for telling it from the writing.
+void BM_FormatObjects(benchmark::State& state)
 {
-    VX_Archive ar;
-    Job().Serialize(ar);
-    const std::string path = JobPath().toStdString() + ".raw";
     for (auto _ : state)
-        benchmark::DoNotOptimize(WriteFileAtomic(path, ar.Buffer()));
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * ar.Buffer().size()));
+        benchmark::DoNotOptimize(StreamEntityList(Job().GetEntityList(), [](std::string_view) { return true; }));
 }
 
+double Since(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Each round writes the saved bytes raw (write, fdatasync, rename through the file writer) and
+// then saves the job, so both meet the same disk and the same load; the time is the save's.
 void BM_SaveJob(benchmark::State& state)
 {
     CLumoraDoc& doc = Job();
-    for (auto _ : state)
+    VX_Archive ar;
+    doc.Serialize(ar);
+    const std::string rawPath = JobPath().toStdString() + ".raw";
+    double raw = 0, save = 0;
+    for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(WriteFileAtomic(rawPath, ar.Buffer()));
+        raw += Since(start);
+        start = std::chrono::steady_clock::now();
         benchmark::DoNotOptimize(doc.OnSaveDocument(JobPath()));
+        const double t = Since(start);
+        save += t;
+        state.SetIterationTime(t);
+    }
+    state.counters["raw_ms"] = benchmark::Counter(raw * 1000, benchmark::Counter::kAvgIterations);
+    state.counters["save_per_raw"] = save / raw;
+    state.counters["MB"] = static_cast<double>(ar.Buffer().size()) / 1e6;
 }
 
 void BM_OpenJob(benchmark::State& state)
@@ -106,8 +127,8 @@ void BM_OpenJob(benchmark::State& state)
     }
 }
 
-BENCHMARK(BM_RawWrite)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SaveJob)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FormatObjects)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveJob)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(BM_OpenJob)->Unit(benchmark::kMillisecond);
 
 // Child modes: "--save-open N PATH" builds N objects, saves, drops them and opens the file;

@@ -13,6 +13,8 @@
 
 namespace {
 
+constexpr std::size_t kWritebackStep = std::size_t{4} << 20;
+
 std::atomic<WriteFault> g_fault{WriteFault::None};
 std::atomic<std::size_t> g_faultAfter{0};
 
@@ -138,6 +140,13 @@ bool CFileWriter::Write(std::string_view bytes)
     if (done != bytes.size()) {
         Fail(error, bytes.size() - done);
         return false;
+    }
+    // A file written in pieces goes to the disk while the next pieces are made, so that the one
+    // sync at the end has little left to wait for.
+    if (m_written - m_kicked >= kWritebackStep) {
+        ::sync_file_range(m_fd, static_cast<off_t>(m_kicked), static_cast<off_t>(m_written - m_kicked),
+                          SYNC_FILE_RANGE_WRITE);
+        m_kicked = m_written;
     }
     return true;
 }

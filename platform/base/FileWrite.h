@@ -56,6 +56,7 @@ private:
     std::string m_temp;   ///< the temporary file, empty when none was created
     int m_fd = -1;
     std::size_t m_written = 0;
+    std::size_t m_kicked = 0; ///< bytes already handed to the disk's write-back
     std::string m_error;
 };
 
