@@ -10,6 +10,7 @@
 #include <VX_ContainerEntity.h>
 #include <VX_EntityIO.h>
 
+#include <cmath>
 #include <string>
 
 namespace {
@@ -17,6 +18,33 @@ namespace {
 void writeCode(VX_Archive& ar, int code, double v)
 {
     ar.WriteString(std::to_string(code) + ':' + FormatFixed(v, 6));
+}
+
+/// Why the text cannot be a job file at all, or empty when it may be one. A job file is UTF-8
+/// text with "\n" line ends; the start of the file tells.
+std::string NotAJobFile(std::string_view text)
+{
+    const std::string_view start = text.substr(0, 4096);
+    if (start.substr(0, 2) == "\xFF\xFE" || start.substr(0, 2) == "\xFE\xFF")
+        return "not a job file: it is UTF-16 text";
+    if (start.find('\0') != std::string_view::npos)
+        return "not a job file: it holds binary data";
+    const std::size_t cr = start.find('\r');
+    if (cr != std::string_view::npos && cr + 1 < text.size() && text[cr + 1] != '\n' &&
+        text.substr(0, cr).find('\n') == std::string_view::npos)
+        return "not a job file: its lines end in CR only";
+    return {};
+}
+
+/// A guide line coordinate, read as atof reads it; one that is not finite (nan, inf, or too large
+/// for a double) is damage, as it is in an object.
+double GuideCoordinate(std::string_view value, const VX_Archive& ar)
+{
+    const double v = AtoF(value);
+    if (!std::isfinite(v))
+        throw VX_FormatError("a guide line coordinate is not a finite number (line " +
+                             std::to_string(ar.LineNumber()) + ")");
+    return v;
 }
 
 /// Splits "code:value"; false without a ':'.
@@ -41,6 +69,8 @@ void CLumoraDoc::Serialize(VX_Archive& ar)
         return;
     }
 
+    if (const std::string why = NotAJobFile(ar.Text()); !why.empty())
+        throw VX_FormatError(why);
     std::string_view line;
     if (!ar.ReadString(line))
         throw VX_FormatError("the file is empty");
@@ -131,13 +161,13 @@ void CLumoraDoc::ReadDocInfo(VX_Archive& ar)
                 if (!splitCode(line, code, value))
                     continue;
                 if (code == "201")
-                    g->p1.x = AtoF(value);
+                    g->p1.x = GuideCoordinate(value, ar);
                 else if (code == "211")
-                    g->p1.y = AtoF(value);
+                    g->p1.y = GuideCoordinate(value, ar);
                 else if (code == "202")
-                    g->p2.x = AtoF(value);
+                    g->p2.x = GuideCoordinate(value, ar);
                 else if (code == "212")
-                    g->p2.y = AtoF(value);
+                    g->p2.y = GuideCoordinate(value, ar);
             }
             continue;
         }

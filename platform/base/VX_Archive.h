@@ -7,6 +7,7 @@
 
 #include <charconv>
 #include <cstdint>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -94,6 +95,17 @@ public:
         m_pos = position;
         m_line = lineNumber;
     }
+    /// Who owns the text may be told which part of it a reader is done with, to give back the
+    /// memory of a mapped file; the text stays readable (it is mapped in again when read).
+    void SetReleaseHook(std::function<void(std::size_t begin, std::size_t end)> hook) { m_release = std::move(hook); }
+    /// The text before `end` is not needed any more.
+    void ReleaseBefore(std::size_t end)
+    {
+        if (m_release && end > m_released) {
+            m_release(m_released, end);
+            m_released = end;
+        }
+    }
 
     // --- numbers, locale-free ---
     /// Shortest text that reads back to exactly the same double.
@@ -131,4 +143,6 @@ private:
     bool m_external = false;
     std::size_t m_pos = 0;
     std::size_t m_line = 0;
+    std::function<void(std::size_t, std::size_t)> m_release;
+    std::size_t m_released = 0;
 };

@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <limits>
 #include <fstream>
 #include <sstream>
 
@@ -50,14 +51,11 @@ CSimBoard::Settings CSimBoard::LoadSettings(const std::string& programFolder)
     s.serial = SanitizeSerial(ini.ReadString(kSection, "Serial", kDefaultSerial));
     ini.Write(kSection, "Serial", s.serial);
     s.firmware = ini.ReadString(kSection, "Firmware", "SIM 1.0");
-    s.timeScale = ini.ReadDouble(kSection, "TimeScale", 1.0);
-    if (s.timeScale < 0.0) {
-        s.timeScale = 1.0;
-        ini.WriteDouble(kSection, "TimeScale", s.timeScale);
-    }
+    s.timeScale = ini.ReadDouble(kSection, "TimeScale", 1.0, 0.0, std::numeric_limits<double>::max());
     s.recordFile = ini.ReadString(kSection, "RecordFile", "");
     s.svgFile = ini.ReadString(kSection, "SvgFile", "");
-    ini.Save();
+    if (!ini.Save())
+        g_LogFile.WriteLine(ini.Path() + ": " + ini.SaveError());
     return s;
 }
 

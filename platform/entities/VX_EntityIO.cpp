@@ -139,24 +139,33 @@ struct Block
     std::size_t begin, linesBefore, end;
 };
 
-// Finds the top-level blocks up to "ENDENTITIES" and leaves the archive after that line. False
-// (archive wherever it stopped) when the section is not well formed; the caller then reads it
-// line by line for the exact error.
-bool ScanBlocks(VX_Archive& ar, std::vector<Block>& blocks)
+enum class Scan
+{
+    Ended, ///< "ENDENTITIES" read; the archive is after it
+    More,  ///< the window is full; the archive is at the next block
+    Bad,   ///< not well formed; the archive is wherever it stopped
+};
+
+// Finds the top-level blocks up to "ENDENTITIES", or until the blocks found reach `window` bytes.
+// On Bad the caller reads the section line by line for the exact error.
+Scan ScanBlocks(VX_Archive& ar, std::vector<Block>& blocks, std::size_t window)
 {
     std::string_view line;
+    const std::size_t from = ar.Position();
     for (;;) {
         const std::size_t begin = ar.Position(), linesBefore = ar.LineNumber();
+        if (begin - from >= window)
+            return Scan::More;
         if (!ar.ReadString(line))
-            return false;
+            return Scan::Bad;
         if (line == "ENDENTITIES")
-            return true;
+            return Scan::Ended;
         if (!IsObjLine(line))
-            return false;
+            return Scan::Bad;
         int depth = 1;
         while (depth > 0) {
             if (!ar.ReadString(line))
-                return false;
+                return Scan::Bad;
             if (line == "END")
                 --depth;
             else if (IsObjLine(line))
@@ -178,41 +187,61 @@ void LoadSequential(VX_Archive& ar, std::vector<std::unique_ptr<VX_Entity>>& loa
 
 // Reads the blocks on several threads when the section is large and well formed; false when
 // it did not (nothing loaded, archive back at `start`), so the caller reads it line by line.
+// The text goes in windows of a few megabytes, each given back once its objects are made, so
+// that a mapped file is never in memory whole beside the objects made from it.
 bool LoadParallel(VX_Archive& ar, std::vector<std::unique_ptr<VX_Entity>>& loaded)
 {
+    constexpr std::size_t kWindowBytes = std::size_t{8} << 20;
     const std::size_t start = ar.Position(), startLine = ar.LineNumber();
+    const std::size_t loadedBefore = loaded.size();
+    const auto giveUp = [&] {
+        std::vector<std::unique_ptr<VX_Entity>> made;
+        for (std::size_t i = loadedBefore; i < loaded.size(); ++i)
+            made.push_back(std::move(loaded[i]));
+        loaded.resize(loadedBefore);
+        DiscardLoaded(made);
+        ar.Seek(start, startLine);
+        return false;
+    };
     std::vector<Block> blocks;
-    if (!ScanBlocks(ar, blocks) || blocks.size() < kParallelMinObjects) {
-        ar.Seek(start, startLine);
-        return false;
+    for (bool first = true;; first = false) {
+        blocks.clear();
+        const Scan scan = ScanBlocks(ar, blocks, kWindowBytes);
+        if (scan == Scan::Bad || (first && scan == Scan::Ended && blocks.size() < kParallelMinObjects))
+            return giveUp();
+        const std::size_t after = ar.Position(), afterLine = ar.LineNumber();
+        if (!blocks.empty()) {
+            const unsigned n = WorkerCount(blocks.size());
+            std::vector<std::vector<std::unique_ptr<VX_Entity>>> parts(n);
+            try {
+                RunParallel(n, [&](unsigned i) {
+                    const std::size_t from = blocks.size() * i / n, to = blocks.size() * (i + 1) / n;
+                    if (from == to)
+                        return;
+                    const std::string_view text =
+                        ar.Text().substr(blocks[from].begin, blocks[to - 1].end - blocks[from].begin);
+                    VX_Archive piece(text, blocks[from].linesBefore);
+                    parts[i].reserve(to - from);
+                    std::string_view line;
+                    while (piece.ReadString(line))
+                        parts[i].push_back(ReadEntityBlock(piece, line));
+                    if (parts[i].size() != to - from)
+                        throw VX_FormatError("an object block is not whole");
+                });
+            } catch (...) {
+                for (auto& part : parts)
+                    DiscardLoaded(part);
+                return giveUp();
+            }
+            for (auto& part : parts)
+                for (auto& e : part)
+                    loaded.push_back(std::move(e));
+            ar.ReleaseBefore(blocks.back().end);
+        }
+        ar.Seek(after, afterLine);
+        if (scan == Scan::Ended)
+            return true;
     }
-    const std::size_t after = ar.Position(), afterLine = ar.LineNumber();
-    const unsigned n = WorkerCount(blocks.size());
-    std::vector<std::vector<std::unique_ptr<VX_Entity>>> parts(n);
-    try {
-        RunParallel(n, [&](unsigned i) {
-            const std::size_t from = blocks.size() * i / n, to = blocks.size() * (i + 1) / n;
-            const std::string_view text =
-                ar.Text().substr(blocks[from].begin, blocks[to - 1].end - blocks[from].begin);
-            VX_Archive piece(text, blocks[from].linesBefore);
-            parts[i].reserve(to - from);
-            std::string_view line;
-            while (piece.ReadString(line))
-                parts[i].push_back(ReadEntityBlock(piece, line));
-            if (parts[i].size() != to - from)
-                throw VX_FormatError("an object block is not whole");
-        });
-    } catch (...) {
-        for (auto& part : parts)
-            DiscardLoaded(part);
-        ar.Seek(start, startLine);
-        return false;
-    }
-    for (auto& part : parts)
-        for (auto& e : part)
-            loaded.push_back(std::move(e));
-    ar.Seek(after, afterLine);
-    return true;
 }
 } // namespace
 

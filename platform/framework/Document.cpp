@@ -17,6 +17,10 @@
 
 #include <algorithm>
 #include <new>
+#include <string_view>
+
+#include <sys/mman.h>
+#include <unistd.h>
 
 namespace {
 
@@ -82,16 +86,33 @@ bool CDocument::OnOpenDocument(const QString& path)
         reportFileError(AFX_IDP_FAILED_TO_OPEN_DOC, path, QStringLiteral("the file is too large"));
         return false;
     }
-    std::string contents;
-    try {
-        contents.resize(static_cast<std::size_t>(file.size()));
-        const qint64 got = file.read(contents.data(), file.size());
-        if (got < 0) {
-            reportFileError(AFX_IDP_FAILED_TO_OPEN_DOC, path, file.errorString());
-            return false;
+    // The file is mapped, not copied: the loader gives back the pages it has read, so a large
+    // job is never in memory twice (as text and as objects).
+    const qint64 size = file.size();
+    uchar* mapped = size > 0 ? file.map(0, size) : nullptr;
+    if (size > 0 && !mapped) {
+        reportFileError(AFX_IDP_FAILED_TO_OPEN_DOC, path, file.errorString());
+        return false;
+    }
+    struct Unmap
+    {
+        QFile& file;
+        uchar* at;
+        ~Unmap()
+        {
+            if (at)
+                file.unmap(at);
         }
-        contents.resize(static_cast<std::size_t>(got));
-        VX_Archive ar(std::move(contents));
+    } unmap{file, mapped};
+    try {
+        const std::string_view text(reinterpret_cast<const char*>(mapped), static_cast<std::size_t>(size));
+        VX_Archive ar(text, 0);
+        ar.SetReleaseHook([mapped](std::size_t begin, std::size_t end) {
+            const std::size_t page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+            const std::size_t from = (begin + page - 1) / page * page, to = end / page * page;
+            if (to > from)
+                ::madvise(mapped + from, to - from, MADV_DONTNEED);
+        });
         Serialize(ar);
     } catch (const VX_FormatError& e) {
         reportFileError(AFX_IDP_FAILED_TO_OPEN_DOC, path,

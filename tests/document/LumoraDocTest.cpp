@@ -381,3 +381,55 @@ TEST_F(JobFileApp, AFailedSaveKeepsTheOldFileSaysWhyAndLeavesTheJobModified)
         EXPECT_EQ(QDir(folders.Path()).entryList({"job.lrj*"}, QDir::Files).size(), 1);
     }
 }
+
+TEST(JobFile, TextThatIsNoJobFileAndGuideLinesThatAreNotFiniteAreRefusedWithTheReason)
+{
+    CLumoraDoc original;
+    AddGuide(original, 1, 2, 3, 4);
+    AddObject(original, Delay(5));
+    const std::string good = Store(original);
+    const auto replaced = [&](const std::string& from, const std::string& to) {
+        std::string text = good;
+        text.replace(text.find(from), from.size(), to);
+        return text;
+    };
+    std::string utf16 = "\xFF\xFE";
+    for (char c : good.substr(0, 40))
+        utf16 += std::string(1, c) + '\0';
+    std::string crOnly = good;
+    std::replace(crOnly.begin(), crOnly.end(), '\n', '\r');
+    std::string crlf;
+    for (char c : good)
+        crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    struct Case
+    {
+        const char* name;
+        std::string text;
+        const char* says; ///< nullptr: opens
+    };
+    const Case cases[] = {
+        {"UTF-16", utf16, "not a job file: it is UTF-16 text"},
+        {"binary", "File Ver 3.0\n\x7F" + std::string("ELF\0\1", 5) + "\nENTITIES\n", "not a job file: it holds binary data"},
+        {"CR line ends only", crOnly, "not a job file: its lines end in CR only"},
+        {"CRLF line ends", crlf, nullptr},
+        {"guide at nan", replaced("201:1.000000", "201:nan"), "a guide line coordinate is not a finite number"},
+        {"guide at inf", replaced("212:4.000000", "212:-inf"), "a guide line coordinate is not a finite number"},
+        {"guide beyond a double", replaced("202:3.000000", "202:1" + std::string(309, '0')),
+         "a guide line coordinate is not a finite number"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CLumoraDoc loaded;
+        if (!c.says) {
+            ASSERT_NO_THROW(Load(loaded, c.text));
+            EXPECT_EQ(Store(loaded), good);
+            continue;
+        }
+        try {
+            Load(loaded, c.text);
+            ADD_FAILURE() << "opened";
+        } catch (const VX_FormatError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.says), std::string::npos) << e.what();
+        }
+    }
+}
