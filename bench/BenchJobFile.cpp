@@ -82,7 +82,8 @@ CLumoraDoc& Job()
 void BM_FormatObjects(benchmark::State& state)
 {
     for (auto _ : state)
-        benchmark::DoNotOptimize(StreamEntityList(Job().GetEntityList(), [](std::string_view) { return true; }));
+        benchmark::DoNotOptimize(
+            StreamEntityList(Job().GetEntityList(), [](std::string_view) { return true; }));
 }
 
 double Since(std::chrono::steady_clock::time_point start)

@@ -1,5 +1,6 @@
 // The job file: the version line, the pen table, DOCINFO (entity counter and guide lines)
-// and the objects. A save streams the objects to the file as they are formatted. Sections may come in any order when loading; lines between them are skipped.
+// and the objects. A save streams the objects to the file as they are formatted. Sections may come in any
+// order when loading; lines between them are skipped.
 #include "LumoraDoc.h"
 
 #include <document/DocumentIds.h>

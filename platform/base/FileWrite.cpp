@@ -73,12 +73,12 @@ void SetWriteFault(WriteFault fault, std::size_t afterBytes)
     g_fault.store(fault, std::memory_order_relaxed);
 }
 
-std::string WriteErrorText(int error, std::size_t notWritten, std::size_t total)
+std::string WriteErrorText(int error, std::size_t notWritten)
 {
     if (error == ENOSPC || error == EDQUOT) {
         std::string text = error == ENOSPC ? "the disk is full" : "the disk quota is used up";
         if (notWritten > 0)
-            text += ": " + std::to_string(notWritten) + " of " + std::to_string(total) + " bytes were not written";
+            text += ": " + std::to_string(notWritten) + " bytes were not written";
         return text;
     }
     return "the file could not be written (" + SystemText(error) + ")";
@@ -127,7 +127,7 @@ CFileWriter::~CFileWriter()
 void CFileWriter::Fail(int error, std::size_t notWritten)
 {
     if (m_error.empty())
-        m_error = WriteErrorText(error, notWritten, m_written + notWritten);
+        m_error = WriteErrorText(error, notWritten);
 }
 
 bool CFileWriter::Write(std::string_view bytes)
@@ -157,18 +157,20 @@ bool CFileWriter::Commit()
         return false;
     if (::fdatasync(m_fd) != 0 || Fault() == WriteFault::Sync) {
         const int error = Fault() == WriteFault::Sync ? EIO : errno;
-        m_error = error == ENOSPC ? WriteErrorText(error, 0, m_written)
+        m_error = error == ENOSPC ? WriteErrorText(error, 0)
                                   : "the data could not be written to the disk (" + SystemText(error) + ")";
         return false;
     }
     // The replacement keeps the permissions of the file it replaces.
-    struct stat old{};
+    struct stat old
+    {
+    };
     if (::stat(m_path.c_str(), &old) == 0)
         ::fchmod(m_fd, old.st_mode & 07777);
     const int closed = ::close(m_fd);
     m_fd = -1;
     if (closed != 0) {
-        m_error = WriteErrorText(errno, 0, m_written);
+        m_error = WriteErrorText(errno, 0);
         return false;
     }
     if (Fault() == WriteFault::Rename || std::rename(m_temp.c_str(), m_path.c_str()) != 0) {
@@ -227,6 +229,6 @@ bool CAppendFile::Append(std::string_view bytes)
     // Half a line is worse than none: what did arrive goes again.
     if (before >= 0 && done > 0 && ::ftruncate(m_fd, before) != 0)
         error = errno;
-    m_error = WriteErrorText(error, bytes.size() - done, bytes.size());
+    m_error = WriteErrorText(error, bytes.size() - done);
     return false;
 }

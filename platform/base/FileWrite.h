@@ -43,8 +43,8 @@ public:
     bool Commit();
 
     bool Ok() const { return m_error.empty(); }
-    /// Why the write failed, as a short text for the user ("the disk is full: 120 of 4096
-    /// bytes were not written"); empty while all is well.
+    /// Why the write failed, as a short text for the user ("the disk is full: 4096 bytes were
+    /// not written"); empty while all is well.
     const std::string& Error() const { return m_error; }
     /// Bytes written so far.
     std::size_t Written() const { return m_written; }
@@ -52,8 +52,8 @@ public:
 private:
     void Fail(int error, std::size_t notWritten);
 
-    std::string m_path;   ///< the file replaced, a link followed
-    std::string m_temp;   ///< the temporary file, empty when none was created
+    std::string m_path; ///< the file replaced, a link followed
+    std::string m_temp; ///< the temporary file, empty when none was created
     int m_fd = -1;
     std::size_t m_written = 0;
     std::size_t m_kicked = 0; ///< bytes already handed to the disk's write-back
@@ -85,5 +85,5 @@ private:
     std::string m_error;
 };
 
-/// The short text for a failed write of `total` bytes of which `notWritten` did not arrive.
-std::string WriteErrorText(int error, std::size_t notWritten, std::size_t total);
+/// The short text for a failed write of which `notWritten` bytes did not arrive.
+std::string WriteErrorText(int error, std::size_t notWritten);

@@ -264,7 +264,8 @@ int CIniStore::ReadInt(std::string_view section, std::string_view key, int def, 
     return def;
 }
 
-double CIniStore::ReadDouble(std::string_view section, std::string_view key, double def, double min, double max)
+double CIniStore::ReadDouble(std::string_view section, std::string_view key, double def, double min,
+                             double max)
 {
     std::string text;
     const bool found = Find(section, key, text);

@@ -97,7 +97,10 @@ public:
     }
     /// Who owns the text may be told which part of it a reader is done with, to give back the
     /// memory of a mapped file; the text stays readable (it is mapped in again when read).
-    void SetReleaseHook(std::function<void(std::size_t begin, std::size_t end)> hook) { m_release = std::move(hook); }
+    void SetReleaseHook(std::function<void(std::size_t begin, std::size_t end)> hook)
+    {
+        m_release = std::move(hook);
+    }
     /// The text before `end` is not needed any more.
     void ReleaseBefore(std::size_t end)
     {

@@ -24,8 +24,8 @@
 // Threads: every public call is thread-safe. Device handlers run on the thread that plugged or
 // unplugged (a test thread or the control-file watcher), outside the board's lock.
 
-#include "MarkBoard.h"
 #include "FileWrite.h"
+#include "MarkBoard.h"
 #include "SimClock.h"
 
 #include <chrono>

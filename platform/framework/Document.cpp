@@ -131,21 +131,24 @@ bool CDocument::OnOpenDocument(const QString& path)
 
 bool CDocument::OnSaveDocument(const QString& path)
 {
-    CFileWriter file(QFile::encodeName(path).toStdString());
     QString reason;
-    if (file.Ok()) {
-        try {
-            WriteDocument(file);
-        } catch (const std::bad_alloc&) {
-            reason = QStringLiteral("not enough memory");
-        } catch (const std::exception& e) {
-            reason = QString::fromUtf8(e.what());
+    {
+        // Gone before any message: a failed save leaves nothing beside the old file.
+        CFileWriter file(QFile::encodeName(path).toStdString());
+        if (file.Ok()) {
+            try {
+                WriteDocument(file);
+            } catch (const std::bad_alloc&) {
+                reason = QStringLiteral("not enough memory");
+            } catch (const std::exception& e) {
+                reason = QString::fromUtf8(e.what());
+            }
+            if (reason.isEmpty())
+                file.Commit();
         }
-        if (reason.isEmpty())
-            file.Commit();
+        if (reason.isEmpty() && !file.Ok())
+            reason = QString::fromStdString(file.Error());
     }
-    if (reason.isEmpty() && !file.Ok())
-        reason = QString::fromStdString(file.Error());
     if (!reason.isEmpty()) {
         reportFileError(AFX_IDP_FAILED_TO_SAVE_DOC, path, reason);
         return false;

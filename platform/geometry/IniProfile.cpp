@@ -1,6 +1,7 @@
 #include "IniProfile.h"
 
 #include <IniStore.h>
+#include <LogFile.h>
 #include <NumberText.h>
 
 #include <string>
@@ -17,7 +18,9 @@ std::string ValueOr(const CIniStore& ini, const QString& section, const QString&
 void WriteBack(CIniStore& ini, const QString& section, const QString& key, const std::string& value)
 {
     ini.Write(section.toStdString(), key.toStdString(), value);
-    ini.Save();
+    // The value read is still used; the file stays as it was and the log says why.
+    if (!ini.Save())
+        g_LogFile.WriteLine(ini.Path() + ": " + ini.SaveError());
 }
 
 } // namespace

@@ -409,11 +409,14 @@ TEST(JobFile, TextThatIsNoJobFileAndGuideLinesThatAreNotFiniteAreRefusedWithTheR
     };
     const Case cases[] = {
         {"UTF-16", utf16, "not a job file: it is UTF-16 text"},
-        {"binary", "File Ver 3.0\n\x7F" + std::string("ELF\0\1", 5) + "\nENTITIES\n", "not a job file: it holds binary data"},
+        {"binary", "File Ver 3.0\n\x7F" + std::string("ELF\0\1", 5) + "\nENTITIES\n",
+         "not a job file: it holds binary data"},
         {"CR line ends only", crOnly, "not a job file: its lines end in CR only"},
         {"CRLF line ends", crlf, nullptr},
-        {"guide at nan", replaced("201:1.000000", "201:nan"), "a guide line coordinate is not a finite number"},
-        {"guide at inf", replaced("212:4.000000", "212:-inf"), "a guide line coordinate is not a finite number"},
+        {"guide at nan", replaced("201:1.000000", "201:nan"),
+         "a guide line coordinate is not a finite number"},
+        {"guide at inf", replaced("212:4.000000", "212:-inf"),
+         "a guide line coordinate is not a finite number"},
         {"guide beyond a double", replaced("202:3.000000", "202:1" + std::string(309, '0')),
          "a guide line coordinate is not a finite number"},
     };

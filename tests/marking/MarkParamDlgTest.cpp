@@ -425,7 +425,8 @@ TEST_F(MarkParamDlgTest, SetAsDefaultOnAFailingWriteKeepsTheFileCopiesNothingAnd
             page->OnSetDefaultParam();
         }
         ASSERT_EQ(boxes.size(), 1u);
-        EXPECT_TRUE(boxes[0].text.startsWith(QString("无法写入参数文件“default”："))) << boxes[0].text.toStdString();
+        EXPECT_TRUE(boxes[0].text.startsWith(QString("无法写入参数文件“default”：")))
+            << boxes[0].text.toStdString();
         EXPECT_TRUE(boxes[0].text.contains(fault.says)) << boxes[0].text.toStdString();
         EXPECT_EQ(read(), old);
         EXPECT_EQ(Params(3), pen3);

@@ -11,7 +11,7 @@ struct WriteFaultCase
     const char* name;
     WriteFault fault;
     std::size_t afterBytes;
-    bool appended; ///< also a way an appended file fails (those are neither synced nor renamed)
+    bool appended;    ///< also a way an appended file fails (those are neither synced nor renamed)
     const char* says; ///< part of the message
 };
 

@@ -106,13 +106,13 @@ TEST(FileWrite, AFullDiskSaysHowManyBytesWereNotWritten)
     std::string error;
     EXPECT_FALSE(WriteFileAtomic(dir.File("a"), std::string(100, 'x'), &error));
     SetWriteFault(WriteFault::None);
-    EXPECT_EQ(error, "the disk is full: 70 of 100 bytes were not written");
+    EXPECT_EQ(error, "the disk is full: 70 bytes were not written");
 
     // A real full device: nothing of the append is kept and the reason is the disk's.
     CAppendFile full("/dev/full");
     ASSERT_TRUE(full.IsOpen());
     EXPECT_FALSE(full.Append("a line\n"));
-    EXPECT_EQ(full.Error(), "the disk is full: 7 of 7 bytes were not written");
+    EXPECT_EQ(full.Error(), "the disk is full: 7 bytes were not written");
 }
 
 TEST(FileWrite, AGoodWriteReplacesTheFileThroughALinkAndKeepsItsPermissions)

@@ -4,8 +4,8 @@
 #include <TempFolder.h>
 #include <WriteFaults.h>
 
-#include <filesystem>
 #include <chrono>
+#include <filesystem>
 #include <thread>
 
 namespace {
