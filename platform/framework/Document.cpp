@@ -26,6 +26,8 @@ namespace {
 
 // Far above any real job; a bigger file is not read into memory.
 constexpr qint64 kMaxFileBytes = qint64(1) << 30;
+// From this size on a job is mapped rather than read.
+constexpr qint64 kMapFileBytes = qint64(64) << 20;
 
 void reportFileError(unsigned stringId, const QString& path, const QString& reason)
 {
@@ -86,11 +88,12 @@ bool CDocument::OnOpenDocument(const QString& path)
         reportFileError(AFX_IDP_FAILED_TO_OPEN_DOC, path, QStringLiteral("the file is too large"));
         return false;
     }
-    // The file is mapped, not copied: the loader gives back the pages it has read, so a large
-    // job is never in memory twice (as text and as objects).
+    // A large job is mapped, not copied: the loader gives back the pages it has read, so it is
+    // never in memory twice (as text and as objects). A small one is read whole, so that a file
+    // cut short by another program while it is read is only ever damage.
     const qint64 size = file.size();
-    uchar* mapped = size > 0 ? file.map(0, size) : nullptr;
-    if (size > 0 && !mapped) {
+    uchar* mapped = size >= kMapFileBytes ? file.map(0, size) : nullptr;
+    if (size >= kMapFileBytes && !mapped) {
         reportFileError(AFX_IDP_FAILED_TO_OPEN_DOC, path, file.errorString());
         return false;
     }
@@ -104,15 +107,28 @@ bool CDocument::OnOpenDocument(const QString& path)
                 file.unmap(at);
         }
     } unmap{file, mapped};
+    std::string contents;
     try {
-        const std::string_view text(reinterpret_cast<const char*>(mapped), static_cast<std::size_t>(size));
+        if (!mapped) {
+            contents.resize(static_cast<std::size_t>(size));
+            const qint64 got = file.read(contents.data(), size);
+            if (got < 0) {
+                reportFileError(AFX_IDP_FAILED_TO_OPEN_DOC, path, file.errorString());
+                return false;
+            }
+            contents.resize(static_cast<std::size_t>(got));
+        }
+        const std::string_view text =
+            mapped ? std::string_view(reinterpret_cast<const char*>(mapped), static_cast<std::size_t>(size))
+                   : std::string_view(contents);
         VX_Archive ar(text, 0);
-        ar.SetReleaseHook([mapped](std::size_t begin, std::size_t end) {
-            const std::size_t page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
-            const std::size_t from = (begin + page - 1) / page * page, to = end / page * page;
-            if (to > from)
-                ::madvise(mapped + from, to - from, MADV_DONTNEED);
-        });
+        if (mapped)
+            ar.SetReleaseHook([mapped](std::size_t begin, std::size_t end) {
+                const std::size_t page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+                const std::size_t from = (begin + page - 1) / page * page, to = end / page * page;
+                if (to > from)
+                    ::madvise(mapped + from, to - from, MADV_DONTNEED);
+            });
         Serialize(ar);
     } catch (const VX_FormatError& e) {
         reportFileError(AFX_IDP_FAILED_TO_OPEN_DOC, path,
