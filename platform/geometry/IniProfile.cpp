@@ -15,12 +15,20 @@ std::string ValueOr(const CIniStore& ini, const QString& section, const QString&
     return ini.Find(section.toStdString(), key.toStdString(), value) ? value : def;
 }
 
+/// Saves; a failure leaves the file as it was, is logged and gives false.
+bool SaveOrLog(CIniStore& ini)
+{
+    if (ini.Save())
+        return true;
+    g_LogFile.WriteLine(ini.Path() + ": " + ini.SaveError());
+    return false;
+}
+
 void WriteBack(CIniStore& ini, const QString& section, const QString& key, const std::string& value)
 {
     ini.Write(section.toStdString(), key.toStdString(), value);
-    // The value read is still used; the file stays as it was and the log says why.
-    if (!ini.Save())
-        g_LogFile.WriteLine(ini.Path() + ": " + ini.SaveError());
+    // The value read is still used.
+    SaveOrLog(ini);
 }
 
 } // namespace
@@ -45,7 +53,7 @@ bool WritePrivateProfileString(const QString& section, const QString& key, const
 {
     CIniStore ini(file.toStdString());
     ini.Write(section.toStdString(), key.toStdString(), value.toStdString());
-    return ini.Save();
+    return SaveOrLog(ini);
 }
 
 int GetIniIntWriteBack(const QString& section, const QString& key, int def, const QString& file)
