@@ -49,6 +49,8 @@ public:
     ~CLumoraDoc() override;
 
     void Serialize(VX_Archive& ar) override;
+    /// The bytes Serialize stores, written to the file while they are formatted.
+    void WriteDocument(CFileWriter& file) override;
     bool IsModified() override;
     void SetModifiedFlag(bool modified = true) override;
     bool OnNewDocument() override;
@@ -58,6 +60,8 @@ public:
 
     /// The DOCINFO section: "SECTION", "DOCINFO", "101:" counter, guide lines, "ENDSEC".
     void WriteDocInfo(VX_Archive& ar) const;
+    /// The version line, the pen table and DOCINFO: all before the objects.
+    void WriteHead(VX_Archive& ar) const;
     /// Reads the section after its "DOCINFO" line; replaces the guide lines and the counter.
     void ReadDocInfo(VX_Archive& ar);
 

@@ -1,14 +1,17 @@
 // The job file: the version line, the pen table, DOCINFO (entity counter and guide lines)
-// and the objects. Sections may come in any order when loading; lines between them are skipped.
+// and the objects. A save streams the objects to the file as they are formatted. Sections may come in any
+// order when loading; lines between them are skipped.
 #include "LumoraDoc.h"
 
 #include <document/DocumentIds.h>
 
+#include <FileWrite.h>
 #include <NumberText.h>
 #include <VX_Archive.h>
 #include <VX_ContainerEntity.h>
 #include <VX_EntityIO.h>
 
+#include <cmath>
 #include <string>
 
 namespace {
@@ -16,6 +19,33 @@ namespace {
 void writeCode(VX_Archive& ar, int code, double v)
 {
     ar.WriteString(std::to_string(code) + ':' + FormatFixed(v, 6));
+}
+
+/// Why the text cannot be a job file at all, or empty when it may be one. A job file is UTF-8
+/// text with "\n" line ends; the start of the file tells.
+std::string NotAJobFile(std::string_view text)
+{
+    const std::string_view start = text.substr(0, 4096);
+    if (start.substr(0, 2) == "\xFF\xFE" || start.substr(0, 2) == "\xFE\xFF")
+        return "not a job file: it is UTF-16 text";
+    if (start.find('\0') != std::string_view::npos)
+        return "not a job file: it holds binary data";
+    const std::size_t cr = start.find('\r');
+    if (cr != std::string_view::npos && cr + 1 < text.size() && text[cr + 1] != '\n' &&
+        text.substr(0, cr).find('\n') == std::string_view::npos)
+        return "not a job file: its lines end in CR only";
+    return {};
+}
+
+/// A guide line coordinate, read as atof reads it; one that is not finite (nan, inf, or too large
+/// for a double) is damage, as it is in an object.
+double GuideCoordinate(std::string_view value, const VX_Archive& ar)
+{
+    const double v = AtoF(value);
+    if (!std::isfinite(v))
+        throw VX_FormatError("a guide line coordinate is not a finite number (line " +
+                             std::to_string(ar.LineNumber()) + ")");
+    return v;
 }
 
 /// Splits "code:value"; false without a ':'.
@@ -35,13 +65,13 @@ void CLumoraDoc::Serialize(VX_Archive& ar)
 {
     const BoxIndexGuard staleIndex(this);
     if (ar.IsStoring()) {
-        ar.WriteString("File Ver 3.0");
-        m_LayerManager.SaveLayerDataToFile(ar);
-        WriteDocInfo(ar);
+        WriteHead(ar);
         SerializeEntityList(ar, m_EntityList);
         return;
     }
 
+    if (const std::string why = NotAJobFile(ar.Text()); !why.empty())
+        throw VX_FormatError(why);
     std::string_view line;
     if (!ar.ReadString(line))
         throw VX_FormatError("the file is empty");
@@ -71,6 +101,22 @@ void CLumoraDoc::Serialize(VX_Archive& ar)
     // Every job this program writes ends with its object section: a file without one was cut short.
     if (!sawObjects)
         throw VX_FormatError("the object section is missing (the file is incomplete)");
+}
+
+void CLumoraDoc::WriteDocument(CFileWriter& file)
+{
+    const BoxIndexGuard staleIndex(this);
+    VX_Archive head;
+    WriteHead(head);
+    if (file.Write(head.Buffer()))
+        StreamEntityList(m_EntityList, [&file](std::string_view text) { return file.Write(text); });
+}
+
+void CLumoraDoc::WriteHead(VX_Archive& ar) const
+{
+    ar.WriteString("File Ver 3.0");
+    m_LayerManager.SaveLayerDataToFile(ar);
+    WriteDocInfo(ar);
 }
 
 void CLumoraDoc::WriteDocInfo(VX_Archive& ar) const
@@ -116,13 +162,13 @@ void CLumoraDoc::ReadDocInfo(VX_Archive& ar)
                 if (!splitCode(line, code, value))
                     continue;
                 if (code == "201")
-                    g->p1.x = AtoF(value);
+                    g->p1.x = GuideCoordinate(value, ar);
                 else if (code == "211")
-                    g->p1.y = AtoF(value);
+                    g->p1.y = GuideCoordinate(value, ar);
                 else if (code == "202")
-                    g->p2.x = AtoF(value);
+                    g->p2.x = GuideCoordinate(value, ar);
                 else if (code == "212")
-                    g->p2.y = AtoF(value);
+                    g->p2.y = GuideCoordinate(value, ar);
             }
             continue;
         }

@@ -19,6 +19,7 @@
 #include <ColorDialog.h>
 #include <ColorListCtrl.h>
 #include <DisplayUnit.h>
+#include <FileWrite.h>
 #include <LanguageText.h>
 #include <LanguageUi.h>
 #include <Menu.h>
@@ -37,7 +38,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QShowEvent>
 
 #include <type_traits>
@@ -765,12 +765,9 @@ bool CMarkParamDlg::WriteParamFile(const QString& path)
         error = QStringLiteral("cannot create the folder");
     } else {
         // Written beside and renamed over the old file: a failed save keeps the old one whole.
-        QSaveFile file(path);
-        const std::string& text = ar.Buffer();
-        if (!file.open(QIODevice::WriteOnly) ||
-            file.write(text.data(), static_cast<qint64>(text.size())) != static_cast<qint64>(text.size()) ||
-            !file.commit())
-            error = file.errorString();
+        std::string why;
+        if (!WriteFileAtomic(QFile::encodeName(path).toStdString(), ar.Buffer(), &why))
+            error = QString::fromStdString(why);
     }
     if (!error.isEmpty()) {
         AfxMessageBox(GetLanguageText(IDS_PARAM_FILE_WRITE_ERROR).arg(name, error));

@@ -9,13 +9,14 @@
 
 #include <CmdUI.h>
 #include <FileDialog.h>
+#include <FileWrite.h>
 #include <HpglWriter.h>
 #include <LanguageText.h>
 #include <MessageBox.h>
 #include <VX_Entity.h>
 
+#include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 void CLumoraView::RegisterImportCommands()
 {
@@ -62,12 +63,7 @@ void CLumoraView::OnFileExport()
         if (e)
             Import::ExportPltObject(text, *e);
     // Written whole and then put in place: a failed export leaves the old file as it was.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) ||
-        file.write(text.data(), static_cast<qint64>(text.size())) != static_cast<qint64>(text.size()) ||
-        !file.commit()) {
-        const QString why = file.errorString();
-        file.cancelWriting();
-        AfxMessageBox(GetLanguageText(IDS_EXPORT_FAILED) + path + "\n" + why);
-    }
+    std::string why;
+    if (!WriteFileAtomic(QFile::encodeName(path).toStdString(), text, &why))
+        AfxMessageBox(GetLanguageText(IDS_EXPORT_FAILED) + path + "\n" + QString::fromStdString(why));
 }

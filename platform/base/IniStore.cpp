@@ -1,5 +1,7 @@
 #include "IniStore.h"
 
+#include "FileWrite.h"
+#include "LogFile.h"
 #include "NumberText.h"
 
 #include <atomic>
@@ -250,6 +252,38 @@ double CIniStore::ReadDouble(std::string_view section, std::string_view key, dou
     return value;
 }
 
+int CIniStore::ReadInt(std::string_view section, std::string_view key, int def, int min, int max)
+{
+    std::string text;
+    const bool found = Find(section, key, text);
+    const int value = ReadInt(section, key, def);
+    if (value >= min && value <= max)
+        return value;
+    LogRefused(section, key, found ? text : std::to_string(value), std::to_string(def));
+    WriteInt(section, key, def);
+    return def;
+}
+
+double CIniStore::ReadDouble(std::string_view section, std::string_view key, double def, double min,
+                             double max)
+{
+    std::string text;
+    const bool found = Find(section, key, text);
+    const double value = ReadDouble(section, key, def);
+    if (value >= min && value <= max)
+        return value;
+    LogRefused(section, key, found ? text : FormatFixed6(value), FormatFixed6(def));
+    WriteDouble(section, key, def);
+    return def;
+}
+
+void CIniStore::LogRefused(std::string_view section, std::string_view key, const std::string& text,
+                           const std::string& used) const
+{
+    g_LogFile.WriteLine(m_path + ": [" + std::string(section) + "] " + std::string(key) + "=" + text +
+                        " is out of range; " + used + " is used.");
+}
+
 void CIniStore::WriteInt(std::string_view section, std::string_view key, int value)
 {
     Write(section, key, std::to_string(value));
@@ -265,8 +299,10 @@ bool CIniStore::Save()
     if (!m_dirty)
         return true;
     // A file that could not be read is never replaced by what little this store holds.
-    if (!m_readable)
+    if (!m_readable) {
+        m_error = "the file could not be read";
         return false;
+    }
     std::string data;
     for (const Line& line : m_lines)
         data += line.text + line.end;
@@ -276,42 +312,7 @@ bool CIniStore::Save()
     return true;
 }
 
-bool CIniStore::WriteFile(const std::string& data) const
+bool CIniStore::WriteFile(const std::string& data)
 {
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    // A link is followed, so that the file it names is replaced and the link stays.
-    fs::path target = m_path;
-    if (fs::is_symlink(target, ec)) {
-        target = fs::weakly_canonical(target, ec);
-        if (ec)
-            return false;
-    }
-    // The temporary file sits beside the target, so the rename never crosses file systems; its
-    // name is this process's and this write's own, so two writers never share one.
-    static std::atomic<unsigned> counter{0};
-    std::string temp;
-    std::FILE* file = nullptr;
-    for (int attempt = 0; attempt < 100 && !file; ++attempt) {
-        temp = target.string() + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(++counter);
-        file = std::fopen(temp.c_str(), "wbx");
-        if (!file && errno != EEXIST)
-            return false;
-    }
-    if (!file)
-        return false;
-    bool ok = std::fwrite(data.data(), 1, data.size(), file) == data.size();
-    ok = std::fflush(file) == 0 && ok;
-    ok = ::fsync(::fileno(file)) == 0 && ok;
-    ok = std::fclose(file) == 0 && ok;
-    if (ok) {
-        // The replacement keeps the permissions of the file it replaces.
-        const fs::file_status old = fs::status(target, ec);
-        if (!ec && fs::exists(old))
-            fs::permissions(temp, old.permissions(), ec);
-        ok = std::rename(temp.c_str(), target.c_str()) == 0;
-    }
-    if (!ok)
-        std::remove(temp.c_str());
-    return ok;
+    return WriteFileAtomic(m_path, data, &m_error);
 }

@@ -11,7 +11,8 @@
 // and a leading UTF-8 byte-order mark. Save() replaces the file atomically; when the file
 // cannot be read or written, the old file stays as it was and Save() gives false.
 // The Read* calls write the value back at once, so a missing key appears with its default;
-// numbers are written locale-free, integers as "%d" and doubles as "%f".
+// numbers are written locale-free, integers as "%d" and doubles as "%f" (in full, so any
+// finite value reads back as itself).
 // One object per file access; not thread-safe.
 
 #include <string>
@@ -39,12 +40,18 @@ public:
     /// written back as "%d" / "%f".
     int ReadInt(std::string_view section, std::string_view key, int def);
     double ReadDouble(std::string_view section, std::string_view key, double def);
+    /// As above, but a number outside [min, max] is refused: the default is used and written
+    /// back, and the log says so.
+    int ReadInt(std::string_view section, std::string_view key, int def, int min, int max);
+    double ReadDouble(std::string_view section, std::string_view key, double def, double min, double max);
 
     void WriteInt(std::string_view section, std::string_view key, int value);
     void WriteDouble(std::string_view section, std::string_view key, double value);
 
     /// Writes the file when something changed; false when it could not be written.
     bool Save();
+    /// Why the last Save() failed, as a short text for the user.
+    const std::string& SaveError() const { return m_error; }
 
     /// "%f" of the C locale.
     static std::string FormatFixed6(double value);
@@ -65,11 +72,14 @@ private:
 
     void Parse(const std::string& data);
     static void ParseLine(Line& line, std::string_view text, std::string& section);
-    bool WriteFile(const std::string& data) const;
+    bool WriteFile(const std::string& data);
+    void LogRefused(std::string_view section, std::string_view key, const std::string& text,
+                    const std::string& used) const;
 
     std::string m_path;
     std::vector<Line> m_lines;
     std::string m_newLine = "\n"; ///< line end of added lines: the file's own
     bool m_readable = true;
     bool m_dirty = false;
+    std::string m_error;
 };

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdarg>
+#include <cstdio>
 #include <ctime>
 #include <filesystem>
 #include <system_error>
@@ -53,11 +54,7 @@ bool FileExists(const std::string& path)
 
 } // namespace
 
-CLogFile::~CLogFile()
-{
-    if (m_file)
-        std::fclose(m_file);
-}
+CLogFile::~CLogFile() = default;
 
 void CLogFile::Init(const std::string& folder, unsigned lineLimit)
 {
@@ -90,7 +87,7 @@ void CLogFile::SetPrefix(bool on)
 std::string CLogFile::CurrentFile() const
 {
     std::lock_guard lock(m_lock);
-    return m_file ? m_stem + ".log" : std::string();
+    return m_file.IsOpen() ? m_stem + ".log" : std::string();
 }
 
 void CLogFile::OpenFile()
@@ -110,10 +107,8 @@ void CLogFile::OpenFile()
         existing = 0;
         stem = folder + '/' + date + '-' + std::to_string(n);
     }
-    if (m_file)
-        std::fclose(m_file);
     m_stem = stem;
-    m_file = std::fopen((stem + ".log").c_str(), "a+");
+    m_file.Open(stem + ".log");
     m_lineCount = m_lineLimit != 0 ? existing : 0;
 }
 
@@ -147,23 +142,20 @@ int CLogFile::writeLocked(std::string_view message)
         return 1;
     if (m_lineLimit != 0 && m_lineCount >= m_lineLimit)
         OpenFile();
-    if (!m_file)
+    if (!m_file.IsOpen())
         return 0;
     if (message.size() > kLineBufferSize - 1)
         message = message.substr(0, kLineBufferSize - 1);
-    if (m_prefixOn) {
-        std::fwrite(m_prefix.data(), 1, m_prefix.size(), m_file);
-        std::fputs(" : ", m_file);
-    }
-    if (m_timeStamp) {
-        const std::string stamp = LocalTime("%m/%d/%Y %H:%M:%S");
-        std::fwrite(stamp.data(), 1, stamp.size(), m_file);
-        std::fputs(" : ", m_file);
-    }
-    std::fwrite(message.data(), 1, message.size(), m_file);
-    std::fputc('\n', m_file);
+    // One append per line, so that a full disk leaves no half line behind.
+    std::string line;
+    if (m_prefixOn)
+        line.append(m_prefix).append(" : ");
+    if (m_timeStamp)
+        line.append(LocalTime("%m/%d/%Y %H:%M:%S")).append(" : ");
+    line.append(message).push_back('\n');
+    if (!m_file.Append(line))
+        return 0;
     ++m_lineCount;
-    std::fflush(m_file);
     return 1;
 }
 

@@ -5,7 +5,8 @@
 // ("%m/%d/%Y %H:%M:%S"). Every member may be called from any thread; one lock serialises the
 // writes so that lines of two threads never mix and a follow-on file is opened once.
 
-#include <cstdio>
+#include "FileWrite.h"
+
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -24,7 +25,8 @@ public:
     void SetTimeStamp(bool on);
     void SetPrefix(bool on);
     /// One line; the message is data and is written as it stands. 1 when written (or
-    /// suppressed by the switch), 0 before Init or without an open file.
+    /// suppressed by the switch), 0 before Init, without an open file or when the line could
+    /// not be written whole (then none of it is in the file).
     int WriteLine(std::string_view message);
     /// One line formatted from a literal format (checked by the compiler); longer than 3000
     /// characters is cut. Outside text goes in through "%s" or WriteLine, never as the format.
@@ -52,7 +54,7 @@ private:
     bool m_prefixOn = false;
     unsigned m_lineLimit = 0;
     unsigned m_lineCount = 0;
-    std::FILE* m_file = nullptr;
+    CAppendFile m_file;
 };
 
 extern CLogFile g_LogFile;

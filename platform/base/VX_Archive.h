@@ -1,12 +1,13 @@
 #pragma once
 // Line archive of the job and pen files: text lines ending in "\n", UTF-8.
-// A storing archive appends to a memory buffer that the caller writes out in one go
-// (so a failed save never leaves half a file); a loading archive reads lines from a
+// A storing archive appends to a memory buffer that the caller writes out (through the one
+// file writer, so a failed save never leaves half a file); a loading archive reads lines from a
 // buffer it owns. Numbers go through FormatDouble/ParseDouble, which are locale-free
 // and round-trip bit-exact. Not thread-safe; one archive per load or save.
 
 #include <charconv>
 #include <cstdint>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -50,6 +51,8 @@ public:
     /// Appends raw text; the caller supplies the line ends.
     void Append(std::string_view text) { m_buffer.append(text); }
     void Reserve(std::size_t bytes) { m_buffer.reserve(bytes); }
+    /// Empties the buffer and keeps its memory, for an archive used again.
+    void Clear() { m_buffer.clear(); }
     const std::string& Buffer() const { return m_buffer; }
 
     // --- loading ---
@@ -92,6 +95,20 @@ public:
         m_pos = position;
         m_line = lineNumber;
     }
+    /// Who owns the text may be told which part of it a reader is done with, to give back the
+    /// memory of a mapped file; the text stays readable (it is mapped in again when read).
+    void SetReleaseHook(std::function<void(std::size_t begin, std::size_t end)> hook)
+    {
+        m_release = std::move(hook);
+    }
+    /// The text before `end` is not needed any more.
+    void ReleaseBefore(std::size_t end)
+    {
+        if (m_release && end > m_released) {
+            m_release(m_released, end);
+            m_released = end;
+        }
+    }
 
     // --- numbers, locale-free ---
     /// Shortest text that reads back to exactly the same double.
@@ -129,4 +146,6 @@ private:
     bool m_external = false;
     std::size_t m_pos = 0;
     std::size_t m_line = 0;
+    std::function<void(std::size_t, std::size_t)> m_release;
+    std::size_t m_released = 0;
 };

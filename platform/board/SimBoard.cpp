@@ -2,6 +2,8 @@
 // Lists and their executor are in SimBoard_List.cpp, files and outside control in SimBoard_Files.cpp.
 #include "SimBoard.h"
 
+#include "LogFile.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -77,7 +79,8 @@ CSimBoard::CSimBoard(Settings settings)
     m_present = m_settings.present;
     ResetBoardState();
     if (!m_settings.recordFile.empty())
-        m_recordFile.open(ResolvePath(m_settings.recordFile), std::ios::app | std::ios::binary);
+        if (!m_recordFile.Open(ResolvePath(m_settings.recordFile)))
+            g_LogFile.WriteLine("Record file " + m_settings.recordFile + ": " + m_recordFile.Error());
     if (!m_settings.programFolder.empty())
         m_watcher = std::thread([this, offset = ControlFileSize()] { WatchControlFile(offset); });
 }
@@ -498,8 +501,7 @@ void CSimBoard::SetOutputsLocked(std::uint8_t value, std::int64_t at)
     WriteLine("OUT " + std::to_string(value));
     // A script watching the file waits for Busy and End: they reach it at once, not with the
     // next list.
-    if (m_recordFile.is_open())
-        m_recordFile.flush();
+    FlushRecord();
 }
 
 bool CSimBoard::GetLaserAndScannerStatus(int* laser, int* scanner)

@@ -24,6 +24,7 @@
 // Threads: every public call is thread-safe. Device handlers run on the thread that plugged or
 // unplugged (a test thread or the control-file watcher), outside the board's lock.
 
+#include "FileWrite.h"
 #include "MarkBoard.h"
 #include "SimClock.h"
 
@@ -31,7 +32,6 @@
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
-#include <fstream>
 #include <map>
 #include <mutex>
 #include <string>
@@ -271,6 +271,8 @@ private:
     void WriteLine(const std::string& line);
     /// A line of a command outside lists, flushed at once: nothing else follows it soon.
     void WriteLineNow(const std::string& line);
+    /// Appends the record lines written so far; a failure is logged once, until one succeeds.
+    void FlushRecord();
     void WriteCommandLine(const Command& command);
     void WriteSvg(const BoardListRecord& list) const;
     BoardListRecord& CurrentListRecord();
@@ -311,7 +313,9 @@ private:
     std::deque<BoardCallRecord> m_calls;
     std::deque<BoardListRecord> m_lists;
     std::deque<BoardOutputChange> m_outputHistory;
-    std::ofstream m_recordFile;
+    CAppendFile m_recordFile;
+    std::string m_recordPending; ///< record lines not yet appended to the file
+    bool m_recordFailed = false; ///< the last append failed (and was logged)
 
     std::mutex m_handlersMutex;
     std::map<int, DeviceHandler> m_handlers;

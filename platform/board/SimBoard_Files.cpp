@@ -1,9 +1,13 @@
 // The simulated board: its settings file, the record file, the picture and the control file.
+#include "FileWrite.h"
 #include "IniStore.h"
+#include "LogFile.h"
 #include "SimBoard.h"
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <limits>
 #include <sstream>
 
 namespace {
@@ -47,14 +51,11 @@ CSimBoard::Settings CSimBoard::LoadSettings(const std::string& programFolder)
     s.serial = SanitizeSerial(ini.ReadString(kSection, "Serial", kDefaultSerial));
     ini.Write(kSection, "Serial", s.serial);
     s.firmware = ini.ReadString(kSection, "Firmware", "SIM 1.0");
-    s.timeScale = ini.ReadDouble(kSection, "TimeScale", 1.0);
-    if (s.timeScale < 0.0) {
-        s.timeScale = 1.0;
-        ini.WriteDouble(kSection, "TimeScale", s.timeScale);
-    }
+    s.timeScale = ini.ReadDouble(kSection, "TimeScale", 1.0, 0.0, std::numeric_limits<double>::max());
     s.recordFile = ini.ReadString(kSection, "RecordFile", "");
     s.svgFile = ini.ReadString(kSection, "SvgFile", "");
-    ini.Save();
+    if (!ini.Save())
+        g_LogFile.WriteLine(ini.Path() + ": " + ini.SaveError());
     return s;
 }
 
@@ -70,21 +71,33 @@ std::string CSimBoard::ResolvePath(const std::string& path) const
 
 void CSimBoard::WriteLine(const std::string& line)
 {
-    if (m_recordFile.is_open())
-        m_recordFile << line << '\n';
+    if (!m_recordFile.IsOpen())
+        return;
+    m_recordPending.append(line).push_back('\n');
+    if (m_recordPending.size() >= 65536)
+        FlushRecord();
+}
+
+void CSimBoard::FlushRecord()
+{
+    if (m_recordPending.empty())
+        return;
+    const bool ok = m_recordFile.Append(m_recordPending);
+    if (!ok && !m_recordFailed)
+        g_LogFile.WriteLine("Record file " + m_settings.recordFile + ": " + m_recordFile.Error());
+    m_recordFailed = !ok;
+    m_recordPending.clear();
 }
 
 void CSimBoard::WriteLineNow(const std::string& line)
 {
-    if (!m_recordFile.is_open())
-        return;
-    m_recordFile << line << '\n';
-    m_recordFile.flush();
+    WriteLine(line);
+    FlushRecord();
 }
 
 void CSimBoard::WriteCommandLine(const Command& c)
 {
-    if (!m_recordFile.is_open())
+    if (!m_recordFile.IsOpen())
         return;
     std::string line;
     switch (c.kind) {
@@ -165,19 +178,9 @@ void CSimBoard::WriteSvg(const BoardListRecord& list) const
         }
     }
     out << "</g>\n</svg>\n";
-    const std::string path = ResolvePath(m_settings.svgFile);
-    const std::string temp = path + ".tmp";
-    {
-        std::ofstream file(temp, std::ios::binary | std::ios::trunc);
-        if (!file)
-            return;
-        const std::string data = out.str();
-        file.write(data.data(), static_cast<std::streamsize>(data.size()));
-        if (!file.flush())
-            return;
-    }
-    if (std::rename(temp.c_str(), path.c_str()) != 0)
-        std::remove(temp.c_str());
+    std::string error;
+    if (!WriteFileAtomic(ResolvePath(m_settings.svgFile), out.str(), &error))
+        g_LogFile.WriteLine("Picture file " + m_settings.svgFile + ": " + error);
 }
 
 // ---------------------------------------------------------------------------------------------

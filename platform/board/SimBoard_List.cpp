@@ -66,8 +66,7 @@ void CSimBoard::EndList(bool stopped, std::int64_t at)
     m_lastMarkTimeMs = m_list.startNs >= 0 ? static_cast<unsigned>((at - m_list.startNs) / 1000000) : 0;
     m_lastCounter = m_list.counter;
     WriteLine(stopped ? "END STOPPED" : "END");
-    if (m_recordFile.is_open())
-        m_recordFile.flush();
+    FlushRecord();
     WriteSvg(record);
     m_list = ListState{};
     m_cv.notify_all();
@@ -681,8 +680,7 @@ void CSimBoard::ExecutorLoop()
             continue;
         }
         const PumpResult r = Pump(Now());
-        if (m_recordFile.is_open())
-            m_recordFile.flush();
+        FlushRecord();
         switch (r.wait) {
         case PumpResult::Wait::Yield:
             lock.unlock();

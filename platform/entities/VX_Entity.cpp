@@ -179,10 +179,11 @@ void RasterMarkSquare(VX_LineRaster& raster, const QPointF& c, double half)
 VX_Entity::VX_Entity() = default;
 
 VX_Entity::VX_Entity(const VX_Entity& other)
-    : m_box(other.m_box), m_id(other.m_id), m_name(other.m_name), m_selected(other.m_selected),
-      m_locked(other.m_locked), m_layer(other.m_layer), m_color(other.m_color), m_parent(nullptr),
-      m_alignType(other.m_alignType), m_arrayColumns(other.m_arrayColumns), m_arrayRows(other.m_arrayRows),
-      m_arrayDx(other.m_arrayDx), m_arrayDy(other.m_arrayDy), m_markMode(other.m_markMode),
+    : m_box(other.m_box), m_id(other.m_id), m_layer(other.m_layer), m_name(other.m_name),
+      m_color(other.m_color), m_alignType(other.m_alignType), m_parent(nullptr),
+      m_arrayColumns(other.m_arrayColumns), m_arrayRows(other.m_arrayRows), m_arrayDx(other.m_arrayDx),
+      m_arrayDy(other.m_arrayDy), m_markMode(other.m_markMode), m_selected(other.m_selected),
+      m_locked(other.m_locked),
       m_fills(other.m_fills ? std::make_unique<std::array<FillSlot, VX_FillCount>>(*other.m_fills) : nullptr),
       m_rotateBase(other.m_rotateBase)
 {

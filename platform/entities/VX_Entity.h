@@ -281,19 +281,20 @@ protected:
     VX_Rect m_box;
 
 private:
+    // In an order without holes: a large job holds millions of these.
     std::uint32_t m_id = 0;
-    QString m_name;
-    bool m_selected = false;
-    bool m_locked = false;
     int m_layer = 0;
+    QString m_name;
     QRgb m_color = qRgb(0, 0, 0);
-    VX_Entity* m_parent = nullptr;
     int m_alignType = 0;
+    VX_Entity* m_parent = nullptr;
     int m_arrayColumns = 1;
     int m_arrayRows = 1;
     double m_arrayDx = 0.0;
     double m_arrayDy = 0.0;
     int m_markMode = 0;
+    bool m_selected = false;
+    bool m_locked = false;
     /// Made on the first fill, so that the many objects without fills stay small.
     std::unique_ptr<std::array<FillSlot, VX_FillCount>> m_fills;
     VX_Point m_rotateBase;

@@ -73,7 +73,10 @@ template <typename Work> void RunParallel(unsigned n, Work work)
             std::rethrow_exception(e);
 }
 
-void StoreObjects(VX_Archive& ar, const VX_EntityList& list)
+// The text goes out in rounds of whole objects: the workers format a round into buffers kept
+// from round to round while the round before is written, so the text in memory stays a few
+// megabytes whatever the size of the job.
+bool StreamObjects(const VX_EntityList& list, const EntityTextSink& write)
 {
     std::vector<const VX_Entity*> objects;
     objects.reserve(list.size());
@@ -81,24 +84,47 @@ void StoreObjects(VX_Archive& ar, const VX_EntityList& list)
         if (e)
             objects.push_back(e);
     if (objects.size() < kParallelMinObjects) {
+        VX_Archive part;
         for (const VX_Entity* e : objects)
-            WriteEntityBlock(ar, *e);
-        return;
+            WriteEntityBlock(part, *e);
+        return write(part.Buffer());
     }
-    // In rounds, so that the pieces in flight stay small next to the section itself.
     const unsigned n = WorkerCount(objects.size());
     const std::size_t perRound = std::size_t{n} * 2048;
-    for (std::size_t round = 0; round < objects.size(); round += perRound) {
+    std::vector<VX_Archive> sets[2] = {std::vector<VX_Archive>(n), std::vector<VX_Archive>(n)};
+    std::thread writer;
+    bool written = true;
+    struct Join
+    {
+        std::thread& t;
+        ~Join()
+        {
+            if (t.joinable())
+                t.join();
+        }
+    } joinWriter{writer};
+    for (std::size_t round = 0, index = 0; round < objects.size(); round += perRound, ++index) {
         const std::size_t count = std::min(perRound, objects.size() - round);
-        std::vector<VX_Archive> parts(n);
+        std::vector<VX_Archive>& parts = sets[index % 2];
         RunParallel(n, [&](unsigned i) {
+            parts[i].Clear();
             const std::size_t from = round + count * i / n, to = round + count * (i + 1) / n;
             for (std::size_t k = from; k < to; ++k)
                 WriteEntityBlock(parts[i], *objects[k]);
         });
-        for (const VX_Archive& part : parts)
-            ar.Append(part.Buffer());
+        if (writer.joinable())
+            writer.join();
+        if (!written)
+            return false;
+        writer = std::thread([&parts, &written, &write] {
+            for (const VX_Archive& part : parts)
+                if (!(written = write(part.Buffer())))
+                    return;
+        });
     }
+    if (writer.joinable())
+        writer.join();
+    return written;
 }
 
 bool IsObjLine(std::string_view line)
@@ -113,24 +139,33 @@ struct Block
     std::size_t begin, linesBefore, end;
 };
 
-// Finds the top-level blocks up to "ENDENTITIES" and leaves the archive after that line. False
-// (archive wherever it stopped) when the section is not well formed; the caller then reads it
-// line by line for the exact error.
-bool ScanBlocks(VX_Archive& ar, std::vector<Block>& blocks)
+enum class Scan
+{
+    Ended, ///< "ENDENTITIES" read; the archive is after it
+    More,  ///< the window is full; the archive is at the next block
+    Bad,   ///< not well formed; the archive is wherever it stopped
+};
+
+// Finds the top-level blocks up to "ENDENTITIES", or until the blocks found reach `window` bytes.
+// On Bad the caller reads the section line by line for the exact error.
+Scan ScanBlocks(VX_Archive& ar, std::vector<Block>& blocks, std::size_t window)
 {
     std::string_view line;
+    const std::size_t from = ar.Position();
     for (;;) {
         const std::size_t begin = ar.Position(), linesBefore = ar.LineNumber();
+        if (begin - from >= window)
+            return Scan::More;
         if (!ar.ReadString(line))
-            return false;
+            return Scan::Bad;
         if (line == "ENDENTITIES")
-            return true;
+            return Scan::Ended;
         if (!IsObjLine(line))
-            return false;
+            return Scan::Bad;
         int depth = 1;
         while (depth > 0) {
             if (!ar.ReadString(line))
-                return false;
+                return Scan::Bad;
             if (line == "END")
                 --depth;
             else if (IsObjLine(line))
@@ -152,41 +187,61 @@ void LoadSequential(VX_Archive& ar, std::vector<std::unique_ptr<VX_Entity>>& loa
 
 // Reads the blocks on several threads when the section is large and well formed; false when
 // it did not (nothing loaded, archive back at `start`), so the caller reads it line by line.
+// The text goes in windows of a few megabytes, each given back once its objects are made, so
+// that a mapped file is never in memory whole beside the objects made from it.
 bool LoadParallel(VX_Archive& ar, std::vector<std::unique_ptr<VX_Entity>>& loaded)
 {
+    constexpr std::size_t kWindowBytes = std::size_t{8} << 20;
     const std::size_t start = ar.Position(), startLine = ar.LineNumber();
+    const std::size_t loadedBefore = loaded.size();
+    const auto giveUp = [&] {
+        std::vector<std::unique_ptr<VX_Entity>> made;
+        for (std::size_t i = loadedBefore; i < loaded.size(); ++i)
+            made.push_back(std::move(loaded[i]));
+        loaded.resize(loadedBefore);
+        DiscardLoaded(made);
+        ar.Seek(start, startLine);
+        return false;
+    };
     std::vector<Block> blocks;
-    if (!ScanBlocks(ar, blocks) || blocks.size() < kParallelMinObjects) {
-        ar.Seek(start, startLine);
-        return false;
+    for (bool first = true;; first = false) {
+        blocks.clear();
+        const Scan scan = ScanBlocks(ar, blocks, kWindowBytes);
+        if (scan == Scan::Bad || (first && scan == Scan::Ended && blocks.size() < kParallelMinObjects))
+            return giveUp();
+        const std::size_t after = ar.Position(), afterLine = ar.LineNumber();
+        if (!blocks.empty()) {
+            const unsigned n = WorkerCount(blocks.size());
+            std::vector<std::vector<std::unique_ptr<VX_Entity>>> parts(n);
+            try {
+                RunParallel(n, [&](unsigned i) {
+                    const std::size_t from = blocks.size() * i / n, to = blocks.size() * (i + 1) / n;
+                    if (from == to)
+                        return;
+                    const std::string_view text =
+                        ar.Text().substr(blocks[from].begin, blocks[to - 1].end - blocks[from].begin);
+                    VX_Archive piece(text, blocks[from].linesBefore);
+                    parts[i].reserve(to - from);
+                    std::string_view line;
+                    while (piece.ReadString(line))
+                        parts[i].push_back(ReadEntityBlock(piece, line));
+                    if (parts[i].size() != to - from)
+                        throw VX_FormatError("an object block is not whole");
+                });
+            } catch (...) {
+                for (auto& part : parts)
+                    DiscardLoaded(part);
+                return giveUp();
+            }
+            for (auto& part : parts)
+                for (auto& e : part)
+                    loaded.push_back(std::move(e));
+            ar.ReleaseBefore(blocks.back().end);
+        }
+        ar.Seek(after, afterLine);
+        if (scan == Scan::Ended)
+            return true;
     }
-    const std::size_t after = ar.Position(), afterLine = ar.LineNumber();
-    const unsigned n = WorkerCount(blocks.size());
-    std::vector<std::vector<std::unique_ptr<VX_Entity>>> parts(n);
-    try {
-        RunParallel(n, [&](unsigned i) {
-            const std::size_t from = blocks.size() * i / n, to = blocks.size() * (i + 1) / n;
-            const std::string_view text =
-                ar.Text().substr(blocks[from].begin, blocks[to - 1].end - blocks[from].begin);
-            VX_Archive piece(text, blocks[from].linesBefore);
-            parts[i].reserve(to - from);
-            std::string_view line;
-            while (piece.ReadString(line))
-                parts[i].push_back(ReadEntityBlock(piece, line));
-            if (parts[i].size() != to - from)
-                throw VX_FormatError("an object block is not whole");
-        });
-    } catch (...) {
-        for (auto& part : parts)
-            DiscardLoaded(part);
-        ar.Seek(start, startLine);
-        return false;
-    }
-    for (auto& part : parts)
-        for (auto& e : part)
-            loaded.push_back(std::move(e));
-    ar.Seek(after, afterLine);
-    return true;
 }
 } // namespace
 
@@ -224,13 +279,23 @@ void SkipEntityBlock(VX_Archive& ar)
     }
 }
 
+bool StreamEntityList(const VX_EntityList& list, const EntityTextSink& write)
+{
+    VX_Archive head;
+    head.WriteString("ENTITIES");
+    VX_FieldWriter("VERSION").Add(VX_EntityFormatVersion).WriteTo(head);
+    if (!write(head.Buffer()) || !StreamObjects(list, write))
+        return false;
+    return write("ENDENTITIES\n");
+}
+
 void SerializeEntityList(VX_Archive& ar, VX_EntityList& list)
 {
     if (ar.IsStoring()) {
-        ar.WriteString("ENTITIES");
-        VX_FieldWriter("VERSION").Add(VX_EntityFormatVersion).WriteTo(ar);
-        StoreObjects(ar, list);
-        ar.WriteString("ENDENTITIES");
+        StreamEntityList(list, [&ar](std::string_view text) {
+            ar.Append(text);
+            return true;
+        });
         return;
     }
 

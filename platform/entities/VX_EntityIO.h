@@ -13,6 +13,7 @@
 
 #include "VX_Entity.h"
 
+#include <functional>
 #include <memory>
 #include <string_view>
 
@@ -23,6 +24,13 @@ inline constexpr int VX_EntityFormatVersion = 1;
 /// Stores (the "ENTITIES" line and the body) or loads (the body) the objects of a list.
 /// Loading appends the new objects to the list; the caller owns them.
 void SerializeEntityList(VX_Archive& ar, VX_EntityList& list);
+
+/// Takes the next piece of stored text; false stops the storing.
+using EntityTextSink = std::function<bool(std::string_view)>;
+/// Stores the same text as SerializeEntityList, handed to `write` piece by piece as it is
+/// formatted (on another thread than the caller's for large lists, one piece at a time); false
+/// when `write` refused a piece.
+bool StreamEntityList(const VX_EntityList& list, const EntityTextSink& write);
 
 /// Writes one object as an "OBJ <type>" ... "END" block.
 void WriteEntityBlock(VX_Archive& ar, const VX_Entity& entity);

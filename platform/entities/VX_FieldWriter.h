@@ -17,11 +17,14 @@
 class VX_FieldWriter
 {
 public:
-    explicit VX_FieldWriter(std::string_view key)
+    explicit VX_FieldWriter(std::string_view key) : m_line(TakeSpare())
     {
-        m_line.reserve(256);
         m_line.append(key.data(), key.size());
     }
+    // A save builds millions of lines: each thread keeps the memory of its last one.
+    ~VX_FieldWriter() { Spare() = std::move(m_line); }
+    VX_FieldWriter(const VX_FieldWriter&) = delete;
+    VX_FieldWriter& operator=(const VX_FieldWriter&) = delete;
 
     VX_FieldWriter& Add(double v)
     {
@@ -80,5 +83,18 @@ public:
     const std::string& Line() const { return m_line; }
 
 private:
+    static std::string& Spare()
+    {
+        thread_local std::string spare;
+        return spare;
+    }
+    static std::string TakeSpare()
+    {
+        std::string line = std::move(Spare());
+        line.clear();
+        line.reserve(256);
+        return line;
+    }
+
     std::string m_line;
 };

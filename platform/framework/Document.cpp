@@ -8,20 +8,26 @@
 #include "View.h"
 #include "WinApp.h"
 
+#include <FileWrite.h>
 #include <LanguageText.h>
 #include <VX_Archive.h>
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <new>
+#include <string_view>
+
+#include <sys/mman.h>
+#include <unistd.h>
 
 namespace {
 
 // Far above any real job; a bigger file is not read into memory.
 constexpr qint64 kMaxFileBytes = qint64(1) << 30;
+// From this size on a job is mapped rather than read.
+constexpr qint64 kMapFileBytes = qint64(64) << 20;
 
 void reportFileError(unsigned stringId, const QString& path, const QString& reason)
 {
@@ -82,16 +88,47 @@ bool CDocument::OnOpenDocument(const QString& path)
         reportFileError(AFX_IDP_FAILED_TO_OPEN_DOC, path, QStringLiteral("the file is too large"));
         return false;
     }
+    // A large job is mapped, not copied: the loader gives back the pages it has read, so it is
+    // never in memory twice (as text and as objects). A small one is read whole, so that a file
+    // cut short by another program while it is read is only ever damage.
+    const qint64 size = file.size();
+    uchar* mapped = size >= kMapFileBytes ? file.map(0, size) : nullptr;
+    if (size >= kMapFileBytes && !mapped) {
+        reportFileError(AFX_IDP_FAILED_TO_OPEN_DOC, path, file.errorString());
+        return false;
+    }
+    struct Unmap
+    {
+        QFile& file;
+        uchar* at;
+        ~Unmap()
+        {
+            if (at)
+                file.unmap(at);
+        }
+    } unmap{file, mapped};
     std::string contents;
     try {
-        contents.resize(static_cast<std::size_t>(file.size()));
-        const qint64 got = file.read(contents.data(), file.size());
-        if (got < 0) {
-            reportFileError(AFX_IDP_FAILED_TO_OPEN_DOC, path, file.errorString());
-            return false;
+        if (!mapped) {
+            contents.resize(static_cast<std::size_t>(size));
+            const qint64 got = file.read(contents.data(), size);
+            if (got < 0) {
+                reportFileError(AFX_IDP_FAILED_TO_OPEN_DOC, path, file.errorString());
+                return false;
+            }
+            contents.resize(static_cast<std::size_t>(got));
         }
-        contents.resize(static_cast<std::size_t>(got));
-        VX_Archive ar(std::move(contents));
+        const std::string_view text =
+            mapped ? std::string_view(reinterpret_cast<const char*>(mapped), static_cast<std::size_t>(size))
+                   : std::string_view(contents);
+        VX_Archive ar(text, 0);
+        if (mapped)
+            ar.SetReleaseHook([mapped](std::size_t begin, std::size_t end) {
+                const std::size_t page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+                const std::size_t from = (begin + page - 1) / page * page, to = end / page * page;
+                if (to > from)
+                    ::madvise(mapped + from, to - from, MADV_DONTNEED);
+            });
         Serialize(ar);
     } catch (const VX_FormatError& e) {
         reportFileError(AFX_IDP_FAILED_TO_OPEN_DOC, path,
@@ -110,26 +147,37 @@ bool CDocument::OnOpenDocument(const QString& path)
 
 bool CDocument::OnSaveDocument(const QString& path)
 {
-    VX_Archive ar;
-    try {
-        Serialize(ar);
-    } catch (const std::exception& e) {
-        reportFileError(AFX_IDP_FAILED_TO_SAVE_DOC, path, QString::fromUtf8(e.what()));
-        return false;
+    QString reason;
+    {
+        // Gone before any message: a failed save leaves nothing beside the old file.
+        CFileWriter file(QFile::encodeName(path).toStdString());
+        if (file.Ok()) {
+            try {
+                WriteDocument(file);
+            } catch (const std::bad_alloc&) {
+                reason = QStringLiteral("not enough memory");
+            } catch (const std::exception& e) {
+                reason = QString::fromUtf8(e.what());
+            }
+            if (reason.isEmpty())
+                file.Commit();
+        }
+        if (reason.isEmpty() && !file.Ok())
+            reason = QString::fromStdString(file.Error());
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        reportFileError(AFX_IDP_FAILED_TO_SAVE_DOC, path, file.errorString());
-        return false;
-    }
-    const std::string& data = ar.Buffer();
-    if (file.write(data.data(), static_cast<qint64>(data.size())) != static_cast<qint64>(data.size()) ||
-        !file.commit()) {
-        reportFileError(AFX_IDP_FAILED_TO_SAVE_DOC, path, file.errorString());
+    if (!reason.isEmpty()) {
+        reportFileError(AFX_IDP_FAILED_TO_SAVE_DOC, path, reason);
         return false;
     }
     SetModifiedFlag(false);
     return true;
+}
+
+void CDocument::WriteDocument(CFileWriter& file)
+{
+    VX_Archive ar;
+    Serialize(ar);
+    file.Write(ar.Buffer());
 }
 
 void CDocument::OnCloseDocument()

@@ -1,8 +1,9 @@
 #pragma once
 // Base of the documents: title, path, modified flag, its views, and the file life cycle
 // (new, open, save, save as, the save-modified question, close). A file is read whole into a
-// loading archive and written from a storing archive in one go through QSaveFile, so a failed
-// save leaves the old file as it was and a failed load opens nothing.
+// loading archive and written through the one file writer (CFileWriter), which replaces the
+// old file only once every byte is on the disk: a failed save leaves the old file as it was
+// and a failed load opens nothing.
 // Owned by its document template. User-interface thread only.
 
 #include "CmdTarget.h"
@@ -14,6 +15,7 @@
 class CMultiDocTemplate;
 class CView;
 class VX_Archive;
+class CFileWriter;
 
 class CDocument : public CCmdTarget
 {
@@ -41,6 +43,9 @@ public:
     virtual void OnCloseDocument();
     /// Stores into or loads from the archive; a loader throws VX_FormatError on damage.
     virtual void Serialize(VX_Archive& ar);
+    /// Writes the file's bytes for OnSaveDocument; a failed write shows in the writer, which
+    /// then takes no more. By default, what Serialize stores, in one go.
+    virtual void WriteDocument(CFileWriter& file);
 
     /// Asks whether to save changes: true when the caller may go on (saved, not modified, or
     /// changes discarded), false when the user cancelled or the save failed.

@@ -1,6 +1,7 @@
 #include "IniProfile.h"
 
 #include <IniStore.h>
+#include <LogFile.h>
 #include <NumberText.h>
 
 #include <string>
@@ -14,10 +15,20 @@ std::string ValueOr(const CIniStore& ini, const QString& section, const QString&
     return ini.Find(section.toStdString(), key.toStdString(), value) ? value : def;
 }
 
+/// Saves; a failure leaves the file as it was, is logged and gives false.
+bool SaveOrLog(CIniStore& ini)
+{
+    if (ini.Save())
+        return true;
+    g_LogFile.WriteLine(ini.Path() + ": " + ini.SaveError());
+    return false;
+}
+
 void WriteBack(CIniStore& ini, const QString& section, const QString& key, const std::string& value)
 {
     ini.Write(section.toStdString(), key.toStdString(), value);
-    ini.Save();
+    // The value read is still used.
+    SaveOrLog(ini);
 }
 
 } // namespace
@@ -42,7 +53,7 @@ bool WritePrivateProfileString(const QString& section, const QString& key, const
 {
     CIniStore ini(file.toStdString());
     ini.Write(section.toStdString(), key.toStdString(), value.toStdString());
-    return ini.Save();
+    return SaveOrLog(ini);
 }
 
 int GetIniIntWriteBack(const QString& section, const QString& key, int def, const QString& file)

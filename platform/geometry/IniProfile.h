@@ -11,12 +11,13 @@ QString GetPrivateProfileString(const QString& section, const QString& key, cons
 /// The value read as atoi reads it, or def when the key is missing.
 int GetPrivateProfileInt(const QString& section, const QString& key, int def, const QString& file);
 /// Sets the key (creating file and section as needed); false when the file cannot be written,
-/// which then stays as it was.
+/// which then stays as it was (and the log says why).
 bool WritePrivateProfileString(const QString& section, const QString& key, const QString& value,
                                const QString& file);
 
 // The system's settings readers write every value back at once, so a missing key appears in
-// the file with its default. A file that cannot be written still gives the value read.
+// the file with its default. A file that cannot be written still gives the value read, and the
+// log says why it was not written.
 /// Read with atoi, written back with "%d".
 int GetIniIntWriteBack(const QString& section, const QString& key, int def, const QString& file);
 /// Read with atof, written back with "%f".

@@ -1,5 +1,5 @@
 // The job file: section order and guide-line lines, exact round trips in any section order, damaged files
-// that open nothing.
+// that open nothing, saved bytes equal to the stored text, failed saves that keep the old file.
 #include <AppFixture.h>
 
 #include <app/LumoraApp.h>
@@ -12,8 +12,11 @@
 #include <DocTemplate.h>
 #include <VX_Archive.h>
 #include <VX_Delay.h>
+#include <VX_EntityIO.h>
 #include <VX_Group.h>
+#include <WriteFaults.h>
 
+#include <QDir>
 #include <QFile>
 
 #include <algorithm>
@@ -318,5 +321,118 @@ TEST_F(JobFileApp, DamagedFilesGiveAMessageAndOpenNothing)
         EXPECT_TRUE(boxes[0].text.startsWith(QString("打开文档失败。"))) << c.name;
         EXPECT_TRUE(boxes[0].text.contains("damaged.lrj")) << c.name;
         EXPECT_EQ(theApp.GetDocTemplates().front()->GetDocumentCount(), openBefore) << c.name;
+    }
+}
+
+TEST(JobFile, SavedBytesAreTheStoredTextInListOrderAcrossRounds)
+{
+    // Enough objects for several rounds of the parallel writer, and a guide line before them.
+    CLumoraDoc doc;
+    AddGuide(doc, 1.5, -2, 3, 4);
+    std::string objects;
+    for (int i = 0; i < 40000; ++i) {
+        VX_Delay* d = Delay(i * 7 - 3);
+        AddObject(doc, d);
+        VX_Archive one;
+        WriteEntityBlock(one, *d);
+        objects += one.Buffer();
+    }
+    const std::string stored = Store(doc);
+    const std::string section = "ENTITIES\nVERSION 1\n" + objects + "ENDENTITIES\n";
+    ASSERT_GE(stored.size(), section.size());
+    EXPECT_EQ(stored.substr(stored.size() - section.size()), section);
+
+    TestFolders folders;
+    const QString path = folders.Path("rounds.lrj");
+    ASSERT_TRUE(doc.OnSaveDocument(path));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray saved = f.readAll();
+    EXPECT_TRUE(saved.toStdString() == stored);
+}
+
+TEST_F(JobFileApp, AFailedSaveKeepsTheOldFileSaysWhyAndLeavesTheJobModified)
+{
+    ASSERT_TRUE(Start());
+    CLumoraDoc* doc = GetActiveDoc();
+    AddObject(*doc, Delay(1));
+    const QString path = folders.Path("job.lrj");
+    ASSERT_TRUE(doc->OnSaveDocument(path));
+    const auto read = [&] {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const QByteArray old = read();
+    AddObject(*doc, Delay(2));
+    for (const WriteFaultCase& fault : kWriteFaults) {
+        SCOPED_TRACE(fault.name);
+        doc->SetModifiedFlag();
+        boxes.clear();
+        {
+            const ScopedWriteFault failing(fault);
+            EXPECT_FALSE(doc->DoSave(path));
+        }
+        Pump();
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_TRUE(boxes[0].text.startsWith(QString("保存文档失败。"))) << boxes[0].text.toStdString();
+        EXPECT_TRUE(boxes[0].text.contains(fault.says)) << boxes[0].text.toStdString();
+        EXPECT_TRUE(doc->IsModified());
+        EXPECT_EQ(read(), old);
+        EXPECT_EQ(QDir(folders.Path()).entryList({"job.lrj*"}, QDir::Files).size(), 1);
+    }
+}
+
+TEST(JobFile, TextThatIsNoJobFileAndGuideLinesThatAreNotFiniteAreRefusedWithTheReason)
+{
+    CLumoraDoc original;
+    AddGuide(original, 1, 2, 3, 4);
+    AddObject(original, Delay(5));
+    const std::string good = Store(original);
+    const auto replaced = [&](const std::string& from, const std::string& to) {
+        std::string text = good;
+        text.replace(text.find(from), from.size(), to);
+        return text;
+    };
+    std::string utf16 = "\xFF\xFE";
+    for (char c : good.substr(0, 40))
+        utf16 += std::string(1, c) + '\0';
+    std::string crOnly = good;
+    std::replace(crOnly.begin(), crOnly.end(), '\n', '\r');
+    std::string crlf;
+    for (char c : good)
+        crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    struct Case
+    {
+        const char* name;
+        std::string text;
+        const char* says; ///< nullptr: opens
+    };
+    const Case cases[] = {
+        {"UTF-16", utf16, "not a job file: it is UTF-16 text"},
+        {"binary", "File Ver 3.0\n\x7F" + std::string("ELF\0\1", 5) + "\nENTITIES\n",
+         "not a job file: it holds binary data"},
+        {"CR line ends only", crOnly, "not a job file: its lines end in CR only"},
+        {"CRLF line ends", crlf, nullptr},
+        {"guide at nan", replaced("201:1.000000", "201:nan"),
+         "a guide line coordinate is not a finite number"},
+        {"guide at inf", replaced("212:4.000000", "212:-inf"),
+         "a guide line coordinate is not a finite number"},
+        {"guide beyond a double", replaced("202:3.000000", "202:1" + std::string(309, '0')),
+         "a guide line coordinate is not a finite number"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CLumoraDoc loaded;
+        if (!c.says) {
+            ASSERT_NO_THROW(Load(loaded, c.text));
+            EXPECT_EQ(Store(loaded), good);
+            continue;
+        }
+        try {
+            Load(loaded, c.text);
+            ADD_FAILURE() << "opened";
+        } catch (const VX_FormatError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.says), std::string::npos) << e.what();
+        }
     }
 }

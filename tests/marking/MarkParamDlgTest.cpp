@@ -20,6 +20,7 @@
 #include <LanguageText.h>
 #include <SimBoard.h>
 #include <VX_LayerManager.h>
+#include <WriteFaults.h>
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -399,6 +400,38 @@ TEST_F(MarkParamDlgTest, SetAsDefaultCopiesIntoFlaggedPensOnlyAfterASuccessfulAp
     EXPECT_EQ(Props(7).m_color, colour7);
     EXPECT_EQ(Params(4), untouched4);
     EXPECT_EQ(Params(VX_LayerManager::PointerPen), pointer);
+}
+
+TEST_F(MarkParamDlgTest, SetAsDefaultOnAFailingWriteKeepsTheFileCopiesNothingAndSaysWhy)
+{
+    SetLaser(0);
+    Props(3).m_useDefault = 1;
+    MakeCurrent(1);
+    Edit(IDC_PARAM_SPEED)->setText("900");
+    page->OnSetDefaultParam();
+    const auto read = [&] {
+        QFile f(ParamFile("default"));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const QByteArray old = read();
+    ASSERT_FALSE(old.isEmpty());
+    const MarkParameters pen3 = Params(3);
+    for (const WriteFaultCase& fault : kWriteFaults) {
+        SCOPED_TRACE(fault.name);
+        boxes.clear();
+        Edit(IDC_PARAM_SPEED)->setText("800");
+        {
+            const ScopedWriteFault failing(fault);
+            page->OnSetDefaultParam();
+        }
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_TRUE(boxes[0].text.startsWith(QString("无法写入参数文件“default”：")))
+            << boxes[0].text.toStdString();
+        EXPECT_TRUE(boxes[0].text.contains(fault.says)) << boxes[0].text.toStdString();
+        EXPECT_EQ(read(), old);
+        EXPECT_EQ(Params(3), pen3);
+        EXPECT_EQ(QDir(CMarkParamDlg::ParamFolder()).entryList(QDir::Files).size(), 1);
+    }
 }
 
 TEST_F(MarkParamDlgTest, UseDefaultReadsTheDefaultFileAndDisablesTheFields)

@@ -1,7 +1,8 @@
 // The one ini store: Windows private-profile reading (';' comments, matching quotes stripped,
 // case-blind names, first match wins), write-back defaults, untouched lines kept byte for byte,
-// and atomic saves that keep the old file when they fail.
+// and atomic saves that keep the old file when they fail; numbers kept whole, ranges enforced.
 #include "IniStore.h"
+#include "LogFile.h"
 #include <TempFolder.h>
 
 #include <gtest/gtest.h>
@@ -187,4 +188,35 @@ TEST(IniStore, AWriteThroughALinkReplacesTheFileItNames)
     ASSERT_TRUE(ini.Save());
     EXPECT_TRUE(std::filesystem::is_symlink(dir.File("link.ini")));
     EXPECT_EQ(dir.Read("real.ini"), "[A]\nb=2\n");
+}
+
+TEST(IniStore, GbkBytesAndHugeNumbersAreKeptAndOutOfRangeValuesRefusedWithALogLine)
+{
+    TempFolder dir;
+    // "; 设置" and "名=中文" in GBK: no UTF-8, kept as bytes whatever else is written.
+    const std::string gbkComment = "; \xC9\xE8\xD6\xC3", gbkValue = "Name=\xD6\xD0\xCE\xC4";
+    dir.Write("m.ini", gbkComment + "\n[SimBoard]\n" + gbkValue + "\nTimeScale=1e300\nDotNum=99\n");
+    g_LogFile.Init(dir.Path(), 0);
+    {
+        CIniStore ini(dir.File("m.ini"));
+        EXPECT_EQ(ini.ReadString("SimBoard", "Name", ""), "\xD6\xD0\xCE\xC4");
+        EXPECT_EQ(ini.ReadDouble("SimBoard", "TimeScale", 1.0, 0.0, 1e308), 1e300);
+        EXPECT_EQ(ini.ReadInt("SimBoard", "DotNum", 5, 1, 20), 5);
+        ASSERT_TRUE(ini.Save());
+    }
+    const std::string after = dir.Read("m.ini");
+    EXPECT_EQ(after.substr(0, gbkComment.size() + 12 + gbkValue.size()),
+              gbkComment + "\n[SimBoard]\n" + gbkValue);
+    EXPECT_NE(after.find("\nDotNum=5\n"), std::string::npos) << after;
+    // The huge number is written as "%f" and reads back as the same double.
+    const CIniStore reread(dir.File("m.ini"));
+    std::string text;
+    ASSERT_TRUE(reread.Find("SimBoard", "TimeScale", text));
+    double value = 0;
+    ASSERT_TRUE(CIniStore::ParseDoubleText(text, value));
+    EXPECT_EQ(value, 1e300);
+    const std::string log = std::filesystem::path(g_LogFile.CurrentFile()).filename().string();
+    const std::string logText = dir.Read(log);
+    g_LogFile.SetEnabled(0);
+    EXPECT_NE(logText.find("[SimBoard] DotNum=99 is out of range; 5 is used."), std::string::npos) << logText;
 }

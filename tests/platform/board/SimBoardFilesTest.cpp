@@ -1,8 +1,11 @@
-// The simulated board's settings file, record file, picture and control file, as people and scripts use them.
+// The simulated board's settings file, record file, picture and control file, as people and scripts use them;
+// failed writes that keep the record and the picture as they were.
 #include "SimBoardFixture.h"
 #include <TempFolder.h>
+#include <WriteFaults.h>
 
 #include <chrono>
+#include <filesystem>
 #include <thread>
 
 namespace {
@@ -120,6 +123,39 @@ TEST_F(SimBoardFilesTest, AxisAndInputLinesAndThePicture)
     const std::string svg = dir.Read("marked.svg");
     EXPECT_NE(svg.find("<polyline points=\"0,0 10,0\"/>"), std::string::npos) << svg;
     EXPECT_NE(svg.find("stroke=\"black\""), std::string::npos);
+}
+
+TEST_F(SimBoardFilesTest, AFailingWriteKeepsTheRecordAndThePictureAsTheyWere)
+{
+    const auto markOneList = [&](double length) {
+        Ready();
+        Vector({0, 0, length, 0});
+        board->WriteDataEnd();
+        board->AdvanceClock(5000);
+        ASSERT_TRUE(board->IsMarkEnd());
+    };
+    markOneList(10);
+    const std::string svg = dir.Read("marked.svg");
+    ASSERT_NE(svg.find("10,0"), std::string::npos);
+    for (const WriteFaultCase& fault : kWriteFaults) {
+        SCOPED_TRACE(fault.name);
+        const std::string record = dir.Read("record.txt");
+        {
+            const ScopedWriteFault failing(fault);
+            markOneList(20);
+        }
+        EXPECT_EQ(dir.Read("marked.svg"), svg);
+        // The record was opened when the board started: only the appends can fail now.
+        if (fault.appended && fault.fault != WriteFault::Open) {
+            EXPECT_EQ(dir.Read("record.txt"), record);
+        }
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 2);
+    }
+    const std::string record = dir.Read("record.txt");
+    // The next good write goes on where the file ended.
+    markOneList(30);
+    EXPECT_EQ(dir.Read("record.txt").substr(0, record.size()), record);
+    EXPECT_NE(dir.Read("marked.svg").find("30,0"), std::string::npos);
 }
 
 TEST_F(SimBoardFilesTest, ControlFileLinesAreCarriedOutOnce)

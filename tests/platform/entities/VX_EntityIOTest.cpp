@@ -1,5 +1,5 @@
 // The object section stores every core kind bit-exact and refuses damaged input cleanly,
-// leaving the list as it was.
+// leaving the list as it was; a large section is read window by window.
 #include "GeometrySamples.h"
 
 #include "VX_Archive.h"
@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 namespace {
@@ -295,4 +296,53 @@ TEST(VX_EntityIO, DamageAfterAGroupFreesTheGroupsMembers)
     ar.ReadString(l);
     EXPECT_THROW(SerializeEntityList(ar, target), VX_FormatError);
     EXPECT_TRUE(target.empty());
+}
+
+TEST(VX_EntityIO, AReaderOfALargeSectionGivesTheTextBackWindowByWindow)
+{
+    // About 20 MB: three windows of the parallel reader.
+    VX_EntityList list;
+    for (int i = 0; i < 5000; ++i) {
+        std::vector<VX_Point> points;
+        for (int k = 0; k < 100; ++k)
+            points.emplace_back(i + k / 70.0, std::sqrt(k + i * 1e-3), 0.0);
+        list.push_back(new VX_Line(std::move(points)));
+    }
+    const std::string text = Store(list);
+    ASSERT_GT(text.size(), std::size_t{17} << 20);
+
+    struct Range
+    {
+        std::size_t begin, end;
+    };
+    const auto load = [&](const std::string& section, std::vector<Range>& released, VX_EntityList& into) {
+        VX_Archive ar(std::string_view(section), 0);
+        ar.SetReleaseHook([&](std::size_t b, std::size_t e) { released.push_back({b, e}); });
+        std::string_view first;
+        ASSERT_TRUE(ar.ReadString(first));
+        SerializeEntityList(ar, into);
+    };
+    std::vector<Range> released;
+    VX_EntityList loaded;
+    load(text, released, loaded);
+    EXPECT_EQ(Store(loaded), text);
+    ASSERT_GE(released.size(), 2u);
+    for (std::size_t i = 1; i < released.size(); ++i)
+        EXPECT_EQ(released[i].begin, released[i - 1].end);
+    EXPECT_LE(released.back().end, text.size());
+    Free(loaded);
+
+    // Damage in the last window: what was read before it goes, and the line is named.
+    std::string damaged = text;
+    damaged.replace(damaged.rfind("OBJ "), 4, "OBJ x");
+    released.clear();
+    VX_EntityList none;
+    try {
+        load(damaged, released, none);
+        ADD_FAILURE() << "damage was not noticed";
+    } catch (const VX_FormatError& err) {
+        EXPECT_NE(std::string(err.what()).find("(line "), std::string::npos) << err.what();
+    }
+    EXPECT_TRUE(none.empty());
+    Free(list);
 }
