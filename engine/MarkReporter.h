@@ -26,7 +26,9 @@ enum class MarkMessage
     SplitSizeTooLarge,
     WorkpieceTooHigh,
     NoCorrectionFile,
-    ModeNotEnabled, ///< argument: the mode ("Split", "Rotate", "Depth")
+    ModeNotEnabled,      ///< argument: the mode ("Split", "Rotate", "Depth")
+    BarcodeNotEncodable, ///< arguments: the object's name, the encoder's reason
+    BitmapTooLarge,      ///< argument: the object's name
 };
 
 /// Status texts of pane 0.

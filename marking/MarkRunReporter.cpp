@@ -41,6 +41,10 @@ unsigned MessageText(MarkMessage message)
         return IDS_WORKPIECE_TOO_HIGH;
     case MarkMessage::NoCorrectionFile:
         return IDS_NO_CORRECTION_FILE;
+    case MarkMessage::BarcodeNotEncodable:
+        return IDS_BARCODE_NOT_ENCODABLE;
+    case MarkMessage::BitmapTooLarge:
+        return IDS_BITMAP_TOO_LARGE;
     case MarkMessage::ModeNotEnabled:
         break;
     }
@@ -94,6 +98,12 @@ int CMarkRunReporter::Message(MarkMessage message, const QStringList& args)
 {
     if (message == MarkMessage::ModeNotEnabled)
         return AfxMessageBox(QStringLiteral("%1 marking is not enabled in this version.").arg(args.value(0)));
+    // One multi-argument arg(), so a name holding "%2" is not filled in again.
+    const QString text = GetLanguageText(MessageText(message));
+    if (args.size() == 1)
+        return AfxMessageBox(text.arg(args[0]));
+    if (args.size() >= 2)
+        return AfxMessageBox(text.arg(args[0], args[1]));
     return AfxMessageBox(MessageText(message));
 }
 

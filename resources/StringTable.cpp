@@ -45,6 +45,8 @@ const LanguageTextEntry kStrings[] = {
     {IDS_MARKING, "正在打标"},
     {IDS_SPLIT_SIZE_TOO_LARGE, "分割尺寸不能大于振镜工作范围!"},
     {IDS_WORKPIECE_TOO_HIGH, "工件高度不能大于振镜工作范围!"},
+    {IDS_BARCODE_NOT_ENCODABLE, "条码“%1”无法编码：%2\n标刻未开始。"},
+    {IDS_BITMAP_TOO_LARGE, "位图“%1”太大，无法标刻（每边最多32768点，共最多4亿点）。"},
     {IDS_NO_STANDBY, "软件正在运行，禁止待机与休眠！"},
     {IDS_LOADING_SOFTWARE, "加载软件信息！"},
     {IDS_OPENING_BOARD, "打开板卡！"},
