@@ -238,20 +238,30 @@ void CPropertyPage::ApplyLock()
         EnableChildren(this, false);
 }
 
+bool ShowRangeMessage(const QString& caption, int low, int high)
+{
+    AfxMessageBox(QString::asprintf("%s %s%d--%d", caption.toUtf8().constData(),
+                                    GetLanguageText(IDS_RANGE_IS).toUtf8().constData(), low, high));
+    return false;
+}
+
+bool ShowRangeMessage(const QString& caption, double low, double high)
+{
+    AfxMessageBox(QString::asprintf("%s %s%f--%f", caption.toUtf8().constData(),
+                                    GetLanguageText(IDS_RANGE_IS).toUtf8().constData(), low, high));
+    return false;
+}
+
 bool CPropertyPage::RangeMessage(unsigned captionId, int low, int high) const
 {
     const QLabel* caption = Control<QLabel>(captionId);
-    AfxMessageBox(QString::asprintf("%s %s%d--%d", caption ? caption->text().toUtf8().constData() : "",
-                                    GetLanguageText(IDS_RANGE_IS).toUtf8().constData(), low, high));
-    return false;
+    return ShowRangeMessage(caption ? caption->text() : QString(), low, high);
 }
 
 bool CPropertyPage::RangeMessage(unsigned captionId, double low, double high) const
 {
     const QLabel* caption = Control<QLabel>(captionId);
-    AfxMessageBox(QString::asprintf("%s %s%f--%f", caption ? caption->text().toUtf8().constData() : "",
-                                    GetLanguageText(IDS_RANGE_IS).toUtf8().constData(), low, high));
-    return false;
+    return ShowRangeMessage(caption ? caption->text() : QString(), low, high);
 }
 
 bool CPropertyPage::Read(QLineEdit* edit, int& value)

@@ -75,6 +75,10 @@ private:
     bool m_locked = false;
 };
 
+/// The range message "<caption> 的范围是:<low>--<high>" of pages and their dialogs; false.
+bool ShowRangeMessage(const QString& caption, int low, int high);
+bool ShowRangeMessage(const QString& caption, double low, double high);
+
 /// The icon combo box of the property pages: its icons are drawn by the program.
 class CDrawnIconComboBox : public CSmallIconComboBox
 {

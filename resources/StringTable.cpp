@@ -134,6 +134,43 @@ const LanguageTextEntry kStrings[] = {
     {IDS_HATCH_PROGRESS, "正在计算填充线..."},
     // The energy-grey map.
     {IDS_GRAY_NOT_INCREASING, "灰度值必须是递增的！"},
+    // The bar-code page's help texts and the marking-mode dialog's orders.
+    {IDS_BAR_HELP_ADDON2, "ADDON2"},
+    {IDS_BAR_HELP_ADDON5, "ADDON5"},
+    {IDS_BAR_HELP_CODE11, "字符集包括数字0-9和\"-\"\t一共11个字符。有宽窄条比例。"},
+    {IDS_BAR_HELP_CODE128, "具有A、B、C叁种不同的编码类型，可提供标准ASCII中128个字元的编码使用。但包括起码和"
+                           "终止码在内，不可超过232个字元"},
+    {IDS_BAR_HELP_CODE128A,
+     "包括所有标准的大写英文字母、数字字符0至9、标点字符、控制字符（ASCII值为00至95的字符）和7个特殊字符。"},
+    {IDS_BAR_HELP_CODE128B, "包括所有标准的大写英文字母、小写英文字母字符、数字字符0至9、标点字符（ASCII值为3"
+                            "2至127的字符）和7个特殊字符。"},
+    {IDS_BAR_HELP_CODE128C,
+     "包括100个两位数字00至99和3个特殊字符。采用字符集C时，每个条码字符表示两位数字。"},
+    {IDS_BAR_HELP_IATA25, "只有条表示信息的非连续型编码,字符集包括'0'-'9'."},
+    {IDS_BAR_HELP_CODE39,
+     "0~9的数字，A~Z的英文字母，以及'＋'、'－'、'＊'、'／'、'％'、'＄'、'．'等特殊符号，再加上空白字元“ ”"},
+    {IDS_BAR_HELP_CODE39_FULL,
+     "0~9的数字，A~Z的英文字母，以及'＋'、'－'、'＊'、'／'、'％'、'＄'、'．'等特殊符号，再加上空白字元“ ”，"},
+    {IDS_BAR_HELP_CODE93,
+     "0~9的数字，A~Z的英文字母，以及'＋'、'－'、'＊'、'／'、'％'、'＄'、'．'等特殊符号，再加上空白字元“ ”，"},
+    {IDS_BAR_HELP_GS1_128, "EAN128长度可变的连续性的字母数字条码"},
+    {IDS_BAR_HELP_EAN13, "EAN13是长度固定为12的条码,编码字符包括'0'-'9'"},
+    {IDS_BAR_HELP_EAN8, "EAN8是长度固定为7的条码,编码包括'0'-'9'"},
+    {IDS_BAR_HELP_INTERLEAVED25, "是条和空表示信息的连续型条码，字符集包括'0'-'9'"},
+    {IDS_BAR_HELP_INDUSTRIAL25, "工业25码，字符集包括数字0-9，有宽窄条比例。"},
+    {IDS_BAR_HELP_ISBN, "前三位数字必须是978的EAN13码。其他同EAN13"},
+    {IDS_BAR_HELP_MATRIX25, "MATRIX25的编码字符集包括'0'-'9'"},
+    {IDS_BAR_HELP_MSI, "字符集包括数字0-9"},
+    {IDS_BAR_HELP_POSTNET, "条码内容必须是数字"},
+    {IDS_BAR_HELP_CODABAR, "第一个字符和最后一个字符必须是A、B、C、D中的一个，由字母A-D，数字0-9，字符6个 "
+                           "'＋'、'－'、'／'、'：' 、' $'、'．'组成。有宽窄条比例。"},
+    {IDS_BAR_HELP_UPCA, "UPA是长度固定为12的条码,编码字符包括'0'-'9'"},
+    {IDS_BAR_HELP_UPCE, "UPCE是长度固定为8的条码,编码字符包括'0'-'9'"},
+    {IDS_BAR_HELP_QR, "二维码"},
+    {IDS_BAR_HELP_PDF417, "是二维条码,它的编码字符包括全部的ASCII码"},
+    {IDS_BAR_HELP_DATAMATRIX, "是二维条码,它的编码字符包括全部的ASCII码"},
+    {IDS_BAR_SEQUENTIAL, "顺序标刻"},
+    {IDS_BAR_SKIP_POINTS, "跳点标刻"},
 };
 
 } // namespace
