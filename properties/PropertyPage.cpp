@@ -9,7 +9,10 @@
 #include <LanguageUi.h>
 #include <MessageBox.h>
 
+#include <QBoxLayout>
 #include <QCheckBox>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -236,6 +239,21 @@ void CPropertyPage::ApplyLock()
 {
     if (m_locked)
         EnableChildren(this, false);
+}
+
+double RoundTo5(double value)
+{
+    return std::round(value * 1e5) / 1e5;
+}
+
+void AddOkCancelButtons(QDialog* dialog, QBoxLayout* into)
+{
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog); // owned
+    buttons->button(QDialogButtonBox::Ok)->setProperty(kControlId, 1u);
+    buttons->button(QDialogButtonBox::Cancel)->setProperty(kControlId, 2u);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
+    into->addWidget(buttons);
 }
 
 bool ShowRangeMessage(const QString& caption, int low, int high)

@@ -33,20 +33,14 @@ namespace {
 constexpr int kRowsLow = 3, kRowsHigh = 90;
 constexpr int kColumnsLow = 3, kColumnsHigh = 30;
 
-template <class W> W* Tagged(W* w, unsigned id)
-{
-    w->setProperty("controlId", id);
-    return w;
-}
-
 QLabel* Label(QWidget* parent, unsigned id, const char* text)
 {
-    return Tagged(new QLabel(QString::fromUtf8(text), parent), id); // owned by the parent
+    return WithControlId(new QLabel(QString::fromUtf8(text), parent), id); // owned by the parent
 }
 
 QComboBox* Combo(QWidget* parent, unsigned id, const QStringList& items)
 {
-    auto* combo = Tagged(new QComboBox(parent), id); // owned by the parent
+    auto* combo = WithControlId(new QComboBox(parent), id); // owned by the parent
     combo->addItems(items);
     return combo;
 }
@@ -55,21 +49,6 @@ QComboBox* Combo(QWidget* parent, unsigned id, const QStringList& items)
 void SelectPosition(QComboBox* combo, int position)
 {
     combo->setCurrentIndex(position >= 0 && position < combo->count() ? position : 0);
-}
-
-void AddOkCancel(QDialog* dialog, QVBoxLayout* into)
-{
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog); // owned
-    buttons->button(QDialogButtonBox::Ok)->setProperty("controlId", 1u);
-    buttons->button(QDialogButtonBox::Cancel)->setProperty("controlId", 2u);
-    QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
-    QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
-    into->addWidget(buttons);
-}
-
-double Round5(double v)
-{
-    return std::round(v * 1e5) / 1e5;
 }
 
 } // namespace
@@ -82,15 +61,15 @@ CBarcodeExtPropDlg::CBarcodeExtPropDlg(QWidget* parent) : QDialog(parent)
     setWindowTitle(QString::fromUtf8("条码扩展属性"));
     auto* outer = new QVBoxLayout(this); // owned by the dialog
 
-    m_group1D = Tagged(new QGroupBox(QString::fromUtf8("一维条码属性"), this), IDC_EXT_GROUP_1D);
+    m_group1D = WithControlId(new QGroupBox(QString::fromUtf8("一维条码属性"), this), IDC_EXT_GROUP_1D);
     auto* g1 = new QGridLayout(m_group1D); // owned by the group
-    m_checkDigit = Tagged(new QCheckBox(QString::fromUtf8("校验码"), m_group1D), IDC_EXT_CHECK_DIGIT);
+    m_checkDigit = WithControlId(new QCheckBox(QString::fromUtf8("校验码"), m_group1D), IDC_EXT_CHECK_DIGIT);
     g1->addWidget(m_checkDigit, 0, 0);
 
-    m_groupPdf = Tagged(new QGroupBox(QString::fromUtf8("pdf417属性"), this), IDC_EXT_GROUP_PDF);
+    m_groupPdf = WithControlId(new QGroupBox(QString::fromUtf8("pdf417属性"), this), IDC_EXT_GROUP_PDF);
     auto* gp = new QGridLayout(m_groupPdf); // owned by the group
-    m_rows = Tagged(new QLineEdit(m_groupPdf), IDC_EXT_PDF_ROWS);
-    m_columns = Tagged(new QLineEdit(m_groupPdf), IDC_EXT_PDF_COLUMNS);
+    m_rows = WithControlId(new QLineEdit(m_groupPdf), IDC_EXT_PDF_ROWS);
+    m_columns = WithControlId(new QLineEdit(m_groupPdf), IDC_EXT_PDF_COLUMNS);
     QStringList levels;
     for (int i = 0; i <= 8; ++i)
         levels << QString::number(i);
@@ -102,7 +81,7 @@ CBarcodeExtPropDlg::CBarcodeExtPropDlg(QWidget* parent) : QDialog(parent)
     gp->addWidget(Label(m_groupPdf, IDC_EXT_PDF_LEVEL_LABEL, "错误纠正级"), 2, 0);
     gp->addWidget(m_pdfLevel, 2, 1);
 
-    m_groupDm = Tagged(new QGroupBox(QString::fromUtf8("Datamatrix属性"), this), IDC_EXT_GROUP_DM);
+    m_groupDm = WithControlId(new QGroupBox(QString::fromUtf8("Datamatrix属性"), this), IDC_EXT_GROUP_DM);
     auto* gd = new QGridLayout(m_groupDm); // owned by the group
     m_dmMode =
         Combo(m_groupDm, IDC_EXT_DM_MODE, {"Ascii", "C40", "Text", "X12", "Edifact", "Base256", "AutoBest"});
@@ -116,7 +95,7 @@ CBarcodeExtPropDlg::CBarcodeExtPropDlg(QWidget* parent) : QDialog(parent)
     gd->addWidget(Label(m_groupDm, IDC_EXT_DM_SIZE_LABEL, "版本"), 1, 0);
     gd->addWidget(m_dmSize, 1, 1);
 
-    m_groupQr = Tagged(new QGroupBox(QString::fromUtf8("QR属性"), this), IDC_EXT_GROUP_QR);
+    m_groupQr = WithControlId(new QGroupBox(QString::fromUtf8("QR属性"), this), IDC_EXT_GROUP_QR);
     auto* gq = new QGridLayout(m_groupQr); // owned by the group
     QStringList versions;
     for (int i = 1; i <= 40; ++i)
@@ -130,7 +109,7 @@ CBarcodeExtPropDlg::CBarcodeExtPropDlg(QWidget* parent) : QDialog(parent)
 
     for (QGroupBox* g : {m_group1D, m_groupPdf, m_groupDm, m_groupQr})
         outer->addWidget(g);
-    AddOkCancel(this, outer);
+    AddOkCancelButtons(this, outer);
 
     // OnInitDialog
     TranslateDialog(this, IDD_BARCODE_EXT_PROP);
@@ -285,13 +264,13 @@ CBarcodeMarkModeDlg::CBarcodeMarkModeDlg(QWidget* parent) : QDialog(parent)
     setWindowTitle(QString::fromUtf8("条码标刻方式"));
     auto* outer = new QVBoxLayout(this); // owned by the dialog
     auto* grid = new QGridLayout;        // owned by the outer layout
-    m_byModule = Tagged(new QCheckBox(QString::fromUtf8("按模块标刻"), this), IDC_MODE_BY_MODULE);
-    m_shape = Tagged(new QComboBox(this), IDC_MODE_SHAPE);
-    m_jump = Tagged(new QComboBox(this), IDC_MODE_JUMP);
-    m_dotSpacing = Tagged(new QLineEdit(this), IDC_MODE_DOT_SPACING);
-    m_margin = Tagged(new QLineEdit(this), IDC_MODE_MARGIN);
-    m_laserOn = Tagged(new QLineEdit(this), IDC_MODE_LASER_ON);
-    m_segments = Tagged(new QLineEdit(this), IDC_MODE_SEGMENTS);
+    m_byModule = WithControlId(new QCheckBox(QString::fromUtf8("按模块标刻"), this), IDC_MODE_BY_MODULE);
+    m_shape = WithControlId(new QComboBox(this), IDC_MODE_SHAPE);
+    m_jump = WithControlId(new QComboBox(this), IDC_MODE_JUMP);
+    m_dotSpacing = WithControlId(new QLineEdit(this), IDC_MODE_DOT_SPACING);
+    m_margin = WithControlId(new QLineEdit(this), IDC_MODE_MARGIN);
+    m_laserOn = WithControlId(new QLineEdit(this), IDC_MODE_LASER_ON);
+    m_segments = WithControlId(new QLineEdit(this), IDC_MODE_SEGMENTS);
     const auto unit = [this] {
         auto* label = new QLabel(QStringLiteral("mm"), this); // owned by the dialog
         label->setProperty("unitLabel", true);
@@ -315,7 +294,7 @@ CBarcodeMarkModeDlg::CBarcodeMarkModeDlg(QWidget* parent) : QDialog(parent)
     grid->addWidget(Label(this, IDC_MODE_SEGMENTS_LABEL, "圆分段数"), row, 0);
     grid->addWidget(m_segments, row++, 1);
     outer->addLayout(grid);
-    AddOkCancel(this, outer);
+    AddOkCancelButtons(this, outer);
     connect(m_shape, &QComboBox::activated, this, [this] { OnSelchangeShape(); });
 
     // OnInitDialog
@@ -379,8 +358,8 @@ void CBarcodeMarkModeDlg::LoadFromBarcode()
     m_ModuleMarking = r.m_moduleMarking;
     m_Shape = r.m_shape;
     m_JumpOrder = r.m_jumpOrder;
-    m_Margin = Round5(MmToOthers(r.m_margin));
-    m_DotSpacing = Round5(MmToOthers(r.m_dotSpacing));
+    m_Margin = RoundTo5(MmToOthers(r.m_margin));
+    m_DotSpacing = RoundTo5(MmToOthers(r.m_dotSpacing));
     m_LaserOnTime = r.m_laserOnTime;
     m_CircleSegments = r.m_circleSegments;
     EnableByShape(m_Shape);

@@ -33,17 +33,6 @@ constexpr double kReverseHigh = 1000.0;
 constexpr double kPointsPerMm = 2.8346456692913384;
 constexpr double kMmPerPoint = 0.3527777777777778;
 
-double Round5(double v)
-{
-    return std::round(v * 1e5) / 1e5;
-}
-
-template <class W> W* Tagged(W* w, unsigned id)
-{
-    w->setProperty("controlId", id);
-    return w;
-}
-
 } // namespace
 
 CBarcodePage::CBarcodePage(QWidget* parent) : CPropertyPage(IDD_BARCODE_PAGE, parent)
@@ -60,11 +49,11 @@ CBarcodePage::CBarcodePage(QWidget* parent) : CPropertyPage(IDD_BARCODE_PAGE, pa
     };
     const auto mm = [this] { return new QLabel(QStringLiteral("mm"), this); }; // owned by the page
 
-    m_codeType = Tagged(new QComboBox(this), IDC_BAR_CODE_TYPE);
+    m_codeType = WithControlId(new QComboBox(this), IDC_BAR_CODE_TYPE);
     line(IDC_BAR_CODE_TYPE_LABEL, "码制：", m_codeType, nullptr);
     m_value = Edit(IDC_BAR_VALUE);
     line(IDC_BAR_VALUE_LABEL, "码值：", m_value, nullptr);
-    m_help = Tagged(new QPlainTextEdit(this), IDC_BAR_HELP);
+    m_help = WithControlId(new QPlainTextEdit(this), IDC_BAR_HELP);
     m_help->setReadOnly(true);
     m_help->setMaximumHeight(m_help->fontMetrics().lineSpacing() * 4);
     grid->addWidget(m_help, row++, 0, 1, 3);
@@ -82,12 +71,12 @@ CBarcodePage::CBarcodePage(QWidget* parent) : CPropertyPage(IDD_BARCODE_PAGE, pa
     m_units = Edit(IDC_BAR_UNITS);
     line(IDC_BAR_UNITS_LABEL, "单元", m_units, nullptr);
 
-    m_readable = Tagged(new QComboBox(this), IDC_BAR_READABLE);
+    m_readable = WithControlId(new QComboBox(this), IDC_BAR_READABLE);
     m_readable->addItems({QStringLiteral("None"), QStringLiteral("Top"), QStringLiteral("Bottom")});
     line(IDC_BAR_READABLE_LABEL, "可读字符：", m_readable, nullptr);
     m_face = Edit(IDC_BAR_FACE);
     m_face->setReadOnly(true);
-    auto* font = Tagged(new QPushButton(QString::fromUtf8("字体"), this), IDC_BAR_FONT);
+    auto* font = WithControlId(new QPushButton(QString::fromUtf8("字体"), this), IDC_BAR_FONT);
     font->setAutoDefault(false);
     grid->addWidget(font, row, 0);
     grid->addWidget(m_face, row++, 1, 1, 2);
@@ -111,9 +100,9 @@ CBarcodePage::CBarcodePage(QWidget* parent) : CPropertyPage(IDD_BARCODE_PAGE, pa
     grid->addWidget(m_keepSize, row++, 1, 1, 2);
 
     auto* buttons = new QHBoxLayout; // owned by the grid
-    m_auto = Tagged(new QPushButton(QString::fromUtf8("自动属性"), this), IDC_BAR_AUTO);
-    auto* ext = Tagged(new QPushButton(QString::fromUtf8("扩展属性"), this), IDC_BAR_EXT_PROP);
-    m_markMode = Tagged(new QPushButton(QString::fromUtf8("标刻方式"), this), IDC_BAR_MARK_MODE);
+    m_auto = WithControlId(new QPushButton(QString::fromUtf8("自动属性"), this), IDC_BAR_AUTO);
+    auto* ext = WithControlId(new QPushButton(QString::fromUtf8("扩展属性"), this), IDC_BAR_EXT_PROP);
+    m_markMode = WithControlId(new QPushButton(QString::fromUtf8("标刻方式"), this), IDC_BAR_MARK_MODE);
     for (QPushButton* b : {m_auto, ext, m_markMode}) {
         b->setAutoDefault(false);
         buttons->addWidget(b);
@@ -221,15 +210,15 @@ void CBarcodePage::LoadFromSelection()
     if (!doc || !doc->GetBarcodeProperty(m_Value, m_Barcode, m_Font))
         return;
     const tagVXLOGBARCODE& b = m_Barcode;
-    m_TextOffsetX = Round5(MmToOthers(b.m_textOffsetX));
-    m_TextOffsetY = Round5(MmToOthers(b.m_textOffsetY));
-    m_ReverseOffset = Round5(MmToOthers(b.m_reverseOffset));
-    m_SymbolGap = Round5(MmToOthers(b.m_symbolGap));
-    m_CharSpacing = Round5(MmToOthers(m_Font.m_charSpacing));
-    m_Height = Round5(b.m_height);
-    m_WideWidth = Round5(b.m_wideWidth);
-    m_NarrowWidth = Round5(b.m_narrowWidth);
-    m_QuietZoneWidth = Round5(b.m_quietZoneWidth);
+    m_TextOffsetX = RoundTo5(MmToOthers(b.m_textOffsetX));
+    m_TextOffsetY = RoundTo5(MmToOthers(b.m_textOffsetY));
+    m_ReverseOffset = RoundTo5(MmToOthers(b.m_reverseOffset));
+    m_SymbolGap = RoundTo5(MmToOthers(b.m_symbolGap));
+    m_CharSpacing = RoundTo5(MmToOthers(m_Font.m_charSpacing));
+    m_Height = RoundTo5(b.m_height);
+    m_WideWidth = RoundTo5(b.m_wideWidth);
+    m_NarrowWidth = RoundTo5(b.m_narrowWidth);
+    m_QuietZoneWidth = RoundTo5(b.m_quietZoneWidth);
     m_FaceName = m_Font.m_faceName;
     m_VariableText = m_Font.m_variableText;
     m_ReverseOffsetOn = b.m_reverseOffsetOn;
