@@ -1,6 +1,7 @@
 // What the board receives for a bitmap, put back into a picture, is the processed grid through
 // the energy-grey table (or its threshold), for every scan order and laser type; and a run
-// refuses to start, naming the object, on a bar code it cannot encode or a bitmap too large.
+// refuses to start, naming the object, on a bar code it cannot encode or a bitmap too large,
+// and stops before a pass whose refreshed bar code cannot be encoded.
 #include "EngineFixture.h"
 
 #include <Beamset.h>
@@ -170,4 +171,34 @@ TEST_F(BitmapRecordTest, RunRefusesToStartOnAnObjectItCannotMark)
     AddRect(0, 0, 10, 5, 0);
     EXPECT_EQ(Mark(), 1);
     RunToEnd();
+}
+
+TEST_F(BitmapRecordTest, RunStopsBeforeThePassWhoseRefreshedCodeCannotBeEncoded)
+{
+    tagVXLOGBARCODE rec;
+    rec.m_codeType = 12;
+    auto* code = new VX_Barcode(tagVXLOGFONT(), rec, VX_Point(), QStringLiteral("400638133393"));
+    Add(code);
+    int refreshes = 0;
+    refresh = ContentRefresh{[&](bool, int& vary) {
+                                 if (++refreshes == 3)
+                                     code->SetStaticTextContent(QStringLiteral("40063813339A"));
+                                 vary = 1;
+                                 return true;
+                             },
+                             {}};
+    settings.overallCount = 5;
+    const std::size_t lists = board->Lists().size();
+    ASSERT_EQ(Mark(), 1);
+    RunToEnd();
+    const std::vector<BoardListRecord> all = board->Lists();
+    std::size_t marked = 0;
+    for (std::size_t i = lists; i < all.size(); ++i)
+        for (const BoardCommandRecord& c : all[i].commands)
+            if (c.kind == BoardCommandKind::Vector) {
+                ++marked;
+                break;
+            }
+    EXPECT_EQ(marked, 2u) << "two passes marked, the third refused";
+    EXPECT_EQ(reporter.messages, std::vector<MarkMessage>{MarkMessage::BarcodeNotEncodable});
 }
