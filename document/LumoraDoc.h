@@ -32,6 +32,7 @@ class VX_Archive;
 class VX_CCPManager;
 class VX_ContainerEntity;
 class VX_Dib;
+class VX_VariableBarcode;
 struct tagARCLOGFONT;
 struct tagLogBarMarkType;
 struct tagOnBaseline;
@@ -341,6 +342,15 @@ public:
     bool GetBarcodeProperty(QString& value, tagVXLOGBARCODE& barcode, tagVXLOGFONT& font) const;
     void SetBarcodeMarkType(const tagLogBarMarkType& markType);
     bool GetBarcodeMarkType(tagLogBarMarkType& markType) const;
+    /// The first selected bar code's family options (an owned copy), or null.
+    std::unique_ptr<VX_VariableBarcode> GetVariableBarcode() const;
+    /// Every selected bar code takes the object's options; one undo step.
+    void SetVariableBarcodeProperty(const VX_VariableBarcode& property);
+    /// Why the first selected bar code could not be encoded with these values (empty: it can),
+    /// tried on a copy before anything is applied.
+    QString TryBarcodeProperty(const QString& value, const tagVXLOGBARCODE& barcode,
+                               const tagVXLOGFONT& font) const;
+    QString TryVariableBarcode(const VX_VariableBarcode& property) const;
     void SetDibBrightness(int value);
     void SetDibContrast(int value);
     void SetDibShowGray(int value);

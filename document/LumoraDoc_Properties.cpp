@@ -441,6 +441,44 @@ bool CLumoraDoc::GetBarcodeMarkType(tagLogBarMarkType& markType) const
     return b != nullptr;
 }
 
+std::unique_ptr<VX_VariableBarcode> CLumoraDoc::GetVariableBarcode() const
+{
+    const auto* b = FirstOf<const VX_Barcode>(m_SelectionList, EntityType::Barcode);
+    return b ? b->GetVariableBarcodeProperty() : nullptr;
+}
+
+void CLumoraDoc::SetVariableBarcodeProperty(const VX_VariableBarcode& property)
+{
+    ChangeSelection(PropertyChange(true), ForKind<VX_Barcode>(EntityType::Barcode, [&](VX_Barcode& b) {
+                        b.SetVariableBarcodeProperty(property);
+                        b.ReFill();
+                    }));
+}
+
+namespace {
+template <class Change> QString TryOnFirstBarcode(const VX_EntityList& selection, Change change)
+{
+    const auto* b = FirstOf<const VX_Barcode>(selection, EntityType::Barcode);
+    if (!b)
+        return {};
+    VX_Barcode copy(*b);
+    change(copy);
+    return copy.GetEncodeError();
+}
+} // namespace
+
+QString CLumoraDoc::TryBarcodeProperty(const QString& value, const tagVXLOGBARCODE& barcode,
+                                       const tagVXLOGFONT& font) const
+{
+    return TryOnFirstBarcode(m_SelectionList,
+                             [&](VX_Barcode& b) { b.SetBarcodeProperty(value, barcode, font); });
+}
+
+QString CLumoraDoc::TryVariableBarcode(const VX_VariableBarcode& property) const
+{
+    return TryOnFirstBarcode(m_SelectionList, [&](VX_Barcode& b) { b.SetVariableBarcodeProperty(property); });
+}
+
 // --- bitmaps ---
 
 void CLumoraDoc::SetDibValue(void (VX_Dib::*set)(int), int value, bool refresh)

@@ -268,8 +268,10 @@ int CMarkEngine::UpdateVariableText()
         m_ContentsVary = vary;
         // The worker marks what the document now holds.
         if (vary)
-            if (const VX_EntityList* source = SourceList(true))
+            if (const VX_EntityList* source = SourceList(true)) {
                 TakeCopies(*source);
+                ok = CheckMarkableObjects(m_CopyList) && ok; // a refreshed code may not encode
+            }
     });
     SetRunning(true);
     return ran && ok && !IsStopPending();

@@ -275,6 +275,9 @@ private:
     void BeginRunContents();
     /// Split, rotary and depth runs and previews: not built here; reports and returns 0.
     int ModeNotEnabled(const char* mode);
+    /// Before a run sends anything: a bar code whose value cannot be encoded, or a bitmap whose
+    /// grid at its pen's resolution is too large, refuses the run with a message naming it.
+    bool CheckMarkableObjects(const VX_EntityList& list);
     bool WaitBoardEnd(std::chrono::microseconds poll);
     /// The polylines, `passes` times, wobbled in the first pass when asked; a fill's pass ends at a
     /// refused vector. False when stopped.

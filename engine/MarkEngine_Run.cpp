@@ -139,6 +139,10 @@ int CMarkEngine::StartMark()
         return 0;
     m_LaserType = Beamset::GetLaserType();
     TakeCopies(*source);
+    if (!CheckMarkableObjects(m_CopyList)) {
+        FreeCopies();
+        return 0;
+    }
     m_pEntityList = &m_CopyList;
     {
         std::lock_guard lock(m_TurnMutex);

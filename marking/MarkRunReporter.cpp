@@ -52,6 +52,10 @@ unsigned MessageText(MarkMessage message)
         return IDS_RUN_ENDED_SCANNER_FAULT;
     case MarkMessage::RunEndedStatusUnreadable:
         return IDS_RUN_ENDED_STATUS_UNREADABLE;
+    case MarkMessage::BarcodeNotEncodable:
+        return IDS_BARCODE_NOT_ENCODABLE;
+    case MarkMessage::BitmapTooLarge:
+        return IDS_BITMAP_TOO_LARGE;
     case MarkMessage::ModeNotEnabled:
     case MarkMessage::CountOutOfRange:
         break;
@@ -111,6 +115,12 @@ int CMarkRunReporter::Message(MarkMessage message, const QStringList& args)
         CMarkPanelDlg* panel = m_panel;
         return panel ? AfxMessageBox(panel->CountRangeMessage()) : 0;
     }
+    // One multi-argument arg(), so a name holding "%2" is not filled in again.
+    const QString text = GetLanguageText(MessageText(message));
+    if (args.size() == 1)
+        return AfxMessageBox(text.arg(args[0]));
+    if (args.size() >= 2)
+        return AfxMessageBox(text.arg(args[0], args[1]));
     return AfxMessageBox(MessageText(message));
 }
 

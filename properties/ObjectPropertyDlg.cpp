@@ -4,6 +4,7 @@
 #include "FillPage.h"
 #include "GeneralPage.h"
 #include "ShapePages.h"
+#include "barcode/BarcodePage.h"
 #include "text/ArcTextPage.h"
 #include "text/BaseLinePage.h"
 #include "text/TextPage.h"
@@ -49,7 +50,7 @@ CObjectPropertyDlg::CObjectPropertyDlg(QWidget* parent) : QWidget(parent)
     m_arcText = new CArcTextPage(this);
     m_fill = new CFillPage(this);
     m_bitmap = new CBitmapPage(this);
-    m_barcode = new CPropertyPage(IDD_BARCODE_PAGE, this);
+    m_barcode = new CBarcodePage(this);
     m_polygon = new CPolygonPage(this);
     m_general = new CGeneralPage(this);
     m_baseLine = new CBaseLinePage(this);

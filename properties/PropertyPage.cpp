@@ -9,7 +9,10 @@
 #include <LanguageUi.h>
 #include <MessageBox.h>
 
+#include <QBoxLayout>
 #include <QCheckBox>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -238,20 +241,45 @@ void CPropertyPage::ApplyLock()
         EnableChildren(this, false);
 }
 
+double RoundTo5(double value)
+{
+    return std::round(value * 1e5) / 1e5;
+}
+
+void AddOkCancelButtons(QDialog* dialog, QBoxLayout* into)
+{
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog); // owned
+    buttons->button(QDialogButtonBox::Ok)->setProperty(kControlId, 1u);
+    buttons->button(QDialogButtonBox::Cancel)->setProperty(kControlId, 2u);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
+    into->addWidget(buttons);
+}
+
+bool ShowRangeMessage(const QString& caption, int low, int high)
+{
+    AfxMessageBox(QString::asprintf("%s %s%d--%d", caption.toUtf8().constData(),
+                                    GetLanguageText(IDS_RANGE_IS).toUtf8().constData(), low, high));
+    return false;
+}
+
+bool ShowRangeMessage(const QString& caption, double low, double high)
+{
+    AfxMessageBox(QString::asprintf("%s %s%f--%f", caption.toUtf8().constData(),
+                                    GetLanguageText(IDS_RANGE_IS).toUtf8().constData(), low, high));
+    return false;
+}
+
 bool CPropertyPage::RangeMessage(unsigned captionId, int low, int high) const
 {
     const QLabel* caption = Control<QLabel>(captionId);
-    AfxMessageBox(QString::asprintf("%s %s%d--%d", caption ? caption->text().toUtf8().constData() : "",
-                                    GetLanguageText(IDS_RANGE_IS).toUtf8().constData(), low, high));
-    return false;
+    return ShowRangeMessage(caption ? caption->text() : QString(), low, high);
 }
 
 bool CPropertyPage::RangeMessage(unsigned captionId, double low, double high) const
 {
     const QLabel* caption = Control<QLabel>(captionId);
-    AfxMessageBox(QString::asprintf("%s %s%f--%f", caption ? caption->text().toUtf8().constData() : "",
-                                    GetLanguageText(IDS_RANGE_IS).toUtf8().constData(), low, high));
-    return false;
+    return ShowRangeMessage(caption ? caption->text() : QString(), low, high);
 }
 
 bool CPropertyPage::Read(QLineEdit* edit, int& value)

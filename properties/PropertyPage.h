@@ -70,6 +70,24 @@ private:
     bool m_locked = false;
 };
 
+class QBoxLayout;
+class QDialog;
+
+/// A value as the pages show it: rounded to 5 decimals.
+double RoundTo5(double value);
+/// The widget tagged with its control id (for the translation and the tests).
+template <class W> W* WithControlId(W* widget, unsigned id)
+{
+    widget->setProperty("controlId", id);
+    return widget;
+}
+/// OK (id 1) and Cancel (id 2) at the foot of a dialog of the pages.
+void AddOkCancelButtons(QDialog* dialog, QBoxLayout* into);
+
+/// The range message "<caption> 的范围是:<low>--<high>" of pages and their dialogs; false.
+bool ShowRangeMessage(const QString& caption, int low, int high);
+bool ShowRangeMessage(const QString& caption, double low, double high);
+
 /// The icon combo box of the property pages: its icons are drawn by the program.
 class CDrawnIconComboBox : public CSmallIconComboBox
 {

@@ -124,6 +124,34 @@ void VX_Barcode::SetDataMatrixData(const tagDATAMATRIXData& data)
     RelinkContents();
 }
 
+std::unique_ptr<VX_VariableBarcode> VX_Barcode::GetVariableBarcodeProperty() const
+{
+    switch (static_cast<VX_BarcodeType>(m_barcode.m_codeType)) {
+    case VX_BarcodeType::Pdf417:
+        return std::make_unique<VX_PDF417>(m_pdf417);
+    case VX_BarcodeType::QrCode:
+        return std::make_unique<VX_QR>(m_qr);
+    case VX_BarcodeType::DataMatrix:
+    case VX_BarcodeType::Gs1DataMatrix:
+        return std::make_unique<VX_DATAMATRIX>(m_dataMatrix);
+    default:
+        return std::make_unique<VX_Barcode1D>(m_barcode1D);
+    }
+}
+
+void VX_Barcode::SetVariableBarcodeProperty(const VX_VariableBarcode& property)
+{
+    if (const auto* d1 = dynamic_cast<const VX_Barcode1D*>(&property))
+        d1->GetData(m_barcode1D);
+    else if (const auto* pdf = dynamic_cast<const VX_PDF417*>(&property))
+        pdf->GetData(m_pdf417);
+    else if (const auto* qr = dynamic_cast<const VX_QR*>(&property))
+        qr->GetData(m_qr);
+    else if (const auto* dm = dynamic_cast<const VX_DATAMATRIX*>(&property))
+        dm->GetData(m_dataMatrix);
+    RelinkContents();
+}
+
 VX_Polyline VX_Barcode::GetSymbolFrame() const
 {
     const VX_Rect f = m_symbol ? m_symbol->m_frame : GetLocalFrame();

@@ -88,6 +88,34 @@ struct tagDATAMATRIXData
     bool operator==(const tagDATAMATRIXData&) const = default;
 };
 
+/// The options of one family of symbologies as a property object: kind 1 one-dimensional,
+/// 2 PDF417, 3 QR, 4 DataMatrix (both DataMatrix types). A bar code hands out the one of its
+/// code type and takes any kind back into that family's record.
+class VX_VariableBarcode
+{
+public:
+    virtual ~VX_VariableBarcode() = default;
+    virtual int GetKind() const = 0;
+};
+
+template <int Kind, class Data> class VX_BarcodeFamily final : public VX_VariableBarcode
+{
+public:
+    static constexpr int kKind = Kind;
+    explicit VX_BarcodeFamily(const Data& data = Data()) : m_data(data) {}
+    int GetKind() const override { return Kind; }
+    void GetData(Data& data) const { data = m_data; }
+    void SetData(const Data& data) { m_data = data; }
+
+private:
+    Data m_data;
+};
+
+using VX_Barcode1D = VX_BarcodeFamily<1, tagBarcode1DData>;
+using VX_PDF417 = VX_BarcodeFamily<2, tagPDF417Data>;
+using VX_QR = VX_BarcodeFamily<3, tagQRData>;
+using VX_DATAMATRIX = VX_BarcodeFamily<4, tagDATAMATRIXData>;
+
 class VX_Barcode final : public VX_Text
 {
 public:
@@ -121,6 +149,11 @@ public:
     void SetQRData(const tagQRData& data);
     const tagDATAMATRIXData& GetDataMatrixData() const { return m_dataMatrix; }
     void SetDataMatrixData(const tagDATAMATRIXData& data);
+
+    /// The property object of the code type's family, owned by the caller.
+    std::unique_ptr<VX_VariableBarcode> GetVariableBarcodeProperty() const;
+    /// Takes the object's record into its family's options (whatever the code type now is).
+    void SetVariableBarcodeProperty(const VX_VariableBarcode& property);
 
     using VX_Text::GetEntityPath;
     void GetEntityPath(VX_PolylineList& list, double chord) const override;

@@ -12,7 +12,9 @@
 #include <string>
 #include <string_view>
 
+class QImageReader;
 class VX_ContainerEntity;
+class VX_Dib;
 class VX_Entity;
 
 namespace Import {
@@ -75,6 +77,12 @@ std::string DwgVersion(std::string_view bytes);
 
 /// Turns shape records into objects appended to target (each gets the record's pen).
 void ImportShapeList(const ImShapeList& shapes, VX_ContainerEntity& target);
+
+/// Reads the image the reader is set on into a bitmap at the image's own resolution. The size
+/// in the header is checked (at most 32768 pixels a side and 268 million pixels) before
+/// anything is decoded; null with the reader's or the limit's reason otherwise. A gif gives its
+/// first frame.
+std::unique_ptr<VX_Dib> ReadBitmap(QImageReader& reader, std::string& reason);
 
 /// Reads one file into one object: a group of the drawing's shapes or a bitmap. Null with
 /// the reason on failure. iniPath gives the DXF size limits (empty: none); bitmapDpi above 0

@@ -185,11 +185,10 @@ void GetAimWidthAndLength(const QString& iniPath, double& width, double& length,
     height = read("AimHeight");
 }
 
-namespace {
-std::unique_ptr<VX_Dib> Import_Bitmap(const QString& path, std::string& reason)
+std::unique_ptr<VX_Dib> ReadBitmap(QImageReader& reader, std::string& reason)
 {
-    QImageReader reader(path);
     reader.setAutoTransform(true);
+    // The header's size is judged before any decoder allocates the picture.
     const QSize size = reader.size();
     if (!size.isValid()) {
         reason = reader.errorString().toStdString();
@@ -212,6 +211,13 @@ std::unique_ptr<VX_Dib> Import_Bitmap(const QString& path, std::string& reason)
     const double dpi = image.dotsPerMeterX() > 0 ? image.dotsPerMeterX() * 0.0254 : 96.0;
     dib->SetDPI(std::clamp(dpi, 1.0, 100000.0));
     return dib;
+}
+
+namespace {
+std::unique_ptr<VX_Dib> Import_Bitmap(const QString& path, std::string& reason)
+{
+    QImageReader reader(path);
+    return ReadBitmap(reader, reason);
 }
 } // namespace
 

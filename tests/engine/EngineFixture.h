@@ -41,9 +41,10 @@ public:
     explicit FakeReporter(CMarkEngine& engine) : m_engine(engine) {}
 
     bool TakeMarkJob(MarkJob&) override { return false; }
-    int Message(MarkMessage message, const QStringList&) override
+    int Message(MarkMessage message, const QStringList& args) override
     {
         messages.push_back(message);
+        arguments.push_back(args);
         return 1;
     }
     void ShowStatus(MarkStatus status) override { statuses.push_back(status); }
@@ -100,6 +101,7 @@ public:
     }
 
     std::vector<MarkMessage> messages;
+    std::vector<QStringList> arguments; ///< of each message
     std::vector<MarkStatus> statuses;
     int prompts = 0;
     int finished = 0;
