@@ -33,7 +33,6 @@ enum class MarkMessage
     RunEndedLaserFault,
     RunEndedScannerFault,
     RunEndedStatusUnreadable,
-    ModeNotEnabled,      ///< argument: the mode ("Split", "Rotate", "Depth")
     BarcodeNotEncodable, ///< arguments: the object's name, the encoder's reason
     BitmapTooLarge,      ///< argument: the object's name
 };
