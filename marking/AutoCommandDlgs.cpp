@@ -31,6 +31,10 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
 namespace {
 
 // Delays and pulse widths the board can take: a negative one would become a board delay, a
@@ -73,6 +77,78 @@ QGroupBox* CheckRow(QWidget* parent, unsigned groupId, const char* title, unsign
         row->addWidget(box);
     }
     return group;
+}
+
+std::array<int, 8> TicksOf(std::uint32_t mask)
+{
+    std::array<int, 8> ticks{};
+    for (std::size_t i = 0; i < ticks.size(); ++i)
+        ticks[i] = (mask >> i) & 1u ? 1 : 0;
+    return ticks;
+}
+
+void ShowTicks(const std::array<QCheckBox*, 8>& checks, const std::array<int, 8>& ticks)
+{
+    for (std::size_t i = 0; i < checks.size(); ++i)
+        checks[i]->setChecked(ticks[i] != 0);
+}
+
+/// Bits 0-7 from the boxes; the bits no box shows are kept. False when the mask stays.
+bool MergeMask(std::uint32_t& mask, const std::array<int, 8>& ticks)
+{
+    const std::uint32_t merged = (mask & ~0xFFu) | MaskOf(ticks);
+    if (merged == mask)
+        return false;
+    mask = merged;
+    return true;
+}
+
+/// A stored delay in whole milliseconds, as the field shows it.
+int ShownMilliseconds(std::int64_t microseconds)
+{
+    return static_cast<int>(std::clamp<std::int64_t>(microseconds / 1000, INT_MIN, INT_MAX));
+}
+
+/// A stored length in the display unit, to 5 decimals, as the field shows it.
+double ShownLength(double mm)
+{
+    return std::round(MmToOthers(mm) * 1e5) / 1e5;
+}
+
+/// The value replaces the record's field only when the edit no longer shows the preset text:
+/// an untouched field keeps the record's exact value.
+bool TakeIfEdited(const QLineEdit* edit, const QString& shown, double value, double& field)
+{
+    if (edit->text() == shown)
+        return false;
+    field = value;
+    return true;
+}
+
+/// A length field (display unit) into a record's millimetres, as TakeIfEdited.
+bool TakeLengthIfEdited(const QLineEdit* edit, double value, double& mm)
+{
+    return TakeIfEdited(edit, NumberText(ShownLength(mm)), OthersToMm(value), mm);
+}
+
+template <class Entity, class Dlg> bool PresetAs(Dlg& dlg, const VX_Entity& entity)
+{
+    const auto* command = dynamic_cast<const Entity*>(&entity);
+    if (command)
+        dlg.Preset(command->GetData());
+    return command != nullptr;
+}
+
+template <class Entity, class Dlg> bool WriteBackAs(const Dlg& dlg, VX_Entity& entity)
+{
+    auto* command = dynamic_cast<Entity*>(&entity);
+    if (!command)
+        return false;
+    auto record = command->GetData();
+    if (!dlg.WriteBack(record))
+        return false;
+    command->SetData(record);
+    return true;
 }
 
 } // namespace
@@ -166,6 +242,26 @@ std::unique_ptr<CCommandDlg> CCommandDlg::Create(unsigned commandId, QWidget* pa
     }
 }
 
+std::unique_ptr<CCommandDlg> CCommandDlg::CreateForType(int entityType, QWidget* parent)
+{
+    switch (entityType) {
+    case EntityType::Delay:
+        return Create(ID_AUTO_DELAY, parent);
+    case EntityType::Input:
+        return Create(ID_AUTO_INPUT, parent);
+    case EntityType::Output:
+        return Create(ID_AUTO_OUTPUT, parent);
+    case EntityType::RAxis:
+        return Create(ID_AUTO_R_AXIS, parent);
+    case EntityType::XYLinkage:
+        return Create(ID_AUTO_XY_AXIS, parent);
+    case EntityType::ZAxis:
+        return Create(ID_AUTO_Z_AXIS, parent);
+    default:
+        return nullptr;
+    }
+}
+
 // --- delay ---
 
 CDelayCmdDlg::CDelayCmdDlg(QWidget* parent) : CCommandDlg(IDD_DELAY_CMD, "延时时间", parent)
@@ -185,6 +281,30 @@ bool CDelayCmdDlg::OnOK()
 std::unique_ptr<VX_Entity> CDelayCmdDlg::MakeEntity() const
 {
     return std::make_unique<VX_Delay>(DelayData{std::int64_t(m_Delay) * 1000});
+}
+
+bool CDelayCmdDlg::PresetFrom(const VX_Entity& entity)
+{
+    return PresetAs<VX_Delay>(*this, entity);
+}
+
+bool CDelayCmdDlg::WriteBackTo(VX_Entity& entity) const
+{
+    return WriteBackAs<VX_Delay>(*this, entity);
+}
+
+void CDelayCmdDlg::Preset(const DelayData& record)
+{
+    m_Delay = ShownMilliseconds(record.m_delay);
+    m_edit->setText(QString::number(m_Delay));
+}
+
+bool CDelayCmdDlg::WriteBack(DelayData& record) const
+{
+    if (m_Delay == ShownMilliseconds(record.m_delay))
+        return false;
+    record.m_delay = std::int64_t(m_Delay) * 1000;
+    return true;
 }
 
 // --- inputs ---
@@ -208,6 +328,27 @@ std::unique_ptr<VX_Entity> CInputPortCmdDlg::MakeEntity() const
     InputData record;
     record.m_inputMask = MaskOf(m_In);
     return std::make_unique<VX_Input>(record);
+}
+
+bool CInputPortCmdDlg::PresetFrom(const VX_Entity& entity)
+{
+    return PresetAs<VX_Input>(*this, entity);
+}
+
+bool CInputPortCmdDlg::WriteBackTo(VX_Entity& entity) const
+{
+    return WriteBackAs<VX_Input>(*this, entity);
+}
+
+void CInputPortCmdDlg::Preset(const InputData& record)
+{
+    m_In = TicksOf(record.m_inputMask);
+    ShowTicks(m_checks, m_In);
+}
+
+bool CInputPortCmdDlg::WriteBack(InputData& record) const
+{
+    return MergeMask(record.m_inputMask, m_In);
 }
 
 // --- outputs ---
@@ -274,6 +415,44 @@ std::unique_ptr<VX_Entity> COutputPortCmdDlg::MakeEntity() const
     return std::make_unique<VX_Output>(record);
 }
 
+bool COutputPortCmdDlg::PresetFrom(const VX_Entity& entity)
+{
+    return PresetAs<VX_Output>(*this, entity);
+}
+
+bool COutputPortCmdDlg::WriteBackTo(VX_Entity& entity) const
+{
+    return WriteBackAs<VX_Output>(*this, entity);
+}
+
+void COutputPortCmdDlg::Preset(const OutputData& record)
+{
+    m_Out = TicksOf(record.m_outputMask);
+    ShowTicks(m_checks, m_Out);
+    m_PulseWidth = record.m_pulseWidth;
+    m_width->setText(QString::number(m_PulseWidth));
+    m_Mode = record.m_mode == 1 ? 1 : 0;
+    if (m_Mode == 1)
+        OnPulseMode();
+    else
+        OnLevelMode();
+}
+
+bool COutputPortCmdDlg::WriteBack(OutputData& record) const
+{
+    bool changed = MergeMask(record.m_outputMask, m_Out);
+    // A mode the dialog does not know shows as the level mode and stays unless changed.
+    if (m_Mode != (record.m_mode == 1 ? 1 : 0)) {
+        record.m_mode = m_Mode;
+        changed = true;
+    }
+    if (m_PulseWidth != record.m_pulseWidth) {
+        record.m_pulseWidth = m_PulseWidth;
+        changed = true;
+    }
+    return changed;
+}
+
 // --- R axis ---
 
 CRAxisCmdDlg::CRAxisCmdDlg(QWidget* parent) : CCommandDlg(IDD_R_AXIS_CMD, "R轴旋转打标命令设置", parent)
@@ -295,6 +474,27 @@ std::unique_ptr<VX_Entity> CRAxisCmdDlg::MakeEntity() const
     RRotateData record;
     record.m_angle = m_Angle;
     return std::make_unique<VX_RRotate>(record);
+}
+
+bool CRAxisCmdDlg::PresetFrom(const VX_Entity& entity)
+{
+    return PresetAs<VX_RRotate>(*this, entity);
+}
+
+bool CRAxisCmdDlg::WriteBackTo(VX_Entity& entity) const
+{
+    return WriteBackAs<VX_RRotate>(*this, entity);
+}
+
+void CRAxisCmdDlg::Preset(const RRotateData& record)
+{
+    m_Angle = record.m_angle;
+    m_edit->setText(NumberText(m_Angle));
+}
+
+bool CRAxisCmdDlg::WriteBack(RRotateData& record) const
+{
+    return TakeIfEdited(m_edit, NumberText(record.m_angle), m_Angle, record.m_angle);
 }
 
 // --- XY table ---
@@ -332,6 +532,37 @@ std::unique_ptr<VX_Entity> CStepperXYCmdDlg::MakeEntity() const
     return std::make_unique<VX_XYRotate>(record);
 }
 
+bool CStepperXYCmdDlg::PresetFrom(const VX_Entity& entity)
+{
+    return PresetAs<VX_XYRotate>(*this, entity);
+}
+
+bool CStepperXYCmdDlg::WriteBackTo(VX_Entity& entity) const
+{
+    return WriteBackAs<VX_XYRotate>(*this, entity);
+}
+
+void CStepperXYCmdDlg::Preset(const XYRotateData& record)
+{
+    m_StartX = ShownLength(record.m_startX);
+    m_StartY = ShownLength(record.m_startY);
+    m_EndX = ShownLength(record.m_endX);
+    m_EndY = ShownLength(record.m_endY);
+    m_startX->setText(NumberText(m_StartX));
+    m_startY->setText(NumberText(m_StartY));
+    m_endX->setText(NumberText(m_EndX));
+    m_endY->setText(NumberText(m_EndY));
+}
+
+bool CStepperXYCmdDlg::WriteBack(XYRotateData& record) const
+{
+    bool changed = TakeLengthIfEdited(m_startX, m_StartX, record.m_startX);
+    changed |= TakeLengthIfEdited(m_startY, m_StartY, record.m_startY);
+    changed |= TakeLengthIfEdited(m_endX, m_EndX, record.m_endX);
+    changed |= TakeLengthIfEdited(m_endY, m_EndY, record.m_endY);
+    return changed;
+}
+
 // --- Z axis ---
 
 CZAxisCmdDlg::CZAxisCmdDlg(QWidget* parent) : CCommandDlg(IDD_Z_AXIS_CMD, "Z轴命令设置对话框", parent)
@@ -358,4 +589,29 @@ std::unique_ptr<VX_Entity> CZAxisCmdDlg::MakeEntity() const
     record.m_startZ = OthersToMm(m_Start);
     record.m_endZ = OthersToMm(m_End);
     return std::make_unique<VX_ZRotate>(record);
+}
+
+bool CZAxisCmdDlg::PresetFrom(const VX_Entity& entity)
+{
+    return PresetAs<VX_ZRotate>(*this, entity);
+}
+
+bool CZAxisCmdDlg::WriteBackTo(VX_Entity& entity) const
+{
+    return WriteBackAs<VX_ZRotate>(*this, entity);
+}
+
+void CZAxisCmdDlg::Preset(const ZRotateData& record)
+{
+    m_Start = ShownLength(record.m_startZ);
+    m_End = ShownLength(record.m_endZ);
+    m_start->setText(NumberText(m_Start));
+    m_end->setText(NumberText(m_End));
+}
+
+bool CZAxisCmdDlg::WriteBack(ZRotateData& record) const
+{
+    bool changed = TakeLengthIfEdited(m_start, m_Start, record.m_startZ);
+    changed |= TakeLengthIfEdited(m_end, m_End, record.m_endZ);
+    return changed;
 }
