@@ -131,26 +131,6 @@ bool TakeLengthIfEdited(const QLineEdit* edit, double value, double& mm)
     return TakeIfEdited(edit, NumberText(ShownLength(mm)), OthersToMm(value), mm);
 }
 
-template <class Entity, class Dlg> bool PresetAs(Dlg& dlg, const VX_Entity& entity)
-{
-    const auto* command = dynamic_cast<const Entity*>(&entity);
-    if (command)
-        dlg.Preset(command->GetData());
-    return command != nullptr;
-}
-
-template <class Entity, class Dlg> bool WriteBackAs(const Dlg& dlg, VX_Entity& entity)
-{
-    auto* command = dynamic_cast<Entity*>(&entity);
-    if (!command)
-        return false;
-    auto record = command->GetData();
-    if (!dlg.WriteBack(record))
-        return false;
-    command->SetData(record);
-    return true;
-}
-
 } // namespace
 
 // --- the shared part ---
@@ -244,27 +224,21 @@ std::unique_ptr<CCommandDlg> CCommandDlg::Create(unsigned commandId, QWidget* pa
 
 std::unique_ptr<CCommandDlg> CCommandDlg::CreateForType(int entityType, QWidget* parent)
 {
-    switch (entityType) {
-    case EntityType::Delay:
-        return Create(ID_AUTO_DELAY, parent);
-    case EntityType::Input:
-        return Create(ID_AUTO_INPUT, parent);
-    case EntityType::Output:
-        return Create(ID_AUTO_OUTPUT, parent);
-    case EntityType::RAxis:
-        return Create(ID_AUTO_R_AXIS, parent);
-    case EntityType::XYLinkage:
-        return Create(ID_AUTO_XY_AXIS, parent);
-    case EntityType::ZAxis:
-        return Create(ID_AUTO_Z_AXIS, parent);
-    default:
-        return nullptr;
-    }
+    // The object type of each Automation menu command.
+    static constexpr std::pair<int, unsigned> kCommands[] = {
+        {EntityType::Delay, ID_AUTO_DELAY},       {EntityType::Input, ID_AUTO_INPUT},
+        {EntityType::Output, ID_AUTO_OUTPUT},     {EntityType::RAxis, ID_AUTO_R_AXIS},
+        {EntityType::XYLinkage, ID_AUTO_XY_AXIS}, {EntityType::ZAxis, ID_AUTO_Z_AXIS},
+    };
+    for (const auto& [type, command] : kCommands)
+        if (type == entityType)
+            return Create(command, parent);
+    return nullptr;
 }
 
 // --- delay ---
 
-CDelayCmdDlg::CDelayCmdDlg(QWidget* parent) : CCommandDlg(IDD_DELAY_CMD, "延时时间", parent)
+CDelayCmdDlg::CDelayCmdDlg(QWidget* parent) : CCommandDlgOf(IDD_DELAY_CMD, "延时时间", parent)
 {
     m_edit = AddField(0, "延时时间", IDC_DELAY_EDIT, QString::number(m_Delay), "ms");
     Finish();
@@ -283,16 +257,6 @@ std::unique_ptr<VX_Entity> CDelayCmdDlg::MakeEntity() const
     return std::make_unique<VX_Delay>(DelayData{std::int64_t(m_Delay) * 1000});
 }
 
-bool CDelayCmdDlg::PresetFrom(const VX_Entity& entity)
-{
-    return PresetAs<VX_Delay>(*this, entity);
-}
-
-bool CDelayCmdDlg::WriteBackTo(VX_Entity& entity) const
-{
-    return WriteBackAs<VX_Delay>(*this, entity);
-}
-
 void CDelayCmdDlg::Preset(const DelayData& record)
 {
     m_Delay = ShownMilliseconds(record.m_delay);
@@ -309,7 +273,7 @@ bool CDelayCmdDlg::WriteBack(DelayData& record) const
 
 // --- inputs ---
 
-CInputPortCmdDlg::CInputPortCmdDlg(QWidget* parent) : CCommandDlg(IDD_INPUT_CMD, "输入设置", parent)
+CInputPortCmdDlg::CInputPortCmdDlg(QWidget* parent) : CCommandDlgOf(IDD_INPUT_CMD, "输入设置", parent)
 {
     m_grid->addWidget(CheckRow(this, IDC_CMD_GROUP, "IN控制条件", IDC_INPUT_FIRST, m_checks, m_In, ""), 0, 0);
     Finish();
@@ -330,16 +294,6 @@ std::unique_ptr<VX_Entity> CInputPortCmdDlg::MakeEntity() const
     return std::make_unique<VX_Input>(record);
 }
 
-bool CInputPortCmdDlg::PresetFrom(const VX_Entity& entity)
-{
-    return PresetAs<VX_Input>(*this, entity);
-}
-
-bool CInputPortCmdDlg::WriteBackTo(VX_Entity& entity) const
-{
-    return WriteBackAs<VX_Input>(*this, entity);
-}
-
 void CInputPortCmdDlg::Preset(const InputData& record)
 {
     m_In = TicksOf(record.m_inputMask);
@@ -353,7 +307,7 @@ bool CInputPortCmdDlg::WriteBack(InputData& record) const
 
 // --- outputs ---
 
-COutputPortCmdDlg::COutputPortCmdDlg(QWidget* parent) : CCommandDlg(IDD_OUTPUT_CMD, "输出设置", parent)
+COutputPortCmdDlg::COutputPortCmdDlg(QWidget* parent) : CCommandDlgOf(IDD_OUTPUT_CMD, "输出设置", parent)
 {
     // OUT7 and OUT8 swap their ids; the board drives only OUT1 to OUT3 from a job.
     std::array<QCheckBox*, 8> checks{};
@@ -415,16 +369,6 @@ std::unique_ptr<VX_Entity> COutputPortCmdDlg::MakeEntity() const
     return std::make_unique<VX_Output>(record);
 }
 
-bool COutputPortCmdDlg::PresetFrom(const VX_Entity& entity)
-{
-    return PresetAs<VX_Output>(*this, entity);
-}
-
-bool COutputPortCmdDlg::WriteBackTo(VX_Entity& entity) const
-{
-    return WriteBackAs<VX_Output>(*this, entity);
-}
-
 void COutputPortCmdDlg::Preset(const OutputData& record)
 {
     m_Out = TicksOf(record.m_outputMask);
@@ -455,7 +399,7 @@ bool COutputPortCmdDlg::WriteBack(OutputData& record) const
 
 // --- R axis ---
 
-CRAxisCmdDlg::CRAxisCmdDlg(QWidget* parent) : CCommandDlg(IDD_R_AXIS_CMD, "R轴旋转打标命令设置", parent)
+CRAxisCmdDlg::CRAxisCmdDlg(QWidget* parent) : CCommandDlgOf(IDD_R_AXIS_CMD, "R轴旋转打标命令设置", parent)
 {
     m_edit = AddField(0, "旋转角度", IDC_R_ANGLE, NumberText(m_Angle), "度");
     Finish();
@@ -476,16 +420,6 @@ std::unique_ptr<VX_Entity> CRAxisCmdDlg::MakeEntity() const
     return std::make_unique<VX_RRotate>(record);
 }
 
-bool CRAxisCmdDlg::PresetFrom(const VX_Entity& entity)
-{
-    return PresetAs<VX_RRotate>(*this, entity);
-}
-
-bool CRAxisCmdDlg::WriteBackTo(VX_Entity& entity) const
-{
-    return WriteBackAs<VX_RRotate>(*this, entity);
-}
-
 void CRAxisCmdDlg::Preset(const RRotateData& record)
 {
     m_Angle = record.m_angle;
@@ -500,7 +434,7 @@ bool CRAxisCmdDlg::WriteBack(RRotateData& record) const
 // --- XY table ---
 
 CStepperXYCmdDlg::CStepperXYCmdDlg(QWidget* parent)
-    : CCommandDlg(IDD_XY_AXIS_CMD, "步进电机联动控制命令", parent)
+    : CCommandDlgOf(IDD_XY_AXIS_CMD, "步进电机联动控制命令", parent)
 {
     m_startX = AddField(0, "起点横坐标", IDC_XY_START_X, NumberText(m_StartX), "mm", true);
     m_startY = AddField(1, "起点纵坐标", IDC_XY_START_Y, NumberText(m_StartY), "mm", true);
@@ -532,16 +466,6 @@ std::unique_ptr<VX_Entity> CStepperXYCmdDlg::MakeEntity() const
     return std::make_unique<VX_XYRotate>(record);
 }
 
-bool CStepperXYCmdDlg::PresetFrom(const VX_Entity& entity)
-{
-    return PresetAs<VX_XYRotate>(*this, entity);
-}
-
-bool CStepperXYCmdDlg::WriteBackTo(VX_Entity& entity) const
-{
-    return WriteBackAs<VX_XYRotate>(*this, entity);
-}
-
 void CStepperXYCmdDlg::Preset(const XYRotateData& record)
 {
     m_StartX = ShownLength(record.m_startX);
@@ -565,7 +489,7 @@ bool CStepperXYCmdDlg::WriteBack(XYRotateData& record) const
 
 // --- Z axis ---
 
-CZAxisCmdDlg::CZAxisCmdDlg(QWidget* parent) : CCommandDlg(IDD_Z_AXIS_CMD, "Z轴命令设置对话框", parent)
+CZAxisCmdDlg::CZAxisCmdDlg(QWidget* parent) : CCommandDlgOf(IDD_Z_AXIS_CMD, "Z轴命令设置对话框", parent)
 {
     m_start = AddField(0, "起点", IDC_Z_START, NumberText(m_Start), "mm", true);
     m_end = AddField(1, "终点", IDC_Z_END, NumberText(m_End), "mm", true);
@@ -589,16 +513,6 @@ std::unique_ptr<VX_Entity> CZAxisCmdDlg::MakeEntity() const
     record.m_startZ = OthersToMm(m_Start);
     record.m_endZ = OthersToMm(m_End);
     return std::make_unique<VX_ZRotate>(record);
-}
-
-bool CZAxisCmdDlg::PresetFrom(const VX_Entity& entity)
-{
-    return PresetAs<VX_ZRotate>(*this, entity);
-}
-
-bool CZAxisCmdDlg::WriteBackTo(VX_Entity& entity) const
-{
-    return WriteBackAs<VX_ZRotate>(*this, entity);
 }
 
 void CZAxisCmdDlg::Preset(const ZRotateData& record)

@@ -66,46 +66,64 @@ protected:
     int m_row = 0;
 };
 
-class CDelayCmdDlg : public CCommandDlg
+/// PresetFrom and WriteBackTo for the dialog Dlg of the command object Entity, through Dlg's
+/// Preset(record), which shows a record, and WriteBack(record), which writes into the record it
+/// was preset from the fields the user changed (false when none).
+template <class Dlg, class Entity> class CCommandDlgOf : public CCommandDlg
+{
+public:
+    using CCommandDlg::CCommandDlg;
+    bool PresetFrom(const VX_Entity& entity) override
+    {
+        const auto* command = dynamic_cast<const Entity*>(&entity);
+        if (command)
+            static_cast<Dlg&>(*this).Preset(command->GetData());
+        return command != nullptr;
+    }
+    bool WriteBackTo(VX_Entity& entity) const override
+    {
+        auto* command = dynamic_cast<Entity*>(&entity);
+        if (!command)
+            return false;
+        auto record = command->GetData();
+        if (!static_cast<const Dlg&>(*this).WriteBack(record))
+            return false;
+        command->SetData(record);
+        return true;
+    }
+};
+
+class CDelayCmdDlg : public CCommandDlgOf<CDelayCmdDlg, VX_Delay>
 {
 public:
     explicit CDelayCmdDlg(QWidget* parent = nullptr);
     bool OnOK() override;
     std::unique_ptr<VX_Entity> MakeEntity() const override;
-    bool PresetFrom(const VX_Entity& entity) override;
-    bool WriteBackTo(VX_Entity& entity) const override;
     void Preset(const DelayData& record);
-    /// Of `record` (the one preset), the fields changed; false when none.
     bool WriteBack(DelayData& record) const;
     int m_Delay = 0; ///< ms
     QLineEdit* m_edit = nullptr;
 };
 
-class CInputPortCmdDlg : public CCommandDlg
+class CInputPortCmdDlg : public CCommandDlgOf<CInputPortCmdDlg, VX_Input>
 {
 public:
     explicit CInputPortCmdDlg(QWidget* parent = nullptr);
     bool OnOK() override;
     std::unique_ptr<VX_Entity> MakeEntity() const override;
-    bool PresetFrom(const VX_Entity& entity) override;
-    bool WriteBackTo(VX_Entity& entity) const override;
     void Preset(const InputData& record);
-    /// Of `record` (the one preset), the fields changed; false when none.
     bool WriteBack(InputData& record) const;
     std::array<int, 8> m_In{1, 0, 0, 0, 0, 0, 0, 0};
     std::array<QCheckBox*, 8> m_checks{};
 };
 
-class COutputPortCmdDlg : public CCommandDlg
+class COutputPortCmdDlg : public CCommandDlgOf<COutputPortCmdDlg, VX_Output>
 {
 public:
     explicit COutputPortCmdDlg(QWidget* parent = nullptr);
     bool OnOK() override;
     std::unique_ptr<VX_Entity> MakeEntity() const override;
-    bool PresetFrom(const VX_Entity& entity) override;
-    bool WriteBackTo(VX_Entity& entity) const override;
     void Preset(const OutputData& record);
-    /// Of `record` (the one preset), the fields changed; false when none.
     bool WriteBack(OutputData& record) const;
     /// The pulse width is typed only in pulse mode.
     void OnLevelMode();
@@ -119,47 +137,38 @@ public:
     QLineEdit* m_width = nullptr;
 };
 
-class CRAxisCmdDlg : public CCommandDlg
+class CRAxisCmdDlg : public CCommandDlgOf<CRAxisCmdDlg, VX_RRotate>
 {
 public:
     explicit CRAxisCmdDlg(QWidget* parent = nullptr);
     bool OnOK() override;
     std::unique_ptr<VX_Entity> MakeEntity() const override;
-    bool PresetFrom(const VX_Entity& entity) override;
-    bool WriteBackTo(VX_Entity& entity) const override;
     void Preset(const RRotateData& record);
-    /// Of `record` (the one preset), the fields changed; false when none.
     bool WriteBack(RRotateData& record) const;
     double m_Angle = 30.0; ///< degrees
     QLineEdit* m_edit = nullptr;
 };
 
-class CStepperXYCmdDlg : public CCommandDlg
+class CStepperXYCmdDlg : public CCommandDlgOf<CStepperXYCmdDlg, VX_XYRotate>
 {
 public:
     explicit CStepperXYCmdDlg(QWidget* parent = nullptr);
     /// Every value within 0 .. its axis's work space (checked in millimetres).
     bool OnOK() override;
     std::unique_ptr<VX_Entity> MakeEntity() const override;
-    bool PresetFrom(const VX_Entity& entity) override;
-    bool WriteBackTo(VX_Entity& entity) const override;
     void Preset(const XYRotateData& record);
-    /// Of `record` (the one preset), the fields changed; false when none.
     bool WriteBack(XYRotateData& record) const;
     double m_EndX = 10.0, m_EndY = 10.0, m_StartX = 0.0, m_StartY = 0.0; ///< display unit
     QLineEdit *m_startX = nullptr, *m_startY = nullptr, *m_endX = nullptr, *m_endY = nullptr;
 };
 
-class CZAxisCmdDlg : public CCommandDlg
+class CZAxisCmdDlg : public CCommandDlgOf<CZAxisCmdDlg, VX_ZRotate>
 {
 public:
     explicit CZAxisCmdDlg(QWidget* parent = nullptr);
     bool OnOK() override;
     std::unique_ptr<VX_Entity> MakeEntity() const override;
-    bool PresetFrom(const VX_Entity& entity) override;
-    bool WriteBackTo(VX_Entity& entity) const override;
     void Preset(const ZRotateData& record);
-    /// Of `record` (the one preset), the fields changed; false when none.
     bool WriteBack(ZRotateData& record) const;
     double m_End = 10.0, m_Start = 0.0; ///< display unit
     QLineEdit *m_start = nullptr, *m_end = nullptr;

@@ -22,11 +22,6 @@ template <class Dlg> Dlg& As(QDialog& d)
     return dynamic_cast<Dlg&>(d);
 }
 
-QString Text(const QLineEdit* edit)
-{
-    return edit->text();
-}
-
 std::vector<bool> Ticks(const std::array<QCheckBox*, 8>& checks)
 {
     std::vector<bool> out;
@@ -123,7 +118,7 @@ TEST_F(ObjectListEditTest, EachKindShowsItsRecordAndTakesTheEditAsOneUndoStep)
         {"delay", UNIT_MM, MakeDelay,
          [](QDialog& d) {
              auto& dlg = As<CDelayCmdDlg>(d);
-             EXPECT_EQ(Text(dlg.m_edit), "1");
+             EXPECT_EQ(dlg.m_edit->text(), "1");
              dlg.m_edit->setText("5");
          },
          "DELAY 5000"},
@@ -141,7 +136,7 @@ TEST_F(ObjectListEditTest, EachKindShowsItsRecordAndTakesTheEditAsOneUndoStep)
              EXPECT_EQ(Ticks(dlg.m_checks), (std::vector<bool>{0, 1, 0, 0, 0, 0, 0, 0}));
              EXPECT_TRUE(dlg.m_pulse->isChecked());
              EXPECT_TRUE(dlg.m_width->isEnabled());
-             EXPECT_EQ(Text(dlg.m_width), "40");
+             EXPECT_EQ(dlg.m_width->text(), "40");
              dlg.m_checks[0]->setChecked(true);
              dlg.m_width->setText("15");
          },
@@ -149,24 +144,24 @@ TEST_F(ObjectListEditTest, EachKindShowsItsRecordAndTakesTheEditAsOneUndoStep)
         {"R axis", UNIT_MM, MakeRAxis,
          [](QDialog& d) {
              auto& dlg = As<CRAxisCmdDlg>(d);
-             EXPECT_EQ(Text(dlg.m_edit), "0.333333333333333");
+             EXPECT_EQ(dlg.m_edit->text(), "0.333333333333333");
              dlg.m_edit->setText("90");
          },
          "RROTATE 90"},
         {"XY in inches", UNIT_INCH, MakeXY,
          [](QDialog& d) {
              auto& dlg = As<CStepperXYCmdDlg>(d);
-             EXPECT_EQ(Text(dlg.m_startX), "0.03937");
-             EXPECT_EQ(Text(dlg.m_endX), "1");
-             EXPECT_EQ(Text(dlg.m_endY), "0.5");
+             EXPECT_EQ(dlg.m_startX->text(), "0.03937");
+             EXPECT_EQ(dlg.m_endX->text(), "1");
+             EXPECT_EQ(dlg.m_endY->text(), "0.5");
              dlg.m_endX->setText("2");
          },
          "XYMOVE 1.000001 2 50.8 12.7"},
         {"Z", UNIT_MM, MakeZ,
          [](QDialog& d) {
              auto& dlg = As<CZAxisCmdDlg>(d);
-             EXPECT_EQ(Text(dlg.m_start), "3.12346");
-             EXPECT_EQ(Text(dlg.m_end), "10");
+             EXPECT_EQ(dlg.m_start->text(), "3.12346");
+             EXPECT_EQ(dlg.m_end->text(), "10");
              dlg.m_end->setText("7");
          },
          "ZMOVE 3.123456789 7"},
