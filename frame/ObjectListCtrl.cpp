@@ -375,6 +375,8 @@ void CObjectListCtrl::mouseDoubleClickEvent(QMouseEvent* event)
         return;
     }
     QTreeView::mouseDoubleClickEvent(event);
+    if (event->button() == Qt::LeftButton && onDoubleClick)
+        onDoubleClick();
 }
 
 void CObjectListCtrl::wheelEvent(QWheelEvent* event)

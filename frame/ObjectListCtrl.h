@@ -92,6 +92,8 @@ public:
     /// The drag ended over a row: (dragged rows, insertion row).
     std::function<void(const std::vector<int>&, int)> onDrop;
     std::function<void()> onDeleteKey;
+    /// A double click of the left button.
+    std::function<void()> onDoubleClick;
     /// Any right-button press; the right button's messages go nowhere else.
     std::function<void(const QPoint& globalPos)> onRightButton;
 

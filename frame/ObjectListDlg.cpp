@@ -2,12 +2,15 @@
 
 #include "ObjectListCtrl.h"
 
+#include <document/DocumentIds.h>
 #include <document/LumoraDoc.h>
 #include <frame/AppServices.h>
 #include <frame/Globals.h>
+#include <marking/AutoCommandDlgs.h>
 #include <marking/NameDlg.h>
 #include <resources/CommonTextIds.h>
 #include <resources/ObjectListIds.h>
+#include <view/dialogs/ModalRun.h>
 
 #include <LanguageText.h>
 #include <LanguageUi.h>
@@ -105,6 +108,7 @@ CObjectListDlg::CObjectListDlg(QWidget* parent) : QWidget(parent), m_list(new CO
     m_list->onDrop = [this](const std::vector<int>& rows, int insertion) { moveRows(rows, insertion); };
     m_list->onDeleteKey = [this] { OnKeyDownDelete(); };
     m_list->onRightButton = [this](const QPoint& pos) { OnRightButton(pos); };
+    m_list->onDoubleClick = [this] { OnDblClkList(); };
 }
 
 int CObjectListDlg::GetRowCount() const
@@ -325,6 +329,26 @@ void CObjectListDlg::OnSetName()
         return;
     // The document tells the list of the new name.
     doc->SetEntityName(dlg.m_Name);
+}
+
+void CObjectListDlg::OnDblClkList()
+{
+    CLumoraDoc* doc = GetActiveDoc();
+    // As for renaming, a locked object is not edited; the operator makes no commands.
+    if (!doc || doc->GetSelectionList().empty() || doc->GetEditState() == 3 || GetApp().m_userLevel == 0)
+        return;
+    VX_Entity* first = doc->GetSelectionList().front();
+    const std::unique_ptr<CCommandDlg> dlg = CCommandDlg::CreateForType(first->GetType(), this);
+    if (!dlg || !dlg->PresetFrom(*first) || !ModalRun::Run(*dlg))
+        return;
+    // The changes are made on a copy first: an OK that changes nothing leaves no undo step.
+    const std::unique_ptr<VX_Entity> edited = first->Clone();
+    if (!dlg->WriteBackTo(*edited))
+        return;
+    doc->RecordModifyUndo(VX_EntityList{first});
+    first->CopyFrom(*edited);
+    const VX_Rect area = doc->GetSelectionArea();
+    doc->UpdateAllViews(nullptr, HINT_DOCUMENT_CHANGED, &area);
 }
 
 CObjectListDlg::PopupMenuAnswerer CObjectListDlg::SetPopupMenuAnswerer(PopupMenuAnswerer a)

@@ -2,7 +2,8 @@
 // The object list panel (dialog 130 in the object-list bar): one row per object of the active
 // job in job order. The document keeps the rows in step through the row services below; a
 // click selects the rows' objects in the job, dragging or the pop-up menu (237) reorders the
-// job, "设置名称" renames, Delete deletes. At user level 0 there is no pop-up menu.
+// job, "设置名称" renames, Delete deletes, a double click edits a command object in its
+// dialog. At user level 0 there is no pop-up menu and no editing.
 // Owned by its docking bar. User-interface thread.
 
 #include <VX_Entity.h>
@@ -61,6 +62,9 @@ public:
     void MoveToBottom();
     void OnKeyDownDelete();
     void OnSetName();
+    /// The first selected object, when it is an automation command, in its command dialog;
+    /// on OK the fields changed go into it as one undo step.
+    void OnDblClkList();
 
     /// Chooses a command of the pop-up menu instead of showing it (0: none); empty: real menus
     /// again. Returns the answerer it replaces.

@@ -31,6 +31,10 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
 namespace {
 
 // Delays and pulse widths the board can take: a negative one would become a board delay, a
@@ -73,6 +77,58 @@ QGroupBox* CheckRow(QWidget* parent, unsigned groupId, const char* title, unsign
         row->addWidget(box);
     }
     return group;
+}
+
+std::array<int, 8> TicksOf(std::uint32_t mask)
+{
+    std::array<int, 8> ticks{};
+    for (std::size_t i = 0; i < ticks.size(); ++i)
+        ticks[i] = (mask >> i) & 1u ? 1 : 0;
+    return ticks;
+}
+
+void ShowTicks(const std::array<QCheckBox*, 8>& checks, const std::array<int, 8>& ticks)
+{
+    for (std::size_t i = 0; i < checks.size(); ++i)
+        checks[i]->setChecked(ticks[i] != 0);
+}
+
+/// Bits 0-7 from the boxes; the bits no box shows are kept. False when the mask stays.
+bool MergeMask(std::uint32_t& mask, const std::array<int, 8>& ticks)
+{
+    const std::uint32_t merged = (mask & ~0xFFu) | MaskOf(ticks);
+    if (merged == mask)
+        return false;
+    mask = merged;
+    return true;
+}
+
+/// A stored delay in whole milliseconds, as the field shows it.
+int ShownMilliseconds(std::int64_t microseconds)
+{
+    return static_cast<int>(std::clamp<std::int64_t>(microseconds / 1000, INT_MIN, INT_MAX));
+}
+
+/// A stored length in the display unit, to 5 decimals, as the field shows it.
+double ShownLength(double mm)
+{
+    return std::round(MmToOthers(mm) * 1e5) / 1e5;
+}
+
+/// The value replaces the record's field only when the edit no longer shows the preset text:
+/// an untouched field keeps the record's exact value.
+bool TakeIfEdited(const QLineEdit* edit, const QString& shown, double value, double& field)
+{
+    if (edit->text() == shown)
+        return false;
+    field = value;
+    return true;
+}
+
+/// A length field (display unit) into a record's millimetres, as TakeIfEdited.
+bool TakeLengthIfEdited(const QLineEdit* edit, double value, double& mm)
+{
+    return TakeIfEdited(edit, NumberText(ShownLength(mm)), OthersToMm(value), mm);
 }
 
 } // namespace
@@ -166,9 +222,23 @@ std::unique_ptr<CCommandDlg> CCommandDlg::Create(unsigned commandId, QWidget* pa
     }
 }
 
+std::unique_ptr<CCommandDlg> CCommandDlg::CreateForType(int entityType, QWidget* parent)
+{
+    // The object type of each Automation menu command.
+    static constexpr std::pair<int, unsigned> kCommands[] = {
+        {EntityType::Delay, ID_AUTO_DELAY},       {EntityType::Input, ID_AUTO_INPUT},
+        {EntityType::Output, ID_AUTO_OUTPUT},     {EntityType::RAxis, ID_AUTO_R_AXIS},
+        {EntityType::XYLinkage, ID_AUTO_XY_AXIS}, {EntityType::ZAxis, ID_AUTO_Z_AXIS},
+    };
+    for (const auto& [type, command] : kCommands)
+        if (type == entityType)
+            return Create(command, parent);
+    return nullptr;
+}
+
 // --- delay ---
 
-CDelayCmdDlg::CDelayCmdDlg(QWidget* parent) : CCommandDlg(IDD_DELAY_CMD, "延时时间", parent)
+CDelayCmdDlg::CDelayCmdDlg(QWidget* parent) : CCommandDlgOf(IDD_DELAY_CMD, "延时时间", parent)
 {
     m_edit = AddField(0, "延时时间", IDC_DELAY_EDIT, QString::number(m_Delay), "ms");
     Finish();
@@ -187,9 +257,23 @@ std::unique_ptr<VX_Entity> CDelayCmdDlg::MakeEntity() const
     return std::make_unique<VX_Delay>(DelayData{std::int64_t(m_Delay) * 1000});
 }
 
+void CDelayCmdDlg::Preset(const DelayData& record)
+{
+    m_Delay = ShownMilliseconds(record.m_delay);
+    m_edit->setText(QString::number(m_Delay));
+}
+
+bool CDelayCmdDlg::WriteBack(DelayData& record) const
+{
+    if (m_Delay == ShownMilliseconds(record.m_delay))
+        return false;
+    record.m_delay = std::int64_t(m_Delay) * 1000;
+    return true;
+}
+
 // --- inputs ---
 
-CInputPortCmdDlg::CInputPortCmdDlg(QWidget* parent) : CCommandDlg(IDD_INPUT_CMD, "输入设置", parent)
+CInputPortCmdDlg::CInputPortCmdDlg(QWidget* parent) : CCommandDlgOf(IDD_INPUT_CMD, "输入设置", parent)
 {
     m_grid->addWidget(CheckRow(this, IDC_CMD_GROUP, "IN控制条件", IDC_INPUT_FIRST, m_checks, m_In, ""), 0, 0);
     Finish();
@@ -210,9 +294,20 @@ std::unique_ptr<VX_Entity> CInputPortCmdDlg::MakeEntity() const
     return std::make_unique<VX_Input>(record);
 }
 
+void CInputPortCmdDlg::Preset(const InputData& record)
+{
+    m_In = TicksOf(record.m_inputMask);
+    ShowTicks(m_checks, m_In);
+}
+
+bool CInputPortCmdDlg::WriteBack(InputData& record) const
+{
+    return MergeMask(record.m_inputMask, m_In);
+}
+
 // --- outputs ---
 
-COutputPortCmdDlg::COutputPortCmdDlg(QWidget* parent) : CCommandDlg(IDD_OUTPUT_CMD, "输出设置", parent)
+COutputPortCmdDlg::COutputPortCmdDlg(QWidget* parent) : CCommandDlgOf(IDD_OUTPUT_CMD, "输出设置", parent)
 {
     // OUT7 and OUT8 swap their ids; the board drives only OUT1 to OUT3 from a job.
     std::array<QCheckBox*, 8> checks{};
@@ -274,9 +369,37 @@ std::unique_ptr<VX_Entity> COutputPortCmdDlg::MakeEntity() const
     return std::make_unique<VX_Output>(record);
 }
 
+void COutputPortCmdDlg::Preset(const OutputData& record)
+{
+    m_Out = TicksOf(record.m_outputMask);
+    ShowTicks(m_checks, m_Out);
+    m_PulseWidth = record.m_pulseWidth;
+    m_width->setText(QString::number(m_PulseWidth));
+    m_Mode = record.m_mode == 1 ? 1 : 0;
+    if (m_Mode == 1)
+        OnPulseMode();
+    else
+        OnLevelMode();
+}
+
+bool COutputPortCmdDlg::WriteBack(OutputData& record) const
+{
+    bool changed = MergeMask(record.m_outputMask, m_Out);
+    // A mode the dialog does not know shows as the level mode and stays unless changed.
+    if (m_Mode != (record.m_mode == 1 ? 1 : 0)) {
+        record.m_mode = m_Mode;
+        changed = true;
+    }
+    if (m_PulseWidth != record.m_pulseWidth) {
+        record.m_pulseWidth = m_PulseWidth;
+        changed = true;
+    }
+    return changed;
+}
+
 // --- R axis ---
 
-CRAxisCmdDlg::CRAxisCmdDlg(QWidget* parent) : CCommandDlg(IDD_R_AXIS_CMD, "R轴旋转打标命令设置", parent)
+CRAxisCmdDlg::CRAxisCmdDlg(QWidget* parent) : CCommandDlgOf(IDD_R_AXIS_CMD, "R轴旋转打标命令设置", parent)
 {
     m_edit = AddField(0, "旋转角度", IDC_R_ANGLE, NumberText(m_Angle), "度");
     Finish();
@@ -297,10 +420,21 @@ std::unique_ptr<VX_Entity> CRAxisCmdDlg::MakeEntity() const
     return std::make_unique<VX_RRotate>(record);
 }
 
+void CRAxisCmdDlg::Preset(const RRotateData& record)
+{
+    m_Angle = record.m_angle;
+    m_edit->setText(NumberText(m_Angle));
+}
+
+bool CRAxisCmdDlg::WriteBack(RRotateData& record) const
+{
+    return TakeIfEdited(m_edit, NumberText(record.m_angle), m_Angle, record.m_angle);
+}
+
 // --- XY table ---
 
 CStepperXYCmdDlg::CStepperXYCmdDlg(QWidget* parent)
-    : CCommandDlg(IDD_XY_AXIS_CMD, "步进电机联动控制命令", parent)
+    : CCommandDlgOf(IDD_XY_AXIS_CMD, "步进电机联动控制命令", parent)
 {
     m_startX = AddField(0, "起点横坐标", IDC_XY_START_X, NumberText(m_StartX), "mm", true);
     m_startY = AddField(1, "起点纵坐标", IDC_XY_START_Y, NumberText(m_StartY), "mm", true);
@@ -332,9 +466,30 @@ std::unique_ptr<VX_Entity> CStepperXYCmdDlg::MakeEntity() const
     return std::make_unique<VX_XYRotate>(record);
 }
 
+void CStepperXYCmdDlg::Preset(const XYRotateData& record)
+{
+    m_StartX = ShownLength(record.m_startX);
+    m_StartY = ShownLength(record.m_startY);
+    m_EndX = ShownLength(record.m_endX);
+    m_EndY = ShownLength(record.m_endY);
+    m_startX->setText(NumberText(m_StartX));
+    m_startY->setText(NumberText(m_StartY));
+    m_endX->setText(NumberText(m_EndX));
+    m_endY->setText(NumberText(m_EndY));
+}
+
+bool CStepperXYCmdDlg::WriteBack(XYRotateData& record) const
+{
+    bool changed = TakeLengthIfEdited(m_startX, m_StartX, record.m_startX);
+    changed |= TakeLengthIfEdited(m_startY, m_StartY, record.m_startY);
+    changed |= TakeLengthIfEdited(m_endX, m_EndX, record.m_endX);
+    changed |= TakeLengthIfEdited(m_endY, m_EndY, record.m_endY);
+    return changed;
+}
+
 // --- Z axis ---
 
-CZAxisCmdDlg::CZAxisCmdDlg(QWidget* parent) : CCommandDlg(IDD_Z_AXIS_CMD, "Z轴命令设置对话框", parent)
+CZAxisCmdDlg::CZAxisCmdDlg(QWidget* parent) : CCommandDlgOf(IDD_Z_AXIS_CMD, "Z轴命令设置对话框", parent)
 {
     m_start = AddField(0, "起点", IDC_Z_START, NumberText(m_Start), "mm", true);
     m_end = AddField(1, "终点", IDC_Z_END, NumberText(m_End), "mm", true);
@@ -358,4 +513,19 @@ std::unique_ptr<VX_Entity> CZAxisCmdDlg::MakeEntity() const
     record.m_startZ = OthersToMm(m_Start);
     record.m_endZ = OthersToMm(m_End);
     return std::make_unique<VX_ZRotate>(record);
+}
+
+void CZAxisCmdDlg::Preset(const ZRotateData& record)
+{
+    m_Start = ShownLength(record.m_startZ);
+    m_End = ShownLength(record.m_endZ);
+    m_start->setText(NumberText(m_Start));
+    m_end->setText(NumberText(m_End));
+}
+
+bool CZAxisCmdDlg::WriteBack(ZRotateData& record) const
+{
+    bool changed = TakeLengthIfEdited(m_start, m_Start, record.m_startZ);
+    changed |= TakeLengthIfEdited(m_end, m_End, record.m_endZ);
+    return changed;
 }
