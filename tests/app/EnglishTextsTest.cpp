@@ -341,8 +341,9 @@ TEST_F(EnglishTextsTest, EveryStringIdReadsInEnglish)
         for (const LanguageTextEntry& e : table) {
             const QString text = GetLanguageText(e.id);
             walk.Text(QStringLiteral("string %1").arg(e.id), text);
-            // A command's prompt and tool tip: "prompt\ntip".
-            if (e.id != IDR_MARKTYPE && text.contains(QLatin1Char('\n')))
+            // A command's prompt and tool tip: "prompt\ntip" (command ids lie in 0x8000-0xDFFF;
+            // a message may hold a line break too).
+            if (e.id >= 0x8000 && e.id < 0xE000 && text.contains(QLatin1Char('\n')))
                 walk.ToolTip(QStringLiteral("string %1").arg(e.id), text.section(QLatin1Char('\n'), -1));
         }
     EXPECT_TRUE(walk.Clean()) << walk.Faults();
