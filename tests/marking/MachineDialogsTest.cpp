@@ -26,7 +26,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <chrono>
 #include <map>
+#include <thread>
 
 TEST(LaserOnPenValues, CurrentAndPulseFollowTheLaserType)
 {
@@ -277,6 +279,12 @@ TEST_F(MultiFileTest, TheExternalStopInTheFirstFileStopsTheQueue)
     RunQueue({{a, 3}, {b, 1}}, [&] {
         ASSERT_TRUE(engine->IsMarking());
         board->PressStop();
+        // The listen thread sees the input in real time; the clock stands still until then,
+        // or a loaded machine would let the whole first file run past it.
+        for (int i = 0; i < 5000 && g_bStopRequest.load() == 0 && engine->IsMarking(); ++i) {
+            QCoreApplication::processEvents();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
     });
     EXPECT_EQ(state, CJobQueue::State::Stopped);
     ASSERT_FALSE(board->Lists().empty());
