@@ -34,7 +34,9 @@ TEST_F(VariableContent, SelectionOrJobAdvanceOnceAndSetTheModifiedFlag)
     VX_Text* chosen = AddText(VariableTextType::Serial);
     VX_Text* other = AddText(VariableTextType::Serial);
     auto* group = new VX_Group;
-    group->AddEntity(new VX_Text(*other));
+    auto* member = new VX_Text(*other);
+    doc->AddToPool(member); // the job owns members through its pool, as a grouping does
+    group->AddEntity(member);
     doc->RegisterNewEntity(group, 45);
     AddRect(20, 0);
     doc->SetContentSources(&sources);
