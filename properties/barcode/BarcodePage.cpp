@@ -4,6 +4,7 @@
 
 #include <frame/Globals.h>
 #include <marking/PenFieldText.h>
+#include <properties/vartext/AutoTextDlg.h>
 #include <resources/PropertyIds.h>
 
 #include <document/LumoraDoc.h>
@@ -115,6 +116,7 @@ CBarcodePage::CBarcodePage(QWidget* parent) : CPropertyPage(IDD_BARCODE_PAGE, pa
     connect(font, &QPushButton::clicked, this, [this] { OnFont(); });
     connect(ext, &QPushButton::clicked, this, [this] { OnExtProperties(); });
     connect(m_markMode, &QPushButton::clicked, this, [this] { OnMarkMode(); });
+    connect(m_auto, &QPushButton::clicked, this, [this] { OnAutoText(); });
 
     // OnInitDialog: the library's symbologies, code type = list position.
     for (int i = 0; i < GetSupportBarcodeCount(); ++i)
@@ -192,9 +194,15 @@ void CBarcodePage::ApplySymbologyRule()
 
 void CBarcodePage::EnableVariableText()
 {
-    // The variable-content dialog is not built yet: its button stays off.
-    m_auto->setEnabled(false);
+    m_auto->setEnabled(m_VariableText != 0);
     m_value->setReadOnly(m_VariableText != 0);
+}
+
+void CBarcodePage::OnAutoText()
+{
+    // The dialog reads and writes the selection's items itself, as the text page's does.
+    CAutoTextDlg dlg(GetActiveDoc(), nullptr);
+    dlg.exec();
 }
 
 void CBarcodePage::OnSelchangeCodeType()

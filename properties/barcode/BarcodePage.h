@@ -34,6 +34,8 @@ public:
     /// The system's font dialog for the readable text; the code changes at the next Apply.
     void OnFont();
     void OnExtProperties();
+    /// Opens the variable-content dialog over the selection (enabled with "自动文本").
+    void OnAutoText();
     void OnMarkMode();
 
     QComboBox* CodeTypeCombo() const { return m_codeType; }

@@ -158,7 +158,11 @@ TEST_F(BarcodePageTest, InchesForGapAndOffsetsMillimetresForHeightAndBarsAndVari
     code->SetTextProperty(font);
     page->LoadFromSelection();
     EXPECT_TRUE(Edit(IDC_BAR_VALUE)->isReadOnly());
-    EXPECT_FALSE(Field<QPushButton>(page.get(), IDC_BAR_AUTO)->isEnabled()) << "its dialog is not built";
+    EXPECT_TRUE(Field<QPushButton>(page.get(), IDC_BAR_AUTO)->isEnabled()) << "the variable-content dialog";
+    font.m_variableText = 0;
+    code->SetTextProperty(font);
+    page->LoadFromSelection();
+    EXPECT_FALSE(Field<QPushButton>(page.get(), IDC_BAR_AUTO)->isEnabled());
 }
 
 TEST_F(BarcodePageTest, ExtendedPropertiesShowTheFamilyAndRefuseASizeTooSmall)
