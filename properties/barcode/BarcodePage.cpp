@@ -117,6 +117,8 @@ CBarcodePage::CBarcodePage(QWidget* parent) : CPropertyPage(IDD_BARCODE_PAGE, pa
     connect(ext, &QPushButton::clicked, this, [this] { OnExtProperties(); });
     connect(m_markMode, &QPushButton::clicked, this, [this] { OnMarkMode(); });
     connect(m_auto, &QPushButton::clicked, this, [this] { OnAutoText(); });
+    // The items can be made before the variable content is applied (an empty code is refused).
+    connect(m_variable, &QCheckBox::toggled, m_auto, &QPushButton::setEnabled);
 
     // OnInitDialog: the library's symbologies, code type = list position.
     for (int i = 0; i < GetSupportBarcodeCount(); ++i)

@@ -163,6 +163,8 @@ TEST_F(BarcodePageTest, InchesForGapAndOffsetsMillimetresForHeightAndBarsAndVari
     code->SetTextProperty(font);
     page->LoadFromSelection();
     EXPECT_FALSE(Field<QPushButton>(page.get(), IDC_BAR_AUTO)->isEnabled());
+    Field<QCheckBox>(page.get(), IDC_BAR_VARIABLE)->setChecked(true);
+    EXPECT_TRUE(Field<QPushButton>(page.get(), IDC_BAR_AUTO)->isEnabled()) << "items before Apply";
 }
 
 TEST_F(BarcodePageTest, ExtendedPropertiesShowTheFamilyAndRefuseASizeTooSmall)
