@@ -12,6 +12,8 @@
 #include <QElapsedTimer>
 #include <QProcess>
 
+#include <atomic>
+
 namespace VarTextFiles {
 
 namespace {
@@ -111,6 +113,9 @@ std::optional<QByteArray> ReadDataFile(const QString& path, QString* error)
 
 namespace {
 
+std::atomic<int> g_readerMs = kReaderMs;
+std::atomic<qsizetype> g_maxReaderOutput = kMaxReaderOutput;
+
 /// Runs the reader with `arguments` and reads its whole reply; null with `why` when it cannot
 /// be started, crashes, takes longer than kReaderMs, says too much or breaks the form.
 std::optional<XlsOutput::Reply> RunReader(const QStringList& arguments, XlsOutput::Asked asked, QString& why)
@@ -120,14 +125,16 @@ std::optional<XlsOutput::Reply> RunReader(const QStringList& arguments, XlsOutpu
     reader.setArguments(arguments);
     reader.setStandardInputFile(QProcess::nullDevice());
     reader.setStandardErrorFile(QProcess::nullDevice());
+    const int limitMs = g_readerMs;
+    const qsizetype maxOutput = g_maxReaderOutput;
     reader.start(QIODevice::ReadOnly);
-    if (!reader.waitForStarted(kReaderMs)) {
+    if (!reader.waitForStarted(limitMs)) {
         why = QStringLiteral("the workbook reader \"%1\" cannot be started").arg(reader.program());
         return std::nullopt;
     }
     const auto stop = [&](const QString& message) {
         reader.kill();
-        reader.waitForFinished(kReaderMs);
+        reader.waitForFinished(limitMs);
         why = message;
         return std::nullopt;
     };
@@ -136,13 +143,13 @@ std::optional<XlsOutput::Reply> RunReader(const QStringList& arguments, XlsOutpu
     QByteArray out;
     for (;;) {
         out += reader.readAllStandardOutput();
-        if (out.size() > kMaxReaderOutput)
-            return stop(QStringLiteral("the workbook reader wrote more than %1 bytes").arg(kMaxReaderOutput));
+        if (out.size() > maxOutput)
+            return stop(QStringLiteral("the workbook reader wrote more than %1 bytes").arg(maxOutput));
         if (reader.state() == QProcess::NotRunning)
             break;
-        const qint64 left = kReaderMs - clock.elapsed();
+        const qint64 left = limitMs - clock.elapsed();
         if (left <= 0)
-            return stop(QStringLiteral("the workbook reader took longer than %1 s").arg(kReaderMs / 1000));
+            return stop(QStringLiteral("the workbook reader took longer than %1 s").arg(limitMs / 1000.0));
         reader.waitForReadyRead(static_cast<int>(left));
     }
     out += reader.readAllStandardOutput();
@@ -155,13 +162,19 @@ std::optional<XlsOutput::Reply> RunReader(const QStringList& arguments, XlsOutpu
         return std::nullopt;
     }
     std::optional<XlsOutput::Reply> reply =
-        out.size() > kMaxReaderOutput ? std::nullopt : XlsOutput::ParseReply(out, asked);
+        out.size() > maxOutput ? std::nullopt : XlsOutput::ParseReply(out, asked);
     if (!reply)
         why = QStringLiteral("the workbook reader's reply is malformed");
     return reply;
 }
 
 } // namespace
+
+void SetXlsReaderLimits(int ms, qsizetype maxOutput)
+{
+    g_readerMs = ms;
+    g_maxReaderOutput = maxOutput;
+}
 
 QString XlsReaderPath()
 {

@@ -34,6 +34,8 @@ std::optional<QByteArray> ReadDataFile(const QString& path, QString* error);
 /// Largest reply of the workbook reader, and how long it may take.
 inline constexpr qsizetype kMaxReaderOutput = 128LL * 1024 * 1024;
 inline constexpr int kReaderMs = 10000;
+/// Other limits for the reader (tests of a reader that hangs or says too much).
+void SetXlsReaderLimits(int ms, qsizetype maxOutput);
 /// The workbook reader: LUMORA_XLS_READER when set (tests), else "lumora-xls-reader" beside
 /// the running executable.
 QString XlsReaderPath();
