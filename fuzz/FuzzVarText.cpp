@@ -9,7 +9,6 @@
 #include <VX_DateText.h>
 #include <VX_SerialCount.h>
 
-
 #include <cstddef>
 #include <cstdint>
 
