@@ -1,16 +1,15 @@
 #include "VarTextFiles.h"
 
-#include <QFile>
-#include <QFileInfo>
-#include <QStringDecoder>
-
 #include "XlsOutput.h"
 
 #include <AppDirectory.h>
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
 #include <QProcess>
+#include <QStringDecoder>
 
 #include <atomic>
 

@@ -3,7 +3,7 @@
 // only in that process, so a damaged workbook can end the reader, never the program. The form:
 // "LXR1\n", one record a line, "E\n" last. Texts are length-prefixed ("<bytes>:<UTF-8>").
 //   S <text>                 a sheet name, in order
-//   O <code>                 FreeXL refused to open the workbook
+//   O <code>                 FreeXL refused to open the workbook (its error code, sign dropped)
 //   X <text>                 the sheet asked for cannot be read, why
 //   D <rows> <columns>       the sheet's size (at most kMaxRows x kMaxColumns), before any cell
 //   C <row> <column> <text>  a cell that is not empty (numbers from 1)

@@ -3,7 +3,7 @@
 // workbook, so that a fault inside FreeXL on a damaged file ends only this process.
 //   lumora-xls-reader names PATH
 //   lumora-xls-reader cells SHEET PATH      (SHEET counts from 0)
-// Exit 0 with a reply, 2 on a wrong command line.
+// Exit 0 with a reply, 1 when it cannot be written, 2 on a wrong command line.
 #include "XlsOutput.h"
 
 #include <QLocale>
