@@ -1,15 +1,13 @@
 // The readers of variable-text items with arbitrary bytes, one per FUZZ_VARTEXT: text files
-// (decoding and lines), date formats, host replies, number texts in a digit table, and .xls
-// workbooks read through FreeXL from a temporary file. They must refuse or read, never crash
-// or hang.
+// (decoding and lines), date formats, host replies, number texts in a digit table, and the
+// replies of the workbook reader (FreeXL itself runs only in that process). They must refuse or
+// read, never crash or hang.
 #include <HostReply.h>
 #include <VarTextFiles.h>
+#include <XlsOutput.h>
 
 #include <VX_DateText.h>
 #include <VX_SerialCount.h>
-
-#include <QFile>
-#include <QTemporaryFile>
 
 #include <cstddef>
 #include <cstdint>
@@ -55,22 +53,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             if (auto filter = SerialCount::ParseFilter(rest, table, &error))
                 (void)SerialCount::FilterToText(*filter, table);
         }
-    } else if (kind == "xls") {
-        QTemporaryFile file;
-        if (!file.open())
-            return 0;
-        file.write(bytes);
-        file.close();
-        QString error;
-        if (auto book = VarTextFiles::XlsBook::Open(file.fileName(), &error)) {
-            const QStringList sheets = book->SheetNames();
-            for (int s = 0; s < std::min<qsizetype>(sheets.size(), 4); ++s)
-                for (int row = 1; row <= 4; ++row)
-                    for (int column = 1; column <= 4; ++column) {
-                        QString cell;
-                        (void)book->Read(s, row, column, cell, &error);
-                    }
-        }
+    } else if (kind == "xls_reply") {
+        for (XlsOutput::Asked asked : {XlsOutput::Asked::Names, XlsOutput::Asked::Cells})
+            (void)XlsOutput::ParseReply(bytes, asked);
     }
     return 0;
 }

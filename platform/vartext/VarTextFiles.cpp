@@ -1,13 +1,17 @@
 #include "VarTextFiles.h"
 
+#include "XlsOutput.h"
+
+#include <AppDirectory.h>
+
+#include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QLocale>
+#include <QProcess>
 #include <QStringDecoder>
 
-#include <freexl.h>
-
-#include <cmath>
+#include <atomic>
 
 namespace VarTextFiles {
 
@@ -106,48 +110,108 @@ std::optional<QByteArray> ReadDataFile(const QString& path, QString* error)
 
 // --- .xls ---
 
+namespace {
+
+std::atomic<int> g_readerMs = kReaderMs;
+std::atomic<qsizetype> g_maxReaderOutput = kMaxReaderOutput;
+
+/// Runs the reader with `arguments` and reads its whole reply; null with `why` when it cannot
+/// be started, crashes, takes longer than kReaderMs, says too much or breaks the form.
+std::optional<XlsOutput::Reply> RunReader(const QStringList& arguments, XlsOutput::Asked asked, QString& why)
+{
+    QProcess reader;
+    reader.setProgram(XlsReaderPath());
+    reader.setArguments(arguments);
+    reader.setStandardInputFile(QProcess::nullDevice());
+    reader.setStandardErrorFile(QProcess::nullDevice());
+    const int limitMs = g_readerMs;
+    const qsizetype maxOutput = g_maxReaderOutput;
+    reader.start(QIODevice::ReadOnly);
+    if (!reader.waitForStarted(limitMs)) {
+        why = QStringLiteral("the workbook reader \"%1\" cannot be started").arg(reader.program());
+        return std::nullopt;
+    }
+    const auto stop = [&](const QString& message) {
+        reader.kill();
+        reader.waitForFinished(limitMs);
+        why = message;
+        return std::nullopt;
+    };
+    QElapsedTimer clock;
+    clock.start();
+    QByteArray out;
+    for (;;) {
+        out += reader.readAllStandardOutput();
+        if (out.size() > maxOutput)
+            return stop(QStringLiteral("the workbook reader wrote more than %1 bytes").arg(maxOutput));
+        if (reader.state() == QProcess::NotRunning)
+            break;
+        const qint64 left = limitMs - clock.elapsed();
+        if (left <= 0)
+            return stop(QStringLiteral("the workbook reader took longer than %1 s").arg(limitMs / 1000.0));
+        reader.waitForReadyRead(static_cast<int>(left));
+    }
+    out += reader.readAllStandardOutput();
+    if (reader.exitStatus() != QProcess::NormalExit) {
+        why = QStringLiteral("the workbook reader crashed on it");
+        return std::nullopt;
+    }
+    if (reader.exitCode() != 0) {
+        why = QStringLiteral("the workbook reader failed on it (exit code %1)").arg(reader.exitCode());
+        return std::nullopt;
+    }
+    std::optional<XlsOutput::Reply> reply =
+        out.size() > maxOutput ? std::nullopt : XlsOutput::ParseReply(out, asked);
+    if (!reply)
+        why = QStringLiteral("the workbook reader's reply is malformed");
+    return reply;
+}
+
+} // namespace
+
+void SetXlsReaderLimits(int ms, qsizetype maxOutput)
+{
+    g_readerMs = ms;
+    g_maxReaderOutput = maxOutput;
+}
+
+QString XlsReaderPath()
+{
+    const QString set = qEnvironmentVariable("LUMORA_XLS_READER");
+    if (!set.isEmpty())
+        return set;
+    const QString program = QString::fromStdString(GetModuleFileName());
+    return QFileInfo(program).dir().filePath(QStringLiteral("lumora-xls-reader"));
+}
+
 std::unique_ptr<XlsBook> XlsBook::Open(const QString& path, QString* error)
 {
-    QString why;
-    const std::optional<QByteArray> check = ReadDataFile(path, &why); // same limits as text files
-    if (!check) {
+    const auto fail = [&](const QString& why) -> std::unique_ptr<XlsBook> {
         if (error)
             *error = why;
         return nullptr;
-    }
-    const void* handle = nullptr;
-    const int rc = freexl_open(QFile::encodeName(path).constData(), &handle);
-    if (rc != FREEXL_OK) {
-        if (handle)
-            freexl_close(handle);
-        if (error)
-            *error = QStringLiteral("\"%1\" is no readable .xls workbook (%2)").arg(path).arg(rc);
-        return nullptr;
-    }
+    };
+    QString why;
+    if (!ReadDataFile(path, &why)) // same limits as text files
+        return fail(why);
+    std::optional<XlsOutput::Reply> reply =
+        RunReader({QStringLiteral("names"), path}, XlsOutput::Asked::Names, why);
+    if (!reply)
+        return fail(QStringLiteral("\"%1\" cannot be read: %2").arg(path, why));
+    if (reply->openFailure)
+        return fail(
+            QStringLiteral("\"%1\" is no readable .xls workbook (%2)").arg(path).arg(*reply->openFailure));
     std::unique_ptr<XlsBook> book(new XlsBook);
-    book->m_handle = handle;
+    book->m_path = path;
+    book->m_names = reply->names;
     return book;
 }
 
-XlsBook::~XlsBook()
-{
-    if (m_handle)
-        freexl_close(m_handle);
-}
+XlsBook::~XlsBook() = default;
 
 QStringList XlsBook::SheetNames() const
 {
-    QStringList names;
-    unsigned count = 0;
-    if (freexl_get_info(m_handle, FREEXL_BIFF_SHEET_COUNT, &count) != FREEXL_OK)
-        return names;
-    for (unsigned i = 0; i < count && i < 65536; ++i) {
-        const char* name = nullptr;
-        if (freexl_get_worksheet_name(m_handle, static_cast<unsigned short>(i), &name) != FREEXL_OK || !name)
-            return {};
-        names.append(QString::fromUtf8(name));
-    }
-    return names;
+    return m_names;
 }
 
 XlsBook::Cell XlsBook::Read(int sheet, int row, int column, QString& text, QString* error)
@@ -157,43 +221,38 @@ XlsBook::Cell XlsBook::Read(int sheet, int row, int column, QString& text, QStri
             *error = why;
         return Cell::Failed;
     };
-    if (sheet < 0 || sheet > 65535 ||
-        freexl_select_active_worksheet(m_handle, static_cast<unsigned short>(sheet)) != FREEXL_OK)
-        return fail(QStringLiteral("the workbook has no sheet %1").arg(sheet + 1));
-    unsigned rows = 0;
-    unsigned short columns = 0;
-    if (freexl_worksheet_dimensions(m_handle, &rows, &columns) != FREEXL_OK)
-        return fail(QStringLiteral("sheet %1 cannot be read").arg(sheet + 1));
-    if (row < 1 || column < 1 || column > 256 || row > 65536)
-        return fail(QStringLiteral("row %1, column %2 lie outside a sheet").arg(row).arg(column));
-    if (static_cast<unsigned>(row) > rows)
-        return Cell::PastEnd;
-    text.clear();
-    if (static_cast<unsigned>(column) > columns)
-        return Cell::Ok;
-    FreeXL_CellValue cell;
-    if (freexl_get_cell_value(m_handle, static_cast<unsigned>(row - 1),
-                              static_cast<unsigned short>(column - 1), &cell) != FREEXL_OK)
-        return fail(QStringLiteral("row %1, column %2 cannot be read").arg(row).arg(column));
-    switch (cell.type) {
-    case FREEXL_CELL_INT:
-        text = QString::number(cell.value.int_value);
-        break;
-    case FREEXL_CELL_DOUBLE:
-        if (!std::isfinite(cell.value.double_value))
-            return fail(QStringLiteral("row %1, column %2 holds no number").arg(row).arg(column));
-        text = QLocale::c().toString(cell.value.double_value, 'g', QLocale::FloatingPointShortest);
-        break;
-    case FREEXL_CELL_TEXT:
-    case FREEXL_CELL_SST_TEXT:
-    case FREEXL_CELL_DATE:
-    case FREEXL_CELL_DATETIME:
-    case FREEXL_CELL_TIME:
-        text = QString::fromUtf8(cell.value.text_value ? cell.value.text_value : "");
-        break;
-    default:
-        break;
+    if (m_refusals.contains(sheet))
+        return fail(m_refusals.value(sheet));
+    std::shared_ptr<const XlsOutput::Sheet> cells = m_sheets.value(sheet);
+    if (!cells) {
+        QString why;
+        if (sheet < 0 || sheet >= m_names.size()) {
+            why = QStringLiteral("the workbook has no sheet %1").arg(sheet + 1);
+        } else if (std::optional<XlsOutput::Reply> reply =
+                       RunReader({QStringLiteral("cells"), QString::number(sheet), m_path},
+                                 XlsOutput::Asked::Cells, why)) {
+            if (reply->sheet)
+                cells = std::make_shared<const XlsOutput::Sheet>(std::move(*reply->sheet));
+            else if (reply->openFailure)
+                why = QStringLiteral("no readable .xls workbook (%1)").arg(*reply->openFailure);
+            else
+                why = reply->refusal;
+        }
+        if (!cells) {
+            m_refusals.insert(sheet, why);
+            return fail(why);
+        }
+        m_sheets.insert(sheet, cells);
     }
+    if (row < 1 || column < 1 || column > XlsOutput::kMaxColumns || row > XlsOutput::kMaxRows)
+        return fail(QStringLiteral("row %1, column %2 lie outside a sheet").arg(row).arg(column));
+    if (row > cells->rows)
+        return Cell::PastEnd;
+    const int key = XlsOutput::CellKey(row, column);
+    if (column <= cells->columns && cells->failures.contains(key))
+        return fail(
+            QStringLiteral("row %1, column %2 %3").arg(row).arg(column).arg(cells->failures.value(key)));
+    text = column <= cells->columns ? cells->cells.value(key) : QString();
     return Cell::Ok;
 }
 
