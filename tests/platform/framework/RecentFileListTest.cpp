@@ -19,11 +19,15 @@ TEST(RecentFileList, KeepsFiveNewestWithoutDuplicatesAcrossARestart)
     EXPECT_EQ(list[4], "/jobs/2.lrj");
 
     const QString path = folders.Path(QStringLiteral("lumora.ini"));
-    CProfile profile(path);
-    list.WriteList(profile);
-    ASSERT_TRUE(profile.Save());
-    CRecentFileList again(5);
-    again.ReadList(CProfile(path));
+    const auto restart = [&](const CRecentFileList& written) {
+        CProfile profile(path);
+        written.WriteList(profile);
+        EXPECT_TRUE(profile.Save());
+        CRecentFileList read(5);
+        read.ReadList(CProfile(path));
+        return read;
+    };
+    CRecentFileList again = restart(list);
     ASSERT_EQ(again.GetCount(), 5);
     EXPECT_EQ(again[0], "/jobs/4.lrj");
     EXPECT_EQ(CProfile(path).GetString("Recent File List", "File1", {}), "/jobs/4.lrj");
@@ -31,11 +35,7 @@ TEST(RecentFileList, KeepsFiveNewestWithoutDuplicatesAcrossARestart)
     // A shorter list leaves no stale entries behind.
     again.Remove(4);
     again.Remove(0);
-    CProfile shorter(path);
-    again.WriteList(shorter);
-    ASSERT_TRUE(shorter.Save());
-    CRecentFileList third(5);
-    third.ReadList(CProfile(path));
+    const CRecentFileList third = restart(again);
     ASSERT_EQ(third.GetCount(), 3);
     EXPECT_EQ(third[0], "/jobs/6.lrj");
 }
