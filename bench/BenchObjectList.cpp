@@ -15,7 +15,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QSettings>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -98,7 +97,7 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir home;
     QDir().mkpath(home.path() + QStringLiteral("/profile"));
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, home.path() + QStringLiteral("/profile"));
+    qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/profile")).toLocal8Bit());
     qputenv("LUMORA_HOME", home.path().toLocal8Bit());
     // Its own runtime folder: a running program does not make this one a second instance.
     QDir().mkpath(home.path() + QStringLiteral("/runtime"));

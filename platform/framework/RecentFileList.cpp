@@ -1,7 +1,8 @@
 #include "RecentFileList.h"
 
+#include "Profile.h"
+
 #include <QFileInfo>
-#include <QSettings>
 
 CRecentFileList::CRecentFileList(int size, const QString& section, const QString& entryFormat)
     : m_size(size > 0 ? size : 1), m_section(section), m_entryFormat(entryFormat)
@@ -23,26 +24,18 @@ void CRecentFileList::Remove(int index)
         m_files.removeAt(index);
 }
 
-void CRecentFileList::ReadList(QSettings& profile)
+void CRecentFileList::ReadList(const CProfile& profile)
 {
     m_files.clear();
-    profile.beginGroup(m_section);
     for (int i = 1; i <= m_size; ++i) {
-        const QString f = profile.value(m_entryFormat.arg(i)).toString();
+        const QString f = profile.GetString(m_section, m_entryFormat.arg(i), QString());
         if (!f.isEmpty() && !m_files.contains(f))
             m_files.append(f);
     }
-    profile.endGroup();
 }
 
-void CRecentFileList::WriteList(QSettings& profile) const
+void CRecentFileList::WriteList(CProfile& profile) const
 {
-    profile.beginGroup(m_section);
-    for (int i = 1; i <= m_size; ++i) {
-        if (i <= GetCount())
-            profile.setValue(m_entryFormat.arg(i), m_files[i - 1]);
-        else
-            profile.remove(m_entryFormat.arg(i));
-    }
-    profile.endGroup();
+    for (int i = 1; i <= m_size; ++i)
+        profile.WriteString(m_section, m_entryFormat.arg(i), i <= GetCount() ? m_files[i - 1] : QString());
 }

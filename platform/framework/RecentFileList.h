@@ -5,7 +5,7 @@
 #include <QString>
 #include <QStringList>
 
-class QSettings;
+class CProfile;
 
 class CRecentFileList
 {
@@ -23,8 +23,9 @@ public:
     void Add(const QString& path);
     void Remove(int index);
 
-    void ReadList(QSettings& profile);
-    void WriteList(QSettings& profile) const;
+    void ReadList(const CProfile& profile);
+    /// Entries past the end of the list are written empty. The caller saves the profile.
+    void WriteList(CProfile& profile) const;
 
 private:
     int m_size;

@@ -7,22 +7,17 @@
 #include "FrameworkIds.h"
 #include "MDIFrameWnd.h"
 #include "MessageBox.h"
+#include "Profile.h"
 #include "RecentFileList.h"
 
 #include <LanguageText.h>
 
 #include <QApplication>
 #include <QFileInfo>
-#include <QSettings>
 
 namespace {
 
 CWinApp* g_app = nullptr;
-
-QString keyOf(const QString& section, const QString& entry)
-{
-    return section + QLatin1Char('/') + entry;
-}
 
 } // namespace
 
@@ -87,9 +82,8 @@ void CWinApp::SetAppName(const QString& name)
 void CWinApp::SetRegistryKey(const QString& key)
 {
     m_registryKey = key;
+    // Lower layers find the profile by the application's organisation and name.
     QCoreApplication::setOrganizationName(key);
-    // Lower layers open QSettings() with no arguments and must land in the same file.
-    QSettings::setDefaultFormat(QSettings::IniFormat);
 }
 
 void CWinApp::SetMainWnd(std::unique_ptr<CMDIFrameWnd> frame)
@@ -97,55 +91,51 @@ void CWinApp::SetMainWnd(std::unique_ptr<CMDIFrameWnd> frame)
     m_mainWnd = std::move(frame);
 }
 
-std::unique_ptr<QSettings> CWinApp::OpenProfile() const
+std::unique_ptr<CProfile> CWinApp::OpenProfile() const
 {
-    return std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope, m_registryKey, m_appName);
+    return std::make_unique<CProfile>();
 }
 
 int CWinApp::GetProfileInt(const QString& section, const QString& entry, int def) const
 {
-    bool ok = false;
-    const int v = OpenProfile()->value(keyOf(section, entry), def).toInt(&ok);
-    return ok ? v : def;
+    const auto text = OpenProfile()->Find(section, entry);
+    int v = 0;
+    return text && CIniStore::ParseIntText(*text, v) ? v : def;
 }
 
 bool CWinApp::WriteProfileInt(const QString& section, const QString& entry, int value)
 {
     auto p = OpenProfile();
-    p->setValue(keyOf(section, entry), value);
-    p->sync();
-    return p->status() == QSettings::NoError;
+    p->WriteInt(section, entry, value);
+    return p->Save();
 }
 
 QString CWinApp::GetProfileString(const QString& section, const QString& entry, const QString& def) const
 {
-    return OpenProfile()->value(keyOf(section, entry), def).toString();
+    return OpenProfile()->GetString(section, entry, def);
 }
 
 bool CWinApp::WriteProfileString(const QString& section, const QString& entry, const QString& value)
 {
     auto p = OpenProfile();
-    p->setValue(keyOf(section, entry), value);
-    p->sync();
-    return p->status() == QSettings::NoError;
+    p->WriteString(section, entry, value);
+    return p->Save();
 }
 
 bool CWinApp::GetProfileBinary(const QString& section, const QString& entry, QByteArray& out) const
 {
-    auto p = OpenProfile();
-    const QString key = keyOf(section, entry);
-    if (!p->contains(key))
+    const auto value = OpenProfile()->GetBinary(section, entry);
+    if (!value)
         return false;
-    out = p->value(key).toByteArray();
+    out = *value;
     return true;
 }
 
 bool CWinApp::WriteProfileBinary(const QString& section, const QString& entry, const QByteArray& value)
 {
     auto p = OpenProfile();
-    p->setValue(keyOf(section, entry), value);
-    p->sync();
-    return p->status() == QSettings::NoError;
+    p->WriteBinary(section, entry, value);
+    return p->Save();
 }
 
 void CWinApp::AddDocTemplate(std::unique_ptr<CMultiDocTemplate> docTemplate)
@@ -187,7 +177,15 @@ void CWinApp::AddToRecentFileList(const QString& path)
     if (!m_recentFiles)
         return;
     m_recentFiles->Add(path);
-    m_recentFiles->WriteList(*OpenProfile());
+    WriteRecentFiles();
+}
+
+void CWinApp::WriteRecentFiles()
+{
+    // A profile that cannot be written keeps the old list; Save() logs why.
+    auto p = OpenProfile();
+    m_recentFiles->WriteList(*p);
+    p->Save();
     if (m_mainWnd)
         m_mainWnd->RefreshRecentFiles();
 }
@@ -242,8 +240,6 @@ bool CWinApp::OnOpenRecentFile(unsigned id)
         return true;
     // A file that no longer opens leaves the list, as the user would expect.
     m_recentFiles->Remove(index);
-    m_recentFiles->WriteList(*OpenProfile());
-    if (m_mainWnd)
-        m_mainWnd->RefreshRecentFiles();
+    WriteRecentFiles();
     return false;
 }

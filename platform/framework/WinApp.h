@@ -1,6 +1,7 @@
 #pragma once
 // Base of the application object: the document templates, the main window, the profile
-// (QSettings ini under the organisation and the application's name, doubles as "%f" text),
+// (CProfile: the ini file under the organisation and the application's name, doubles as "%f"
+// text, written through the one ini store),
 // the recent-file list, the File > New / Open / recent-file commands and the command line.
 // One instance, reached through AfxGetApp(). User-interface thread only.
 
@@ -17,7 +18,7 @@ class CDocument;
 class CMDIFrameWnd;
 class CMultiDocTemplate;
 class CRecentFileList;
-class QSettings;
+class CProfile;
 
 class CWinApp : public CCmdTarget
 {
@@ -43,6 +44,7 @@ public:
 
     // --- profile ---
     int GetProfileInt(const QString& section, const QString& entry, int def) const;
+    /// The Write* calls give false when the profile could not be written; it then stays as it was.
     bool WriteProfileInt(const QString& section, const QString& entry, int value);
     QString GetProfileString(const QString& section, const QString& entry,
                              const QString& def = QString()) const;
@@ -50,8 +52,8 @@ public:
     /// False when the entry is missing.
     bool GetProfileBinary(const QString& section, const QString& entry, QByteArray& out) const;
     bool WriteProfileBinary(const QString& section, const QString& entry, const QByteArray& value);
-    /// A fresh settings object on the profile; callers keep it only for one operation.
-    std::unique_ptr<QSettings> OpenProfile() const;
+    /// The profile freshly read; callers keep it only for one operation.
+    std::unique_ptr<CProfile> OpenProfile() const;
 
     // --- documents ---
     void AddDocTemplate(std::unique_ptr<CMultiDocTemplate> docTemplate);
@@ -74,6 +76,8 @@ public:
     bool OnOpenRecentFile(unsigned id);
 
 private:
+    void WriteRecentFiles();
+
     QString m_appName;
     QString m_registryKey;
     std::vector<std::unique_ptr<CMultiDocTemplate>> m_templates;

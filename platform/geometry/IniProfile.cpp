@@ -4,6 +4,11 @@
 #include <LogFile.h>
 #include <NumberText.h>
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+
 #include <string>
 
 namespace {
@@ -79,4 +84,20 @@ QString GetIniStringWriteBack(const QString& section, const QString& key, const 
     const std::string v = ValueOr(ini, section, key, def.toStdString());
     WriteBack(ini, section, key, v);
     return QString::fromStdString(v);
+}
+
+QString ApplicationProfilePath()
+{
+    QString path = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QLatin1Char('/');
+    const QString organisation = QCoreApplication::organizationName();
+    if (!organisation.isEmpty())
+        path += organisation + QLatin1Char('/');
+    return path + QCoreApplication::applicationName() + QStringLiteral(".ini");
+}
+
+bool WriteApplicationProfileString(const QString& section, const QString& key, const QString& value)
+{
+    const QString path = ApplicationProfilePath();
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    return WritePrivateProfileString(section, key, value, path);
 }

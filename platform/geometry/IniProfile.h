@@ -24,3 +24,10 @@ int GetIniIntWriteBack(const QString& section, const QString& key, int def, cons
 double GetIniDoubleWriteBack(const QString& section, const QString& key, double def, const QString& file);
 QString GetIniStringWriteBack(const QString& section, const QString& key, const QString& def,
                               const QString& file);
+
+/// The program's profile, where QSettings kept it for the application's organisation and name:
+/// <user config folder>/<organisation>/<application>.ini.
+QString ApplicationProfilePath();
+/// Sets a key of the program's profile, making its folder when missing; false when the file
+/// cannot be written, which then stays as it was (and the log says why).
+bool WriteApplicationProfileString(const QString& section, const QString& key, const QString& value);

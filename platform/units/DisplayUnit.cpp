@@ -1,22 +1,22 @@
 #include "DisplayUnit.h"
 
-#include <QSettings>
+#include <IniProfile.h>
 
 namespace {
 
 constexpr double kMmPerInch = 25.4;
 int g_unit = UNIT_MM;
 
-// The profile is the application's: the framework sets the organisation, the application
-// name and the ini format before anything reads it.
-constexpr const char* kUnitKey = "CurrentSettings/UnitMmInch";
+// The profile is the application's: the framework sets the organisation and the application
+// name before anything reads it.
+const QString kSection = QStringLiteral("CurrentSettings");
+const QString kUnitKey = QStringLiteral("UnitMmInch");
 
 } // namespace
 
 void ReadRegeditUnit()
 {
-    QSettings profile;
-    const int unit = profile.value(kUnitKey, UNIT_MM).toInt();
+    const int unit = GetPrivateProfileInt(kSection, kUnitKey, UNIT_MM, ApplicationProfilePath());
     g_unit = unit == UNIT_INCH ? UNIT_INCH : UNIT_MM;
 }
 
@@ -28,8 +28,7 @@ int GetUnit()
 void SetUnit(int unit)
 {
     g_unit = unit == UNIT_INCH ? UNIT_INCH : UNIT_MM;
-    QSettings profile;
-    profile.setValue(kUnitKey, g_unit);
+    WriteApplicationProfileString(kSection, kUnitKey, QString::number(g_unit));
 }
 
 double MmToOthers(double mm)

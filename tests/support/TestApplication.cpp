@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QSettings>
 
 #include <gtest/gtest.h>
 
@@ -44,7 +43,8 @@ TestFolders::TestFolders()
     QDir().mkpath(Path(QStringLiteral("runtime")));
     QFile::setPermissions(Path(QStringLiteral("runtime")),
                           QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, Path(QStringLiteral("profile")));
+    // The program's profile lives in the user config folder.
+    qputenv("XDG_CONFIG_HOME", Path(QStringLiteral("profile")).toLocal8Bit());
     qputenv("LUMORA_HOME", Path(QStringLiteral("home")).toLocal8Bit());
     qputenv("XDG_RUNTIME_DIR", Path(QStringLiteral("runtime")).toLocal8Bit());
 }

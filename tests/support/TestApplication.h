@@ -8,8 +8,8 @@
 /// Creates the process's QApplication on first use (offscreen when no platform is set).
 void EnsureApplication();
 
-/// A temporary folder that becomes the profile folder (QSettings), LUMORA_HOME and
-/// XDG_RUNTIME_DIR while it lives.
+/// A temporary folder that becomes LUMORA_HOME and XDG_RUNTIME_DIR while it lives, and the
+/// profile's folder (XDG_CONFIG_HOME, left set afterwards so no test reaches the user's own).
 class TestFolders
 {
 public:

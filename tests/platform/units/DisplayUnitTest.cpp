@@ -3,8 +3,8 @@
 
 #include <DisplayUnit.h>
 
+#include <IniProfile.h>
 #include <QCoreApplication>
-#include <QSettings>
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,6 @@ TEST(DisplayUnit, ConvertsAndPersists)
     TestFolders folders;
     QCoreApplication::setOrganizationName("Tovel Technology");
     QCoreApplication::setApplicationName("lumora");
-    QSettings::setDefaultFormat(QSettings::IniFormat);
 
     ReadRegeditUnit();
     EXPECT_EQ(GetUnit(), UNIT_MM);
@@ -22,9 +21,10 @@ TEST(DisplayUnit, ConvertsAndPersists)
     SetUnit(UNIT_INCH);
     EXPECT_DOUBLE_EQ(MmToOthers(25.4), 1.0);
     EXPECT_DOUBLE_EQ(OthersToMm(2.0), 50.8);
-    EXPECT_EQ(QSettings().value("CurrentSettings/UnitMmInch").toInt(), 1);
+    const QString profile = folders.Path("profile/Tovel Technology/lumora.ini");
+    EXPECT_EQ(GetPrivateProfileString("CurrentSettings", "UnitMmInch", "", profile), "1");
 
-    QSettings().setValue("CurrentSettings/UnitMmInch", 7);
+    ASSERT_TRUE(WritePrivateProfileString("CurrentSettings", "UnitMmInch", "7", profile));
     ReadRegeditUnit();
     EXPECT_EQ(GetUnit(), UNIT_MM);
 }
