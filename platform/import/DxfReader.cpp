@@ -86,7 +86,7 @@ Layout PreScan(std::string_view bytes, ImportBudget& budget)
     LineCursor c(bytes);
     std::string_view codeLine, value;
     bool inLw = false;
-    std::string_view countCodes; // group codes of the current entity that declare a count
+    bool inSpline = false, inLeader = false; // their counts (72-74, 76) are checked
     long declared = -1, vertices = 0;
     std::size_t lwLine = 0;
     bool sawEof = false;
@@ -143,7 +143,8 @@ Layout PreScan(std::string_view bytes, ImportBudget& budget)
                     lastCut = at;
                 }
             }
-            countCodes = v == "SPLINE" ? "72 73 74" : v == "LEADER" ? "76" : "";
+            inSpline = v == "SPLINE";
+            inLeader = v == "LEADER";
             if (v == "LWPOLYLINE") {
                 inLw = true;
                 declared = -1;
@@ -163,8 +164,7 @@ Layout PreScan(std::string_view bytes, ImportBudget& budget)
                     std::min<std::uint64_t>(Limits::MaxPoints, bytes.size() / 8))
                 throw ImportFailure(AtLine(c.Line()) + ": an LWPOLYLINE declares \"" +
                                     std::string(v.substr(0, 40)) + "\" vertices, more than the file holds");
-        } else if (!countCodes.empty() && (code >= 72 && code <= 76) &&
-                   countCodes.find(std::to_string(code)) != std::string_view::npos) {
+        } else if ((inSpline && code >= 72 && code <= 74) || (inLeader && code == 76)) {
             // Counts dxflib reserves or allocates before reading what they count.
             const std::string_view v = Trim(value);
             long count = -1;
