@@ -39,4 +39,8 @@ enum MarkRunStringId : unsigned
     IDS_RUN_ENDED_LASER_FAULT = 61771,
     IDS_RUN_ENDED_SCANNER_FAULT = 61772,
     IDS_RUN_ENDED_STATUS_UNREADABLE = 61773,
+    // A mode the settings switch on whose marking is not built: the run refuses.
+    IDS_SPLIT_MODE_NOT_BUILT = 61774,
+    IDS_ROTATE_MODE_NOT_BUILT = 61775,
+    IDS_DEPTH_MODE_NOT_BUILT = 61776,
 };

@@ -144,6 +144,9 @@ const LanguageTextEntry kStrings[] = {
     {IDS_RUN_ENDED_LASER_FAULT, "激光器状态错误，标刻已停止！"},
     {IDS_RUN_ENDED_SCANNER_FAULT, "振镜状态错误，标刻已停止！"},
     {IDS_RUN_ENDED_STATUS_UNREADABLE, "不能读取激光器和振镜状态，标刻已停止！"},
+    {IDS_SPLIT_MODE_NOT_BUILT, "此版本不能分割标刻，请在分割设置中关闭分割。"},
+    {IDS_ROTATE_MODE_NOT_BUILT, "此版本不能旋转标刻，请在旋转设置中关闭旋转。"},
+    {IDS_DEPTH_MODE_NOT_BUILT, "此版本不能深度标刻，请在深度设置中关闭深度标刻。"},
     // Texts of controls without a control id.
     {IDS_UNIT_DEGREE, "度"},
     {IDS_BUTTON_OK, "确定"},

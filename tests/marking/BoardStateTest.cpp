@@ -11,6 +11,7 @@
 #include <Beamset.h>
 #include <CmdUI.h>
 #include <LogFile.h>
+#include <Stagefit.h>
 #include <StatusBar.h>
 
 #include <QDialog>
@@ -347,6 +348,33 @@ TEST_F(BoardStateTest, EachKindOfFaultThatStopsARunNamesItsCause)
     CBeamsetSettings laser = Beamset::GetSettings();
     laser.laserType = 0;
     ASSERT_TRUE(Beamset::SetSettings(laser));
+}
+
+TEST_F(BoardStateTest, AModeWhoseMarkingIsNotBuiltRefusesTheRunInTheOperatorsLanguage)
+{
+    const struct
+    {
+        int CStagefitSettings::*enable;
+        const char* message;
+    } cases[] = {
+        {&CStagefitSettings::splitMarkEnable, "此版本不能分割标刻，请在分割设置中关闭分割。"},
+        {&CStagefitSettings::rotateMarkEnable, "此版本不能旋转标刻，请在旋转设置中关闭旋转。"},
+        {&CStagefitSettings::depthMarkEnable, "此版本不能深度标刻，请在深度设置中关闭深度标刻。"},
+    };
+    const CStagefitSettings before = Stagefit::GetSettings();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        CStagefitSettings settings = before;
+        settings.*c.enable = 1;
+        ASSERT_TRUE(Stagefit::SetSettings(settings));
+        const std::size_t lists = board->Lists().size();
+        boxes.clear();
+        EXPECT_EQ(Mark(), 0);
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].text, QString::fromUtf8(c.message));
+        EXPECT_EQ(board->Lists().size(), lists) << "nothing reaches the board";
+    }
+    ASSERT_TRUE(Stagefit::SetSettings(before));
 }
 
 TEST_F(BoardStateTest, WithSafetyMarkingAnUnplugClosesTheDialogThatCouldStartNothing)
