@@ -2,6 +2,7 @@
 // polylines of 100 points) into the simulated board on its virtual clock. Target: at least
 // 10 million points per second. Release build.
 
+#include <engine/BoardConnection.h>
 #include <engine/MarkEngine.h>
 
 #include <BoardApi.h>
@@ -41,7 +42,8 @@ void BM_BuildPassData(benchmark::State& state)
         owned.back()->CalculateBorder();
         list.push_back(owned.back().get());
     }
-    CMarkEngine engine;
+    BoardConnection connection;
+    CMarkEngine engine{connection};
     g_bStopRequest = 0; // an engine's destruction (an earlier run of this benchmark) leaves it set
     for (auto _ : state) {
         Board::ReadyMark();
