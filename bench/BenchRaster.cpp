@@ -72,7 +72,7 @@ public:
     void ShowStatus(MarkStatus) override {}
     void ShowToolPrompt() override {}
     void EnableMarkButtons(bool) override {}
-    void OnRunStarted(int) override {}
+    void OnRunStarted(int, int) override {}
     void OnRunAborted() override {}
     void RunMarkDialog() override {}
     void OnRunFinished() override {}

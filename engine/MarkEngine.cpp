@@ -20,6 +20,9 @@
 #include <QCoreApplication>
 #include <QThread>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
 #include <new>
@@ -492,6 +495,11 @@ int CMarkEngine::ModeNotEnabled(const char* mode)
         g_LogFile.Write("%s mark is not enabled in this version.", mode);
     Message(MarkMessage::ModeNotEnabled, {QString::fromLatin1(mode)});
     return 0;
+}
+
+void CMarkEngine::RaiseWorkerPriority()
+{
+    setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), -10);
 }
 
 bool CMarkEngine::LogKindOn(int kind)

@@ -52,6 +52,26 @@ inline constexpr int ID_TIMER_DEPTHTIME = 2;
 /// Above this many bytes of list data a pass is never repeated by the board.
 inline constexpr std::uint64_t kMaxRepeatedData = 33554432;
 
+/// Objects a run owns, with the list view the walks take (depth layers).
+struct OwnedEntityList
+{
+    std::vector<std::unique_ptr<VX_Entity>> owned;
+    VX_EntityList list;
+    void Append(std::unique_ptr<VX_Entity> e)
+    {
+        list.push_back(e.get());
+        owned.push_back(std::move(e));
+    }
+    void Clear()
+    {
+        list.clear();
+        owned.clear();
+    }
+};
+
+/// Appends a clone of every object of source to destination, in order.
+void CloneEntityList(const VX_EntityList& source, OwnedEntityList& destination);
+
 /// One bitmap dot: position and grey value (0 white .. 255 full energy).
 struct BitmapDot
 {
@@ -101,6 +121,9 @@ public:
         LaserFault,       ///< the listen thread saw a laser fault
         ScannerFault,     ///< the listen thread saw a scanner fault
         StatusUnreadable, ///< the listen thread could not read the status
+        ZAxisAtHome,      ///< a depth step toward home found Z there
+        ZAxisAtLimit,     ///< a depth step toward the limit found Z there
+        ZAxisTimedOut,    ///< a Z move did not end in its time
     };
     /// The end of the run that ends or ended last.
     RunEnd GetRunEnd() const { return m_RunEnd.load(); }
@@ -184,12 +207,59 @@ public:
     /// Grey value to power level by the table's levels (laser types 1 and 2).
     static int GrayToLevel(int gray, const tagPowerGray& table);
 
+    // --- depth marking (MarkEngine_Depth.cpp) ---
+    /// The depth settings of a run, taken on the user-interface thread at its start.
+    struct DepthSettings
+    {
+        double zStep = 0.1;
+        int layerCount = 10;
+        int passFactor = 1;
+        int zMode = 0; ///< 0 the Z axis moves, else the layer's objects move in z
+        double layerOffset = 0.1;
+        int finishedHome = 0;
+    };
+    static DepthSettings LoadDepthSetting();
+    /// Section "Motor" of the program's ini, read and written back (a speed-up time below 1 as 1).
+    struct ZMotorSpeeds
+    {
+        int startSpeed = 8000;
+        int speed = 14000;
+        int speedUpTime = 500;
+    };
+    static ZMotorSpeeds LoadMotorSetting();
+    /// The worker of a depth run.
+    int DepthMarkThread();
+    /// Appends to destination the contour of every source object offset by distance (inward
+    /// above 0, outward below); outline-less objects, open paths and bitmaps stay as they are.
+    static void BuildDepthOffsets(const VX_EntityList& source, OwnedEntityList& destination, double distance);
+    enum class ZMove
+    {
+        Done,     ///< made, or too small to make
+        AtHome,   ///< refused: toward home while at home
+        AtLimit,  ///< refused: toward the limit while at the limit
+        TimedOut, ///< stopped after its time
+        Stopped,  ///< the stop request ended it
+        Failed,   ///< the board did not answer
+    };
+    /// One Z step between layers (worker thread): the axis by d (Z mode 0, in the motor's
+    /// direction) or the objects of the entity list by (0, 0, d).
+    ZMove MoveZAxisStep(int zMode, double d, bool hearStop);
+    /// Moves the Z axis by d board millimetres and waits for it (worker thread).
+    ZMove MoveZAxis(double d, bool hearStop);
+    /// Called by the depth worker with each layer's objects before they are marked (tests).
+    void SetLayerObserver(std::function<void(int layer, const VX_EntityList&)> observer)
+    {
+        m_LayerObserver = std::move(observer);
+    }
+
     // --- seams for tests ---
     /// Sleeps while the worker waits for the board (1 ms after a pass, 50 ms in the final
     /// wait); tests on a virtual clock make them short.
     void SetPollIntervals(std::chrono::microseconds afterPass, std::chrono::microseconds finalWait);
     /// How long a stop waits for the worker before it closes the run anyway.
     void SetStopWait(std::chrono::milliseconds wait) { m_StopWait = wait; }
+    /// The poll of a Z move's wait (10 ms); its time-out is counted in polls.
+    void SetZPollInterval(std::chrono::microseconds poll) { m_ZPoll = poll; }
 
     /// The state of a run, one atomic value so that a stop can never slip between two flags.
     enum class RunState : int
@@ -279,11 +349,39 @@ private:
     /// grid at its pen's resolution is too large, refuses the run with a message naming it.
     bool CheckMarkableObjects(const VX_EntityList& list);
     bool WaitBoardEnd(std::chrono::microseconds poll);
+    /// The pass loop of a worker after a pass was built: the board gets its data pass by pass
+    /// or once, repeated; counts in the final wait.
+    struct PassState
+    {
+        int energyOn = 0;
+        bool energySent = false;
+        bool firstPass = true;
+        bool counted = false;
+        int total = 0; ///< repetitions the board was asked for in counted mode; 0 endless
+        std::uint8_t count = 0;
+    };
+    enum class PassNext
+    {
+        Again,   ///< build the next pass
+        Wait,    ///< the data are complete: wait for the board
+        Stopped, ///< a stop came
+        Failed,  ///< a check failed
+    };
+    /// The start of a pass: progress, counter, energy adjustment.
+    void BeginPass(const PassState& state);
+    PassNext EndPass(PassState& state, bool checkContents);
+    /// Waits for the end of the board's list, posting counts; false when stopped.
+    bool WaitRunEnd(PassState& state);
+    /// Depth: the layer's passes; the result as EndPass, Wait once the layer is marked.
+    PassNext MarkDepthLayer(PassState& state);
+    int m_RunTimerId = ID_TIMER_MARKTIME; ///< the panel timer of the running run
     /// The polylines, `passes` times, wobbled in the first pass when asked; a fill's pass ends at a
     /// refused vector. False when stopped.
     bool SendPolylines(VX_PolylineList& path, double dx, double dy, int pen, bool fill, int passes,
                        bool wobble);
     void PostProgress(unsigned marks);
+    /// Asked for the worker threads only; refused silently without the privilege.
+    static void RaiseWorkerPriority();
 
     BoardConnection& m_Board;
     std::atomic<MarkReporter*> m_Reporter{nullptr};
@@ -340,4 +438,8 @@ private:
     std::chrono::microseconds m_PassPoll{1000};
     std::chrono::microseconds m_FinalPoll{50000};
     std::chrono::milliseconds m_StopWait{2000};
+    std::chrono::microseconds m_ZPoll{10000};
+    DepthSettings m_Depth;
+    ZMotorSpeeds m_ZMotor;
+    std::function<void(int, const VX_EntityList&)> m_LayerObserver;
 };

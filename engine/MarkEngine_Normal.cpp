@@ -18,9 +18,6 @@
 #include <VX_XYRotate.h>
 #include <VX_ZRotate.h>
 
-#include <sys/resource.h>
-#include <unistd.h>
-
 #include <cmath>
 
 namespace {
@@ -30,12 +27,6 @@ constexpr int kGrowthMargin = 10;
 constexpr int kDefaultDpi = 300;
 /// A wobbled polyline longer than this is not sent (the buffers could not take it).
 constexpr double kMaxWobblePoints = 5.0e7;
-
-/// Asked for the worker threads only; refused silently without the privilege.
-void RaiseWorkerPriority()
-{
-    setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), -10);
-}
 
 const MarkParameters& PenParameters(const std::vector<MarkParameters>& pens, int pen)
 {
@@ -455,6 +446,86 @@ bool CMarkEngine::WaitBoardEnd(std::chrono::microseconds poll)
     return true;
 }
 
+void CMarkEngine::BeginPass(const PassState& state)
+{
+    PostProgress(1);
+    Board::ZeroCounter();
+    if (state.energyOn && !state.energySent)
+        Board::AdjustEnergy(1, m_AdjustEnergy1, m_AdjustEnergy2);
+    else
+        Board::AdjustEnergy(0, 0.0, 0.0);
+}
+
+CMarkEngine::PassNext CMarkEngine::EndPass(PassState& state, bool checkContents)
+{
+    if (!m_Continuous && m_PassesLeft > 0)
+        --m_PassesLeft;
+    if (m_PassesLeft <= 0 && !m_Continuous) {
+        Board::WriteDataEnd();
+        return PassNext::Wait;
+    }
+    if (checkContents && !CheckVariableContents())
+        return PassNext::Failed;
+    if (ChoosePassByPass(m_ContentsVary, Board::GetProducedData(), state.energyOn && !state.energySent,
+                         state.firstPass)) {
+        Board::WriteDataEnd();
+        if (state.energyOn && !state.energySent)
+            state.energySent = true;
+        state.firstPass = false;
+        if (!WaitBoardEnd(m_PassPoll))
+            return PassNext::Stopped;
+        if (MarkReporter* reporter = m_Reporter)
+            reporter->OnPassTime(Board::GetMarkTime());
+        // A board that takes no new list has gone: no further pass is counted.
+        if (!Board::ReadyMark())
+            return PassNext::Stopped;
+        Board::StartReadDataThread();
+        return PassNext::Again;
+    }
+    if (g_bStopRequest)
+        return PassNext::Stopped;
+    state.counted = true;
+    std::uint8_t high = 0;
+    Board::GetMarkCounts(&state.count, &high);
+    state.total = m_Continuous ? 0 : m_PassesLeft + 1;
+    Board::SetOverallMarkCounts(state.total);
+    Board::WriteDataEnd();
+    return PassNext::Wait;
+}
+
+bool CMarkEngine::WaitRunEnd(PassState& state)
+{
+    // The first repetition was counted when its pass began; every later one is counted as
+    // it begins, that is when the one before it has finished.
+    int counting = 0;
+    int posted = 0;
+    const auto postCounts = [&] {
+        std::uint8_t m = 0, high = 0;
+        // A counter that cannot be read (the board went away) counts nothing.
+        if (!Board::GetMarkCounts(&m, &high))
+            return;
+        counting += std::uint8_t(m - state.count);
+        state.count = m;
+        const int due = state.total > 0 ? std::min(counting, state.total - 1) : counting;
+        if (due > posted) {
+            PostProgress(static_cast<unsigned>(due - posted));
+            posted = due;
+        }
+    };
+    for (;;) {
+        if (g_bStopRequest)
+            return false;
+        if (Board::IsMarkEnd()) {
+            if (state.counted)
+                postCounts();
+            return true;
+        }
+        std::this_thread::sleep_for(m_FinalPoll);
+        if (state.counted)
+            postCounts();
+    }
+}
+
 int CMarkEngine::NormalMarkThread()
 {
     RaiseWorkerPriority();
@@ -469,66 +540,29 @@ int CMarkEngine::NormalMarkThread()
     };
     if (!m_pEntityList)
         return abort();
-    const int energyOn = m_EnAdjustEnergy && m_AdjustEnergy1 >= 1.0 && std::fabs(m_AdjustEnergy2) >= 0.001;
-    bool firstPass = true;
-    bool energySent = false;
-    bool counted = false;
+    PassState state;
+    state.energyOn = m_EnAdjustEnergy && m_AdjustEnergy1 >= 1.0 && std::fabs(m_AdjustEnergy2) >= 0.001;
     bool built = false;
-    int total = 0; ///< repetitions the board was asked for in counted mode; 0 endless
-    std::uint8_t c = 0, high = 0;
     for (;;) {
         if (m_PassesLeft <= 0 && !m_Continuous)
             break;
         if (!UpdateVariableText() || CheckMarkRange())
             return abort();
-        PostProgress(1);
-        Board::ZeroCounter();
-        if (energyOn && !energySent)
-            Board::AdjustEnergy(1, m_AdjustEnergy1, m_AdjustEnergy2);
-        else
-            Board::AdjustEnergy(0, 0.0, 0.0);
+        BeginPass(state);
         built = true;
         if (!MarkPass(*m_pEntityList, false)) {
             NotifyMarkEnd();
             return 0;
         }
-        if (!m_Continuous && m_PassesLeft > 0)
-            --m_PassesLeft;
-        if (m_PassesLeft <= 0 && !m_Continuous) {
-            Board::WriteDataEnd();
-            break;
-        }
-        if (!CheckVariableContents())
+        const PassNext next = EndPass(state, true);
+        if (next == PassNext::Failed)
             return abort();
-        if (ChoosePassByPass(m_ContentsVary, Board::GetProducedData(), energyOn && !energySent, firstPass)) {
-            Board::WriteDataEnd();
-            if (energyOn && !energySent)
-                energySent = true;
-            firstPass = false;
-            if (!WaitBoardEnd(m_PassPoll)) {
-                NotifyMarkEnd();
-                return 0;
-            }
-            if (MarkReporter* reporter = m_Reporter)
-                reporter->OnPassTime(Board::GetMarkTime());
-            // A board that takes no new list has gone: no further pass is counted.
-            if (!Board::ReadyMark()) {
-                NotifyMarkEnd();
-                return 0;
-            }
-            Board::StartReadDataThread();
-            continue;
-        }
-        if (g_bStopRequest) {
+        if (next == PassNext::Stopped) {
             NotifyMarkEnd();
             return 0;
         }
-        counted = true;
-        Board::GetMarkCounts(&c, &high);
-        total = m_Continuous ? 0 : m_PassesLeft + 1;
-        Board::SetOverallMarkCounts(total);
-        Board::WriteDataEnd();
-        break;
+        if (next == PassNext::Wait)
+            break;
     }
     if (!built) {
         // Nothing to mark: the list opened for the run is closed at once.
@@ -537,35 +571,7 @@ int CMarkEngine::NormalMarkThread()
         NotifyMarkEnd();
         return 0;
     }
-    // The first repetition was counted when its pass began; every later one is counted as
-    // it begins, that is when the one before it has finished.
-    int counting = 0;
-    int posted = 0;
-    const auto postCounts = [&] {
-        std::uint8_t m = 0;
-        // A counter that cannot be read (the board went away) counts nothing.
-        if (!Board::GetMarkCounts(&m, &high))
-            return;
-        counting += std::uint8_t(m - c);
-        c = m;
-        const int due = total > 0 ? std::min(counting, total - 1) : counting;
-        if (due > posted) {
-            PostProgress(static_cast<unsigned>(due - posted));
-            posted = due;
-        }
-    };
-    for (;;) {
-        if (g_bStopRequest)
-            break;
-        if (Board::IsMarkEnd()) {
-            if (counted)
-                postCounts();
-            break;
-        }
-        std::this_thread::sleep_for(m_FinalPoll);
-        if (counted)
-            postCounts();
-    }
+    WaitRunEnd(state);
     NotifyMarkEnd();
     return 0;
 }

@@ -29,6 +29,12 @@ std::optional<MarkMessage> EndMessage(CMarkEngine::RunEnd end)
         return MarkMessage::RunEndedScannerFault;
     case CMarkEngine::RunEnd::StatusUnreadable:
         return MarkMessage::RunEndedStatusUnreadable;
+    case CMarkEngine::RunEnd::ZAxisAtHome:
+        return MarkMessage::ZAxisAtHome;
+    case CMarkEngine::RunEnd::ZAxisAtLimit:
+        return MarkMessage::ZAxisAtLimit;
+    case CMarkEngine::RunEnd::ZAxisTimedOut:
+        return MarkMessage::ZAxisTimedOut;
     case CMarkEngine::RunEnd::Finished:
     case CMarkEngine::RunEnd::Stopped:
         break;
@@ -130,8 +136,7 @@ int CMarkEngine::StartMark()
         return ModeNotEnabled("Split");
     if (Stagefit::IsRotateMarkEnable())
         return ModeNotEnabled("Rotate");
-    if (Stagefit::IsDepthMarkEnable())
-        return ModeNotEnabled("Depth");
+    const bool depth = Stagefit::IsDepthMarkEnable() != 0;
     StopContourWorker();
     JoinWorker();
     const VX_EntityList* source = SourceList(true);
@@ -161,11 +166,17 @@ int CMarkEngine::StartMark()
     Board::SetFirstMarkParameter(0);
     m_LastPen = 0;
     m_LastMarkTime = 0;
+    if (depth) {
+        // Read here, not by the worker: the user-interface thread writes the same ini file.
+        m_Depth = LoadDepthSetting();
+        m_ZMotor = LoadMotorSetting();
+    }
+    m_RunTimerId = depth ? ID_TIMER_DEPTHTIME : ID_TIMER_MARKTIME;
     MarkReporter* reporter = m_Reporter;
     if (m_Job.settings)
         m_PassesLeft = m_OverallCount;
     if (reporter) {
-        reporter->OnRunStarted(m_OverallCount);
+        reporter->OnRunStarted(m_OverallCount, m_RunTimerId);
         reporter->ShowStatus(MarkStatus::Marking);
     }
     SetOutputBit(m_BusySignal, true);
@@ -175,17 +186,22 @@ int CMarkEngine::StartMark()
     Board::Set3DZParameters(z.offsets.data(), static_cast<int>(z.offsets.size()), z.height);
     Board::Set3DXYRatio(z.xRatio, z.yRatio);
 
-    Board::ReadyMark();
-    Board::StartReadDataThread();
+    // The depth worker readies the board for every layer itself.
+    if (!depth) {
+        Board::ReadyMark();
+        Board::StartReadDataThread();
+    }
     try {
-        m_Worker = std::thread([this] { NormalMarkThread(); });
+        m_Worker = std::thread([this, depth] { depth ? DepthMarkThread() : NormalMarkThread(); });
     } catch (const std::system_error&) {
         Board::StopMark();
         ResetRunState();
         return 0;
     }
     if (LogKindOn(2))
-        g_LogFile.Write("Start normal mark. Mark selected:%s.", m_SelectedOnly ? "YES" : "NO");
+        g_LogFile.Write(depth ? "Start depth mark. Mark selected:%s."
+                              : "Start normal mark. Mark selected:%s.",
+                        m_SelectedOnly ? "YES" : "NO");
     return 1;
 }
 
@@ -311,7 +327,8 @@ void CMarkEngine::StopRun(RunEnd cause)
 
 int CMarkEngine::NotifyMarkEnd()
 {
-    const int timerId = Stagefit::IsDepthMarkEnable() ? ID_TIMER_DEPTHTIME : ID_TIMER_MARKTIME;
+    // The run's own timer: the settings may have changed since it started.
+    const int timerId = m_RunTimerId;
     // A stopped run's list is closed before its end is reported, whichever thread stopped it.
     if (g_bStopRequest)
         Board::StopMark();

@@ -35,6 +35,9 @@ enum class MarkMessage
     RunEndedStatusUnreadable,
     BarcodeNotEncodable, ///< arguments: the object's name, the encoder's reason
     BitmapTooLarge,      ///< argument: the object's name
+    ZAxisAtHome,         ///< a depth run ended: Z at home refused a step
+    ZAxisAtLimit,        ///< a depth run ended: Z at its limit refused a step
+    ZAxisTimedOut,       ///< a depth run ended: a Z move did not end in time
 };
 
 /// Status texts of pane 0.
@@ -60,8 +63,9 @@ public:
     virtual void ShowToolPrompt() = 0;
     /// UI. The Preview and Mark buttons of the panel.
     virtual void EnableMarkButtons(bool enable) = 0;
-    /// UI. A run was started with this many passes: the remaining count, the run timer.
-    virtual void OnRunStarted(int overallCount) = 0;
+    /// UI. A run was started with this many passes: the remaining count, the run timer
+    /// (ID_TIMER_MARKTIME, or ID_TIMER_DEPTHTIME with its start tick for a depth run).
+    virtual void OnRunStarted(int overallCount, int timerId) = 0;
     /// UI. A run that was being started did not start: the run timer stops.
     virtual void OnRunAborted() = 0;
     /// UI. Shows the mark dialog until it closes (safety marking starts runs from it).

@@ -56,6 +56,12 @@ unsigned MessageText(MarkMessage message)
         return IDS_BARCODE_NOT_ENCODABLE;
     case MarkMessage::BitmapTooLarge:
         return IDS_BITMAP_TOO_LARGE;
+    case MarkMessage::ZAxisAtHome:
+        return IDS_Z_AXIS_AT_HOME;
+    case MarkMessage::ZAxisAtLimit:
+        return IDS_Z_AXIS_AT_LIMIT;
+    case MarkMessage::ZAxisTimedOut:
+        return IDS_Z_AXIS_TIMED_OUT;
     case MarkMessage::ModeNotEnabled:
     case MarkMessage::CountOutOfRange:
         break;
@@ -183,7 +189,7 @@ void CMarkRunReporter::EnableMarkButtons(bool enable)
         panel->EnableMarkButtons(enable);
 }
 
-void CMarkRunReporter::OnRunStarted(int overallCount)
+void CMarkRunReporter::OnRunStarted(int overallCount, int timerId)
 {
     CMarkPanelDlg* panel = m_panel;
     if (!panel) {
@@ -193,7 +199,10 @@ void CMarkRunReporter::OnRunStarted(int overallCount)
     if (!panel)
         return;
     panel->m_AccumulatedPassTime = 0;
-    panel->SetTimer(ID_TIMER_MARKTIME);
+    // A depth run is timed by the wall clock from here.
+    if (timerId == ID_TIMER_DEPTHTIME)
+        panel->m_StartTick = CMarkPanelDlg::TickCount();
+    panel->SetTimer(timerId);
     panel->m_RemainCount = static_cast<unsigned>(std::max(0, overallCount));
     panel->UpdateData(false);
 }

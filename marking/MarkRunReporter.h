@@ -39,7 +39,7 @@ public:
     void ShowStatus(MarkStatus status) override;
     void ShowToolPrompt() override;
     void EnableMarkButtons(bool enable) override;
-    void OnRunStarted(int overallCount) override;
+    void OnRunStarted(int overallCount, int timerId) override;
     void OnRunAborted() override;
     void RunMarkDialog() override;
     void OnRunFinished() override;

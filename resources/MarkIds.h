@@ -43,4 +43,8 @@ enum MarkRunStringId : unsigned
     IDS_SPLIT_MODE_NOT_BUILT = 61774,
     IDS_ROTATE_MODE_NOT_BUILT = 61775,
     IDS_DEPTH_MODE_NOT_BUILT = 61776,
+    // A depth run that the Z axis ended.
+    IDS_Z_AXIS_AT_HOME = 61790,
+    IDS_Z_AXIS_AT_LIMIT = 61791,
+    IDS_Z_AXIS_TIMED_OUT = 61792,
 };

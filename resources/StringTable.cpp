@@ -147,6 +147,9 @@ const LanguageTextEntry kStrings[] = {
     {IDS_SPLIT_MODE_NOT_BUILT, "此版本不能分割标刻，请在分割设置中关闭分割。"},
     {IDS_ROTATE_MODE_NOT_BUILT, "此版本不能旋转标刻，请在旋转设置中关闭旋转。"},
     {IDS_DEPTH_MODE_NOT_BUILT, "此版本不能深度标刻，请在深度设置中关闭深度标刻。"},
+    {IDS_Z_AXIS_AT_HOME, "Z轴已在原点，不能再移动，深度标刻已停止！"},
+    {IDS_Z_AXIS_AT_LIMIT, "Z轴已在限位，不能再移动，深度标刻已停止！"},
+    {IDS_Z_AXIS_TIMED_OUT, "Z轴移动超时，深度标刻已停止！"},
     // Texts of controls without a control id.
     {IDS_UNIT_DEGREE, "度"},
     {IDS_BUTTON_OK, "确定"},

@@ -629,6 +629,9 @@ void CSimBoard::MoveAxis(int axis, double target, double speed, std::int64_t now
     a.to = target;
     a.speed = speed > 0.0 ? speed : 1.0;
     a.since = now;
+    // Board time moves only with list commands there: an immediate move arrives at once.
+    if (m_clock.GetMode() == CSimClock::Mode::Instant)
+        a.from = target;
 }
 
 namespace {
@@ -758,6 +761,7 @@ bool CSimBoard::StartStepMotor_Z(float distance, int speed, int startSpeed, int 
     const std::int64_t now = Now();
     MoveAxis(2, AxisAt(2, now) + distance, v, now);
     RecordCall("StartStepMotor_Z", args, "1");
+    WriteLineNow("MOVE Z " + Num(distance));
     return true;
 }
 

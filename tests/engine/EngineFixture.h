@@ -50,8 +50,9 @@ public:
     void ShowStatus(MarkStatus status) override { statuses.push_back(status); }
     void ShowToolPrompt() override { ++prompts; }
     void EnableMarkButtons(bool) override {}
-    void OnRunStarted(int overallCount) override
+    void OnRunStarted(int overallCount, int id) override
     {
+        timerId = id;
         passTime = 0;
         remain = static_cast<unsigned>(std::max(0, overallCount));
     }
@@ -106,6 +107,7 @@ public:
     int prompts = 0;
     int finished = 0;
     int fillsTurned = 0;
+    int timerId = 0; ///< the run timer of the last run started
     unsigned marks = 0;
     unsigned remain = 0;
     std::uint64_t passTime = 0;

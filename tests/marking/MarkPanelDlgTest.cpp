@@ -4,6 +4,7 @@
 
 #include <resources/MarkIds.h>
 
+#include <Stagefit.h>
 #include <StatusBar.h>
 
 #include <QCheckBox>
@@ -191,4 +192,25 @@ TEST_F(MarkPanelTest, TimerTicksShowTheRunningTimesAndADepthTickAddsWallClockTim
     EXPECT_NEAR(double(engine->GetLastMarkTime() - last), 1500.0, 100.0);
     EXPECT_EQ(engine->GetTotalMarkTime() - total, engine->GetLastMarkTime() - last);
     EXPECT_NEAR(double(panel->m_StartTick), double(CMarkPanelDlg::TickCount()), 100.0);
+}
+
+TEST_F(MarkPanelTest, ADepthRunIsTimedByTheWallClockFromItsStart)
+{
+    AddRect(0, 0, 50, 50, 0);
+    SetPen(0, 100.0); // 2 s of board time
+    CStagefitSettings s = Stagefit::GetSettings();
+    s.depthMarkEnable = 1;
+    s.layerCount = 1;
+    ASSERT_TRUE(Stagefit::SetSettings(s));
+    panel->m_StartTick = 0;
+    const std::int64_t begun = CMarkPanelDlg::TickCount();
+    ASSERT_EQ(Mark(), 1);
+    EXPECT_TRUE(panel->IsTimerActive());
+    EXPECT_NEAR(double(panel->m_StartTick), double(begun), 100.0);
+    RunToEnd();
+    const std::int64_t took = CMarkPanelDlg::TickCount() - begun;
+    EXPECT_FALSE(panel->IsTimerActive());
+    EXPECT_LE(engine->GetLastMarkTime(), std::uint64_t(took)) << "not the board's 2 s";
+    s.depthMarkEnable = 0;
+    ASSERT_TRUE(Stagefit::SetSettings(s));
 }

@@ -117,9 +117,11 @@ TEST_F(SimBoardFilesTest, AxisAndInputLinesAndThePicture)
     board->WriteDataEnd();
     board->AdvanceClock(5000);
     ASSERT_TRUE(board->IsMarkEnd());
+    // An immediate Z move is written as it is made, outside any list.
+    ASSERT_TRUE(board->StartStepMotor_Z(0.25f, 1000, 500, 100));
     board.reset();
     EXPECT_EQ(dir.Read("record.txt"), "LIST MARK\nPEN 0\nINPUT 1\nAXIS R 30\nAXIS X 1\nAXIS Y 2\nAXIS Z 0.5\n"
-                                      "VECTOR 2 0 0 10 0\nREPEAT 1\nEND\n");
+                                      "VECTOR 2 0 0 10 0\nREPEAT 1\nEND\nMOVE Z 0.25\n");
     const std::string svg = dir.Read("marked.svg");
     EXPECT_NE(svg.find("<polyline points=\"0,0 10,0\"/>"), std::string::npos) << svg;
     EXPECT_NE(svg.find("stroke=\"black\""), std::string::npos);

@@ -279,3 +279,15 @@ TEST_F(SimBoardTest, RealTimeAndInstantClocksRunOnTheExecutorThread)
         EXPECT_EQ(board->Lists().back().repetitions, 20);
     }
 }
+
+TEST_F(SimBoardTest, AnImmediateZMoveArrivesAtOnceWithTheInstantClock)
+{
+    CSimBoard::Settings s;
+    s.timeScale = 0.0;
+    Connect(s);
+    ASSERT_TRUE(board->StartStepMotor_Z(2.5f, 1000, 500, 100));
+    std::uint8_t moving[4] = {1, 1, 1, 1};
+    board->GetStepMotorStatus(&moving[0], &moving[1], &moving[2], &moving[3]);
+    EXPECT_EQ(moving[2], 0);
+    EXPECT_DOUBLE_EQ(board->AxisPosition(2), 2.5);
+}
