@@ -312,6 +312,9 @@ int CMarkEngine::DepthMarkThread()
     }
     if (depth.layerCount < 1)
         normalEnd = WaitBoardEnd(m_FinalPoll);
+    // A stopped list ends before Z moves: the board must not go on marking meanwhile.
+    if (g_bStopRequest)
+        Board::StopMark();
     m_pEntityList = runList;
     layer.Clear();
     // Back before the end is told, so that no run starts while Z still moves; a stopped or

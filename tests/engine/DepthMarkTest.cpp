@@ -254,6 +254,14 @@ TEST_F(DepthMarkTest, StopInTheThirdLayerEndsTheRunAndZGoesBackByTheStepsMade)
     RunToEnd();
     engine.SetReporter(&reporter);
     ExpectMoves(ZMoves(), {0.1, 0.1, -0.2});
+    // The stopped list was closed before Z went back.
+    const std::vector<BoardCallRecord> calls = board->Calls();
+    const auto firstOf = [&](const char* name, const char* args) {
+        return std::find_if(calls.begin(), calls.end(), [&](const BoardCallRecord& c) {
+            return c.name == name && (!args || c.args.rfind(args, 0) == 0);
+        });
+    };
+    EXPECT_LT(firstOf("StopMark", nullptr), firstOf("StartStepMotor_Z", "-0.2"));
     EXPECT_EQ(board->Lists().size(), 3u);
     EXPECT_TRUE(board->Lists().back().stopped);
     EXPECT_NEAR(zAtEnd, 0.0, 1e-5);
