@@ -17,6 +17,7 @@
 
 #include "MarkJob.h"
 #include "MarkReporter.h"
+#include "TileLayout.h"
 
 #include <VX_Entity.h>
 #include <VX_Point.h>
@@ -252,6 +253,44 @@ public:
         m_LayerObserver = std::move(observer);
     }
 
+    // --- split marking: the cut into tiles (MarkEngine_Tiling.cpp) ---
+    /// What the cut reads: tile (or segment) size, the range the tiles cover in grid mode,
+    /// split type (0 grid, 1 object) and sort type (0 rows first).
+    struct TilingSettings
+    {
+        double sizeX = 110.0, sizeY = 110.0;
+        VX_Rect range;
+        int splitType = 0;
+        int sortType = 0;
+    };
+    void SetTiling(const TilingSettings& tiling);
+    TilingSettings GetTiling() const;
+    /// The objects the next cut reads (the run's copies; the preview's job objects). Never changed.
+    void SetTileSource(const VX_EntityList* list) { m_pEntityList = list; }
+    /// Cuts the source into the marking list; object mode then orders it. Grid mode lays the
+    /// range's tiles first (GetTileLayout). Stops after the current object on a stop request.
+    void SplitIntoTiles();
+    void SplitDotCopies(VX_Entity* e);
+    void SplitCurveCopies(VX_Entity* e);
+    void SplitCurveIntoTiles(VX_Entity* e);
+    void SplitContainer(VX_Entity* e);
+    void SplitBitmapIntoTiles(VX_Entity* e);
+    /// Orders by box centre (X or Y); among equal centres an object that came after a larger
+    /// one goes before them, one that did not after them. 1, or 0 for a list holding no object.
+    static int SortByBoxCentre(VX_EntityList& list, int byX, int descending);
+    static void GetListBox(const VX_EntityList& list, VX_Rect* box);
+    /// Deletes what the cut created.
+    void DeleteSplitShapes();
+    /// DeleteSplitShapes, then empties the marking list (the job's own objects are untouched).
+    void ClearTileLists();
+    const VX_EntityList& GetMarkingList() const { return m_MarkingList; }
+    std::size_t GetOwnedCount() const { return m_OwnedList.size(); }
+    /// The grid of the last grid-mode cut.
+    const CTileLayout& GetTileLayout() const { return m_TileLayout; }
+    /// The tile (index in GetTileLayout().Tiles()) a grid piece was cut for, or -1 for an
+    /// object that is claimed by its box centre.
+    int GetPieceTile(const VX_Entity* e) const;
+
     // --- seams for tests ---
     /// Sleeps while the worker waits for the board (1 ms after a pass, 50 ms in the final
     /// wait); tests on a virtual clock make them short.
@@ -425,6 +464,21 @@ private:
     double m_WorkspaceX = 110.0, m_WorkspaceY = 110.0;
     double m_OriginX = 0.0, m_OriginY = 0.0;
     double m_LightOffsetX = 0.0, m_LightOffsetY = 0.0;
+
+    // Split marking: settings of the run or preview, and the cut's lists.
+    int m_SplitType = 0;
+    int m_SortType = 0;
+    CTileLayout m_TileLayout;
+    std::vector<std::unique_ptr<VX_Entity>> m_OwnedList;
+    VX_EntityList m_MarkingList;
+    std::unordered_map<const VX_Entity*, int> m_PieceTile;
+    /// Appends an object the cut created to both lists; grid pieces remember their tile.
+    void AddPiece(std::unique_ptr<VX_Entity> piece, int tile);
+    void SortMarkingList();
+    /// Object mode: the grid of a copy's own box (the copy at `offset`); grid mode: none.
+    CTileLayout OwnLayout(const VX_Rect& box, const VX_Point& offset) const;
+    /// The cut's dispatch by kind.
+    void SplitEntity(VX_Entity* e);
 
     // Copies the workers walk, and the way back to the document's objects.
     std::vector<std::unique_ptr<VX_Entity>> m_Copies;
