@@ -253,6 +253,52 @@ public:
         m_LayerObserver = std::move(observer);
     }
 
+    // --- rotary marking (MarkEngine_Rotary.cpp) ---
+    /// The rotary settings of a run or preview (Stagefit), read on the user-interface thread.
+    struct RotarySettings
+    {
+        double diameter = 110.0; ///< of the work piece, mm
+        double height = 110.0;   ///< of the marked zone along the axis, mm
+        double segmentWidth = 1.0;
+        int angleRange = 360;      ///< degrees of the circumference the job may cover
+        int finishedHome = 0;      ///< the axis turns back to its start at the end of every pass
+        int splitType = 0;         ///< 0 segment mode, else object mode
+        double correctAngle = 0.0; ///< degrees, applied in radians to every curve and bitmap
+        double compensation = 0.0; ///< mm of arc added to a rotation that reverses
+        int delay = 0;             ///< ms after each rotation
+        double ratio = 1.0;        ///< X scale of every object about its own centre
+    };
+    static RotarySettings LoadRotarySetting();
+    /// x from -L/2 to L/2 (L the arc of the angle range), y from -h/2 to h/2.
+    static VX_Rect RotaryWorkArea(const RotarySettings& rotary);
+    void SetRotarySettings(const RotarySettings& rotary) { m_Rotary = rotary; }
+    /// The next rotation request of a run only records where the axis stands.
+    void BeginRotaryRun() { m_FirstRotation = true; }
+    /// Adds the rotation that brings job x (mm of arc) under the scanner, and the rotary delay.
+    void RotateAxisCommand(double x);
+    /// Adds the rotation back to where the run's first request found the axis (no delay).
+    void RotateAxisTo();
+    /// The arc position the commands sent so far leave under the scanner.
+    double GetRotatePosition() const { return m_RotatePos; }
+    /// The degrees sent for a step of delta mm of arc on diameter d, in (-180, 180], before compensation.
+    static float RotaryDegrees(double delta, double diameter);
+    /// Cuts the tile source into the marking list (segments of the work area, or whole objects
+    /// that fit one), ordered in columns.
+    void SplitRotateSegments();
+    /// Claims the pieces of one segment from the list, rotates once, marks them.
+    void MarkRotateSegment(VX_EntityList& pieces, VX_Rect segment, int tile);
+    void MarkRotateEntity(VX_Entity* e);
+    void MarkContainerRotate(VX_Entity* e);
+    void MarkDotRotate(VX_Entity* e);
+    void MarkCurveRotate(VX_Entity* e);
+    int MarkFillsRotate(VX_Entity* e);
+    void MarkBitmapRotate(VX_Entity* e);
+    int StartRotatePreview(int restart);
+    /// The first piece's box centred on X = 0; 0 when there is none.
+    int GetRotatePreviewBox(VX_Rect* box) const;
+    int SendRotatePreview();
+    int RotateMarkThread();
+
     // --- split marking: the cut into tiles (MarkEngine_Tiling.cpp) ---
     /// What the cut reads: tile (or segment) size, the range the tiles cover in grid mode,
     /// split type (0 grid, 1 object) and sort type (0 rows first).
@@ -396,7 +442,8 @@ private:
         bool energySent = false;
         bool firstPass = true;
         bool counted = false;
-        int total = 0; ///< repetitions the board was asked for in counted mode; 0 endless
+        bool alwaysPassByPass = false; ///< relative axis moves: no board repetition
+        int total = 0;                 ///< repetitions the board was asked for in counted mode; 0 endless
         std::uint8_t count = 0;
     };
     enum class PassNext
@@ -496,4 +543,17 @@ private:
     DepthSettings m_Depth;
     ZMotorSpeeds m_ZMotor;
     std::function<void(int, const VX_EntityList&)> m_LayerObserver;
+    /// Rotary marking: the settings, the R axis as the commands leave it, the walk's mode.
+    RotarySettings m_Rotary;
+    bool m_FirstRotation = false;
+    double m_RotatePos = 0.0;
+    double m_RotateStart = 0.0;
+    int m_RotateLastDirection = 0; ///< 1 after a negative rotation; kept from run to run
+    bool m_RotatePerObject = false;
+    /// The path in the scanner's frame with the axis at R: the ratio along X about the object's
+    /// centre cx, the angle correction about the origin.
+    void RotaryTransform(VX_PolylineList& path, double cx) const;
+    /// The settings downloads of a pointer preview with the pointer-beam correction; false
+    /// (after its message) when the correction file is missing.
+    bool DownloadPreviewSettings();
 };

@@ -466,8 +466,8 @@ CMarkEngine::PassNext CMarkEngine::EndPass(PassState& state, bool checkContents)
     }
     if (checkContents && !CheckVariableContents())
         return PassNext::Failed;
-    if (ChoosePassByPass(m_ContentsVary, Board::GetProducedData(), state.energyOn && !state.energySent,
-                         state.firstPass)) {
+    if (state.alwaysPassByPass || ChoosePassByPass(m_ContentsVary, Board::GetProducedData(),
+                                                   state.energyOn && !state.energySent, state.firstPass)) {
         Board::WriteDataEnd();
         if (state.energyOn && !state.energySent)
             state.energySent = true;

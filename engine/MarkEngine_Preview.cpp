@@ -52,7 +52,7 @@ void CMarkEngine::TogglePreview(const MarkJob* job)
         if (Stagefit::IsSplitMarkEnable())
             ModeNotEnabled("Split");
         else if (Stagefit::IsRotateMarkEnable())
-            ModeNotEnabled("Rotate");
+            StartRotatePreview(0);
         else
             StartPreview(0);
         return;
@@ -119,31 +119,8 @@ int CMarkEngine::StartPreview(int restart)
     StopContourWorker();
     if (restart)
         Board::StopPreview();
-    FetchPens();
-
-    m_Board.DownloadSystemParameters();
-    m_Board.DownloadMotorParameters();
-    const int laserType = Beamset::GetLaserType();
-    m_Board.DownloadLaserMode(laserType);
-    m_Board.DownloadPenParameters(laserType, m_Job.pens);
-    double scaleX = 1.0, scaleY = 1.0;
-    Hostcfg::GetLightCorrect(&m_LightOffsetX, &m_LightOffsetY, &scaleX, &scaleY);
-    if (Hostcfg::GetCorrectMode() == 0) {
-        std::array<double, 9> values{0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 1.0, 1.0, 1.0};
-        Lenscal::ReadCorrectPara_0(values.data());
-        values[6] *= scaleX;
-        values[7] *= scaleY;
-        Board::SetCorrectParameters_0(values);
-    } else {
-        double f1 = 1.0, f2 = 1.0, f3 = 1.0;
-        QString file;
-        Lenscal::ReadCorrectPara_1(0, &f1, &f2, &f3, &file);
-        if (file.isEmpty() || !QFileInfo(file).isFile()) {
-            Message(MarkMessage::NoCorrectionFile);
-            return fail();
-        }
-        Board::SetCorrectParameters_1(f1 * scaleX, f2 * scaleY, f3, file.toStdString());
-    }
+    if (!DownloadPreviewSettings())
+        return fail();
 
     Board::SetFirstMarkParameter(kPointerPen);
     m_LastPen = kPointerPen;
@@ -173,6 +150,35 @@ int CMarkEngine::StartPreview(int restart)
     return 1;
 }
 
+bool CMarkEngine::DownloadPreviewSettings()
+{
+    FetchPens();
+    m_Board.DownloadSystemParameters();
+    m_Board.DownloadMotorParameters();
+    const int laserType = Beamset::GetLaserType();
+    m_Board.DownloadLaserMode(laserType);
+    m_Board.DownloadPenParameters(laserType, m_Job.pens);
+    double scaleX = 1.0, scaleY = 1.0;
+    Hostcfg::GetLightCorrect(&m_LightOffsetX, &m_LightOffsetY, &scaleX, &scaleY);
+    if (Hostcfg::GetCorrectMode() == 0) {
+        std::array<double, 9> values{0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 1.0, 1.0, 1.0};
+        Lenscal::ReadCorrectPara_0(values.data());
+        values[6] *= scaleX;
+        values[7] *= scaleY;
+        Board::SetCorrectParameters_0(values);
+        return true;
+    }
+    double f1 = 1.0, f2 = 1.0, f3 = 1.0;
+    QString file;
+    Lenscal::ReadCorrectPara_1(0, &f1, &f2, &f3, &file);
+    if (file.isEmpty() || !QFileInfo(file).isFile()) {
+        Message(MarkMessage::NoCorrectionFile);
+        return false;
+    }
+    Board::SetCorrectParameters_1(f1 * scaleX, f2 * scaleY, f3, file.toStdString());
+    return true;
+}
+
 void CMarkEngine::RestartPreview()
 {
     RestartPreview(nullptr);
@@ -190,12 +196,15 @@ void CMarkEngine::RestartPreview(const MarkJob* job)
         return;
     if (!TakeJob(job))
         return;
-    if (Stagefit::IsSplitMarkEnable() || Stagefit::IsRotateMarkEnable()) {
+    if (Stagefit::IsSplitMarkEnable()) {
         m_Previewing = 0;
         Board::StopPreview();
         return;
     }
-    StartPreview(1);
+    if (Stagefit::IsRotateMarkEnable())
+        StartRotatePreview(1);
+    else
+        StartPreview(1);
 }
 
 void CMarkEngine::StopPreview()

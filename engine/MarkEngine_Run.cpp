@@ -134,9 +134,8 @@ int CMarkEngine::StartMark()
         return 0;
     if (Stagefit::IsSplitMarkEnable())
         return ModeNotEnabled("Split");
-    if (Stagefit::IsRotateMarkEnable())
-        return ModeNotEnabled("Rotate");
-    const bool depth = Stagefit::IsDepthMarkEnable() != 0;
+    const bool rotary = Stagefit::IsRotateMarkEnable() != 0;
+    const bool depth = !rotary && Stagefit::IsDepthMarkEnable() != 0;
     StopContourWorker();
     JoinWorker();
     const VX_EntityList* source = SourceList(true);
@@ -171,6 +170,10 @@ int CMarkEngine::StartMark()
         m_Depth = LoadDepthSetting();
         m_ZMotor = LoadMotorSetting();
     }
+    if (rotary) {
+        m_Rotary = LoadRotarySetting();
+        BeginRotaryRun();
+    }
     m_RunTimerId = depth ? ID_TIMER_DEPTHTIME : ID_TIMER_MARKTIME;
     MarkReporter* reporter = m_Reporter;
     if (m_Job.settings)
@@ -192,15 +195,18 @@ int CMarkEngine::StartMark()
         Board::StartReadDataThread();
     }
     try {
-        m_Worker = std::thread([this, depth] { depth ? DepthMarkThread() : NormalMarkThread(); });
+        m_Worker = std::thread([this, depth, rotary] {
+            rotary ? RotateMarkThread() : depth ? DepthMarkThread() : NormalMarkThread();
+        });
     } catch (const std::system_error&) {
         Board::StopMark();
         ResetRunState();
         return 0;
     }
     if (LogKindOn(2))
-        g_LogFile.Write(depth ? "Start depth mark. Mark selected:%s."
-                              : "Start normal mark. Mark selected:%s.",
+        g_LogFile.Write(rotary  ? "Start rotate mark. Mark selected:%s."
+                        : depth ? "Start depth mark. Mark selected:%s."
+                                : "Start normal mark. Mark selected:%s.",
                         m_SelectedOnly ? "YES" : "NO");
     return 1;
 }

@@ -26,7 +26,7 @@ enum class MarkMessage
     SplitSizeTooLarge,
     WorkpieceTooHigh,
     NoCorrectionFile,
-    ModeNotEnabled,  ///< argument: the mode ("Split", "Rotate", "Depth")
+    ModeNotEnabled,  ///< argument: the mode ("Split")
     CountOutOfRange, ///< the overall count is outside 1..10,000,000
     // A run that ended by itself, not by the operator: the cause.
     RunEndedBoardLost,

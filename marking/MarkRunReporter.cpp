@@ -115,10 +115,8 @@ bool CMarkRunReporter::TakeMarkJob(MarkJob& job)
 int CMarkRunReporter::Message(MarkMessage message, const QStringList& args)
 {
     if (message == MarkMessage::ModeNotEnabled) {
-        const QString mode = args.value(0);
-        return AfxMessageBox(GetLanguageText(mode == QLatin1String("Split")    ? IDS_SPLIT_MODE_NOT_BUILT
-                                             : mode == QLatin1String("Rotate") ? IDS_ROTATE_MODE_NOT_BUILT
-                                                                               : IDS_DEPTH_MODE_NOT_BUILT));
+        // Split marking is the one mode not built yet.
+        return AfxMessageBox(GetLanguageText(IDS_SPLIT_MODE_NOT_BUILT));
     }
     if (message == MarkMessage::CountOutOfRange) {
         // A count is checked only for a job the panel gave.

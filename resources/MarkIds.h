@@ -41,8 +41,6 @@ enum MarkRunStringId : unsigned
     IDS_RUN_ENDED_STATUS_UNREADABLE = 61773,
     // A mode the settings switch on whose marking is not built: the run refuses.
     IDS_SPLIT_MODE_NOT_BUILT = 61774,
-    IDS_ROTATE_MODE_NOT_BUILT = 61775,
-    IDS_DEPTH_MODE_NOT_BUILT = 61776,
     // A depth run that the Z axis ended.
     IDS_Z_AXIS_AT_HOME = 61790,
     IDS_Z_AXIS_AT_LIMIT = 61791,

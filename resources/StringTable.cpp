@@ -145,8 +145,6 @@ const LanguageTextEntry kStrings[] = {
     {IDS_RUN_ENDED_SCANNER_FAULT, "振镜状态错误，标刻已停止！"},
     {IDS_RUN_ENDED_STATUS_UNREADABLE, "不能读取激光器和振镜状态，标刻已停止！"},
     {IDS_SPLIT_MODE_NOT_BUILT, "此版本不能分割标刻，请在分割设置中关闭分割。"},
-    {IDS_ROTATE_MODE_NOT_BUILT, "此版本不能旋转标刻，请在旋转设置中关闭旋转。"},
-    {IDS_DEPTH_MODE_NOT_BUILT, "此版本不能深度标刻，请在深度设置中关闭深度标刻。"},
     {IDS_Z_AXIS_AT_HOME, "Z轴已在原点，不能再移动，深度标刻已停止！"},
     {IDS_Z_AXIS_AT_LIMIT, "Z轴已在限位，不能再移动，深度标刻已停止！"},
     {IDS_Z_AXIS_TIMED_OUT, "Z轴移动超时，深度标刻已停止！"},

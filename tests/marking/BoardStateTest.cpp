@@ -358,7 +358,6 @@ TEST_F(BoardStateTest, AModeWhoseMarkingIsNotBuiltRefusesTheRunInTheOperatorsLan
         const char* message;
     } cases[] = {
         {&CStagefitSettings::splitMarkEnable, "此版本不能分割标刻，请在分割设置中关闭分割。"},
-        {&CStagefitSettings::rotateMarkEnable, "此版本不能旋转标刻，请在旋转设置中关闭旋转。"},
     };
     const CStagefitSettings before = Stagefit::GetSettings();
     for (const auto& c : cases) {
