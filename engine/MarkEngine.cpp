@@ -208,17 +208,15 @@ int CMarkEngine::CheckWorkspace()
         return 1;
     }
     if (Stagefit::IsRotateMarkEnable()) {
-        double diameter = 0.0, height = 0.0;
-        Stagefit::GetWorkpieceInfo(&diameter, &height);
-        Stagefit::GetWorkpieceSplitInfo(&m_SplitSizeX);
-        m_SplitSizeY = height;
-        const double arc = Stagefit::GetRotateSplitAngleRange() * (1.0 / 360.0) * diameter * M_PI;
-        m_MarkRange = VX_Rect(-arc / 2.0, arc / 2.0, -height / 2.0, height / 2.0);
+        const RotarySettings rotary = LoadRotarySetting();
+        m_SplitSizeX = rotary.segmentWidth;
+        m_SplitSizeY = rotary.height;
+        m_MarkRange = RotaryWorkArea(rotary);
         if (m_SplitSizeX > fieldX) {
             Message(MarkMessage::SplitSizeTooLarge);
             return 0;
         }
-        if (height > fieldY) {
+        if (rotary.height > fieldY) {
             Message(MarkMessage::WorkpieceTooHigh);
             return 0;
         }

@@ -33,7 +33,8 @@ protected:
     void SetUp() override
     {
         EngineFixture::SetUp();
-        engine.SetZPollInterval(50us);
+        // Long enough that a busy machine never lets a Z move time out before the test moves the clock.
+        engine.SetZPollInterval(1ms);
         // Z 50 mm/s on the board, so that a step takes a few milliseconds of board time.
         WriteMotor("Speed", "50000");
     }
@@ -299,4 +300,38 @@ TEST_F(DepthMarkTest, AZAxisFaultEndsTheRunWithItsMessage)
     EXPECT_EQ(CountCalls("StopStepMotor_Z"), 1);
     EXPECT_EQ(board->Lists().size(), 1u);
     EXPECT_EQ(reporter.messages, std::vector<MarkMessage>{MarkMessage::ZAxisTimedOut});
+}
+
+TEST_F(DepthMarkTest, AStopDuringAZStepStopsTheAxisAndTakesItBack)
+{
+    AddRect(-10, -10, 20, 20, 0);
+    Depth(3, 0.5, 0.0);
+    WriteMotor("Speed", "10"); // 0.01 mm/s: the step takes 50 s
+    ASSERT_EQ(Mark(), 1);
+    for (int i = 0; i < 40000 && ZMoves().empty(); ++i) {
+        board->AdvanceClock(5.0);
+        std::this_thread::sleep_for(20us);
+    }
+    ASSERT_EQ(ZMoves().size(), 1u);
+    board->AdvanceClock(2000.0); // 0.02 mm on
+    std::atomic<bool> ticking{true};
+    std::thread ticker([&] {
+        while (ticking) {
+            board->AdvanceClock(100.0);
+            std::this_thread::sleep_for(50us);
+        }
+    });
+    engine.StopRun();
+    ticking = false;
+    ticker.join();
+    // The way back takes seconds of board time; the time-out counts polls, which are short here,
+    // so the board's clock runs fast.
+    RunToEnd(1000.0);
+    EXPECT_EQ(CountCalls("StopStepMotor_Z"), 1);
+    EXPECT_EQ(board->Lists().size(), 1u);
+    const std::vector<double> moves = ZMoves();
+    ASSERT_EQ(moves.size(), 2u);
+    EXPECT_LT(moves[1], -0.01);
+    EXPECT_GT(moves[1], -0.1) << "back by what it moved, not by the step";
+    EXPECT_NEAR(board->AxisPosition(2), 0.0, 1e-4);
 }

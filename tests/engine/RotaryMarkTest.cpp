@@ -2,9 +2,13 @@
 // and its segments, the order of the pieces, what a pass marks where, and the frame preview.
 #include "EngineFixture.h"
 
+#include <Beamset.h>
 #include <Stagefit.h>
 #include <VX_Delay.h>
+#include <VX_Dib.h>
 #include <VX_Line.h>
+
+#include <QImage>
 
 #include <cmath>
 #include <numbers>
@@ -287,4 +291,63 @@ TEST_F(RotaryMarkTest, PreviewTracesTheFirstPiecesFrameAndARestartSendsAnEditedO
     ASSERT_EQ(edited.size(), 4u);
     EXPECT_NEAR(edited[1] - edited[0], 4.0, 1e-6);
     EXPECT_NEAR(edited[2], 5.0, 1e-6);
+}
+
+TEST_F(RotaryMarkTest, ABitmapMarksAsInNormalModeWithItsOwnSettingsAndBackRowShift)
+{
+    const CBeamsetSettings laser = Beamset::GetSettings();
+    CBeamsetSettings grey = laser;
+    grey.laserType = 1;
+    ASSERT_TRUE(Beamset::SetSettings(grey));
+    Rotary([](CStagefitSettings& s) { s.rotateSplitType = 1; });
+    const auto bitmap = [](double x) {
+        QImage image(6, 4, QImage::Format_Grayscale8);
+        for (int y = 0; y < 4; ++y)
+            for (int i = 0; i < 6; ++i)
+                image.scanLine(y)[i] = static_cast<uchar>(20 + 9 * (y * 6 + i));
+        auto* dib = new VX_Dib;
+        dib->Attach(image);
+        dib->SetDPI(300);
+        dib->SetBrightness(-10);
+        dib->SetShowGray(1);
+        dib->SetDibMarkMode(5); // rows both ways, the back rows shifted
+        dib->Move(x, 0.0, 0.0);
+        return dib;
+    };
+    const auto marked = [&] {
+        std::vector<std::vector<double>> rows;
+        const std::vector<BoardListRecord> lists = board->Lists();
+        for (const BoardCommandRecord& c : lists.back().commands)
+            if (c.kind == BoardCommandKind::Bitmap) {
+                std::vector<double> row = c.x;
+                row.insert(row.end(), c.y.begin(), c.y.end());
+                row.insert(row.end(), c.powers.begin(), c.powers.end());
+                rows.push_back(std::move(row));
+            }
+        return rows;
+    };
+    Add(bitmap(30.0));
+    ASSERT_EQ(Mark(), 1);
+    RunToEnd();
+    const std::vector<std::vector<double>> rotary = marked();
+
+    // The same bitmap where the turned axis puts it, marked in normal mode.
+    Rotary([](CStagefitSettings& s) { s.rotateMarkEnable = 0; });
+    Clear();
+    VX_Dib* flat = bitmap(30.0);
+    Add(flat);
+    VX_Rect box;
+    flat->GetBox(box);
+    flat->Move(-(box.xmin + box.xmax) / 2.0, 0.0, 0.0);
+    ASSERT_EQ(Mark(), 1);
+    RunToEnd();
+    const std::vector<std::vector<double>> normal = marked();
+    ASSERT_FALSE(normal.empty());
+    ASSERT_EQ(rotary.size(), normal.size());
+    for (std::size_t r = 0; r < normal.size(); ++r) {
+        ASSERT_EQ(rotary[r].size(), normal[r].size()) << r;
+        for (std::size_t i = 0; i < normal[r].size(); ++i)
+            EXPECT_NEAR(rotary[r][i], normal[r][i], 1e-9) << r << " " << i;
+    }
+    ASSERT_TRUE(Beamset::SetSettings(laser));
 }
