@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <thread>
 
 namespace {
@@ -99,6 +100,26 @@ std::unique_ptr<VX_Entity> OffsetObject(const VX_Entity& e, double distance)
     if (filled)
         result->ReFill();
     return result;
+}
+} // namespace
+
+namespace {
+/// The end a Z move's fault gives the run; none for a move made, stopped or lost with the board.
+std::optional<CMarkEngine::RunEnd> ZFault(CMarkEngine::ZMove move)
+{
+    switch (move) {
+    case CMarkEngine::ZMove::AtHome:
+        return CMarkEngine::RunEnd::ZAxisAtHome;
+    case CMarkEngine::ZMove::AtLimit:
+        return CMarkEngine::RunEnd::ZAxisAtLimit;
+    case CMarkEngine::ZMove::TimedOut:
+        return CMarkEngine::RunEnd::ZAxisTimedOut;
+    case CMarkEngine::ZMove::Done:
+    case CMarkEngine::ZMove::Stopped:
+    case CMarkEngine::ZMove::Failed:
+        break;
+    }
+    return std::nullopt;
 }
 } // namespace
 
@@ -301,12 +322,8 @@ int CMarkEngine::DepthMarkThread()
             m_pEntityList = &layer.list;
         }
         const ZMove move = MoveZAxisStep(depth.zMode, -depth.zStep, true);
-        if (move == ZMove::AtHome || move == ZMove::AtLimit || move == ZMove::TimedOut) {
-            SetRunEnd(move == ZMove::AtHome    ? RunEnd::ZAxisAtHome
-                      : move == ZMove::AtLimit ? RunEnd::ZAxisAtLimit
-                                               : RunEnd::ZAxisTimedOut);
-            break;
-        }
+        if (const std::optional<RunEnd> why = ZFault(move))
+            SetRunEnd(*why);
         if (move != ZMove::Done)
             break;
     }
@@ -323,8 +340,8 @@ int CMarkEngine::DepthMarkThread()
         float z = startZ;
         if (Board::GetStepMotorPosition(2, &z)) {
             const ZMove back = MoveZAxis(double(startZ) - double(z), normalEnd);
-            if (back == ZMove::TimedOut)
-                SetRunEnd(RunEnd::ZAxisTimedOut);
+            if (const std::optional<RunEnd> why = ZFault(back))
+                SetRunEnd(*why);
         }
     }
     NotifyMarkEnd();
