@@ -20,9 +20,6 @@
 #include <QCoreApplication>
 #include <QThread>
 
-#include <sys/resource.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cmath>
 #include <new>
@@ -196,6 +193,11 @@ int CMarkEngine::CheckWorkspace()
         m_HalfSplitX = m_SplitSizeX / 2.0;
         m_HalfSplitY = m_SplitSizeY / 2.0;
         Stagefit::GetWorkspaceSize(&m_WorkspaceX, &m_WorkspaceY);
+        // An axis that is not fitted has no travel: the range along it is one tile.
+        if (!Stagefit::IsMotorXEnable())
+            m_WorkspaceX = 0.0;
+        if (!Stagefit::IsMotorYEnable())
+            m_WorkspaceY = 0.0;
         Stagefit::GetOriginPos(&m_OriginX, &m_OriginY);
         m_MarkRange.xmin = std::max(m_OriginX - m_HalfSplitX, -m_HalfSplitX);
         m_MarkRange.xmax = m_WorkspaceX + m_HalfSplitX + m_OriginX;
@@ -485,19 +487,6 @@ void CMarkEngine::SetPollIntervals(std::chrono::microseconds afterPass, std::chr
 {
     m_PassPoll = afterPass;
     m_FinalPoll = finalWait;
-}
-
-int CMarkEngine::ModeNotEnabled(const char* mode)
-{
-    if (LogKindOn(2))
-        g_LogFile.Write("%s mark is not enabled in this version.", mode);
-    Message(MarkMessage::ModeNotEnabled, {QString::fromLatin1(mode)});
-    return 0;
-}
-
-void CMarkEngine::RaiseWorkerPriority()
-{
-    setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), -10);
 }
 
 bool CMarkEngine::LogKindOn(int kind)

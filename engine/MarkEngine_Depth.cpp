@@ -2,6 +2,7 @@
 // moving in z), each layer the previous one's contours offset. The worker marks copies only;
 // the settings and the Z speeds are read on the user-interface thread when the run starts.
 #include "MarkEngine.h"
+#include "WorkerSupport.h"
 
 #include <AppDirectory.h>
 #include <Axisdrv.h>

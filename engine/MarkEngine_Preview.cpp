@@ -25,10 +25,10 @@ bool SameRect(const VX_Rect& a, const VX_Rect& b)
            a.ymin == b.ymin && a.ymax == b.ymax;
 }
 
-bool InsideField(const VX_Rect& box, double fieldX, double fieldY)
+bool InsideRect(const VX_Rect& box, const VX_Rect& range)
 {
-    return box.xmin >= -fieldX / 2.0 - kFieldTolerance && box.xmax <= fieldX / 2.0 + kFieldTolerance &&
-           box.ymin >= -fieldY / 2.0 - kFieldTolerance && box.ymax <= fieldY / 2.0 + kFieldTolerance;
+    return box.xmin >= range.xmin - kFieldTolerance && box.xmax <= range.xmax + kFieldTolerance &&
+           box.ymin >= range.ymin - kFieldTolerance && box.ymax <= range.ymax + kFieldTolerance;
 }
 } // namespace
 
@@ -50,7 +50,7 @@ void CMarkEngine::TogglePreview(const MarkJob* job)
         return;
     if (!m_Previewing) {
         if (Stagefit::IsSplitMarkEnable())
-            ModeNotEnabled("Split");
+            StartSplitPreview(0);
         else if (Stagefit::IsRotateMarkEnable())
             StartRotatePreview(0);
         else
@@ -64,44 +64,25 @@ void CMarkEngine::TogglePreview(const MarkJob* job)
         reporter->ShowToolPrompt();
 }
 
-int CMarkEngine::StartPreview(int restart)
+bool CMarkEngine::TakePreviewBox(const VX_Rect& range, VX_Rect& box)
 {
-    const auto fail = [this, restart] {
-        m_Previewing = 0;
-        if (restart) {
-            StopContourWorker();
-            Board::StopPreview();
-            // The preview that ran is gone: pane 0 no longer says it runs.
-            if (MarkReporter* reporter = m_Reporter)
-                reporter->ShowToolPrompt();
-        }
-        return 0;
-    };
-    m_Previewing = 1;
-    if (!CheckLaserStatus())
-        return fail();
-    double fieldX = 110.0, fieldY = 110.0;
-    Lenscal::ReadSystemPara(&fieldX, &fieldY, nullptr, nullptr, nullptr);
-    ReadPanelSettings();
-
     const VX_EntityList* list = SourceList(false);
-    VX_Rect box;
     box.InitVX_Rect();
     bool inside = true;
     if (!list || list->empty()) {
         Message(MarkMessage::NoMarkObject);
-        return fail();
+        return false;
     }
     if (m_SelectedOnly) {
         box = m_Job.selectionBox;
-        inside = !box.IsValidVX_Rect() || InsideField(box, fieldX, fieldY);
+        inside = !box.IsValidVX_Rect() || InsideRect(box, range);
     } else {
         for (const VX_Entity* e : *list) {
             VX_Rect b;
             e->GetArrayBox(b);
             if (!b.IsValidVX_Rect())
                 continue;
-            inside = inside && InsideField(b, fieldX, fieldY);
+            inside = inside && InsideRect(b, range);
             box.UnionVX_Rect(b);
         }
     }
@@ -109,48 +90,12 @@ int CMarkEngine::StartPreview(int restart)
         m_NudgePermission = 0;
         Message(MarkMessage::OutOfMarkRange);
         m_NudgePermission = 1;
-        return fail();
+        return false;
     }
-    if (!box.IsValidVX_Rect())
-        return fail();
-    if (restart && SameRect(box, m_LastPreviewBox))
-        return 1;
-    // Nothing may stream while the settings go down.
-    StopContourWorker();
-    if (restart)
-        Board::StopPreview();
-    if (!DownloadPreviewSettings())
-        return fail();
-
-    Board::SetFirstMarkParameter(kPointerPen);
-    m_LastPen = kPointerPen;
-    if (MarkReporter* reporter = m_Reporter)
-        reporter->ShowStatus(MarkStatus::PointerPreview);
-    g_bStopRequest = 0;
-    g_bMarkFinished = 0;
-    SetMarkCtrlFlag(0);
-    Board::ReadyPreview();
-    m_LastPreviewBox = box;
-    Board::StartReadDataThread();
-    if (!m_RealPathPreview) {
-        m_ContourPreviewRunning = 0;
-        SendFramePreview(box);
-        return 1;
-    }
-    TakeCopies(*list);
-    m_pEntityList = &m_CopyList;
-    m_ContourPreviewRunning = 1;
-    try {
-        m_ContourWorker = std::thread([this] { ContourPreviewThread(); });
-    } catch (const std::system_error&) {
-        m_ContourPreviewRunning = 0;
-        g_bMarkFinished = 1; // no worker to wait for
-        return fail();
-    }
-    return 1;
+    return box.IsValidVX_Rect();
 }
 
-bool CMarkEngine::DownloadPreviewSettings()
+bool CMarkEngine::PreparePointerPreview()
 {
     FetchPens();
     m_Board.DownloadSystemParameters();
@@ -179,6 +124,71 @@ bool CMarkEngine::DownloadPreviewSettings()
     return true;
 }
 
+void CMarkEngine::BeginPointerPreview(const VX_Rect& box)
+{
+    Board::SetFirstMarkParameter(kPointerPen);
+    m_LastPen = kPointerPen;
+    if (MarkReporter* reporter = m_Reporter)
+        reporter->ShowStatus(MarkStatus::PointerPreview);
+    g_bStopRequest = 0;
+    g_bMarkFinished = 0;
+    SetMarkCtrlFlag(0);
+    Board::ReadyPreview();
+    m_LastPreviewBox = box;
+    Board::StartReadDataThread();
+}
+
+int CMarkEngine::StartPreview(int restart)
+{
+    const auto fail = [this, restart] {
+        m_Previewing = 0;
+        if (restart) {
+            StopContourWorker();
+            Board::StopPreview();
+            // The preview that ran is gone: pane 0 no longer says it runs.
+            if (MarkReporter* reporter = m_Reporter)
+                reporter->ShowToolPrompt();
+        }
+        return 0;
+    };
+    m_Previewing = 1;
+    if (!CheckLaserStatus())
+        return fail();
+    double fieldX = 110.0, fieldY = 110.0;
+    Lenscal::ReadSystemPara(&fieldX, &fieldY, nullptr, nullptr, nullptr);
+    ReadPanelSettings();
+
+    const VX_EntityList* list = SourceList(false);
+    VX_Rect box;
+    if (!TakePreviewBox(VX_Rect(-fieldX / 2.0, fieldX / 2.0, -fieldY / 2.0, fieldY / 2.0), box))
+        return fail();
+    if (restart && SameRect(box, m_LastPreviewBox))
+        return 1;
+    // Nothing may stream while the settings go down.
+    StopContourWorker();
+    if (restart)
+        Board::StopPreview();
+    if (!PreparePointerPreview())
+        return fail();
+    BeginPointerPreview(box);
+    if (!m_RealPathPreview) {
+        m_ContourPreviewRunning = 0;
+        SendFramePreview(box);
+        return 1;
+    }
+    TakeCopies(*list);
+    m_pEntityList = &m_CopyList;
+    m_ContourPreviewRunning = 1;
+    try {
+        m_ContourWorker = std::thread([this] { ContourPreviewThread(); });
+    } catch (const std::system_error&) {
+        m_ContourPreviewRunning = 0;
+        g_bMarkFinished = 1; // no worker to wait for
+        return fail();
+    }
+    return 1;
+}
+
 void CMarkEngine::RestartPreview()
 {
     RestartPreview(nullptr);
@@ -197,14 +207,14 @@ void CMarkEngine::RestartPreview(const MarkJob* job)
     if (!TakeJob(job))
         return;
     if (Stagefit::IsSplitMarkEnable()) {
-        m_Previewing = 0;
-        Board::StopPreview();
+        StartSplitPreview(1);
         return;
     }
-    if (Stagefit::IsRotateMarkEnable())
+    if (Stagefit::IsRotateMarkEnable()) {
         StartRotatePreview(1);
-    else
-        StartPreview(1);
+        return;
+    }
+    StartPreview(1);
 }
 
 void CMarkEngine::StopPreview()

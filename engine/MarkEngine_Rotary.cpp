@@ -2,6 +2,7 @@
 // segment or object by object, the rotations inside the board's data stream; its preview traces
 // the first piece's frame. The cut is the split cut's, with the rotary segment and work area.
 #include "MarkEngine.h"
+#include "WorkerSupport.h"
 
 #include <BoardApi.h>
 #include <Hostcfg.h>
@@ -21,7 +22,6 @@ constexpr double kNoRotation = 0.00001;
 constexpr double kNoScale = 0.00001;
 constexpr double kDegreesPerRadian = 57.29577951308232;
 constexpr double kInsideTolerance = 0.00000001;
-constexpr int kPointerPen = 255;
 
 bool SameRect(const VX_Rect& a, const VX_Rect& b)
 {
@@ -207,10 +207,8 @@ void CMarkEngine::MarkCurveRotate(VX_Entity* e)
         VX_PolylineList path;
         e->GetEntityPath(path);
         RotaryTransform(path, centre.x);
-        const std::size_t index = static_cast<std::size_t>(std::clamp(pen, 0, 255));
-        const int count = index < m_PenParams.size() ? m_PenParams[index].m_markCount : 1;
-        const bool wobble = index < m_PenProps.size() && m_PenProps[index].m_wobbleEnable != 0;
-        SendPolylines(path, 0.0, 0.0, pen, false, count, wobble);
+        SendPolylines(path, 0.0, 0.0, pen, false, PenParameters(m_PenParams, pen).m_markCount,
+                      PenProperty(m_PenProps, pen).m_wobbleEnable != 0);
     }
     if (mode == 2 && !g_bStopRequest)
         MarkFillsRotate(e);
@@ -221,10 +219,10 @@ int CMarkEngine::MarkFillsRotate(VX_Entity* e)
     int result = 0;
     for (int i = 0; i < VX_FillCount; ++i) {
         FillData data;
-        const bool exists = e->GetFillProperty(i, data);
-        if (g_bStopRequest)
+        const int take = FillToMark(*e, i, data);
+        if (take < 0)
             break;
-        if (!exists || data.m_fillMode == 0 || !ChangePen(data.m_pen))
+        if (take == 0)
             continue;
         result = 1;
         VX_PolylineList path;
@@ -233,10 +231,8 @@ int CMarkEngine::MarkFillsRotate(VX_Entity* e)
         if (m_RotatePerObject)
             RotateAxisCommand(centre.x);
         RotaryTransform(path, centre.x);
-        const std::size_t index = static_cast<std::size_t>(std::clamp(data.m_pen, 0, 255));
-        const int count = index < m_PenParams.size() ? m_PenParams[index].m_markCount : 1;
-        const bool wobble = index < m_PenProps.size() && m_PenProps[index].m_wobbleEnable != 0;
-        SendPolylines(path, 0.0, 0.0, data.m_pen, true, count, wobble);
+        SendPolylines(path, 0.0, 0.0, data.m_pen, true, PenParameters(m_PenParams, data.m_pen).m_markCount,
+                      PenProperty(m_PenProps, data.m_pen).m_wobbleEnable != 0);
     }
     return result;
 }
@@ -429,7 +425,7 @@ int CMarkEngine::StartRotatePreview(int restart)
     VX_Rect box;
     box.InitVX_Rect();
     GetRotatePreviewBox(&box);
-    if (!DownloadPreviewSettings())
+    if (!PreparePointerPreview())
         return fail();
     // The frame sent is what a restart compares: an edited job gets its new frame.
     if (restart && SameRect(box, m_LastPreviewBox)) {
@@ -438,15 +434,8 @@ int CMarkEngine::StartRotatePreview(int restart)
     }
     if (restart)
         Board::StopPreview();
-    Board::SetFirstMarkParameter(kPointerPen);
-    m_LastPen = kPointerPen;
-    if (MarkReporter* reporter = m_Reporter)
-        reporter->ShowStatus(MarkStatus::PointerPreview);
-    g_bMarkFinished = 0;
     m_ContourPreviewRunning = 0;
-    Board::ReadyPreview();
-    m_LastPreviewBox = box;
-    Board::StartReadDataThread();
+    BeginPointerPreview(box);
     SendRotatePreview();
     ClearTileLists();
     return 1;

@@ -132,10 +132,12 @@ int CMarkEngine::StartMark()
 {
     if (!CheckLaserStatus())
         return 0;
-    if (Stagefit::IsSplitMarkEnable())
-        return ModeNotEnabled("Split");
-    const bool rotary = Stagefit::IsRotateMarkEnable() != 0;
-    const bool depth = !rotary && Stagefit::IsDepthMarkEnable() != 0;
+    // The mode in the order the settings are asked everywhere: split, rotary, depth.
+    const bool split = Stagefit::IsSplitMarkEnable() != 0;
+    const bool rotary = !split && Stagefit::IsRotateMarkEnable() != 0;
+    const bool depth = !split && !rotary && Stagefit::IsDepthMarkEnable() != 0;
+    if (split && !ReadSplitSettings())
+        return 0;
     StopContourWorker();
     JoinWorker();
     const VX_EntityList* source = SourceList(true);
@@ -165,6 +167,8 @@ int CMarkEngine::StartMark()
     Board::SetFirstMarkParameter(0);
     m_LastPen = 0;
     m_LastMarkTime = 0;
+    m_SplitRun = split;
+    m_RefusedCommands = 0;
     if (depth) {
         // Read here, not by the worker: the user-interface thread writes the same ini file.
         m_Depth = LoadDepthSetting();
@@ -189,14 +193,25 @@ int CMarkEngine::StartMark()
     Board::Set3DZParameters(z.offsets.data(), static_cast<int>(z.offsets.size()), z.height);
     Board::Set3DXYRatio(z.xRatio, z.yRatio);
 
+    if (split) {
+        // Where the last stream left the table; a positive last move carried its play.
+        float x = 0.0f, y = 0.0f;
+        Board::GetStepMotorPosition(0, &x);
+        Board::GetStepMotorPosition(1, &y);
+        m_TablePos = VX_Point(x - (m_LastDirX == 0 ? m_Table.xCorrect[1] : 0.0),
+                              y - (m_LastDirY == 0 ? m_Table.yCorrect[1] : 0.0), 0.0);
+    }
     // The depth worker readies the board for every layer itself.
     if (!depth) {
         Board::ReadyMark();
         Board::StartReadDataThread();
     }
     try {
-        m_Worker = std::thread([this, depth, rotary] {
-            rotary ? RotateMarkThread() : depth ? DepthMarkThread() : NormalMarkThread();
+        m_Worker = std::thread([this, split, depth, rotary] {
+            split    ? SplitMarkThread()
+            : rotary ? RotateMarkThread()
+            : depth  ? DepthMarkThread()
+                     : NormalMarkThread();
         });
     } catch (const std::system_error&) {
         Board::StopMark();
@@ -204,9 +219,10 @@ int CMarkEngine::StartMark()
         return 0;
     }
     if (LogKindOn(2))
-        g_LogFile.Write(rotary  ? "Start rotate mark. Mark selected:%s."
-                        : depth ? "Start depth mark. Mark selected:%s."
-                                : "Start normal mark. Mark selected:%s.",
+        g_LogFile.Write(split    ? "Start split mark. Mark selected:%s."
+                        : rotary ? "Start rotate mark. Mark selected:%s."
+                        : depth  ? "Start depth mark. Mark selected:%s."
+                                 : "Start normal mark. Mark selected:%s.",
                         m_SelectedOnly ? "YES" : "NO");
     return 1;
 }
@@ -269,6 +285,7 @@ void CMarkEngine::EndMark()
     // The run is closed and the dialog gone before the operator reads why it ended.
     if (const std::optional<MarkMessage> why = EndMessage(m_RunEnd.load()))
         Message(*why);
+    ReportRefusedCommands();
 }
 
 void CMarkEngine::OnBoardDisconnected()

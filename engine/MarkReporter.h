@@ -26,7 +26,6 @@ enum class MarkMessage
     SplitSizeTooLarge,
     WorkpieceTooHigh,
     NoCorrectionFile,
-    ModeNotEnabled,  ///< argument: the mode ("Split")
     CountOutOfRange, ///< the overall count is outside 1..10,000,000
     // A run that ended by itself, not by the operator: the cause.
     RunEndedBoardLost,
@@ -35,6 +34,9 @@ enum class MarkMessage
     RunEndedStatusUnreadable,
     BarcodeNotEncodable, ///< arguments: the object's name, the encoder's reason
     BitmapTooLarge,      ///< argument: the object's name
+    CommandsRefused,     ///< argument: how many commands the board refused during the run
+    TableTravelTooLong,  ///< arguments: the axis, its travel, its motor's workspace (mm)
+    TableHomeOutside,    ///< arguments: the axis, the table home, the travel (mm)
     ZAxisAtHome,         ///< a depth run ended: Z at home refused a step
     ZAxisAtLimit,        ///< a depth run ended: Z at its limit refused a step
     ZAxisTimedOut,       ///< a depth run ended: a Z move did not end in time

@@ -56,13 +56,18 @@ unsigned MessageText(MarkMessage message)
         return IDS_BARCODE_NOT_ENCODABLE;
     case MarkMessage::BitmapTooLarge:
         return IDS_BITMAP_TOO_LARGE;
+    case MarkMessage::CommandsRefused:
+        return IDS_COMMANDS_REFUSED;
+    case MarkMessage::TableTravelTooLong:
+        return IDS_TABLE_TRAVEL_TOO_LONG;
+    case MarkMessage::TableHomeOutside:
+        return IDS_TABLE_HOME_OUTSIDE;
     case MarkMessage::ZAxisAtHome:
         return IDS_Z_AXIS_AT_HOME;
     case MarkMessage::ZAxisAtLimit:
         return IDS_Z_AXIS_AT_LIMIT;
     case MarkMessage::ZAxisTimedOut:
         return IDS_Z_AXIS_TIMED_OUT;
-    case MarkMessage::ModeNotEnabled:
     case MarkMessage::CountOutOfRange:
         break;
     }
@@ -114,10 +119,6 @@ bool CMarkRunReporter::TakeMarkJob(MarkJob& job)
 
 int CMarkRunReporter::Message(MarkMessage message, const QStringList& args)
 {
-    if (message == MarkMessage::ModeNotEnabled) {
-        // Split marking is the one mode not built yet.
-        return AfxMessageBox(GetLanguageText(IDS_SPLIT_MODE_NOT_BUILT));
-    }
     if (message == MarkMessage::CountOutOfRange) {
         // A count is checked only for a job the panel gave.
         CMarkPanelDlg* panel = m_panel;
@@ -127,8 +128,10 @@ int CMarkRunReporter::Message(MarkMessage message, const QStringList& args)
     const QString text = GetLanguageText(MessageText(message));
     if (args.size() == 1)
         return AfxMessageBox(text.arg(args[0]));
-    if (args.size() >= 2)
+    if (args.size() == 2)
         return AfxMessageBox(text.arg(args[0], args[1]));
+    if (args.size() >= 3)
+        return AfxMessageBox(text.arg(args[0], args[1], args[2]));
     return AfxMessageBox(MessageText(message));
 }
 

@@ -40,9 +40,12 @@ enum MarkRunStringId : unsigned
     IDS_RUN_ENDED_SCANNER_FAULT = 61772,
     IDS_RUN_ENDED_STATUS_UNREADABLE = 61773,
     // A mode the settings switch on whose marking is not built: the run refuses.
-    IDS_SPLIT_MODE_NOT_BUILT = 61774,
+    // Split marking on the XY table.
+    IDS_COMMANDS_REFUSED = 61790,      ///< %1 how many
+    IDS_TABLE_TRAVEL_TOO_LONG = 61791, ///< %1 the axis, %2 the travel, %3 the motor's workspace
+    IDS_TABLE_HOME_OUTSIDE = 61792,    ///< %1 the axis, %2 the home, %3 the travel
     // A depth run that the Z axis ended.
-    IDS_Z_AXIS_AT_HOME = 61790,
-    IDS_Z_AXIS_AT_LIMIT = 61791,
-    IDS_Z_AXIS_TIMED_OUT = 61792,
+    IDS_Z_AXIS_AT_HOME = 61793,
+    IDS_Z_AXIS_AT_LIMIT = 61794,
+    IDS_Z_AXIS_TIMED_OUT = 61795,
 };

@@ -117,15 +117,9 @@ protected:
         d.m_pen = pen;
         e->SetFill(0, d);
     }
-    /// 200 x 100 pixels of 0.1 mm with its top-left corner at (x, y).
     VX_Dib* AddBitmap(double x, double y)
     {
-        QImage image(200, 100, QImage::Format_Grayscale8);
-        image.fill(0);
-        auto* dib = new VX_Dib;
-        dib->Attach(image);
-        dib->SetDPI(254.0);
-        dib->Move(x, y, 0.0);
+        VX_Dib* dib = BlackBitmap(x, y);
         Add(dib);
         return dib;
     }

@@ -350,31 +350,6 @@ TEST_F(BoardStateTest, EachKindOfFaultThatStopsARunNamesItsCause)
     ASSERT_TRUE(Beamset::SetSettings(laser));
 }
 
-TEST_F(BoardStateTest, AModeWhoseMarkingIsNotBuiltRefusesTheRunInTheOperatorsLanguage)
-{
-    const struct
-    {
-        int CStagefitSettings::*enable;
-        const char* message;
-    } cases[] = {
-        {&CStagefitSettings::splitMarkEnable, "此版本不能分割标刻，请在分割设置中关闭分割。"},
-    };
-    const CStagefitSettings before = Stagefit::GetSettings();
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.message);
-        CStagefitSettings settings = before;
-        settings.*c.enable = 1;
-        ASSERT_TRUE(Stagefit::SetSettings(settings));
-        const std::size_t lists = board->Lists().size();
-        boxes.clear();
-        EXPECT_EQ(Mark(), 0);
-        ASSERT_EQ(boxes.size(), 1u);
-        EXPECT_EQ(boxes[0].text, QString::fromUtf8(c.message));
-        EXPECT_EQ(board->Lists().size(), lists) << "nothing reaches the board";
-    }
-    ASSERT_TRUE(Stagefit::SetSettings(before));
-}
-
 TEST_F(BoardStateTest, WithSafetyMarkingAnUnplugClosesTheDialogThatCouldStartNothing)
 {
     SetSafetyMarking(1);

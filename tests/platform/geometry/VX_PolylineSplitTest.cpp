@@ -113,13 +113,16 @@ TEST_P(PolylineSplitTest, EveryStretchLandsInOneCell)
     EXPECT_NEAR(total, inside, (c.x.back() - c.x.front()) / 100.0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, PolylineSplitTest, ::testing::ValuesIn(kCases), [](const auto& info) {
-    std::string n = info.param.name;
+std::string CaseName(const ::testing::TestParamInfo<Case>& param)
+{
+    std::string n = param.param.name;
     for (char& ch : n)
         if (!std::isalnum(static_cast<unsigned char>(ch)))
             ch = '_';
     return n;
-});
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PolylineSplitTest, ::testing::ValuesIn(kCases), CaseName);
 
 TEST(PolylineSplit, PiecesMeetExactlyOnTheEdgesAndKeepDirection)
 {
