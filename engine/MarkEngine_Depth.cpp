@@ -15,7 +15,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
 #include <optional>
+#include <system_error>
 #include <thread>
 
 namespace {
@@ -143,9 +145,15 @@ void CMarkEngine::BuildDepthOffsets(const VX_EntityList& source, OwnedEntityList
     }
     std::vector<std::unique_ptr<VX_Entity>> results(objects.size());
     const auto offsetRange = [&](std::size_t first, std::size_t step) {
-        for (std::size_t i = first; i < objects.size(); i += step)
-            results[i] =
-                std::fabs(distance) > kNoDistance ? OffsetObject(*objects[i], distance) : objects[i]->Clone();
+        for (std::size_t i = first; i < objects.size(); i += step) {
+            // An object whose offset cannot be held drops out, as one whose offset is empty.
+            try {
+                results[i] = std::fabs(distance) > kNoDistance ? OffsetObject(*objects[i], distance)
+                                                               : objects[i]->Clone();
+            } catch (const std::bad_alloc&) {
+                results[i].reset();
+            }
+        }
     };
     // Each object is offset on its own, so a large layer is shared out among threads; the
     // objects are the worker's copies, read by one thread each.
