@@ -2,7 +2,10 @@
 // The marking engine: one instance inside the application object, reached through
 // GetMarkEngine. It holds the Run menu's entry points (Mark, TogglePreview), the checks made
 // before a run or a pointer preview, the start and the end of a run, and the normal-mode data
-// walk with its workers (MarkEngine_Normal.cpp) and previews (MarkEngine_Preview.cpp).
+// walk with its workers (MarkEngine_Normal.cpp) and previews (MarkEngine_Preview.cpp). Each
+// other mode has its file: the cut into tiles (MarkEngine_Tiling.cpp) and split marking
+// (MarkEngine_Split*.cpp), rotary marking (MarkEngine_Rotary.cpp), depth marking
+// (MarkEngine_Depth.cpp).
 //
 // A run or preview works on a job snapshot (MarkJob.h) that the user interface builds, and
 // reports through one reporter (MarkReporter.h); the engine names no window.
