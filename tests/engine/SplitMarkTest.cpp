@@ -64,11 +64,7 @@ protected:
     {
         VX_Rectangle* r = AddRect(-50, -50, 300, 100, 1);
         r->SetMarkMode(1);
-        FillData d;
-        d.m_fillMode = 1;
-        d.m_lineSpacing = 1.0;
-        d.m_pen = 1;
-        r->SetFill(0, d);
+        HatchFill(r, 1);
         Add(new VX_Line(VX_Point(-50, 0), VX_Point(250, 0)));
         objects.back()->SetLayer(2, 0);
         EllipseData e;
@@ -272,11 +268,7 @@ TEST_F(SplitMarkTest, ARangeOfTwoAndAHalfTilesMarksEveryPieceInsideTheFieldOnBot
     axes.axes[1].workSpace = 100.0;
     ASSERT_TRUE(Axisdrv::SetSettings(axes));
     VX_Rectangle* r = AddRect(-50, -50, 250, 200, 1);
-    FillData d;
-    d.m_fillMode = 1;
-    d.m_lineSpacing = 2.0;
-    d.m_pen = 1;
-    r->SetFill(0, d);
+    HatchFill(r, 1, 2.0);
     ASSERT_EQ(Mark(), 1);
     RunToEnd();
     const std::vector<BoardListRecord> lists = board->Lists();
