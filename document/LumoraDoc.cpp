@@ -17,6 +17,7 @@ CLumoraDoc::~CLumoraDoc()
     ReleasePool();
     m_GuideLines.clear();
     Clear3DPreview();
+    m_Part.reset();
 }
 
 void CLumoraDoc::ReleasePool()
