@@ -326,15 +326,7 @@ int CountSegmentPolygonCrossings(const VX_Point& A, const VX_Point& B, const std
             out.push_back(X);
         }
     }
-    // Ties keep their order.
-    for (std::size_t i = 0; i < out.size(); ++i) {
-        std::size_t best = i;
-        for (std::size_t k = i + 1; k < out.size(); ++k)
-            if (Dist2D(A, out[k]) < Dist2D(A, out[best]))
-                best = k;
-        if (best != i)
-            std::swap(out[i], out[best]);
-    }
+    SortFrom(A, out, 0.0); // ties keep their order
     out.erase(std::unique(out.begin(), out.end(),
                           [](const VX_Point& prev, const VX_Point& p) { return p.IsSamePoint(prev); }),
               out.end());
