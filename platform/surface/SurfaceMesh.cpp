@@ -19,7 +19,8 @@ CPoint3D AcrossAxis(const CPoint3D& axis)
 std::vector<double> SampleAngles(double startDeg, double endDeg, double stepDeg)
 {
     const double span = endDeg - startDeg;
-    const int n = std::clamp(static_cast<int>(std::ceil(std::abs(span) / stepDeg)), 1, 720);
+    const double steps = std::ceil(std::abs(span) / stepDeg);
+    const int n = steps >= 1.0 ? static_cast<int>(std::min(steps, 720.0)) : 1; // NaN too
     std::vector<double> a;
     a.reserve(n + 1);
     for (int i = 0; i <= n; ++i)
@@ -33,8 +34,10 @@ std::vector<double> ExtremeAngles(double startDeg, double endDeg)
     const double lo = std::min(startDeg, endDeg), hi = std::max(startDeg, endDeg);
     if (hi - lo > 720.0)
         return {0.0, 90.0, 180.0, 270.0};
-    for (double k = std::ceil(lo / 90.0); k * 90.0 <= hi; k += 1.0)
-        a.push_back(k * 90.0);
+    // Counted, so that angles too large for a step of 90 to change them still end.
+    const double first = std::ceil(lo / 90.0);
+    for (int k = 0; k < 10 && (first + k) * 90.0 <= hi; ++k)
+        a.push_back((first + k) * 90.0);
     return a;
 }
 
@@ -84,8 +87,9 @@ void AddRevolvedToBox(CBox3D& box, const CPoint3D& p, const CPoint3D& axis, doub
             angles.insert(angles.end(), {peak, peak + 180.0});
             continue;
         }
-        for (double k = std::ceil((lo - peak) / 180.0); peak + k * 180.0 <= hi; k += 1.0)
-            angles.push_back(peak + k * 180.0);
+        const double first = std::ceil((lo - peak) / 180.0);
+        for (int k = 0; k < 6 && peak + (first + k) * 180.0 <= hi; ++k)
+            angles.push_back(peak + (first + k) * 180.0);
     }
     for (double a : angles) {
         box.Add(RevolvedPoint(p, axis, h, r0, r1, a, 0.0));

@@ -155,6 +155,19 @@ TEST(SurfaceModel, QuarterTurnAboutZTurnsTheAxisOfCylinderAndLyingCone)
     ExpectNear(cone.Axis(), CPoint3D(1, 0, 0), 1e-12);
 }
 
+TEST(SurfaceModel, HugeOrMissingAnglesStillGiveABoxAndADrawing)
+{
+    // Found by fuzzing the scene reader: a step of 90 degrees no longer moves an angle of 1e20.
+    for (double a : {1e20, -1e300, double(NAN)}) {
+        SCOPED_TRACE(a);
+        CCylinder cyl(CPoint3D(), 10, 100, a, a);
+        CCone cone(CPoint3D(), 10, 20, 100, a, 1e20);
+        cone.SetBVertical(1);
+        EXPECT_LE(Drawn(cyl).size(), 8000u);
+        EXPECT_LE(Drawn(cone).size(), 8000u);
+    }
+}
+
 TEST(SurfaceModel, AxisIsKeptUnitAndNeverVertical)
 {
     CCylinder cyl;
