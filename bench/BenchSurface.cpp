@@ -55,11 +55,11 @@ const std::string& StlBytes()
 QString StlPath()
 {
     static const QString path = [] {
-        const QString p = QDir::temp().filePath(QStringLiteral("lumora-bench-surface-%1.stl")
-                                                    .arg(QCoreApplication::applicationPid()));
+        const QString p = QDir::temp().filePath(
+            QStringLiteral("lumora-bench-surface-%1.stl").arg(QCoreApplication::applicationPid()));
         QFile f(p);
-        if (!f.open(QIODevice::WriteOnly) || f.write(StlBytes().data(), qint64(StlBytes().size())) !=
-                                                 qint64(StlBytes().size()))
+        if (!f.open(QIODevice::WriteOnly) ||
+            f.write(StlBytes().data(), qint64(StlBytes().size())) != qint64(StlBytes().size()))
             std::abort();
         return p;
     }();
@@ -137,7 +137,8 @@ void BM_BuildRegions(benchmark::State& state)
     }
     state.counters["linear_ms"] = benchmark::Counter(linear * 1000, benchmark::Counter::kAvgIterations);
     state.counters["linear_per_indexed"] = linear / indexed;
-    state.counters["near_per_box"] = benchmark::Counter(double(near) / kBoxes, benchmark::Counter::kAvgIterations);
+    state.counters["near_per_box"] =
+        benchmark::Counter(double(near) / kBoxes, benchmark::Counter::kAvgIterations);
 }
 
 BENCHMARK(BM_LoadSTLFile)->Unit(benchmark::kMillisecond)->UseManualTime();

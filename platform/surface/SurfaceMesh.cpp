@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace SurfaceMesh {
 
@@ -104,7 +105,8 @@ bool PlanAxis(const CPoint3D& v, CPoint3D& unit)
     const double l = v.GetLength();
     if (!(l > 0.0) || !std::isfinite(l))
         return false;
-    const CPoint3D u = v / l;
+    // A unit vector stays as it is, so that a saved axis reads back bit for bit.
+    const CPoint3D u = std::abs(l - 1.0) <= 4 * std::numeric_limits<double>::epsilon() ? v : v / l;
     if (std::hypot(u.x, u.y) < 1e-8)
         return false;
     unit = u;

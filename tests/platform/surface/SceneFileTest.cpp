@@ -30,6 +30,7 @@ std::unique_ptr<CPart> EveryKind()
     cyl->SetAxis(CPoint3D(1, 2, 0.5));
     part->AddEntity(std::move(cyl));
     auto cone = std::make_unique<CCone>(CPoint3D(1, 2, 3), 0, 20.000001, 100, -10, 370);
+    cone->SetAxis(CPoint3D(0, 1, 2)); // a unit axis that normalising again would change
     cone->SetBVertical(1);
     cone->SetBInside(1);
     part->AddEntity(std::move(cone));
