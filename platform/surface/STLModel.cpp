@@ -77,12 +77,24 @@ bool CSTLModel::LoadSTLFile(const QString& path, QString* reason)
     const qint64 size = file.size();
     if (size < 0 || static_cast<std::uint64_t>(size) > MaxFileBytes)
         return fail(QStringLiteral("%1: larger than %2 MiB").arg(path).arg(MaxFileBytes >> 20));
-    std::string bytes(static_cast<std::size_t>(size), '\0');
-    if (file.read(bytes.data(), size) != size)
-        return fail(QStringLiteral("%1: %2").arg(path, file.errorString()));
+    // Mapped, not copied: a copy into fresh memory costs as much as the parse itself.
+    std::string copy;
+    std::string_view bytes;
+    uchar* mapped = size > 0 ? file.map(0, size) : nullptr;
+    if (mapped) {
+        bytes = std::string_view(reinterpret_cast<const char*>(mapped), static_cast<std::size_t>(size));
+    } else {
+        copy.resize(static_cast<std::size_t>(size));
+        if (file.read(copy.data(), size) != size)
+            return fail(QStringLiteral("%1: %2").arg(path, file.errorString()));
+        bytes = copy;
+    }
     std::vector<CTriChip> mesh;
     std::string error;
-    if (!ReadStl(bytes, mesh, error, StlMaxTriangles))
+    const bool read = ReadStl(bytes, mesh, error, StlMaxTriangles);
+    if (mapped)
+        file.unmap(mapped);
+    if (!read)
         return fail(QStringLiteral("%1: %2").arg(path, QString::fromStdString(error)));
     if (mesh.empty())
         return fail(QStringLiteral("%1: the file holds no facet").arg(path));
