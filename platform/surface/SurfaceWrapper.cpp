@@ -81,7 +81,8 @@ const VX_BoxIndex& CSurfaceWrapper::TriangleIndex(const CSTLModel& model)
 bool CSurfaceWrapper::BeginSingleSurface(const CEntity& surface)
 {
     ClearOutline();
-    m_coneAsCylinder.reset();
+    if (&surface != m_coneAsCylinder.get())
+        m_coneAsCylinder.reset();
     switch (surface.GetType()) {
     case eEntityType::Cylinder: {
         const auto& c = static_cast<const CCylinder&>(surface);
@@ -113,6 +114,12 @@ bool CSurfaceWrapper::BeginSingleSurface(const CEntity& surface)
     default:
         return false;
     }
+}
+
+void CSurfaceWrapper::EndSingleSurface()
+{
+    ClearOutline();
+    m_coneAsCylinder.reset();
 }
 
 void CSurfaceWrapper::WrapPointSingleSurface(const CEntity& surface, VX_Point& p)

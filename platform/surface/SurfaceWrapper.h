@@ -47,7 +47,7 @@ public:
     /// be wrapped onto (a degenerate cylinder, plane or cone): the objects are then copied flat.
     bool BeginSingleSurface(const CEntity& surface);
     /// Forgets what BeginSingleSurface built.
-    void EndSingleSurface() { ClearOutline(); }
+    void EndSingleSurface();
     /// Moves a dot's position onto the surface when it lies in the wrapped region.
     void WrapPointSingleSurface(const CEntity& surface, VX_Point& p);
     /// One wrapped polyline per input polyline, appended to `out`.
