@@ -8,14 +8,17 @@
 
 #include <CmdUI.h>
 #include <MDIFrameWnd.h>
+#include <Part.h>
 
 void CLumoraView::Register3DCommands()
 {
     OnCommand(ID_VIEW_ATTACH_3D, [this] { OnAttach3DObjects(); });
     OnUpdateCommand(ID_VIEW_ATTACH_3D, [this](CCmdUI& ui) {
+        // With no surface there is nothing to attach to: off rather than doing nothing.
         OnUpdateDisableIn3D(ui, [this](CCmdUI& u) {
             CLumoraDoc* doc = GetDocument();
-            u.Enable(doc && GetApp().m_userLevel != 0 && doc->GetSelectedCount() != 0);
+            u.Enable(doc && GetApp().m_userLevel != 0 && doc->GetSelectedCount() != 0 &&
+                     !doc->GetPart().IsEmpty());
         });
     });
     // Sculpt keeps the main frame's rule (it shows the frame's window) outside 3-D mode.

@@ -138,6 +138,10 @@ TEST_F(Wrap3DRunTest, AttachAndSculptAreOffIn3DModeAndKeepTheirRulesIn2D)
     EXPECT_FALSE(enabled(ID_VIEW_ATTACH_3D));
     EXPECT_FALSE(enabled(ID_ARRANGE_SCULPT));
     theApp.m_userLevel = 2;
+    // Without a surface there is nothing to attach to.
+    std::unique_ptr<CEntity> surface = doc->GetPart().RemoveEntity(doc->GetPart().GetEntity(0));
+    EXPECT_FALSE(enabled(ID_VIEW_ATTACH_3D));
+    doc->GetPart().AddEntity(std::move(surface));
 
     // Attach from the menu: the rectangle becomes its wrapped copy, undone in one step.
     Main()->RouteCommand(ID_VIEW_ATTACH_3D);
