@@ -102,11 +102,15 @@ bool PlanAxis(const CPoint3D& v, CPoint3D& unit)
 {
     if (!std::isfinite(v.x) || !std::isfinite(v.y) || !std::isfinite(v.z))
         return false;
-    const double l = v.GetLength();
-    if (!(l > 0.0) || !std::isfinite(l))
+    // Scaled by its largest component first, so that tiny and huge vectors keep their precision.
+    const double m = std::max({std::abs(v.x), std::abs(v.y), std::abs(v.z)});
+    if (!(m > 0.0))
         return false;
+    const CPoint3D w = v / m;
+    const double l = w.GetLength();
     // A unit vector stays as it is, so that a saved axis reads back bit for bit.
-    const CPoint3D u = std::abs(l - 1.0) <= 4 * std::numeric_limits<double>::epsilon() ? v : v / l;
+    const CPoint3D u =
+        std::abs(v.GetLength() - 1.0) <= 4 * std::numeric_limits<double>::epsilon() ? v : w / l;
     if (std::hypot(u.x, u.y) < 1e-8)
         return false;
     unit = u;

@@ -46,7 +46,9 @@ std::unique_ptr<CPart> EveryKind()
     model->Add(CTriChip{{CPoint3D(0, 0, 0), CPoint3D(1.1, 0, 0), CPoint3D(0, 1, 0.7)}});
     model->Add(CTriChip{{CPoint3D(-0.0, 5, 5), CPoint3D(6, 5, 5), CPoint3D(5, 6, 5e10)}});
     part->AddEntity(std::move(model));
-    part->AddEntity(std::make_unique<CCone>(CPoint3D(4, 4, 4), 10, 20, 100, 0, 180));
+    auto lying = std::make_unique<CCone>(CPoint3D(4, 4, 4), 10, 20, 100, 0, 180);
+    lying->SetAxis(CPoint3D(4.4e-312, 6.4e-161, 3.1e-317)); // squares below the smallest double
+    part->AddEntity(std::move(lying));
     return part;
 }
 
