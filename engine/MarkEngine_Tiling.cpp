@@ -172,6 +172,7 @@ void CMarkEngine::SplitCurveIntoTiles(VX_Entity* e)
     e->GetBox(box);
 
     std::vector<VX_PolylineList> outlineCells;
+    std::vector<VX_Rect> boxes;
     std::array<std::vector<VX_PolylineList>, VX_FillCount> fillCells;
     for (const VX_Point& o : CopyOffsets(*e)) {
         const CTileLayout own = OwnLayout(box, o);
@@ -180,14 +181,15 @@ void CMarkEngine::SplitCurveIntoTiles(VX_Entity* e)
             return;
         const std::size_t cells = std::size_t(layout.Columns()) * std::size_t(layout.Rows());
         outlineCells.assign(cells, {});
+        boxes.assign(cells, VX_Rect());
         if (cutOutline)
-            SplitVX_PolylineList(outline, layout.XEdges(), layout.YEdges(), outlineCells, o);
+            SplitVX_PolylineList(outline, layout.XEdges(), layout.YEdges(), outlineCells, o, &boxes);
         for (int i = 0; i < VX_FillCount; ++i) {
             auto& fc = fillCells[std::size_t(i)];
             fc.assign(cells, {});
             const VX_Entity::FillSlot* slot = e->GetFillSlot(i);
             if (hasFill[std::size_t(i)] && slot && slot->m_exists)
-                SplitVX_PolylineList(slot->m_path, layout.XEdges(), layout.YEdges(), fc, o);
+                SplitVX_PolylineList(slot->m_path, layout.XEdges(), layout.YEdges(), fc, o, &boxes);
         }
         const std::vector<CTileLayout::Tile>& tiles = layout.Tiles();
         for (std::size_t t = 0; t < tiles.size(); ++t) {
@@ -208,7 +210,8 @@ void CMarkEngine::SplitCurveIntoTiles(VX_Entity* e)
                 if (VX_PolylineList* path = piece->GetFillPathList(i))
                     *path = std::move(fillCells[std::size_t(i)][cell]);
             }
-            piece->CalculateBorder();
+            // The box the cut gathered, without another pass over the points.
+            piece->SetBox(boxes[cell]);
             AddPiece(std::move(piece), m_SplitType == 0 ? int(t) : -1);
         }
         if (g_bStopRequest)

@@ -202,13 +202,15 @@ class GridCutter
 {
 public:
     GridCutter(std::span<const double> x, std::span<const double> y, bool ownsXMax, bool ownsYMax,
-               std::vector<VX_PolylineList>& cells)
+               std::vector<VX_PolylineList>& cells, std::vector<VX_Rect>* boxes)
         : m_x(x), m_y(y), m_ownsX(ownsXMax), m_ownsY(ownsYMax), m_columns(static_cast<int>(x.size()) - 1),
-          m_cells(cells)
+          m_cells(cells), m_boxes(boxes)
     {
         const std::size_t count = (x.size() - 1) * (y.size() - 1);
         if (m_cells.size() < count)
             m_cells.resize(count);
+        if (m_boxes && m_boxes->size() < count)
+            m_boxes->resize(count);
     }
 
     void Cut(const VX_Polyline& line, const VX_Point& offset)
@@ -222,8 +224,10 @@ public:
         if (p.size() == 1) {
             const VX_Point a = p[0] + offset;
             const int c = Cell(a.x, a.y);
-            if (c >= 0)
+            if (c >= 0) {
                 m_cells[std::size_t(c)].push_back(VX_Polyline({a}));
+                Grow(c, a);
+            }
             return;
         }
         for (std::size_t i = 1; i < p.size(); ++i)
@@ -300,15 +304,16 @@ private:
             return;
         }
         VX_PolylineList& list = m_cells[std::size_t(cell)];
+        Grow(cell, to);
         if (cell == m_cell) {
             list.back().AddPoint(to);
             return;
         }
-        VX_Polyline piece;
-        piece.Points().reserve(2);
-        piece.AddPoint(from);
-        piece.AddPoint(to);
-        list.push_back(std::move(piece));
+        Grow(cell, from);
+        std::vector<VX_Point>& points = list.emplace_back().Points();
+        points.reserve(2);
+        points.push_back(from);
+        points.push_back(to);
         m_cell = cell;
         if (m_firstCell == -1) {
             m_firstCell = atStart ? cell : -2;
@@ -316,10 +321,24 @@ private:
         }
     }
 
+    void Grow(int cell, const VX_Point& p)
+    {
+        if (!m_boxes)
+            return;
+        VX_Rect& b = (*m_boxes)[std::size_t(cell)];
+        b.xmin = std::min(b.xmin, p.x);
+        b.xmax = std::max(b.xmax, p.x);
+        b.ymin = std::min(b.ymin, p.y);
+        b.ymax = std::max(b.ymax, p.y);
+        b.zmin = std::min(b.zmin, p.z);
+        b.zmax = std::max(b.zmax, p.z);
+    }
+
     std::span<const double> m_x, m_y;
     bool m_ownsX, m_ownsY;
     int m_columns;
     std::vector<VX_PolylineList>& m_cells;
+    std::vector<VX_Rect>* m_boxes;
     std::vector<EdgeCut> m_tx, m_ty;
     int m_cell = -1;
     int m_firstCell = -1; ///< cell of the piece that starts the polyline; -2 none
@@ -328,11 +347,12 @@ private:
 } // namespace
 
 void SplitVX_PolylineList(const VX_PolylineList& in, std::span<const double> x, std::span<const double> y,
-                          std::vector<VX_PolylineList>& cells, const VX_Point& offset)
+                          std::vector<VX_PolylineList>& cells, const VX_Point& offset,
+                          std::vector<VX_Rect>* boxes)
 {
     if (x.size() < 2 || y.size() < 2)
         return;
-    GridCutter cutter(x, y, true, true, cells);
+    GridCutter cutter(x, y, true, true, cells, boxes);
     for (const VX_Polyline& line : in)
         cutter.Cut(line, offset);
 }
@@ -346,7 +366,7 @@ void SplitVX_PolylineList(const VX_PolylineList& in, VX_PolylineList& out, const
     const double y[2] = {tile.ymin, tile.ymax};
     std::vector<VX_PolylineList> cells(1);
     cells[0] = std::move(out);
-    GridCutter cutter(x, y, ownsXMax, ownsYMax, cells);
+    GridCutter cutter(x, y, ownsXMax, ownsYMax, cells, nullptr);
     for (const VX_Polyline& line : in)
         cutter.Cut(line, VX_Point());
     out = std::move(cells[0]);

@@ -67,9 +67,11 @@ void LeanVX_PolylineList(VX_PolylineList& list, int axis, const VX_Point& base, 
 /// a polygon (that would add tile edges). Pieces keep direction and order and are appended to
 /// cells[j * (x.size() - 1) + k] (`cells` is sized to fit); a closed polyline whose start and
 /// end fall in one cell stays joined there. What lies outside the grid goes nowhere. Edges
-/// must ascend, at least two each way.
+/// must ascend, at least two each way. When `boxes` is given, each cell's box grows by the
+/// points it receives (sized like `cells`).
 void SplitVX_PolylineList(const VX_PolylineList& in, std::span<const double> x, std::span<const double> y,
-                          std::vector<VX_PolylineList>& cells, const VX_Point& offset = {});
+                          std::vector<VX_PolylineList>& cells, const VX_Point& offset = {},
+                          std::vector<VX_Rect>* boxes = nullptr);
 /// The same for one rectangle, owning [xmin, xmax) x [ymin, ymax) and, when told, its far edges.
 void SplitVX_PolylineList(const VX_PolylineList& in, VX_PolylineList& out, const VX_Rect& tile,
                           bool ownsXMax = false, bool ownsYMax = false);

@@ -183,6 +183,15 @@ protected:
         r->SetLayer(pen, 0);
         return r;
     }
+    /// A line fill at 0 degrees in its own pen.
+    static void HatchFill(VX_Entity* e, int pen, double spacing = 1.0)
+    {
+        FillData d;
+        d.m_fillMode = 1;
+        d.m_lineSpacing = spacing;
+        d.m_pen = pen;
+        e->SetFill(0, d);
+    }
     /// A black 200 x 100 pixel bitmap of 0.1 mm pixels with its top-left corner at (x, y).
     static VX_Dib* BlackBitmap(double x, double y)
     {

@@ -64,11 +64,7 @@ protected:
     {
         VX_Rectangle* r = AddRect(-50, -50, 300, 100, 1);
         r->SetMarkMode(1);
-        FillData d;
-        d.m_fillMode = 1;
-        d.m_lineSpacing = 1.0;
-        d.m_pen = 1;
-        r->SetFill(0, d);
+        HatchFill(r, 1);
         Add(new VX_Line(VX_Point(-50, 0), VX_Point(250, 0)));
         objects.back()->SetLayer(2, 0);
         EllipseData e;
@@ -145,6 +141,8 @@ TEST_F(SplitMarkTest, TableMovesAreClampedAndTakeUpTheReversalPlay)
         {"beyond the travel", 10, 100, 0.0, 1, {200}, {90}},
         {"below zero", 10, 100, 0.0, 1, {-30}, {-10}},
     };
+    engine.MoveTableXY(1.0, 0.0);
+    EXPECT_EQ(engine.GetRefusedCommands(), 1) << "no list open: the board refused the move";
     Board::ReadyMark();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -258,6 +256,35 @@ TEST_F(SplitMarkTest, AGridRunMarksEveryTileInOneStreamAndRebuildsTheJob)
     for (const VX_Polyline& p : fill)
         fillLength += p.Length();
     EXPECT_NEAR(hatch, fillLength + 800.0, 0.01) << "each hatch line and the outline covered once";
+}
+
+TEST_F(SplitMarkTest, ARangeOfTwoAndAHalfTilesMarksEveryPieceInsideTheFieldOnBothRows)
+{
+    // Backward rows visit the tiles of forward rows: the narrow tile stays at x max.
+    stage.workspaceX = 150.0;
+    stage.workspaceY = 100.0;
+    ApplyStage();
+    CAxisdrvSettings axes = Axisdrv::GetSettings();
+    axes.axes[1].workSpace = 100.0;
+    ASSERT_TRUE(Axisdrv::SetSettings(axes));
+    VX_Rectangle* r = AddRect(-50, -50, 250, 200, 1);
+    HatchFill(r, 1, 2.0);
+    ASSERT_EQ(Mark(), 1);
+    RunToEnd();
+    const std::vector<BoardListRecord> lists = board->Lists();
+    ASSERT_EQ(lists.size(), 1u);
+    const std::vector<std::pair<double, double>> moves{{100, 0}, {50, 0},   {0, 100},
+                                                       {-50, 0}, {-100, 0}, {0, -100}};
+    EXPECT_EQ(TableMoves(lists[0]), moves);
+    double marked = 0.0;
+    for (const JobVector& v : JobVectors(lists[0])) // every point within the field
+        marked += VX_Polyline(v.points).Length();
+    VX_PolylineList fill;
+    r->GetFillPath(0, fill);
+    double expected = 0.0; // mark mode 0 with a fill: the fill stands for the outline
+    for (const VX_Polyline& p : fill)
+        expected += p.Length();
+    EXPECT_NEAR(marked, expected, 0.01);
 }
 
 TEST_F(SplitMarkTest, EveryPassIsItsOwnStreamWithTheSameMoves)

@@ -109,14 +109,6 @@ protected:
         Add(e);
         return e;
     }
-    static void Hatch(VX_Entity* e, int pen = 0)
-    {
-        FillData d;
-        d.m_fillMode = 1;
-        d.m_lineSpacing = 1.0;
-        d.m_pen = pen;
-        e->SetFill(0, d);
-    }
     VX_Dib* AddBitmap(double x, double y)
     {
         VX_Dib* dib = BlackBitmap(x, y);
@@ -171,7 +163,7 @@ TEST_F(TilingTest, GridCutLeavesOutTheOutlineOnlyWhereAFillStandsForIt)
         VX_Rectangle* r = AddRect(0, -10, 80, 20, 0);
         r->SetMarkMode(c.mode);
         if (c.filled)
-            Hatch(r);
+            HatchFill(r, 0);
         engine.SplitIntoTiles();
         ASSERT_EQ(engine.GetMarkingList().size(), 2u);
         for (const VX_SplitShape* p : PiecesOf(0, 2)) {
@@ -189,7 +181,7 @@ TEST_F(TilingTest, HatchLinesAreCoveredOnceAcrossTiles)
 {
     Tiling(0);
     VX_Rectangle* r = AddRect(-50, -50, 300, 100, 0);
-    Hatch(r);
+    HatchFill(r, 0);
     VX_PolylineList whole;
     r->GetFillPath(0, whole);
     engine.SplitIntoTiles();
@@ -374,7 +366,7 @@ TEST_F(TilingTest, TheSourceIsLeftAsItWas)
 {
     Tiling(0);
     VX_Rectangle* r = AddRect(-50, -50, 300, 100, 0);
-    Hatch(r);
+    HatchFill(r, 0);
     r->SetArrayInfo(1, 1, 0, 0);
     AddCircle({50, 0}, 20);
     AddBitmap(40, 5);
