@@ -100,6 +100,7 @@ TEST_F(DepthMarkTest, LayersStepZInTheMotorsDirectionAndReturnToTheStartHeight)
         {"direction 1: layers toward home, back up", 1, 3, 5.0, {-0.1, -0.1, 0.2}},
         {"direction 0: the same moves inverted", 0, 3, 0.0, {0.1, 0.1, -0.2}},
         {"one layer: no Z move at all", 0, 1, 0.0, {}},
+        {"no layer: nothing is marked and the run still ends", 0, 0, 0.0, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
