@@ -100,15 +100,6 @@ void CLumoraDoc::Clear3DPreview()
     DeleteListEntities(&m_3DPreviewList);
 }
 
-void CLumoraDoc::Rebuild3DPreview()
-{
-    Clear3DPreview();
-    // Wrapping onto 3-D surfaces comes with the 3-D work; without surfaces the preview is a
-    // copy of the selection.
-    for (const VX_Entity* e : m_SelectionList)
-        m_3DPreviewList.push_back(e->Clone().release());
-}
-
 void CLumoraDoc::AddListener(CDocumentListener* listener)
 {
     if (listener && std::find(m_listeners.begin(), m_listeners.end(), listener) == m_listeners.end())

@@ -76,9 +76,12 @@ public:
 
     /// Deletes the 3-D preview copies.
     void Clear3DPreview();
-    /// Fills the 3-D preview list from the selection (copies in selection order while the
-    /// document has no 3-D surfaces).
+    /// Fills the 3-D preview list from the selection: copies in selection order while the work
+    /// piece has no surfaces, else the selection wrapped onto them (LumoraDoc_3D.cpp).
     void Rebuild3DPreview();
+    /// Replaces the wrappable selected objects by their copies wrapped onto the work piece, as
+    /// one undo step; nothing changes when there is nothing to attach.
+    void Attach3DObjects();
     /// Refresh after any change of selection or geometry: edit state, selection box and area,
     /// capability flags, rotation base point, property-bar type, object-list rows.
     void OnSelectionChanged();
