@@ -10,6 +10,9 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <unordered_map>
 
 VX_Bezier::VX_Bezier(std::unique_ptr<VX_BezierSegment> first)
 {
@@ -70,7 +73,79 @@ std::unique_ptr<VX_BezierSegment> VX_Bezier::RemoveSegment(int i)
     return s;
 }
 
-bool VX_Bezier::ConnectSegmentsByDist(double tol)
+namespace {
+
+/// Appends b to a, whose last node lies within the tolerance of b's first: the joint node
+/// keeps a's incoming side and takes b's outgoing side. b keeps only its first node.
+void JoinOnto(VX_BezierSegment& a, VX_BezierSegment& b)
+{
+    VX_BezierNode* joint = a.GetLast();
+    joint->m_out = b.GetFirst()->m_out + (joint->m_anchor - b.GetFirst()->m_anchor);
+    while (b.GetSize() > 1)
+        a.AdoptAt(a.GetSize(), b.TakeAt(1));
+}
+
+bool Joinable(const VX_BezierSegment& s)
+{
+    return !s.IsClosed() && s.GetSize() != 0;
+}
+
+bool FinitePoint(const VX_Point& p)
+{
+    return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
+}
+
+/// The open subpaths' ends in a hash grid of cells of the tolerance's size, so the ends near
+/// a point are found among a few cells. Entries of an end that moved or of a subpath that was
+/// joined stay behind and are skipped.
+class EndGrid
+{
+public:
+    explicit EndGrid(double cell) : m_cell(cell) {}
+
+    void Add(const VX_Point& p, std::size_t segment, int stamp)
+    {
+        m_cells[Key(Index(p.x), Index(p.y))].push_back({segment, stamp});
+    }
+
+    template <class Visit> void Near(const VX_Point& p, double tol, const Visit& visit) const
+    {
+        // One cell more on every side against rounding at the cell edges.
+        const std::int64_t x0 = Index(p.x - tol) - 1, x1 = Index(p.x + tol) + 1;
+        const std::int64_t y0 = Index(p.y - tol) - 1, y1 = Index(p.y + tol) + 1;
+        for (std::int64_t ix = x0; ix <= x1; ++ix)
+            for (std::int64_t iy = y0; iy <= y1; ++iy)
+                if (auto it = m_cells.find(Key(ix, iy)); it != m_cells.end())
+                    for (const Entry& e : it->second)
+                        visit(e.segment, e.stamp);
+    }
+
+private:
+    struct Entry
+    {
+        std::size_t segment;
+        int stamp; ///< -1 the first node, else the version of the last node
+    };
+    static constexpr std::int64_t kLimit = std::int64_t{1} << 30;
+
+    std::int64_t Index(double v) const
+    {
+        const double i = std::floor(v / m_cell);
+        return i < -kLimit ? -kLimit : i > kLimit ? kLimit : static_cast<std::int64_t>(i);
+    }
+    static std::uint64_t Key(std::int64_t ix, std::int64_t iy)
+    {
+        return (static_cast<std::uint64_t>(ix + 2 * kLimit) << 32) ^
+               static_cast<std::uint64_t>(iy + 2 * kLimit);
+    }
+
+    double m_cell;
+    std::unordered_map<std::uint64_t, std::vector<Entry>> m_cells;
+};
+
+} // namespace
+
+bool VX_Bezier::ConnectSegmentsByDistScan(double tol)
 {
     bool joined = false;
     bool again = true;
@@ -78,13 +153,13 @@ bool VX_Bezier::ConnectSegmentsByDist(double tol)
         again = false;
         for (std::size_t i = 0; i < m_segments.size() && !again; ++i) {
             VX_BezierSegment& a = *m_segments[i];
-            if (a.IsClosed() || a.GetSize() == 0)
+            if (!Joinable(a))
                 continue;
             for (std::size_t j = 0; j < m_segments.size() && !again; ++j) {
                 if (i == j)
                     continue;
                 VX_BezierSegment& b = *m_segments[j];
-                if (b.IsClosed() || b.GetSize() == 0)
+                if (!Joinable(b))
                     continue;
                 // Orient b so that it starts where a ends.
                 const VX_Point aTail = a.GetLast()->m_anchor;
@@ -93,15 +168,79 @@ bool VX_Bezier::ConnectSegmentsByDist(double tol)
                     b.Reverse();
                 if (b.GetFirst()->m_anchor.DistanceTo(aTail) > tol)
                     continue;
-                // The joint node keeps a's incoming side and takes b's outgoing side.
-                VX_BezierNode* joint = a.GetLast();
-                joint->m_out = b.GetFirst()->m_out + (joint->m_anchor - b.GetFirst()->m_anchor);
-                while (b.GetSize() > 1)
-                    a.AdoptAt(a.GetSize(), b.TakeAt(1));
+                JoinOnto(a, b);
                 m_segments.erase(m_segments.begin() + static_cast<std::ptrdiff_t>(j));
                 joined = again = true;
             }
         }
+    }
+    DeepCalcBordor();
+    return joined;
+}
+
+bool VX_Bezier::ConnectSegmentsByDist(double tol)
+{
+    // The scan joins, in the path's order, each subpath with the earliest subpath that has an
+    // end within tol of its last node, again until none has, and only then goes on; what lies
+    // before it can find nothing new, since the joins only take ends away. The grid finds the
+    // same partner, the earliest near end, among a few cells.
+    const std::size_t n = m_segments.size();
+    bool finite = tol >= 0.0 && std::isfinite(tol);
+    for (std::size_t i = 0; i < n && finite; ++i)
+        if (Joinable(*m_segments[i]))
+            finite = FinitePoint(m_segments[i]->GetFirst()->m_anchor) &&
+                     FinitePoint(m_segments[i]->GetLast()->m_anchor);
+    if (!finite || n < 16)
+        return ConnectSegmentsByDistScan(tol);
+    double extent = 0.0;
+    for (const auto& s : m_segments)
+        if (Joinable(*s))
+            for (const VX_BezierNode* node : {s->GetFirst(), s->GetLast()})
+                extent = std::max({extent, std::fabs(node->m_anchor.x), std::fabs(node->m_anchor.y)});
+    const double cell = std::max(tol, std::max(extent, 1.0) * 1e-9);
+    EndGrid grid(cell);
+    std::vector<int> version(n, 0);
+    std::vector<bool> alive(n, true);
+    for (std::size_t i = 0; i < n; ++i) {
+        if (!Joinable(*m_segments[i]))
+            continue;
+        grid.Add(m_segments[i]->GetFirst()->m_anchor, i, -1);
+        grid.Add(m_segments[i]->GetLast()->m_anchor, i, 0);
+    }
+    bool joined = false;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (!alive[i] || !Joinable(*m_segments[i]))
+            continue;
+        VX_BezierSegment& a = *m_segments[i];
+        for (;;) {
+            const VX_Point aTail = a.GetLast()->m_anchor;
+            std::size_t best = n;
+            grid.Near(aTail, tol, [&](std::size_t j, int stamp) {
+                if (j == i || j >= best || !alive[j] || (stamp >= 0 && stamp != version[j]))
+                    return;
+                const VX_BezierSegment& b = *m_segments[j];
+                const VX_Point& end = stamp < 0 ? b.GetFirst()->m_anchor : b.GetLast()->m_anchor;
+                if (end.DistanceTo(aTail) <= tol)
+                    best = j;
+            });
+            if (best == n)
+                break;
+            VX_BezierSegment& b = *m_segments[best];
+            if (b.GetFirst()->m_anchor.DistanceTo(aTail) > tol)
+                b.Reverse();
+            JoinOnto(a, b);
+            alive[best] = false;
+            grid.Add(a.GetLast()->m_anchor, i, ++version[i]);
+            joined = true;
+        }
+    }
+    if (joined) {
+        std::vector<std::unique_ptr<VX_BezierSegment>> kept;
+        kept.reserve(n);
+        for (std::size_t i = 0; i < n; ++i)
+            if (alive[i])
+                kept.push_back(std::move(m_segments[i]));
+        m_segments = std::move(kept);
     }
     DeepCalcBordor();
     return joined;
