@@ -158,24 +158,30 @@ int main()
     // --- joining ---
     const VX_Bezier small = CutCircle(2000, 3), large = CutCircle(10000, 4);
     bool same = false;
-    const Figure joinSmall = Time(5, [&] {
-        VX_Bezier p(small);
-        p.ConnectSegmentsByDist(1e-6);
-        (void)p.GetSize();
-    });
-    const Figure joinLarge = Time(5, [&] {
-        VX_Bezier p(large);
-        p.ConnectSegmentsByDist(1e-6);
-    });
-    const Figure joinScanSmall = Time(3, [&] {
+    // Copies made before the clock runs: only the joining is timed.
+    const auto timeJoin = [](const VX_Bezier& path, int runs, bool pairwise) {
+        std::vector<VX_Bezier> copies(static_cast<std::size_t>(runs), path);
+        std::size_t next = 0;
+        return Time(runs, [&] {
+            VX_Bezier& p = copies[next++];
+            if (pairwise)
+                p.ConnectSegmentsByDistScan(1e-6);
+            else
+                p.ConnectSegmentsByDist(1e-6);
+        });
+    };
+    const Figure joinSmall = timeJoin(small, 7, false);
+    const Figure joinLarge = timeJoin(large, 7, false);
+    const Figure joinScanSmall = timeJoin(small, 3, true);
+    {
         VX_Bezier p(small), q(small);
         p.ConnectSegmentsByDistScan(1e-6);
         q.ConnectSegmentsByDist(1e-6);
         same = SamePath(p, q);
-    });
+    }
     Print("join, grid, 2,000 pieces", joinSmall);
     Print("join, grid, 10,000 pieces", joinLarge);
-    Print("join, pairwise scan (and grid), 2,000 pieces", joinScanSmall);
+    Print("join, pairwise scan, 2,000 pieces", joinScanSmall);
     Ratio("join 10,000 / 2,000", joinLarge, joinSmall, 8.0);
     std::printf("2,000 pieces joined as the scan joins them: %s\n", same ? "yes" : "NO");
     return 0;

@@ -12,7 +12,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <unordered_map>
 
 VX_Bezier::VX_Bezier(std::unique_ptr<VX_BezierSegment> first)
 {
@@ -95,37 +94,54 @@ bool FinitePoint(const VX_Point& p)
     return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
 }
 
-/// The open subpaths' ends in a hash grid of cells of the tolerance's size, so the ends near
-/// a point are found among a few cells. Entries of an end that moved or of a subpath that was
-/// joined stay behind and are skipped.
+/// The open subpaths' ends, placed once in a grid of cells of the tolerance's size, so the
+/// ends near a point are found among a few cells without touching the subpaths. End 2s is the
+/// first node of subpath s, 2s + 1 its last.
 class EndGrid
 {
 public:
-    explicit EndGrid(double cell) : m_cell(cell) {}
-
-    void Add(const VX_Point& p, std::size_t segment, int stamp)
+    EndGrid(std::vector<VX_Point> points, double cell) : m_points(std::move(points)), m_cell(cell)
     {
-        m_cells[Key(Index(p.x), Index(p.y))].push_back({segment, stamp});
+        std::vector<std::pair<std::uint64_t, std::uint32_t>> keyed;
+        keyed.reserve(m_points.size());
+        for (std::size_t e = 0; e < m_points.size(); ++e)
+            if (std::isfinite(m_points[e].x))
+                keyed.emplace_back(Key(Index(m_points[e].x), Index(m_points[e].y)),
+                                   static_cast<std::uint32_t>(e));
+        std::sort(keyed.begin(), keyed.end());
+        m_ends.reserve(keyed.size());
+        for (std::size_t i = 0; i < keyed.size(); ++i) {
+            if (i == 0 || keyed[i].first != keyed[i - 1].first) {
+                m_keys.push_back(keyed[i].first);
+                m_starts.push_back(static_cast<std::uint32_t>(i));
+            }
+            m_ends.push_back(keyed[i].second);
+        }
+        m_starts.push_back(static_cast<std::uint32_t>(keyed.size()));
     }
 
+    const VX_Point& Point(std::size_t end) const { return m_points[end]; }
+
+    /// Every end in the cells that can hold a point within tol of p.
     template <class Visit> void Near(const VX_Point& p, double tol, const Visit& visit) const
     {
-        // One cell more on every side against rounding at the cell edges.
-        const std::int64_t x0 = Index(p.x - tol) - 1, x1 = Index(p.x + tol) + 1;
-        const std::int64_t y0 = Index(p.y - tol) - 1, y1 = Index(p.y + tol) + 1;
+        // A margin against the rounding of the division at the cell edges.
+        const double margin = tol + 1e-12 * std::max({std::fabs(p.x), std::fabs(p.y), m_cell});
+        const std::int64_t x0 = Index(p.x - margin), x1 = Index(p.x + margin);
+        const std::int64_t y0 = Index(p.y - margin), y1 = Index(p.y + margin);
         for (std::int64_t ix = x0; ix <= x1; ++ix)
-            for (std::int64_t iy = y0; iy <= y1; ++iy)
-                if (auto it = m_cells.find(Key(ix, iy)); it != m_cells.end())
-                    for (const Entry& e : it->second)
-                        visit(e.segment, e.stamp);
+            for (std::int64_t iy = y0; iy <= y1; ++iy) {
+                const std::uint64_t key = Key(ix, iy);
+                const auto it = std::lower_bound(m_keys.begin(), m_keys.end(), key);
+                if (it == m_keys.end() || *it != key)
+                    continue;
+                const auto cell = static_cast<std::size_t>(it - m_keys.begin());
+                for (std::uint32_t k = m_starts[cell]; k < m_starts[cell + 1]; ++k)
+                    visit(m_ends[k]);
+            }
     }
 
 private:
-    struct Entry
-    {
-        std::size_t segment;
-        int stamp; ///< -1 the first node, else the version of the last node
-    };
     static constexpr std::int64_t kLimit = std::int64_t{1} << 30;
 
     std::int64_t Index(double v) const
@@ -139,8 +155,11 @@ private:
                static_cast<std::uint64_t>(iy + 2 * kLimit);
     }
 
+    std::vector<VX_Point> m_points;
     double m_cell;
-    std::unordered_map<std::uint64_t, std::vector<Entry>> m_cells;
+    std::vector<std::uint32_t> m_ends;   ///< end numbers, cell by cell
+    std::vector<std::uint64_t> m_keys;   ///< the cells that hold ends, ascending
+    std::vector<std::uint32_t> m_starts; ///< where each cell's ends begin in m_ends, and the end
 };
 
 } // namespace
@@ -193,20 +212,27 @@ bool VX_Bezier::ConnectSegmentsByDist(double tol)
     if (!finite || n < 16)
         return ConnectSegmentsByDistScan(tol);
     double extent = 0.0;
-    for (const auto& s : m_segments)
-        if (Joinable(*s))
-            for (const VX_BezierNode* node : {s->GetFirst(), s->GetLast()})
-                extent = std::max({extent, std::fabs(node->m_anchor.x), std::fabs(node->m_anchor.y)});
-    const double cell = std::max(tol, std::max(extent, 1.0) * 1e-9);
-    EndGrid grid(cell);
-    std::vector<int> version(n, 0);
-    std::vector<bool> alive(n, true);
+    std::vector<VX_Point> points(2 * n, VX_Point(std::nan(""), 0, 0));
     for (std::size_t i = 0; i < n; ++i) {
         if (!Joinable(*m_segments[i]))
             continue;
-        grid.Add(m_segments[i]->GetFirst()->m_anchor, i, -1);
-        grid.Add(m_segments[i]->GetLast()->m_anchor, i, 0);
+        points[2 * i] = m_segments[i]->GetFirst()->m_anchor;
+        points[2 * i + 1] = m_segments[i]->GetLast()->m_anchor;
+        for (const VX_Point& p : {points[2 * i], points[2 * i + 1]})
+            extent = std::max({extent, std::fabs(p.x), std::fabs(p.y)});
     }
+    const EndGrid grid(std::move(points), std::max(tol, std::max(extent, 1.0) * 1e-9));
+    // Who holds each end now, whether it is still an end, and each subpath's two ends.
+    std::vector<std::uint32_t> owner(2 * n);
+    std::vector<bool> open(2 * n, false);
+    std::vector<std::size_t> first(n), last(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        owner[2 * i] = owner[2 * i + 1] = static_cast<std::uint32_t>(i);
+        first[i] = 2 * i;
+        last[i] = 2 * i + 1;
+        open[2 * i] = open[2 * i + 1] = Joinable(*m_segments[i]);
+    }
+    std::vector<bool> alive(n, true);
     bool joined = false;
     for (std::size_t i = 0; i < n; ++i) {
         if (!alive[i] || !Joinable(*m_segments[i]))
@@ -215,22 +241,32 @@ bool VX_Bezier::ConnectSegmentsByDist(double tol)
         for (;;) {
             const VX_Point aTail = a.GetLast()->m_anchor;
             std::size_t best = n;
-            grid.Near(aTail, tol, [&](std::size_t j, int stamp) {
-                if (j == i || j >= best || !alive[j] || (stamp >= 0 && stamp != version[j]))
+            grid.Near(aTail, tol, [&](std::uint32_t end) {
+                const std::size_t j = owner[end];
+                if (!open[end] || j == i || j >= best)
                     return;
-                const VX_BezierSegment& b = *m_segments[j];
-                const VX_Point& end = stamp < 0 ? b.GetFirst()->m_anchor : b.GetLast()->m_anchor;
-                if (end.DistanceTo(aTail) <= tol)
+                if (grid.Point(end).DistanceTo(aTail) <= tol)
                     best = j;
             });
             if (best == n)
                 break;
             VX_BezierSegment& b = *m_segments[best];
-            if (b.GetFirst()->m_anchor.DistanceTo(aTail) > tol)
+            const bool reverse = grid.Point(first[best]).DistanceTo(aTail) > tol;
+            const std::size_t near = reverse ? last[best] : first[best];
+            const std::size_t far = reverse ? first[best] : last[best];
+            const bool single = b.GetSize() == 1;
+            if (reverse)
                 b.Reverse();
             JoinOnto(a, b);
             alive[best] = false;
-            grid.Add(a.GetLast()->m_anchor, i, ++version[i]);
+            open[near] = false;
+            if (single) {
+                open[far] = false; // a one-node subpath adds no node: a's last node stays
+            } else {
+                open[last[i]] = false;
+                owner[far] = static_cast<std::uint32_t>(i);
+                last[i] = far;
+            }
             joined = true;
         }
     }
