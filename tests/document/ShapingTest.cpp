@@ -406,3 +406,49 @@ TEST_F(Shaping, AutoConnectJoinsSeveralObjectsIntoOnePathOrOnePathInPlace)
     doc->Undo();
     EXPECT_EQ(JobText(), three);
 }
+
+TEST_F(Shaping, ARingOffsetsAndCombinesByItsArea)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<void(CLumoraDoc&, VX_Entity* ring, VX_Entity* square)> run;
+        double area;
+    } cases[] = {
+        {"outward", [](CLumoraDoc& d, VX_Entity*, VX_Entity*) { d.OffsetSelection(1, 0, 1.0, true); },
+         484 - (4 - std::numbers::pi) - 64},
+        {"inward", [](CLumoraDoc& d, VX_Entity*, VX_Entity*) { d.OffsetSelection(1, 1, 1.0, true); },
+         324 - (144 - (4 - std::numbers::pi))},
+        {"union",
+         [](CLumoraDoc& d, VX_Entity* ring, VX_Entity*) { d.SculptSelection(ring, 0, false, false); }, 450},
+        {"intersection",
+         [](CLumoraDoc& d, VX_Entity* ring, VX_Entity*) { d.SculptSelection(ring, 1, false, false); }, 50},
+        {"difference",
+         [](CLumoraDoc& d, VX_Entity* ring, VX_Entity*) { d.SculptSelection(ring, 2, false, false); }, 250},
+        {"exclusion",
+         [](CLumoraDoc& d, VX_Entity* ring, VX_Entity*) { d.SculptSelection(ring, 3, false, false); }, 400},
+    };
+    for (const Case& c : cases) {
+        CLumoraDoc fresh;
+        RecordingListener view; // offsets need a view
+        view.activeView = true;
+        fresh.AddListener(&view);
+        doc = &fresh;
+        doc->PushAction(new CountingTool(doc, 1));
+        Select({Square(0, 0, 20), Square(5, 5, 10)});
+        doc->CombineSelection();
+        VX_Entity* ring = Order().back();
+        VX_Entity* square = AddRect(10, 5, 20, 10);
+        const bool offset = std::string(c.what).find("ward") != std::string::npos;
+        if (offset)
+            Select({ring});
+        else
+            Select({square});
+        c.run(*doc, ring, square);
+        const std::vector<VX_Entity*> order = Order();
+        doc = &document;
+        fresh.RemoveListener(&view);
+        ASSERT_EQ(order.size(), offset ? 2u : 1u) << c.what;
+        EXPECT_NEAR(Area(*order.back()), c.area, 0.05) << c.what;
+    }
+}

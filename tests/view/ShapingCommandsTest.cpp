@@ -18,6 +18,7 @@
 
 #include <CmdUI.h>
 #include <LanguageText.h>
+#include <VX_Bezier.h>
 #include <VX_Dot.h>
 #include <VX_Line.h>
 
@@ -215,4 +216,27 @@ TEST_F(ShapingCommands, TheOffsetStripAppliesToTheSelectionAndFollowsIt)
     EXPECT_NEAR(box.xmax - box.xmin, 10.05, 1e-6);
     Run(ID_EDIT_UNDO);
     EXPECT_EQ(Order(), (std::vector<VX_Entity*>{square}));
+}
+
+TEST_F(ShapingCommands, ApplyWhileACurveIsDrawnFinishesItFirst)
+{
+    COffsetBarDlg* strip = Main()->GetOffsetBarDlg();
+    lview->OnDrawCurve();
+    Drag(P(0, 0), P(0, 0));
+    Drag(P(20, 0), P(20, 0));
+    Drag(P(20, 20), P(20, 20));
+    ASSERT_EQ(CurrentId(), ToolId::DrawCurve);
+    ASSERT_EQ(Order().size(), 1u);
+    VX_Entity* curve = Order().front();
+    Select({curve});
+    strip->ApplyButton()->click();
+    EXPECT_EQ(CurrentId(), ToolId::Select);
+    ASSERT_EQ(Order().size(), 1u) << "the finished curve gave way to its outline";
+    EXPECT_NE(Order().front(), curve);
+    auto* path = dynamic_cast<VX_Bezier*>(Order().front());
+    ASSERT_NE(path, nullptr);
+    EXPECT_TRUE(path->IsClosedPath());
+    Run(ID_EDIT_UNDO);
+    EXPECT_EQ(Order(), (std::vector<VX_Entity*>{curve}));
+    EXPECT_EQ(static_cast<VX_Bezier*>(curve)->GetAt(0)->GetSize(), 3) << "every node drawn is kept";
 }
