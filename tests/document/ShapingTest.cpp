@@ -430,9 +430,9 @@ TEST_F(Shaping, ARingOffsetsAndCombinesByItsArea)
     };
     for (const Case& c : cases) {
         CLumoraDoc fresh;
-        RecordingListener view; // offsets need a view
-        view.activeView = true;
-        fresh.AddListener(&view);
+        RecordingListener listener; // offsets need a view
+        listener.activeView = true;
+        fresh.AddListener(&listener);
         doc = &fresh;
         doc->PushAction(new CountingTool(doc, 1));
         Select({Square(0, 0, 20), Square(5, 5, 10)});
@@ -447,7 +447,7 @@ TEST_F(Shaping, ARingOffsetsAndCombinesByItsArea)
         c.run(*doc, ring, square);
         const std::vector<VX_Entity*> order = Order();
         doc = &document;
-        fresh.RemoveListener(&view);
+        fresh.RemoveListener(&listener);
         ASSERT_EQ(order.size(), offset ? 2u : 1u) << c.what;
         EXPECT_NEAR(Area(*order.back()), c.area, 0.05) << c.what;
     }
