@@ -45,6 +45,7 @@
 #include <QtDebug>
 
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 
 CLumoraApp theApp;
@@ -68,11 +69,13 @@ CLumoraApp::CLumoraApp() : m_boardUi(MakeBoardUi())
 
 CLumoraApp::~CLumoraApp()
 {
+    ShutDown();
     StopListenThread();
 }
 
 bool CLumoraApp::InitInstance()
 {
+    m_running = true;
     // Variable contents refresh around every pass of a run.
     m_variableContent->Install(m_markEngine, m_markReporter);
 
@@ -140,8 +143,10 @@ bool CLumoraApp::InitInstance()
     notice->show();
     notice->SetMessage(GetLanguageText(IDS_LOADING_SOFTWARE));
     // The simulated board of the program folder, unless a board was installed before start-up.
-    if (!Board::GetMarkBoard())
+    if (!Board::GetMarkBoard()) {
         Board::InstallSimBoard(GetAppDirectory());
+        m_installedBoard = true;
+    }
     if (!ConnectBoard(notice.get()))
         return false;
 
@@ -215,20 +220,38 @@ bool CLumoraApp::InitInstance()
     docMenu.RemoveCommand(ID_ARRANGE_DOT_ENERGY);
     WM_SET_PANE_TEXT(PANE_BOARD_SERIAL, m_boardSerial);
     g_LogFile.Write("Initialize App OK.");
+    // exit() (Qt's answer to a lost display) runs this before the static objects made so far
+    // (the board, the document listeners) are destroyed; theApp's destructor comes after them.
+    static const bool atExit = std::atexit([] { theApp.ShutDown(); }) == 0;
+    (void)atExit;
     return true;
 }
 
 int CLumoraApp::ExitInstance()
 {
-    const bool held = m_instanceLock && m_instanceLock->IsHeld();
-    m_instanceLock.reset();
+    return ShutDown();
+}
+
+int CLumoraApp::ShutDown()
+{
+    if (!m_running)
+        return 0;
+    m_running = false;
+    // What start-up made last ends first. The connection closes before the windows go, so that
+    // no run still reports to them; the board itself stays until the frame has left its events.
+    StopListenThread();
     if (m_boardConnected)
         Stagefit::CloseAdjustThread();
-    StopListenThread();
     DisconnectBoard();
-    if (held)
+    const int code = CWinApp::ExitInstance();
+    if (m_installedBoard) {
+        Board::SetMarkBoard(nullptr);
+        m_installedBoard = false;
+    }
+    if (m_instanceLock && m_instanceLock->IsHeld())
         g_LogFile.Write("Exit App.");
-    return CWinApp::ExitInstance();
+    m_instanceLock.reset();
+    return code;
 }
 
 int ListenThreadProc(CLumoraApp* app)
