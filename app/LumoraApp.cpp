@@ -13,6 +13,7 @@
 #include <frame/ChildFrame.h>
 #include <frame/MainFrame.h>
 #include <marking/MarkPanelDlg.h>
+#include <resources/CommonTextIds.h>
 #include <resources/DefaultSettings.h>
 #include <resources/FrameStrings.h>
 #include <resources/Menus.h>
@@ -34,6 +35,7 @@
 #include <LanguageUi.h>
 #include <MessageBox.h>
 #include <NumberTextQt.h>
+#include <SimBoard.h>
 #include <SingleInstanceLock.h>
 #include <Stagefit.h>
 #include <VX_MarkCtrl.h>
@@ -55,6 +57,23 @@ namespace {
 const QString kCurrentSettings = QStringLiteral("CurrentSettings");
 // A listen thread that does not end within this time is left behind so that exit never hangs.
 constexpr auto kListenThreadWait = std::chrono::seconds(3);
+
+/// A write that failed on any thread, told on the user-interface thread.
+void TellWriteFailure(unsigned textId, const std::string& file, const std::string& reason)
+{
+    if (QCoreApplication* instance = QCoreApplication::instance())
+        QMetaObject::invokeMethod(
+            instance,
+            [textId, path = QString::fromStdString(file), why = QString::fromStdString(reason)] {
+                AfxMessageBox(GetLanguageText(textId).arg(path, why), MB_ICONWARNING);
+            },
+            Qt::QueuedConnection);
+}
+
+CSimBoard* SimBoard()
+{
+    return dynamic_cast<CSimBoard*>(Board::GetMarkBoard().get());
+}
 
 } // namespace
 
@@ -119,6 +138,9 @@ bool CLumoraApp::InitInstance()
     g_LogFile.SetTimeStamp(true);
     g_LogFile.SetPrefix(false);
     g_LogFile.SetEnabled(m_EnLog);
+    g_LogFile.SetFailureHandler([](const std::string& file, const std::string& reason) {
+        TellWriteFailure(IDS_LOG_WRITE_ERROR, file, reason);
+    });
     g_LogFile.Write("Initialize App ...");
 
     // 8-9.
@@ -147,6 +169,10 @@ bool CLumoraApp::InitInstance()
         Board::InstallSimBoard(GetAppDirectory());
         m_installedBoard = true;
     }
+    if (CSimBoard* sim = SimBoard())
+        sim->SetRecordFailureHandler([](const std::string& file, const std::string& reason) {
+            TellWriteFailure(IDS_RECORD_WRITE_ERROR, file, reason);
+        });
     if (!ConnectBoard(notice.get()))
         return false;
 
@@ -244,12 +270,15 @@ int CLumoraApp::ShutDown()
         Stagefit::CloseAdjustThread();
     DisconnectBoard();
     const int code = CWinApp::ExitInstance();
+    if (CSimBoard* sim = SimBoard())
+        sim->SetRecordFailureHandler({});
     if (m_installedBoard) {
         Board::SetMarkBoard(nullptr);
         m_installedBoard = false;
     }
     if (m_instanceLock && m_instanceLock->IsHeld())
         g_LogFile.Write("Exit App.");
+    g_LogFile.SetFailureHandler({});
     m_instanceLock.reset();
     return code;
 }

@@ -155,6 +155,9 @@ const LanguageTextEntry kStrings[] = {
     {IDS_FILL_TRIANGLE_TIP, "三角片面填充随填充保存，但不起作用"},
     {IDS_TYPE_UNKNOWN, "未知"},
     {IDS_TYPE_UNKNOWN_SHAPE, "空空空"},
+    {IDS_FILE_WRITE_ERROR, "无法写入文件：\n%1\n%2"},
+    {IDS_LOG_WRITE_ERROR, "无法写入日志文件：\n%1\n%2\n本次运行不再提示。"},
+    {IDS_RECORD_WRITE_ERROR, "无法写入模拟板卡的记录文件：\n%1\n%2"},
     // Node editing: the node menu's own commands.
     {ID_NODE_PRECISE_MOVE, "精确移动\n精确移动选中节点"},
     {ID_NODE_COORDINATE, "坐标编辑\n修改选中节点坐标"},
