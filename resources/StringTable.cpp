@@ -166,7 +166,7 @@ const LanguageTextEntry kStrings[] = {
     {IDS_NO_OUTPUT, "NULL"},
     {IDS_HOMING_RUNNING, "%1轴正在回零..."},
     {IDS_HOMING_TIMEOUT, "%1轴在 %2 秒内没有回到零点，已停止！"},
-    {IDS_QUEUE_FILE_UNREADABLE, "不能读取文件 %1，多文件标刻已停止！"},
+    {IDS_QUEUE_FILE_UNREADABLE, "不能读取文件：\n%1\n多文件标刻已停止！"},
     {IDS_QUEUE_FULL, "最多只能添加 %1 个文件！"},
     {IDS_QUEUE_STATE_IDLE, "就绪"},
     {IDS_QUEUE_STATE_RUNNING, "正在标刻第 %1/%2 个文件：%3（%4 次）"},

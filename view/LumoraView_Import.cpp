@@ -65,5 +65,5 @@ void CLumoraView::OnFileExport()
     // Written whole and then put in place: a failed export leaves the old file as it was.
     std::string why;
     if (!WriteFileAtomic(QFile::encodeName(path).toStdString(), text, &why))
-        AfxMessageBox(GetLanguageText(IDS_EXPORT_FAILED) + path + "\n" + QString::fromStdString(why));
+        AfxMessageBox(FileMessageText(IDS_EXPORT_FAILED, path, QString::fromStdString(why)));
 }
