@@ -177,12 +177,12 @@ TEST_F(DisplayRun, StopDuringASilentPeersWaitEndsTheRunAtOnce)
         char request[64];
         asked = connection >= 0 && read(connection, request, sizeof request) > 0;
         std::this_thread::sleep_for(300ms); // well inside the 5 s the run waits for a reply
+        // Timed from before the click is sent: the program may see it before xdotool ends.
+        clickedAt = Clock::now();
         if (asked && stopX >= 0 &&
             Shell("xdotool mousemove --sync " + std::to_string(stopX.load()) + " " +
-                  std::to_string(stopY.load()) + " click 1")) {
-            clickedAt = Clock::now();
+                  std::to_string(stopY.load()) + " click 1"))
             clicked = true;
-        }
         while (running) // the connection stays open and silent until the run has ended
             std::this_thread::sleep_for(5ms);
         if (connection >= 0)
@@ -200,6 +200,9 @@ TEST_F(DisplayRun, StopDuringASilentPeersWaitEndsTheRunAtOnce)
     ASSERT_TRUE(asked.load()) << "the run never asked the peer";
     ASSERT_TRUE(clicked.load()) << "no click reached the dialog's Stop at " << stopX << "," << stopY;
     const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(endedAt - clickedAt);
+    RecordProperty("stop_ms", static_cast<int>(waited.count()));
+    // The bound leaves room for sanitizer builds on a busy machine; an optimised build ends
+    // within a few tens of ms, where the wait for the reply took its full 5 s.
     EXPECT_LT(waited.count(), 1000) << "the run ended " << waited.count() << " ms after Stop";
     EXPECT_FALSE(engine->IsMarking());
 }
