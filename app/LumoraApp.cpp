@@ -88,7 +88,8 @@ CLumoraApp::CLumoraApp() : m_boardUi(MakeBoardUi())
 
 CLumoraApp::~CLumoraApp()
 {
-    ShutDown();
+    // Among the static objects: only an exit() that came before start-up ended gets here running.
+    ShutDown(true);
     StopListenThread();
 }
 
@@ -248,7 +249,7 @@ bool CLumoraApp::InitInstance()
     g_LogFile.Write("Initialize App OK.");
     // exit() (Qt's answer to a lost display) runs this before the static objects made so far
     // (the board, the document listeners) are destroyed; theApp's destructor comes after them.
-    static const bool atExit = std::atexit([] { theApp.ShutDown(); }) == 0;
+    static const bool atExit = std::atexit([] { theApp.ShutDown(true); }) == 0;
     (void)atExit;
     return true;
 }
@@ -258,7 +259,7 @@ int CLumoraApp::ExitInstance()
     return ShutDown();
 }
 
-int CLumoraApp::ShutDown()
+int CLumoraApp::ShutDown(bool throughExit)
 {
     if (!m_running)
         return 0;
@@ -269,7 +270,11 @@ int CLumoraApp::ShutDown()
     if (m_boardConnected)
         Stagefit::CloseAdjustThread();
     DisconnectBoard();
-    const int code = CWinApp::ExitInstance();
+    int code = 0;
+    if (throughExit)
+        AbandonWindows();
+    else
+        code = CWinApp::ExitInstance();
     if (CSimBoard* sim = SimBoard())
         sim->SetRecordFailureHandler({});
     if (m_installedBoard) {

@@ -21,8 +21,9 @@ public:
     bool InitInstance() override;
     int ExitInstance() override;
     /// The one shut-down, in the reverse order of start-up; later calls do nothing. Also runs
-    /// when the program ends through exit() (a lost display), before the static objects go.
-    int ShutDown();
+    /// when the program ends through exit() (a lost display), before the static objects go;
+    /// then the windows are left to the system (CWinApp::AbandonWindows).
+    int ShutDown(bool throughExit = false);
 
     void OnAppAbout();
     /// Asks every document to save its changes and closes those whose question was not cancelled.

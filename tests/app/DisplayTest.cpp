@@ -207,53 +207,69 @@ TEST_F(DisplayRun, StopDuringASilentPeersWaitEndsTheRunAtOnce)
     EXPECT_FALSE(engine->IsMarking());
 }
 
-// Qt ends a program whose X server went away through exit(); the static objects then go, and
-// the board must still be there for the windows that leave its events.
+// Qt ends a program whose X server went away through exit(), from whatever event loop runs:
+// the static objects then go (the board must still be there for the windows that leave its
+// events), and a modal dialog's own loop may hold that dialog on the stack.
 TEST(DisplayLoss, TheProgramEndsWithoutACrashWhenItsDisplayGoes)
 {
     if (!Shell("command -v Xvfb >/dev/null && command -v xdotool >/dev/null"))
         GTEST_SKIP() << "needs Xvfb and xdotool";
-    TestFolders folders;
+    const struct
     {
-        QFile ini(folders.Path(QStringLiteral("home/SimBoard.ini")));
-        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-        ini.write("[SimBoard]\nRecordFile=record.txt\nTimeScale=0\n");
-    }
-    XServer server;
-    ASSERT_FALSE(server.Display().empty());
-    const pid_t program = fork();
-    ASSERT_GE(program, 0);
-    if (program == 0) {
-        setenv("DISPLAY", server.Display().c_str(), 1);
-        setenv("QT_QPA_PLATFORM", "xcb", 1);
-        // exit() leaves main()'s objects alive on purpose: what is asked here is no crash.
-        setenv("ASAN_OPTIONS", "detect_leaks=0:abort_on_error=1", 1);
-        setenv("UBSAN_OPTIONS", "print_stacktrace=1:halt_on_error=1:abort_on_error=1", 1);
-        execl(LUMORA_PROGRAM, LUMORA_PROGRAM, static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    const std::string shown = "DISPLAY=" + server.Display() +
-                              " timeout 60 xdotool search --sync --onlyvisible --name lumora >/dev/null";
-    const bool started = Shell(shown);
-    std::this_thread::sleep_for(500ms);
-    server.Kill();
+        const char* name;
+        const char* before; ///< xdotool commands on the shown main window, or none
+    } cases[] = {
+        {"idle", nullptr},
+        {"in the import dialog", "windowfocus --sync %1 key ctrl+i"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestFolders folders;
+        {
+            QFile ini(folders.Path(QStringLiteral("home/SimBoard.ini")));
+            ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+            ini.write("[SimBoard]\nRecordFile=record.txt\nTimeScale=0\n");
+        }
+        XServer server;
+        ASSERT_FALSE(server.Display().empty());
+        const pid_t program = fork();
+        ASSERT_GE(program, 0);
+        if (program == 0) {
+            setenv("DISPLAY", server.Display().c_str(), 1);
+            setenv("QT_QPA_PLATFORM", "xcb", 1);
+            // exit() leaves main()'s objects alive on purpose: what is asked here is no crash.
+            setenv("ASAN_OPTIONS", "detect_leaks=0:abort_on_error=1", 1);
+            setenv("UBSAN_OPTIONS", "print_stacktrace=1:halt_on_error=1:abort_on_error=1", 1);
+            execl(LUMORA_PROGRAM, LUMORA_PROGRAM, static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        const std::string display = "DISPLAY=" + server.Display() + " timeout 60 xdotool ";
+        bool ready = Shell(display + "search --sync --onlyvisible --name lumora >/dev/null");
+        if (ready && c.before)
+            ready =
+                Shell(display + "search --sync --onlyvisible --name lumora " + c.before + " >/dev/null") &&
+                Shell(display + "search --sync --onlyvisible --name '^导入$' >/dev/null");
+        std::this_thread::sleep_for(500ms);
+        server.Kill();
 
-    int status = 0;
-    pid_t ended = 0;
-    for (auto deadline = Clock::now() + 60s; Clock::now() < deadline;) {
-        ended = waitpid(program, &status, WNOHANG);
-        if (ended != 0)
-            break;
-        std::this_thread::sleep_for(20ms);
+        int status = 0;
+        pid_t ended = 0;
+        for (auto deadline = Clock::now() + 60s; Clock::now() < deadline;) {
+            ended = waitpid(program, &status, WNOHANG);
+            if (ended != 0)
+                break;
+            std::this_thread::sleep_for(20ms);
+        }
+        if (ended == 0) {
+            kill(program, SIGKILL);
+            waitpid(program, &status, 0);
+            ADD_FAILURE() << "the program did not end after its display went";
+            continue;
+        }
+        EXPECT_TRUE(ready) << "the program's window or dialog never showed";
+        ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+        EXPECT_TRUE(WEXITSTATUS(status) == 0 || WEXITSTATUS(status) == 1) << "status " << WEXITSTATUS(status);
     }
-    if (ended == 0) {
-        kill(program, SIGKILL);
-        waitpid(program, &status, 0);
-        FAIL() << "the program did not end after its display went";
-    }
-    ASSERT_TRUE(started) << "the program's window never showed";
-    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
-    EXPECT_TRUE(WEXITSTATUS(status) == 0 || WEXITSTATUS(status) == 1) << "status " << WEXITSTATUS(status);
 }
 
 } // namespace
