@@ -208,6 +208,11 @@ public:
     void OnFilePrintPreview();
     /// File > Import and File > Export (LumoraView_Import.cpp).
     void RegisterImportCommands();
+    /// Attach and the commands that 3-D mode disables (LumoraView_3D.cpp).
+    void Register3DCommands();
+    void OnAttach3DObjects();
+    /// Off in 3-D mode; otherwise the rule of the next target on the route, `fallback`.
+    void OnUpdateDisableIn3D(CCmdUI& ui, const std::function<void(CCmdUI&)>& fallback);
     void OnFileImport();
     void OnFileExport();
 
@@ -250,6 +255,11 @@ private:
     void OnFitToPath();
     void OnDetach();
     void OnSelectByLayer();
+    void OnOptimizeOrder();
+    void OnDotEnergy();
+    void OnConvertToDashed();
+    void OnEditArray();
+    void OnAutoConnect();
     /// Erases the selection marks, runs the operation and draws the new selection's marks.
     void WithMarksBracket(const std::function<void()>& operation);
     /// The Select tool replaces a current tool of another kind.
