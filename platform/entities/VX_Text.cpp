@@ -367,7 +367,7 @@ void VX_Text::EndReadText()
     m_skippingItem = false;
     // A stored face name is outside input like a typed one: a path would read any file.
     QString why;
-    if (!VX_CheckTextFace(m_font.m_fontKind, m_font.m_faceName, &why)) {
+    if (!VX_CheckTextFaceName(m_font.m_fontKind, m_font.m_faceName, &why)) {
         const tagVXLOGFONT defaults;
         g_LogFile.WriteLine(QStringLiteral("Text: face \"%1\" refused (%2); the default face is used")
                                 .arg(m_font.m_faceName, why)

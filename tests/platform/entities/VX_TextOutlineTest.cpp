@@ -277,8 +277,8 @@ TEST(TextOutline, BarcodeOutlineIsItsSymbolNotItsValueAsText)
 
 namespace {
 
-// A job's face name is outside input: a path or a face the folders do not hold is refused on
-// reading as a typed one is, and the text takes the default face.
+// A job's face name is outside input: a name that leaves the font folders is refused on reading
+// as a typed one is, and the text takes the default face; a face this machine lacks is kept.
 TEST(TextOutline, AStoredFaceGetsTheTypedFacesCheck)
 {
     ShippedFaces faces;
@@ -291,7 +291,7 @@ TEST(TextOutline, AStoredFaceGetsTheTypedFacesCheck)
     };
     const Case cases[] = {
         {2, "futural", true},         {0, "DejaVu Sans", true},     {1, "/etc/passwd", false},
-        {2, "../zgf/futural", false}, {1, "..\\..\\secret", false}, {2, "nosuchface", false},
+        {2, "../zgf/futural", false}, {1, "..\\..\\secret", false}, {2, "nosuchface", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.face);
