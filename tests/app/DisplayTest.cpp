@@ -217,11 +217,8 @@ TEST(DisplayLoss, TheProgramEndsWithoutACrashWhenItsDisplayGoes)
     const struct
     {
         const char* name;
-        const char* before; ///< xdotool commands on the shown main window, or none
-    } cases[] = {
-        {"idle", nullptr},
-        {"in the import dialog", "windowfocus --sync %1 key ctrl+i"},
-    };
+        bool inDialog; ///< the import dialog (Ctrl+I) is open when the display goes
+    } cases[] = {{"idle", false}, {"in the import dialog", true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         TestFolders folders;
@@ -243,12 +240,20 @@ TEST(DisplayLoss, TheProgramEndsWithoutACrashWhenItsDisplayGoes)
             execl(LUMORA_PROGRAM, LUMORA_PROGRAM, static_cast<char*>(nullptr));
             _exit(127);
         }
-        const std::string display = "DISPLAY=" + server.Display() + " timeout 60 xdotool ";
-        bool ready = Shell(display + "search --sync --onlyvisible --name lumora >/dev/null");
-        if (ready && c.before)
-            ready =
-                Shell(display + "search --sync --onlyvisible --name lumora " + c.before + " >/dev/null") &&
-                Shell(display + "search --sync --onlyvisible --name '^导入$' >/dev/null");
+        const auto xdotool = [&server](int seconds, const std::string& args) {
+            return Shell("DISPLAY=" + server.Display() + " timeout " + std::to_string(seconds) + " xdotool " +
+                         args + " >/dev/null 2>&1");
+        };
+        const std::string mainWindow = "search --sync --onlyvisible --name '^lumora - '";
+        bool ready = xdotool(60, mainWindow);
+        // A key sent while the window is still settling may be lost: sent again until the dialog shows.
+        for (int attempt = 0; ready && c.inDialog && attempt < 20; ++attempt) {
+            xdotool(5, mainWindow + " windowfocus --sync %1 key ctrl+i");
+            if (xdotool(2, "search --sync --onlyvisible --name '^导入$'"))
+                break;
+            if (attempt == 19)
+                ready = false;
+        }
         std::this_thread::sleep_for(500ms);
         server.Kill();
 
