@@ -172,20 +172,6 @@ void CSurfaceWrapper::ProjectSegmentOnCone(const VX_Point& a, const VX_Point& b,
     chain.push_back(b);
 }
 
-void CSurfaceWrapper::ProjectSegmentOnInclinedPlane(const VX_Point& a, const VX_Point& b,
-                                                    const CSurfaceRegion&, int, std::vector<VX_Point>& chain)
-{
-    chain.push_back(a);
-    chain.push_back(b);
-}
-
-void CSurfaceWrapper::ProjectSegmentOnLadderPlane(const VX_Point& a, const VX_Point& b, const CSurfaceRegion&,
-                                                  int, std::vector<VX_Point>& chain)
-{
-    chain.push_back(a);
-    chain.push_back(b);
-}
-
 void CSurfaceWrapper::ProjectSegmentOnMesh(const VX_Point& a, const VX_Point& b, const CSurfaceRegion&, int,
                                            std::vector<VX_Point>& chain)
 {

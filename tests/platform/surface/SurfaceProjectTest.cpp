@@ -2,6 +2,9 @@
 // heights elsewhere with vertical steps at the borders, and never lowers a point.
 
 #include <Cylinder.h>
+#include <InclinedPlane.h>
+#include <LadderPlane.h>
+#include <Part.h>
 #include <Sphere.h>
 #include <SurfaceRegion.h>
 #include <SurfaceWrapper.h>
@@ -149,6 +152,119 @@ TEST(SphereProjection, RunsAndTheStepDownAtTheRim)
     ExpectPoint(leaving[n - 3], 10.0, 0.0, 0.0, "raised exit");
     ExpectPoint(leaving[n - 2], 10.0, 0.0, 0.0, "flat exit");
     ExpectPoint(leaving[n - 1], 20.0, 0.0, 0.0, "copy of B");
+}
+
+} // namespace
+
+namespace {
+
+TEST(PlaneProjection, HeightAlongTheSlopeAxis)
+{
+    struct Case
+    {
+        unsigned axis;
+        VX_Point at;
+        double z;
+    } cases[] = {{0, {3.0, 4.0}, 4.0}, {1, {7.0, 2.0}, 7.0}, {0, {3.0, 4.0, 9.0}, 9.0}};
+    for (const Case& k : cases) {
+        const CInclinedPlane plane(VX_Point(0.0, 0.0, 0.0), VX_Point(10.0, 10.0, 10.0), k.axis);
+        VX_Point d;
+        CSurfaceWrapper::InclinedPlaneHeightAt(k.at, plane, d);
+        ExpectPoint(d, k.at.x, k.at.y, k.z, "plane height");
+    }
+    // No extent along the slope axis: nothing to divide by, nothing raised.
+    VX_Point d;
+    CSurfaceWrapper::InclinedPlaneHeightAt(VX_Point(3.0, 4.0), CInclinedPlane({0, 5, 0}, {10, 5, 10}, 0), d);
+    EXPECT_EQ(d.z, 0.0);
+}
+
+TEST(PlaneProjection, OverAndIntoThePlane)
+{
+    const CInclinedPlane plane(VX_Point(0.0, 0.0, 0.0), VX_Point(10.0, 10.0, 10.0), 1);
+    const auto over = Project(plane, VX_Point(1.0, 5.0), VX_Point(9.0, 5.0), 1);
+    ASSERT_EQ(over.size(), 2u);
+    ExpectPoint(over[0], 1.0, 5.0, 1.0, "raised A");
+    ExpectPoint(over[1], 9.0, 5.0, 9.0, "raised B");
+
+    const auto entering = Project(plane, VX_Point(5.0, -5.0), VX_Point(5.0, 5.0));
+    ASSERT_EQ(entering.size(), 4u);
+    ExpectPoint(entering[0], 5.0, -5.0, 0.0, "copy of A");
+    ExpectPoint(entering[1], 5.0, 0.0, 0.0, "flat entry");
+    ExpectPoint(entering[2], 5.0, 0.0, 5.0, "raised entry");
+    ExpectPoint(entering[3], 5.0, 5.0, 5.0, "raised B");
+}
+
+CLadderPlane Ladder(std::initializer_list<COnePlane> steps)
+{
+    CLadderPlane ladder;
+    for (const COnePlane& s : steps)
+        ladder.AddPlane(std::make_unique<COnePlane>(s));
+    return ladder;
+}
+
+std::vector<double> Heights(const std::vector<VX_Point>& chain)
+{
+    std::vector<double> z;
+    for (const VX_Point& p : chain)
+        z.push_back(p.z);
+    return z;
+}
+
+TEST(LadderProjection, StepsRaiseInOrderAndNeverDip)
+{
+    // Overlapping steps 5 and 12: the overlap ends at 12, in either order.
+    for (bool highFirst : {false, true}) {
+        const COnePlane low({0, -5, 5}, 20, 10), high({10, -5, 12}, 20, 10);
+        const CLadderPlane ladder = highFirst ? Ladder({high, low}) : Ladder({low, high});
+        const auto chain = Project(ladder, VX_Point(12.0, 0.0), VX_Point(18.0, 0.0));
+        ASSERT_FALSE(chain.empty());
+        for (const VX_Point& p : chain)
+            EXPECT_NEAR(p.z, 12.0, 1e-9) << highFirst;
+    }
+    // A step of no area has no outline and is passed over; the next one still applies.
+    {
+        const CLadderPlane ladder = Ladder({COnePlane({0, -5, 3}, 0, 10), COnePlane({0, -5, 7}, 20, 10)});
+        const auto chain = Project(ladder, VX_Point(2.0, 0.0), VX_Point(8.0, 0.0));
+        EXPECT_EQ(Heights(chain), (std::vector<double>{7.0, 7.0}));
+    }
+    // Leaving the lower, later step while over the higher one keeps the height of the higher.
+    {
+        const CLadderPlane ladder = Ladder({COnePlane({0, -5, 12}, 20, 10), COnePlane({0, -5, 5}, 10, 10)});
+        const auto chain = Project(ladder, VX_Point(2.0, 0.0), VX_Point(15.0, 0.0));
+        for (const VX_Point& p : chain)
+            EXPECT_NEAR(p.z, 12.0, 1e-9) << p.x;
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST(SeveralSurfaces, LadderThenCylinderAlongOneLine)
+{
+    CPart part;
+    auto ladder = std::make_unique<CLadderPlane>();
+    ladder->AddPlane(std::make_unique<COnePlane>(VX_Point(-40, -10, 5), 20, 20));
+    ladder->AddPlane(std::make_unique<COnePlane>(VX_Point(-30, -10, 12), 20, 20));
+    part.AddEntity(std::move(ladder));
+    part.AddEntity(std::make_unique<CCylinder>(VX_Point(10, -50, 0), 10.0, 100.0, 0.0, 360.0));
+    CSurfaceWrapper w;
+    w.SetPart(&part);
+    w.BuildRegions(VX_Rect(-50, 0, 30, 0));
+    VX_PolylineList out;
+    w.ProjectPolylines({VX_Polyline({VX_Point(-50, 0), VX_Point(30, 0)})}, out);
+    ASSERT_EQ(out.size(), 1u);
+    const auto& p = out.front().Points();
+    const double head[][2] = {{-50, 0}, {-40, 0}, {-40, 5}, {-30, 5}, {-30, 12}, {-10, 12}, {-10, 0}, {0, 0}};
+    ASSERT_EQ(p.size(), 8u + 31u + 2u);
+    for (std::size_t i = 0; i < 8; ++i)
+        ExpectPoint(p[i], head[i][0], 0.0, head[i][1], "ladder");
+    for (std::size_t i = 8; i < 39; ++i) {
+        const double x = (i - 7) * 0.6283185307;
+        ExpectPoint(p[i], x, 0.0, std::sqrt(100.0 - (x - 10.0) * (x - 10.0)), "cylinder");
+    }
+    ExpectPoint(p[39], 20, 0, 0, "exit");
+    ExpectPoint(p[40], 30, 0, 0, "end");
 }
 
 } // namespace
