@@ -237,9 +237,3 @@ void CSurfaceWrapper::ProjectSegment(const VX_Point& a, const VX_Point& b, VX_Po
     }
     result.Points().insert(result.Points().end(), chain.begin(), chain.end());
 }
-
-void CSurfaceWrapper::ProjectPoint(VX_Point& p)
-{
-    for (const auto& region : m_regions)
-        region->IsSegmentOver(p, p);
-}

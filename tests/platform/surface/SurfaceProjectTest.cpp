@@ -1,6 +1,7 @@
 // Projection over several surfaces raises a segment where it lies over a surface, keeps its own
 // heights elsewhere with vertical steps at the borders, and never lowers a point.
 
+#include <Cone.h>
 #include <Cylinder.h>
 #include <InclinedPlane.h>
 #include <LadderPlane.h>
@@ -265,6 +266,111 @@ TEST(SeveralSurfaces, LadderThenCylinderAlongOneLine)
     }
     ExpectPoint(p[39], 20, 0, 0, "exit");
     ExpectPoint(p[40], 30, 0, 0, "end");
+}
+
+} // namespace
+
+namespace {
+
+/// The dot raised over the part's surfaces through the wrapper's regions.
+double RaiseDot(std::vector<std::unique_ptr<CEntity>> surfaces, VX_Point p)
+{
+    CPart part;
+    for (auto& s : surfaces)
+        part.AddEntity(std::move(s));
+    CSurfaceWrapper w;
+    w.SetPart(&part);
+    w.BuildRegions(VX_Rect(p.x, p.y, p.x, p.y));
+    w.ProjectPoint(p);
+    return p.z;
+}
+
+template <class... T> std::vector<std::unique_ptr<CEntity>> Surfaces(std::unique_ptr<T>... s)
+{
+    std::vector<std::unique_ptr<CEntity>> v;
+    (v.push_back(std::move(s)), ...);
+    return v;
+}
+
+std::unique_ptr<CCone> StandingCone()
+{
+    auto c = std::make_unique<CCone>(VX_Point(), 10.0, 20.0, 100.0, 0.0, 360.0);
+    c->SetBVertical(1);
+    return c;
+}
+
+TEST(DotProjection, EachSurfaceRaisesToItsHeight)
+{
+    auto cyl = [](double s, double e) {
+        return std::make_unique<CCylinder>(VX_Point(0.0, -50.0, 0.0), 20.0, 100.0, s, e);
+    };
+    auto sphere = [](bool inside) {
+        auto s = std::make_unique<CSphere>(VX_Point(), 100.0);
+        s->SetBInside(inside);
+        return s;
+    };
+    auto plane = [](VX_Point c0, VX_Point c1, unsigned axis) {
+        return std::make_unique<CInclinedPlane>(c0, c1, axis);
+    };
+    auto ladder = [] {
+        auto l = std::make_unique<CLadderPlane>();
+        l->AddPlane(std::make_unique<COnePlane>(VX_Point(0, 0, 5), 20, 20));
+        l->AddPlane(std::make_unique<COnePlane>(VX_Point(10, 0, 12), 20, 20));
+        return l;
+    };
+    auto lying = [] { return std::make_unique<CCone>(VX_Point(), 10.0, 20.0, 100.0, 200.0, 300.0); };
+    struct Case
+    {
+        const char* what;
+        std::vector<std::unique_ptr<CEntity>> surfaces;
+        VX_Point at;
+        double z;
+    };
+    Case cases[] = {
+        {"cylinder from above", Surfaces(cyl(0, 180)), {12, 0}, 16.0},
+        {"cylinder from below", Surfaces(cyl(200, 300)), {-12, 0}, 0.0},
+        {"cylinder below the dot", Surfaces(cyl(0, 180)), {12, 0, 30}, 30.0},
+        {"sphere centre", Surfaces(sphere(false)), {0, 0}, 100.0},
+        {"sphere inside", Surfaces(sphere(true)), {0, 0}, 0.0},
+        {"cone slant", Surfaces(StandingCone()), {15, 0}, 50.0},
+        {"cone top rim", Surfaces(StandingCone()), {10, 0}, 100.0},
+        {"cone flat top", Surfaces(StandingCone()), {0, 5}, 100.0},
+        {"cone foot", Surfaces(StandingCone()), {20, 0}, 0.0},
+        {"cone beyond", Surfaces(StandingCone()), {21, 0, 3}, 3.0},
+        {"lying cone, always from above", Surfaces(lying()), {6, 50}, std::sqrt(189.0)},
+        {"plane along X", Surfaces(plane({0, 0, 0}, {10, 10, 10}, 1)), {4, 3}, 4.0},
+        {"plane along Y", Surfaces(plane({0, 0, 0}, {10, 10, 10}, 0)), {3, 7}, 7.0},
+        {"plane backwards", Surfaces(plane({10, 10, 10}, {0, 0, 0}, 1)), {4, 3}, 4.0},
+        {"ladder both steps", Surfaces(ladder()), {15, 5}, 12.0},
+        {"ladder first step", Surfaces(ladder()), {5, 5}, 5.0},
+        {"ladder edge within 5e-9", Surfaces(ladder()), {10 - 5e-9, 5}, 12.0},
+        {"sphere then cylinder", Surfaces(sphere(false), cyl(0, 180)), {12, 0}, std::sqrt(10000.0 - 144.0)},
+        {"cylinder then sphere", Surfaces(cyl(0, 180), sphere(false)), {12, 0}, std::sqrt(10000.0 - 144.0)},
+        {"small sphere then cylinder",
+         Surfaces(std::make_unique<CSphere>(VX_Point(), 13.0), cyl(0, 180)),
+         {12, 0},
+         16.0},
+    };
+    for (Case& k : cases)
+        EXPECT_NEAR(RaiseDot(std::move(k.surfaces), k.at), k.z, 1e-9) << k.what;
+}
+
+TEST(DotProjection, LadderStepMarginAndSphereGate)
+{
+    CLadderPlane ladder;
+    ladder.AddPlane(std::make_unique<COnePlane>(VX_Point(0, 0, 5), 20, 20));
+    ladder.AddPlane(std::make_unique<COnePlane>(VX_Point(30, 20, 7), -10, -20)); // negative extents
+    struct Case
+    {
+        VX_Point at;
+        double z;
+    } cases[] = {
+        {{20 + 5e-9, 5}, 7.0}, {{-5e-9, 5}, 5.0}, {{-2e-8, 5}, 0.0}, {{25, 10}, 7.0}, {{31, 10}, 0.0}};
+    for (const Case& k : cases) {
+        VX_Point q = k.at;
+        CSurfaceWrapper::ProjectPointOnLadderPlane(ladder, q);
+        EXPECT_EQ(q.z, k.z) << k.at.x;
+    }
 }
 
 } // namespace
