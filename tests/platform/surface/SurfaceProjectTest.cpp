@@ -7,6 +7,7 @@
 #include <LadderPlane.h>
 #include <Part.h>
 #include <Sphere.h>
+#include <SurfacePrimitives.h>
 #include <SurfaceRegion.h>
 #include <SurfaceWrapper.h>
 
@@ -370,6 +371,101 @@ TEST(DotProjection, LadderStepMarginAndSphereGate)
         VX_Point q = k.at;
         CSurfaceWrapper::ProjectPointOnLadderPlane(ladder, q);
         EXPECT_EQ(q.z, k.z) << k.at.x;
+    }
+}
+
+} // namespace
+
+namespace {
+
+double ConeHeight(const CCone& c, VX_Point p)
+{
+    VX_Point d;
+    CSurfaceWrapper::ConeHeightAt(p, c, d);
+    return d.z;
+}
+
+TEST(ConeProjection, HeightsStandingAndLying)
+{
+    const auto standing = StandingCone();
+    for (auto [x, z] : {std::pair{15.0, 50.0}, {5.0, 100.0}, {20.0, 0.0}, {10.0, 100.0}})
+        EXPECT_NEAR(ConeHeight(*standing, {x, 0}), z, 1e-9) << x;
+    EXPECT_NEAR(ConeHeight(*standing, {0, 0, 120}), 120.0, 1e-9) << "higher than the top";
+    // Equal radii: only the flat top is left.
+    CCone cylinderLike(VX_Point(), 10.0, 10.0, 100.0, 0.0, 360.0);
+    cylinderLike.SetBVertical(1);
+    EXPECT_NEAR(ConeHeight(cylinderLike, {3, 4}), 100.0, 1e-9);
+
+    const CCone lying(VX_Point(), 10.0, 20.0, 100.0, 0.0, 360.0),
+        below(VX_Point(), 10.0, 20.0, 100.0, 200.0, 300.0);
+    EXPECT_NEAR(ConeHeight(lying, {6, 50}), std::sqrt(189.0), 1e-9);
+    EXPECT_NEAR(ConeHeight(below, {6, 50}), 0.0, 1e-12);
+}
+
+TEST(ConeProjection, StandingConeCutAtItsSectorBorder)
+{
+    // A quarter sector: the segment enters across its +X edge.
+    auto quarter = std::make_unique<CCone>(VX_Point(), 10.0, 20.0, 100.0, 0.0, 90.0);
+    quarter->SetBVertical(1);
+    const auto entering = Project(*quarter, VX_Point(15, -5), VX_Point(15, 5));
+    ASSERT_GE(entering.size(), 4u);
+    ExpectPoint(entering[0], 15, -5, 0, "copy of A");
+    ExpectPoint(entering[1], 15, 0, 0, "flat crossing on the edge");
+    ExpectPoint(entering[2], 15, 0, 50, "raised crossing");
+    ExpectPoint(entering.back(), 15, 5, ConeHeight(*quarter, {15, 5}), "raised B");
+
+    // Through the top: outer, inner, inner, outer circle, in order; the inner pieces sampled.
+    const auto full = StandingCone();
+    std::vector<VX_Point> e;
+    ASSERT_EQ(IntersectSegmentWithDiskSector({-30, 0}, {30, 0}, {}, 10, 20, 0, 6.283185307179586, e), 4);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_NEAR(e[i].x, (std::vector<double>{-20, -10, 10, 20})[i], 1e-9);
+    const auto chord = Project(*full, VX_Point(-30, 0), VX_Point(30, 0));
+    int inRing = 0, onTop = 0;
+    for (const VX_Point& p : chord) {
+        EXPECT_NEAR(p.z, std::abs(p.x) < 20.0 ? ConeHeight(*full, {p.x, 0}) : 0.0, 1e-9) << p.x;
+        inRing += std::abs(p.x) > 10.5 && std::abs(p.x) < 19.5;
+        onTop += std::abs(p.x) < 9.5;
+    }
+    EXPECT_GE(inRing, 16);
+    EXPECT_GE(onTop, 18);
+
+    // Inside the ring, crossing nothing: the two raised ends only.
+    const auto ring = Project(*full, VX_Point(12, 0), VX_Point(13, 3));
+    ASSERT_EQ(ring.size(), 2u);
+    EXPECT_NEAR(ring[0].z, 80.0, 1e-9);
+}
+
+TEST(SeveralSurfaces, NeverLowersAPoint)
+{
+    auto lyingCone = std::make_unique<CCone>(VX_Point(40, -30, 2), 10.0, 20.0, 60.0, 0.0, 360.0);
+    auto ladder = std::make_unique<CLadderPlane>();
+    ladder->AddPlane(std::make_unique<COnePlane>(VX_Point(-60, -60, 4), 30, 40));
+    ladder->AddPlane(std::make_unique<COnePlane>(VX_Point(-50, -40, 9), 30, 40));
+    std::vector<std::unique_ptr<CEntity>> surfaces;
+    surfaces.push_back(std::make_unique<CCylinder>(VX_Point(0, -60, 1), 15.0, 120.0, 200.0, 340.0));
+    surfaces.push_back(std::make_unique<CSphere>(VX_Point(-30, 40, -5), 25.0));
+    surfaces.push_back(StandingCone());
+    surfaces.push_back(std::move(lyingCone));
+    surfaces.push_back(std::move(ladder));
+    std::mt19937 rng(38);
+    std::uniform_real_distribution<double> xy(-80.0, 80.0), z(-3.0, 12.0);
+    for (auto& s : surfaces) {
+        CSurfaceWrapper w;
+        CSurfaceRegion region(s.get(), kWide);
+        for (int k = 0; k < 200; ++k) {
+            const VX_Point a(xy(rng), xy(rng), z(rng)), b(xy(rng), xy(rng), z(rng));
+            std::vector<VX_Point> chain;
+            w.ProjectSegmentOnRegion(a, b, region, k % 2, chain);
+            ASSERT_FALSE(chain.empty());
+            const double L = a.DistanceTo2D(b);
+            for (const VX_Point& p : chain) {
+                ASSERT_FALSE(std::isnan(p.x) || std::isnan(p.y) || std::isnan(p.z));
+                const double t = ((p.x - a.x) * (b.x - a.x) + (p.y - a.y) * (b.y - a.y)) / (L * L);
+                ASSERT_LT(VX_Point::PtDistToSegment({p.x, p.y}, {a.x, a.y}, {b.x, b.y}), 1e-6);
+                EXPECT_GE(p.z, a.z + t * (b.z - a.z) - 1e-6) << int(s->GetType()) << " at " << k;
+            }
+        }
     }
 }
 
