@@ -163,11 +163,3 @@ void CSurfaceWrapper::SphereHeightAt(const VX_Point& s, const CSphere& sphere, V
     if (root >= 0.0)
         d.z = std::max(s.z, C.z + sign * root);
 }
-
-// Until its projection lands, a mesh keeps the segment flat.
-void CSurfaceWrapper::ProjectSegmentOnMesh(const VX_Point& a, const VX_Point& b, const CSurfaceRegion&, int,
-                                           std::vector<VX_Point>& chain)
-{
-    chain.push_back(a);
-    chain.push_back(b);
-}

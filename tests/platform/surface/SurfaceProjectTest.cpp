@@ -6,6 +6,7 @@
 #include <InclinedPlane.h>
 #include <LadderPlane.h>
 #include <Part.h>
+#include <STLModel.h>
 #include <Sphere.h>
 #include <SurfacePrimitives.h>
 #include <SurfaceRegion.h>
@@ -19,7 +20,7 @@
 
 namespace {
 
-const VX_Rect kWide(-1000.0, -1000.0, 1000.0, 1000.0);
+const VX_Rect kWide(-1000.0, 1000.0, -1000.0, 1000.0);
 
 std::vector<VX_Point> Project(const CEntity& surface, VX_Point a, VX_Point b, int continuation = 0)
 {
@@ -252,7 +253,7 @@ TEST(SeveralSurfaces, LadderThenCylinderAlongOneLine)
     part.AddEntity(std::make_unique<CCylinder>(VX_Point(10, -50, 0), 10.0, 100.0, 0.0, 360.0));
     CSurfaceWrapper w;
     w.SetPart(&part);
-    w.BuildRegions(VX_Rect(-50, 0, 30, 0));
+    w.BuildRegions(VX_Rect(-50, 30, 0, 0));
     VX_PolylineList out;
     w.ProjectPolylines({VX_Polyline({VX_Point(-50, 0), VX_Point(30, 0)})}, out);
     ASSERT_EQ(out.size(), 1u);
@@ -281,7 +282,7 @@ double RaiseDot(std::vector<std::unique_ptr<CEntity>> surfaces, VX_Point p)
         part.AddEntity(std::move(s));
     CSurfaceWrapper w;
     w.SetPart(&part);
-    w.BuildRegions(VX_Rect(p.x, p.y, p.x, p.y));
+    w.BuildRegions(VX_Rect(p.x, p.x, p.y, p.y));
     w.ProjectPoint(p);
     return p.z;
 }
@@ -467,6 +468,141 @@ TEST(SeveralSurfaces, NeverLowersAPoint)
             }
         }
     }
+}
+
+} // namespace
+
+namespace {
+
+CTriChip Tri(VX_Point a, VX_Point b, VX_Point c)
+{
+    CTriChip t;
+    t.m_v[0] = a, t.m_v[1] = b, t.m_v[2] = c;
+    return t;
+}
+
+std::vector<VX_Point> OverModel(const std::vector<CTriChip>& triangles, const VX_Point& a, const VX_Point& b)
+{
+    CSTLModel model;
+    model.SetTriangles(triangles);
+    CSurfaceWrapper w;
+    CSurfaceRegion region(&model, kWide);
+    region.IsSegmentOver(a, b);
+    std::vector<VX_Point> chain;
+    w.ProjectSegmentOnRegion(a, b, region, 0, chain);
+    return chain;
+}
+
+/// The triangle's plane height over p in plan, when p lies in it.
+bool PlaneHeight(const CTriChip& t, const VX_Point& p, double& z)
+{
+    const auto& v = t.m_v;
+    const double det = (v[1].x - v[0].x) * (v[2].y - v[0].y) - (v[2].x - v[0].x) * (v[1].y - v[0].y);
+    const double u = ((p.x - v[0].x) * (v[2].y - v[0].y) - (v[2].x - v[0].x) * (p.y - v[0].y)) / det;
+    const double w = ((v[1].x - v[0].x) * (p.y - v[0].y) - (p.x - v[0].x) * (v[1].y - v[0].y)) / det;
+    if (u < 0 || w < 0 || u + w > 1)
+        return false;
+    z = v[0].z + u * (v[1].z - v[0].z) + w * (v[2].z - v[0].z);
+    return true;
+}
+
+/// At 200 places along a b the chain stands at the higher of the flat height and the highest
+/// triangle there; where the chain steps, at either height.
+void ExpectEnvelope(const std::vector<CTriChip>& triangles, const VX_Point& a, const VX_Point& b,
+                    const char* what)
+{
+    const auto chain = OverModel(triangles, a, b);
+    ASSERT_GE(chain.size(), 2u) << what;
+    const double L = a.DistanceTo2D(b);
+    for (int k = 0; k <= 200; ++k) {
+        const double s = L * (k + 0.5) / 201.0;
+        const VX_Point p = a + (b - a) * (s / L);
+        double expected = p.z, z;
+        for (const CTriChip& t : triangles)
+            if (std::max({t.m_v[0].z, t.m_v[1].z, t.m_v[2].z}) > 0.0 && PlaneHeight(t, p, z))
+                expected = std::max(expected, z);
+        double lo = 1e300, hi = -1e300;
+        for (std::size_t i = 1; i < chain.size(); ++i) {
+            const double s0 = a.DistanceTo2D(chain[i - 1]), s1 = a.DistanceTo2D(chain[i]);
+            if (s < std::min(s0, s1) - 1e-9 || s > std::max(s0, s1) + 1e-9)
+                continue;
+            if (std::abs(s1 - s0) < 1e-9) {
+                lo = std::min({lo, chain[i - 1].z, chain[i].z}),
+                hi = std::max({hi, chain[i - 1].z, chain[i].z});
+                continue;
+            }
+            const double h = chain[i - 1].z + (s - s0) * (chain[i].z - chain[i - 1].z) / (s1 - s0);
+            lo = std::min(lo, h), hi = std::max(hi, h);
+        }
+        EXPECT_TRUE(expected > lo - 1e-6 && expected < hi + 1e-6)
+            << what << " at " << s << ": expected " << expected << ", chain " << lo << ".." << hi;
+    }
+}
+
+TEST(MeshProjection, FollowsTheHighestTriangle)
+{
+    std::mt19937 rng(3811);
+    std::uniform_real_distribution<double> xy(-20.0, 20.0), z(-3.0, 10.0), h(0.0, 3.0);
+    for (int round = 0; round < 40; ++round) {
+        std::vector<CTriChip> triangles;
+        while (triangles.size() < 1 + round % 5) {
+            const CTriChip t =
+                Tri({xy(rng), xy(rng), z(rng)}, {xy(rng), xy(rng), z(rng)}, {xy(rng), xy(rng), z(rng)});
+            const auto& v = t.m_v;
+            const double area =
+                std::abs((v[1].x - v[0].x) * (v[2].y - v[0].y) - (v[2].x - v[0].x) * (v[1].y - v[0].y));
+            if (area > 40.0)
+                triangles.push_back(t);
+        }
+        const VX_Point a(xy(rng) * 1.3, xy(rng) * 1.3, h(rng)), b(xy(rng) * 1.3, xy(rng) * 1.3, h(rng));
+        ExpectEnvelope(triangles, a, b, "random");
+    }
+    // Two large sloped triangles crossing in height under a 300 mm segment.
+    const std::vector<CTriChip> crossing{Tri({-200, -50, 0}, {200, -50, 40}, {0, 100, 20}),
+                                         Tri({-200, -60, 40}, {200, -60, 0}, {0, 110, 20})};
+    ExpectEnvelope(crossing, {-150, 0, 0}, {150, 0, 0}, "crossing");
+}
+
+TEST(MeshProjection, RidgeTopsAndFlatFaces)
+{
+    const CTriChip left = Tri({0, -10, 10}, {0, 10, 10}, {-10, 0, 0}),
+                   right = Tri({0, -10, 10}, {0, 10, 10}, {10, 0, 0});
+    const auto ridge = OverModel({left, right}, {-15, 0}, {15, 0});
+    ASSERT_EQ(ridge.size(), 5u);
+    const double expect[][2] = {{-15, 0}, {-10, 0}, {0, 10}, {10, 0}, {15, 0}};
+    for (int i = 0; i < 5; ++i)
+        ExpectPoint(ridge[i], expect[i][0], 0, expect[i][1], "ridge");
+
+    // The top and the bottom of a closed model: the top wins whichever is joined first.
+    const CTriChip top = Tri({-10, -10, 8}, {10, -10, 8}, {0, 10, 8}),
+                   bottom = Tri({-10, -10, 2}, {10, -10, 2}, {0, 10, 2});
+    for (const auto& order : {std::vector<CTriChip>{top, bottom}, std::vector<CTriChip>{bottom, top}}) {
+        const auto chain = OverModel(order, {-2, 0}, {2, 0});
+        ASSERT_EQ(chain.size(), 2u);
+        EXPECT_EQ(chain[0].z, 8.0);
+        EXPECT_EQ(chain[1].z, 8.0);
+    }
+
+    // A face whose highest point is 0 lifts nothing; the segment still comes out.
+    const auto flat = OverModel({Tri({-10, -10, 0}, {10, -10, 0}, {0, 10, 0})}, {-2, 0, -1}, {2, 0, -1});
+    ASSERT_EQ(flat.size(), 2u);
+    ExpectPoint(flat[0], -2, 0, -1, "flat start");
+    ExpectPoint(flat[1], 2, 0, -1, "flat end");
+}
+
+TEST(MeshProjection, JoiningWithinTheToleranceChangesNothing)
+{
+    std::vector<CSurfaceWrapper::SegmentPiece> pieces{{{0, 0, 5}, {10, 0, 5}}};
+    EXPECT_FALSE(CSurfaceWrapper::JoinSegmentPieces({{2, 0, 5 + 5e-9}, {8, 0, 5 + 5e-9}}, pieces));
+    EXPECT_FALSE(CSurfaceWrapper::JoinSegmentPieces({{2, 0, 1}, {8, 0, 4}}, pieces));
+    ASSERT_EQ(pieces.size(), 1u);
+    // Above it: the list steps up at the piece's start and down at its end.
+    EXPECT_TRUE(CSurfaceWrapper::JoinSegmentPieces({{2, 0, 7}, {8, 0, 7}}, pieces));
+    ASSERT_EQ(pieces.size(), 3u);
+    ExpectPoint(pieces[0].end, 2, 0, 5, "step up, low");
+    ExpectPoint(pieces[1].start, 2, 0, 7, "step up, high");
+    ExpectPoint(pieces[1].end, 8, 0, 7, "step down, high");
+    ExpectPoint(pieces[2].start, 8, 0, 5, "step down, low");
 }
 
 } // namespace
