@@ -320,6 +320,15 @@ TEST(DotProjection, EachSurfaceRaisesToItsHeight)
         l->AddPlane(std::make_unique<COnePlane>(VX_Point(10, 0, 12), 20, 20));
         return l;
     };
+    auto ridge = [] {
+        auto m = std::make_unique<CSTLModel>();
+        for (double side : {-10.0, 10.0}) {
+            CTriChip t;
+            t.m_v[0] = {0, -10, 10}, t.m_v[1] = {0, 10, 10}, t.m_v[2] = {side, 0, 0};
+            m->Add(t);
+        }
+        return m;
+    };
     auto lying = [] { return std::make_unique<CCone>(VX_Point(), 10.0, 20.0, 100.0, 200.0, 300.0); };
     struct Case
     {
@@ -346,6 +355,9 @@ TEST(DotProjection, EachSurfaceRaisesToItsHeight)
         {"ladder both steps", Surfaces(ladder()), {15, 5}, 12.0},
         {"ladder first step", Surfaces(ladder()), {5, 5}, 5.0},
         {"ladder edge within 5e-9", Surfaces(ladder()), {10 - 5e-9, 5}, 12.0},
+        {"model slope", Surfaces(ridge()), {-5, 0}, 5.0},
+        {"model ridge", Surfaces(ridge()), {0, 3}, 10.0},
+        {"model below the dot", Surfaces(ridge()), {5, 0, 7}, 7.0},
         {"sphere then cylinder", Surfaces(sphere(false), cyl(0, 180)), {12, 0}, std::sqrt(10000.0 - 144.0)},
         {"cylinder then sphere", Surfaces(cyl(0, 180), sphere(false)), {12, 0}, std::sqrt(10000.0 - 144.0)},
         {"small sphere then cylinder",
