@@ -6,6 +6,8 @@
 #include "VX_FieldReader.h"
 #include "VX_FieldWriter.h"
 
+#include <CpuCount.h>
+
 #include <algorithm>
 #include <exception>
 #include <string>
@@ -48,7 +50,7 @@ constexpr std::size_t kParallelMinObjects = 4096;
 
 unsigned WorkerCount(std::size_t objects)
 {
-    const unsigned hw = std::max(1u, std::thread::hardware_concurrency());
+    const unsigned hw = UsableCpuCount();
     return static_cast<unsigned>(std::min<std::size_t>({hw, 8, objects / 2048 + 1}));
 }
 
