@@ -10,8 +10,11 @@
 #include <HeapTuning.h>
 #include <VX_Line.h>
 
+#include "BenchRatio.h"
+
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -19,6 +22,7 @@
 #include <memory>
 #include <numbers>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -70,33 +74,6 @@ Job& JobOf(int objects)
     return *job;
 }
 
-/// Mean seconds per iteration of each benchmark and size, for the ratios printed at the end.
-std::map<std::string, double>& Seconds()
-{
-    static std::map<std::string, double> s;
-    return s;
-}
-
-template <typename Step, typename Before>
-void Time(benchmark::State& state, const std::string& name, Step step, Before before)
-{
-    double total = 0;
-    for (auto _ : state) {
-        before();
-        const auto start = std::chrono::steady_clock::now();
-        step();
-        const double t = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        state.SetIterationTime(t);
-        total += t;
-    }
-    Seconds()[name + "/" + std::to_string(state.range(0))] = total / static_cast<double>(state.iterations());
-}
-
-template <typename Step> void Time(benchmark::State& state, const std::string& name, Step step)
-{
-    Time(state, name, step, [] {});
-}
-
 /// The point the picks look for: on the outline of the object in the middle of the order.
 VX_Point Target(Job& job)
 {
@@ -111,7 +88,7 @@ void BM_FlatBoxScan(benchmark::State& state)
     Job& job = JobOf(static_cast<int>(state.range(0)));
     const VX_Point p = Target(job);
     const VX_Rect area(p.x - 0.75, p.x + 0.75, p.y - 0.75, p.y + 0.75);
-    Time(state, "flat", [&] {
+    BenchRatio::Time(state, "flat", [&] {
         std::size_t hits = 0;
         for (const VX_Rect& b : job.boxes)
             hits += b.IsVX_RectInteract(area);
@@ -122,7 +99,7 @@ void BM_FlatBoxScan(benchmark::State& state)
 void BM_FullBuild(benchmark::State& state)
 {
     Job& job = JobOf(static_cast<int>(state.range(0)));
-    Time(state, "build", [&] {
+    BenchRatio::Time(state, "build", [&] {
         job.doc.InvalidateBoxIndex();
         benchmark::DoNotOptimize(job.doc.GetBoxIndex().Size());
     });
@@ -142,7 +119,7 @@ void BM_MoveOneThenPick(benchmark::State& state)
     doc.GetBoxIndex();
     std::vector<VX_Entity*> near;
     double step = 0.5;
-    Time(
+    BenchRatio::Time(
         state, "move1",
         [&] {
             VX_Rect b;
@@ -165,7 +142,7 @@ void BM_PickAllSelected(benchmark::State& state)
     CLumoraDoc& doc = job.doc;
     doc.SelectAll();
     const VX_Point p = Target(job);
-    Time(state, "pickall", [&] {
+    BenchRatio::Time(state, "pickall", [&] {
         VX_Point picked;
         benchmark::DoNotOptimize(doc.PickSelected(p, 0.75, 0.75, picked));
     });
@@ -184,22 +161,11 @@ BENCHMARK(BM_PickAllSelected)->Arg(100000)->Arg(1000000)->UseManualTime()->Unit(
 
 void PrintRatios()
 {
-    auto& s = Seconds();
-    for (const char* size : {"100000", "1000000"}) {
-        const double flat = s[std::string("flat/") + size];
-        if (flat <= 0)
-            continue;
-        for (const char* name : {"build", "move1", "pickall"}) {
-            const double t = s[std::string(name) + "/" + size];
-            if (t > 0)
-                std::printf("%s/%s: %.3f ms, %.2f x the flat box scan\n", name, size, t * 1e3, t / flat);
-        }
-    }
-    for (const char* name : {"flat", "build", "move1", "pickall"}) {
-        const double a = s[std::string(name) + "/100000"], b = s[std::string(name) + "/1000000"];
-        if (a > 0 && b > 0)
-            std::printf("%s: 1,000,000 objects take %.1f x the time of 100,000\n", name, b / a);
-    }
+    for (const char* size : {"100000", "1000000"})
+        for (const char* name : {"build", "move1", "pickall"})
+            BenchRatio::PrintRatio(name, "flat", size, "the flat box scan");
+    for (const char* name : {"flat", "build", "move1", "pickall"})
+        BenchRatio::PrintScaling(name, "100000", "1000000");
 }
 
 } // namespace
