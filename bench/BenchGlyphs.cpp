@@ -6,6 +6,8 @@
 
 #include "Glyphs.h"
 
+#include <HeapTuning.h>
+
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -43,6 +45,7 @@ double Milliseconds(const QString& text, const Glyphs::Font& font)
 /// face still to open), mode 1 after a Latin character opened the face; then warm. Prints both.
 int ColdChild(int mode)
 {
+    KeepFreedHeapForRepeatedWork(); // as the program does
     Glyphs::Font font;
     font.face = QStringLiteral("WenQuanYi Micro Hei");
     font.height = 3.0;
