@@ -190,7 +190,11 @@ int RunChild(int argc, char** argv)
     }
     if (mode == "--open" && argc == 3) {
         CLumoraDoc doc;
+        const auto start = std::chrono::steady_clock::now();
         ok = doc.OnOpenDocument(QString::fromLocal8Bit(argv[2]));
+        // The peak, then the seconds of the open alone (start-up and clean-up left out).
+        std::printf("%.1f %.3f\n", PeakMegabytes(), Since(start));
+        return ok ? 0 : 1;
     } else if ((mode == "--save" || mode == "--save-open") && argc == 4) {
         const QString path = QString::fromLocal8Bit(argv[3]);
         {

@@ -7,6 +7,7 @@
 #include "VX_FieldWriter.h"
 
 #include <CpuCount.h>
+#include <HeapTuning.h>
 
 #include <algorithm>
 #include <exception>
@@ -222,6 +223,8 @@ bool LoadParallel(VX_Archive& ar, std::vector<std::unique_ptr<VX_Entity>>& loade
                         return;
                     const std::string_view text =
                         ar.Text().substr(blocks[from].begin, blocks[to - 1].end - blocks[from].begin);
+                    // The objects take about as much memory as their text.
+                    ReserveThreadHeap(text.size() * 2);
                     VX_Archive piece(text, blocks[from].linesBefore);
                     parts[i].reserve(to - from);
                     std::string_view line;
