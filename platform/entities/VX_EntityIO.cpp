@@ -8,6 +8,7 @@
 
 #include <CpuCount.h>
 #include <HeapTuning.h>
+#include <OrderedWork.h>
 
 #include <algorithm>
 #include <exception>
@@ -76,9 +77,8 @@ template <typename Work> void RunParallel(unsigned n, Work work)
             std::rethrow_exception(e);
 }
 
-// The text goes out in rounds of whole objects: the workers format a round into buffers kept
-// from round to round while the round before is written, so the text in memory stays a few
-// megabytes whatever the size of the job.
+// The text goes out in runs of whole objects, formatted into buffers kept from run to run, so
+// the text in memory stays a few megabytes whatever the size of the job.
 bool StreamObjects(const VX_EntityList& list, const EntityTextSink& write)
 {
     std::vector<const VX_Entity*> objects;
@@ -92,42 +92,15 @@ bool StreamObjects(const VX_EntityList& list, const EntityTextSink& write)
             WriteEntityBlock(part, *e);
         return write(part.Buffer());
     }
-    const unsigned n = WorkerCount(objects.size());
-    const std::size_t perRound = std::size_t{n} * 2048;
-    std::vector<VX_Archive> sets[2] = {std::vector<VX_Archive>(n), std::vector<VX_Archive>(n)};
-    std::thread writer;
-    bool written = true;
-    struct Join
-    {
-        std::thread& t;
-        ~Join()
-        {
-            if (t.joinable())
-                t.join();
-        }
-    } joinWriter{writer};
-    for (std::size_t round = 0, index = 0; round < objects.size(); round += perRound, ++index) {
-        const std::size_t count = std::min(perRound, objects.size() - round);
-        std::vector<VX_Archive>& parts = sets[index % 2];
-        RunParallel(n, [&](unsigned i) {
-            parts[i].Clear();
-            const std::size_t from = round + count * i / n, to = round + count * (i + 1) / n;
+    // Workers format runs of whole objects as they come free; this thread writes them in order.
+    return FormatInOrder<VX_Archive>(
+        objects.size(), 2048, WorkerCount(objects.size()),
+        [&objects](VX_Archive& part, std::size_t from, std::size_t to) {
+            part.Clear();
             for (std::size_t k = from; k < to; ++k)
-                WriteEntityBlock(parts[i], *objects[k]);
-        });
-        if (writer.joinable())
-            writer.join();
-        if (!written)
-            return false;
-        writer = std::thread([&parts, &written, &write] {
-            for (const VX_Archive& part : parts)
-                if (!(written = write(part.Buffer())))
-                    return;
-        });
-    }
-    if (writer.joinable())
-        writer.join();
-    return written;
+                WriteEntityBlock(part, *objects[k]);
+        },
+        [&write](const VX_Archive& part) { return write(part.Buffer()); });
 }
 
 bool IsObjLine(std::string_view line)

@@ -13,6 +13,7 @@
 #include <thread>
 
 #include <CpuCount.h>
+#include <OrderedWork.h>
 
 namespace Import {
 
@@ -156,62 +157,13 @@ bool StreamPlt(const std::vector<const VX_Entity*>& objects,
         formatRange(out, 0, objects.size());
         return out.empty() || write(out);
     }
-    // Workers take chunks of objects in turn and format each into a slot of a ring; this thread
-    // hands the slots on in chunk order. A worker held up elsewhere delays only its own chunk,
-    // and the ring bounds the text in memory.
-    struct Slot
-    {
-        std::string text;
-        std::size_t chunk = 0;
-        bool ready = false;
-    };
-    const std::size_t chunks = (objects.size() + kChunk - 1) / kChunk;
-    std::vector<Slot> ring(std::size_t{workers} * 4);
-    std::mutex mutex;
-    std::condition_variable changed;
-    std::size_t next = 0, consumed = 0;
-    bool stop = false;
-    const auto work = [&] {
-        for (;;) {
-            std::unique_lock lock(mutex);
-            if (stop || next == chunks)
-                return;
-            const std::size_t c = next++;
-            Slot& slot = ring[c % ring.size()];
-            // The slot is free once the chunk a ring before was handed on.
-            changed.wait(lock, [&] { return stop || consumed + ring.size() > c; });
-            if (stop)
-                return;
-            lock.unlock();
-            std::string text = std::move(slot.text);
-            text.clear();
-            formatRange(text, c * kChunk, std::min(objects.size(), (c + 1) * kChunk));
-            lock.lock();
-            slot.text = std::move(text);
-            slot.chunk = c;
-            slot.ready = true;
-            changed.notify_all();
-        }
-    };
-    bool ok = true;
-    {
-        std::vector<std::jthread> threads;
-        for (unsigned i = 0; i < workers; ++i)
-            threads.emplace_back(work);
-        for (std::size_t c = 0; c < chunks && ok; ++c) {
-            Slot& slot = ring[c % ring.size()];
-            std::unique_lock lock(mutex);
-            changed.wait(lock, [&] { return slot.ready && slot.chunk == c; });
-            lock.unlock();
-            ok = slot.text.empty() || write(slot.text);
-            lock.lock();
-            slot.ready = false;
-            consumed = c + 1;
-            stop = !ok;
-            changed.notify_all();
-        }
-    }
-    return ok;
+    return FormatInOrder<std::string>(
+        objects.size(), kChunk, workers,
+        [&](std::string& out, std::size_t from, std::size_t to) {
+            out.clear();
+            formatRange(out, from, to);
+        },
+        [&](const std::string& out) { return out.empty() || write(out); });
 }
 
 std::string ExportPlt(const std::vector<const VX_Entity*>& objects)
