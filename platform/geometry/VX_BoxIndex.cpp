@@ -30,6 +30,12 @@ std::uint32_t Spread(std::uint32_t v)
     return v;
 }
 
+/// A cell 0..65535; boxes near the limits of a double overflow the scale, and land at an end.
+std::uint32_t Quantise(double v)
+{
+    return v > 0.0 ? static_cast<std::uint32_t>(std::min(v, 65535.0)) : 0; // NaN too
+}
+
 /// Z order of the box centres: neighbours on the plane become neighbours in the array. The keys
 /// are sorted by radix, so that the build stays linear in the number of boxes.
 template <class T> void ZOrder(std::vector<T>& v)
@@ -44,8 +50,8 @@ template <class T> void ZOrder(std::vector<T>& v)
     std::vector<std::uint64_t> keys(v.size()), spare(v.size());
     for (std::size_t k = 0; k < v.size(); ++k) {
         const auto& i = v[k];
-        const auto qx = static_cast<std::uint32_t>(((i.xmin + i.xmax) * 0.5 - x0) * sx);
-        const auto qy = static_cast<std::uint32_t>(((i.ymin + i.ymax) * 0.5 - y0) * sy);
+        const std::uint32_t qx = Quantise((i.xmin * 0.5 + i.xmax * 0.5 - x0) * sx);
+        const std::uint32_t qy = Quantise((i.ymin * 0.5 + i.ymax * 0.5 - y0) * sy);
         keys[k] = (std::uint64_t{Spread(qx) | (Spread(qy) << 1)} << 32) | k;
     }
     constexpr int kBits = 11;
