@@ -56,8 +56,9 @@ unsigned WorkerCount(std::size_t objects)
     return static_cast<unsigned>(std::min<std::size_t>({hw, 8, objects / 2048 + 1}));
 }
 
-// Runs work(i) for i in [0, n) on n threads; the first exception is rethrown after all ended.
-template <typename Work> void RunParallel(unsigned n, Work work)
+// Runs work(i) for i in [0, n) on n threads and meanwhile during() on this one; the first
+// exception (of during(), then of the workers) is rethrown after all ended.
+template <typename Work, typename During> void RunParallel(unsigned n, Work work, During during)
 {
     std::vector<std::exception_ptr> errors(n);
     std::vector<std::thread> threads;
@@ -70,8 +71,16 @@ template <typename Work> void RunParallel(unsigned n, Work work)
                 errors[i] = std::current_exception();
             }
         });
+    std::exception_ptr own;
+    try {
+        during();
+    } catch (...) {
+        own = std::current_exception();
+    }
     for (std::thread& t : threads)
         t.join();
+    if (own)
+        std::rethrow_exception(own);
     for (const std::exception_ptr& e : errors)
         if (e)
             std::rethrow_exception(e);
@@ -179,33 +188,43 @@ bool LoadParallel(VX_Archive& ar, std::vector<std::unique_ptr<VX_Entity>>& loade
         ar.Seek(start, startLine);
         return false;
     };
-    std::vector<Block> blocks;
-    for (bool first = true;; first = false) {
-        blocks.clear();
-        const Scan scan = ScanBlocks(ar, blocks, kWindowBytes);
-        if (scan == Scan::Bad || (first && scan == Scan::Ended && blocks.size() < kParallelMinObjects))
-            return giveUp();
-        const std::size_t after = ar.Position(), afterLine = ar.LineNumber();
-        if (!blocks.empty()) {
+    // The next window is scanned while the workers read the one before.
+    std::vector<Block> blocks, next;
+    Scan scan = ScanBlocks(ar, blocks, kWindowBytes);
+    if (scan == Scan::Bad || (scan == Scan::Ended && blocks.size() < kParallelMinObjects))
+        return giveUp();
+    for (;;) {
+        Scan nextScan = Scan::Ended;
+        next.clear();
+        const auto scanNext = [&] {
+            if (scan == Scan::More)
+                nextScan = ScanBlocks(ar, next, kWindowBytes);
+        };
+        if (blocks.empty()) {
+            scanNext();
+        } else {
             const unsigned n = WorkerCount(blocks.size());
             std::vector<std::vector<std::unique_ptr<VX_Entity>>> parts(n);
             try {
-                RunParallel(n, [&](unsigned i) {
-                    const std::size_t from = blocks.size() * i / n, to = blocks.size() * (i + 1) / n;
-                    if (from == to)
-                        return;
-                    const std::string_view text =
-                        ar.Text().substr(blocks[from].begin, blocks[to - 1].end - blocks[from].begin);
-                    // The objects take about as much memory as their text.
-                    ReserveThreadHeap(text.size() * 2);
-                    VX_Archive piece(text, blocks[from].linesBefore);
-                    parts[i].reserve(to - from);
-                    std::string_view line;
-                    while (piece.ReadString(line))
-                        parts[i].push_back(ReadEntityBlock(piece, line));
-                    if (parts[i].size() != to - from)
-                        throw VX_FormatError("an object block is not whole");
-                });
+                RunParallel(
+                    n,
+                    [&](unsigned i) {
+                        const std::size_t from = blocks.size() * i / n, to = blocks.size() * (i + 1) / n;
+                        if (from == to)
+                            return;
+                        const std::string_view text =
+                            ar.Text().substr(blocks[from].begin, blocks[to - 1].end - blocks[from].begin);
+                        // The objects take about as much memory as their text.
+                        ReserveThreadHeap(text.size() * 2);
+                        VX_Archive piece(text, blocks[from].linesBefore);
+                        parts[i].reserve(to - from);
+                        std::string_view line;
+                        while (piece.ReadString(line))
+                            parts[i].push_back(ReadEntityBlock(piece, line));
+                        if (parts[i].size() != to - from)
+                            throw VX_FormatError("an object block is not whole");
+                    },
+                    scanNext);
             } catch (...) {
                 for (auto& part : parts)
                     DiscardLoaded(part);
@@ -216,9 +235,12 @@ bool LoadParallel(VX_Archive& ar, std::vector<std::unique_ptr<VX_Entity>>& loade
                     loaded.push_back(std::move(e));
             ar.ReleaseBefore(blocks.back().end);
         }
-        ar.Seek(after, afterLine);
         if (scan == Scan::Ended)
             return true;
+        if (nextScan == Scan::Bad)
+            return giveUp();
+        scan = nextScan;
+        blocks.swap(next);
     }
 }
 } // namespace
