@@ -1,8 +1,8 @@
 // Start-up to the main window as a whole process: the program's start (InitInstance, the main
 // window shown and its first events handled) and shut-down, in a folder and profile of its own.
-// Compared with bench_hello_window (a Qt window and nothing else) as two whole commands, e.g.
-//   <timer> --vs 'bench_hello_window' -- bench_startup
-// (target at most 2 times). Set LUMORA_HOME to a prepared folder to time a warm profile.
+// Compared with bench_hello_window (a Qt window and nothing else) as two whole commands timed in
+// turn, e.g. with /usr/bin/time (target at most 2 times). Set LUMORA_HOME to a prepared folder to
+// time a warm profile.
 
 #include <app/LumoraApp.h>
 
