@@ -63,12 +63,13 @@ bool splitCode(std::string_view line, std::string_view& code, std::string_view& 
 
 void CLumoraDoc::Serialize(VX_Archive& ar)
 {
-    const BoxIndexGuard staleIndex(this);
     if (ar.IsStoring()) {
+        // Storing changes nothing: the box index stays as it is.
         WriteHead(ar);
         SerializeEntityList(ar, m_EntityList);
         return;
     }
+    const BoxIndexGuard staleIndex(this);
 
     if (const std::string why = NotAJobFile(ar.Text()); !why.empty())
         throw VX_FormatError(why);
@@ -105,7 +106,6 @@ void CLumoraDoc::Serialize(VX_Archive& ar)
 
 void CLumoraDoc::WriteDocument(CFileWriter& file)
 {
-    const BoxIndexGuard staleIndex(this);
     VX_Archive head;
     WriteHead(head);
     if (file.Write(head.Buffer()))
