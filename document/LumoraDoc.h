@@ -65,6 +65,8 @@ public:
     void WriteHead(VX_Archive& ar) const;
     /// Reads the section after its "DOCINFO" line; replaces the guide lines and the counter.
     void ReadDocInfo(VX_Archive& ar);
+    /// After a load: the counter goes above every object name that is a number.
+    void RaiseSerialAboveNames();
 
     /// Adds the members of a container to the pool, depth first: a member that is a
     /// container has its own members added before itself.

@@ -43,8 +43,7 @@ struct tagLogBarMarkType
     double m_margin = 0.05;     ///< mm
     double m_dotSpacing = 0.05; ///< mm
     /// A two-dimensional code is marked module by module in the shape above instead of by its
-    /// outline; off for a new code. Not stored: the job file keeps its fields until the dialog
-    /// that sets it exists.
+    /// outline; off for a new code and for a file without the field.
     std::uint8_t m_moduleMarking = 0;
 
     bool operator==(const tagLogBarMarkType&) const = default;
