@@ -389,9 +389,16 @@ TEST_F(NodeEdit, ArcEndSnapsToTheGridAndPolygonVertexMoves)
     EXPECT_EQ(Undos(), ++undos);
     VX_Point head;
     ASSERT_TRUE(arc->GetEntityHead(head));
-    // The end lies on the ray through the grid point (6, 7).
-    EXPECT_NEAR(std::atan2(head.y, head.x), std::atan2(7.0, 6.0), 1e-6);
+    // The end lies on the grid point (6, 7) itself, not only on its ray.
+    EXPECT_NEAR(head.x, 6.0, 1e-9);
+    EXPECT_NEAR(head.y, 7.0, 1e-9);
+    // Without a snap the end only turns along the arc, whose size stays.
     lview->SetSnapToGrid(0);
+    const double radius = std::hypot(6.0, 7.0);
+    Drag(P(6, 7), P(0, -3));
+    ASSERT_TRUE(arc->GetEntityHead(head));
+    EXPECT_NEAR(std::atan2(head.y, head.x), -M_PI / 2, 1e-2);
+    EXPECT_NEAR(std::hypot(head.x, head.y), radius, 1e-9);
     PolygonData pd;
     pd.m_halfWidth = pd.m_halfHeight = 10;
     pd.m_centre = VX_Point(50, 0);
