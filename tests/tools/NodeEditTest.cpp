@@ -2,6 +2,7 @@
 #include "ToolFixture.h"
 
 #include <document/DocumentIds.h>
+#include <resources/Cursors.h>
 #include <resources/FrameIds.h>
 #include <resources/Resource.h>
 #include <tools/VX_ActionEditNode.h>
@@ -432,6 +433,40 @@ TEST_F(NodeEdit, AMoveInTheXZViewKeepsY)
     Drag(P(20, 0), P(24, 3));
     lview->GetZoom().SetViewMode(0);
     EXPECT_EQ(path->GetAt(0)->GetAt(1)->m_anchor, VX_Point(24, 5, 3));
+}
+
+TEST_F(NodeEdit, TheSideViewsHoverMarkAndSplitAPieceAsTheTopViewDoes)
+{
+    const struct
+    {
+        const char* what;
+        int plane;
+        std::vector<VX_Point> nodes;
+        VX_Point mid; ///< the first piece's middle in the plane's coordinates
+    } cases[] = {
+        {"XZ", 1, {{0, 5, 0}, {20, 5, 0}, {20, 5, 20}}, {10, 0, 0}},
+        {"YZ", 2, {{5, 0, 0}, {5, 20, 0}, {5, 20, 20}}, {10, 0, 0}},
+    };
+    const QImage curveCursor = LoadProgramCursor(IDC_CURSOR_NODE_CURVE).pixmap().toImage();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        VX_Bezier* path = AddPath(c.nodes);
+        EditNodes(path);
+        lview->GetZoom().SetViewMode(c.plane);
+        lview->RedrawView();
+        MoveTo(P(c.mid.x, c.mid.y));
+        EXPECT_EQ(lview->cursor().pixmap().toImage(), curveCursor) << "hover";
+        Click(P(c.mid.x, c.mid.y));
+        EXPECT_TRUE(Editor()->IsCurvePointMarked());
+        EXPECT_EQ(Editor()->GetCommandState() & VX_ActionEditNode::CanAdd, VX_ActionEditNode::CanAdd);
+        Send(QEvent::MouseButtonDblClick, P(c.mid.x, c.mid.y), Qt::LeftButton, Qt::LeftButton,
+             Qt::NoModifier);
+        ReleaseAt(P(c.mid.x, c.mid.y));
+        lview->GetZoom().SetViewMode(0);
+        ASSERT_EQ(path->GetAt(0)->GetSize(), 4);
+        const VX_Point added = path->GetAt(0)->GetAt(1)->m_anchor;
+        EXPECT_NEAR((added - (c.nodes[0] + c.nodes[1]) * 0.5).GetLength(), 0.0, 0.5);
+    }
 }
 
 TEST_F(NodeEdit, APropertyChangeReloadsTheEditorAndADeletedObjectGivesThePickTool)
