@@ -7,6 +7,7 @@
 #include <frame/AppServices.h>
 #include <frame/MainFrame.h>
 #include <frame/PropertyBarDlg.h>
+#include <frame/transform/TransformDlg.h>
 #include <resources/FrameIds.h>
 #include <resources/Resource.h>
 #include <tools/ToolRequest.h>
@@ -269,7 +270,9 @@ void CLumoraView::SetPlane(int mode)
             SetTool(&r, true);
         }
     m_Zoom.SetViewMode(mode);
-    // The transform dialog's rows would follow the plane here; that dialog does not exist yet.
+    if (auto* main = dynamic_cast<CMainFrame*>(GetApp().GetMainWnd()))
+        if (CTransformDlg* transform = main->GetTransformDlg())
+            transform->ArrangeRowsForPlane(mode);
     RedrawView();
 }
 
