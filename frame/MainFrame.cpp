@@ -387,11 +387,15 @@ void CMainFrame::ClearObjectList()
 
 void CMainFrame::ShowNodeEditBar(bool show)
 {
-    // Placed when first shown, once the frame has its place: at the client origin, under
-    // the menu bar (before the frame is shown that point is not known yet).
+    // Placed when first shown, once the frame has its place (before it is shown that point is
+    // not known yet): at the origin of the document area, below the docked tool bars, whose
+    // first buttons it would cover at the frame's own client origin.
     if (auto window = m_floating.find(ID_BAR_NODE_EDIT);
         show && window != m_floating.end() && !window->second->property("placed").toBool() && isVisible()) {
-        window->second->move(mapToGlobal(QPoint(0, menuBar()->isVisible() ? menuBar()->height() : 0)));
+        const QPoint origin = centralWidget()
+                                  ? centralWidget()->mapToGlobal(QPoint(0, 0))
+                                  : mapToGlobal(QPoint(0, menuBar()->isVisible() ? menuBar()->height() : 0));
+        window->second->move(origin);
         window->second->setProperty("placed", true);
     }
     ShowControlBar(ID_BAR_NODE_EDIT, show);
