@@ -755,6 +755,16 @@ void CMainFrame::ShowMarkTimes(const QString& total, const QString& last)
     OnSetStatusPaneText(3, QStringLiteral("Last Time: %1").arg(last));
 }
 
+void CMainFrame::ShowNoDocument()
+{
+    // Nothing is left to preview, mark or describe: no closed job's selection stays shown.
+    if (m_markPanelDlg)
+        m_markPanelDlg->EnableMarkButtons(false);
+    OnSetStatusPaneText(0, QString());
+    if (m_propertyBarDlg)
+        m_propertyBarDlg->RefreshProperties(false, 0, -1, true, false, 0);
+}
+
 void CMainFrame::RefreshForActiveDocument(int)
 {
     auto* doc = dynamic_cast<CLumoraDoc*>(GetActiveDocument());
@@ -764,8 +774,12 @@ void CMainFrame::RefreshForActiveDocument(int)
     // Also without a document: the buttons turn white.
     if (m_penBar && m_penBar->isVisible())
         m_penBar->update();
-    if (!doc)
+    if (!doc) {
+        ShowNoDocument();
         return;
+    }
+    if (m_markPanelDlg)
+        m_markPanelDlg->EnableMarkButtons(true);
     if (m_objectListDlg)
         m_objectListDlg->RebuildList();
     if (m_markParamDlg)
