@@ -123,8 +123,10 @@ int CMarkRunReporter::Message(MarkMessage message, const QStringList& args)
     const QString text = GetLanguageText(MessageText(message));
     if (args.size() == 1)
         return AfxMessageBox(text.arg(args[0]));
-    if (args.size() >= 2)
+    if (args.size() == 2)
         return AfxMessageBox(text.arg(args[0], args[1]));
+    if (args.size() >= 3)
+        return AfxMessageBox(text.arg(args[0], args[1], args[2]));
     return AfxMessageBox(MessageText(message));
 }
 

@@ -57,7 +57,7 @@ enum StringId : unsigned
     IDS_SPLIT_SIZE_TOO_LARGE = 61601,
     IDS_WORKPIECE_TOO_HIGH = 61602,
     // Objects that refuse a run.
-    IDS_BARCODE_NOT_ENCODABLE = 62460, ///< %1 the object, %2 the encoder's reason
+    IDS_BARCODE_NOT_ENCODABLE = 62460, ///< %1 the object, %2 the encoder's reason, %3 the code's type
     IDS_BITMAP_TOO_LARGE = 62461,      ///< %1 the object
     // Import and export of foreign files.
     IDS_FILE_CANNOT_OPEN = 61606,   ///< followed by the path

@@ -335,6 +335,11 @@ int VX_Barcode::GetType() const
     return EntityType::Barcode;
 }
 
+QString VX_Barcode::GetCodeTypeName() const
+{
+    return GetBarcodeName(m_barcode.m_codeType);
+}
+
 // --- file form ---
 
 void VX_Barcode::SaveText(VX_Archive& ar) const

@@ -131,6 +131,8 @@ public:
 
     /// Why the value could not be encoded; empty while the symbol is valid.
     const QString& GetEncodeError() const { return m_encodeError; }
+    /// The name of the code's type ("EAN-13"); empty for a type of no name.
+    QString GetCodeTypeName() const;
     /// The symbol's frame (the code with its quiet zones) placed in world coordinates.
     VX_Polyline GetSymbolFrame() const;
     /// A two-dimensional code marked as dots: the path then holds only the readable text.

@@ -6,6 +6,7 @@
 #include <DocTestSupport.h>
 
 #include <app/LumoraApp.h>
+#include <frame/AboutDlg.h>
 #include <frame/ChangePasswordDlg.h>
 #include <frame/FileImportDlg.h>
 #include <frame/Globals.h>
@@ -114,6 +115,7 @@ std::vector<DialogFactory> Dialogs()
              dlg.DoModal();
              CMarkDlg::SetModalRunner({});
          }},
+        {"CAboutDlg", Built<CAboutDlg>(nullptr)},
         {"CChangePasswordDlg", Built<CChangePasswordDlg>(1)},
         {"CUserLevelDlg", Built<CUserLevelDlg>(2)},
         {"CFileImportDlg", Built<CFileImportDlg>(nullptr)},
