@@ -44,6 +44,7 @@
 #include <view/dialogs/DistributeDlg.h>
 #include <view/dialogs/SelectByPenDlg.h>
 
+#include <DeviceWindows.h>
 #include <LanguageText.h>
 #include <LanguageUi.h>
 #include <Menu.h>
@@ -116,6 +117,20 @@ std::vector<DialogFactory> Dialogs()
              CMarkDlg::SetModalRunner({});
          }},
         {"CAboutDlg", Built<CAboutDlg>(nullptr)},
+        {"device windows",
+         [](const Visit& visit) {
+             const auto old = DeviceWindows::SetAnswerer([&](CSettingsWindow& w) { visit(&w); });
+             Beamset::ShowLaserWindow();
+             Lenscal::ShowOpticWindow(0, 0, 0);
+             Lenscal::ShowOpticWindow(1, 0, 0);
+             Hostcfg::ShowSystemSettingWindow(0);
+             Axisdrv::ShowMotorWindow(0);
+             Stagefit::ShowTableAdjustWindow(0);
+             Stagefit::ShowSplitMarkWindow();
+             Stagefit::ShowRotateMarkWindow();
+             Stagefit::ShowDepthMarkWindow();
+             DeviceWindows::SetAnswerer(old);
+         }},
         {"CChangePasswordDlg", Built<CChangePasswordDlg>(1)},
         {"CUserLevelDlg", Built<CUserLevelDlg>(2)},
         {"CFileImportDlg", Built<CFileImportDlg>(nullptr)},
