@@ -317,7 +317,10 @@ void CTextPage::OnApply()
     if (!DoDataExchange(true))
         return;
     if (m_Slant < -kSlantLimit || m_Slant > kSlantLimit) {
-        RangeMessage(IDC_TEXT_SLANT_LABEL, -kSlantLimit, kSlantLimit);
+        // This page's own form: the caption, "range is:" at once, the limits joined by " - ".
+        AfxMessageBox(QString::asprintf("%s%s%f - %f", m_slantLabel->text().toUtf8().constData(),
+                                        GetLanguageText(IDS_RANGE_IS).toUtf8().constData(), -kSlantLimit,
+                                        kSlantLimit));
         return;
     }
     const QString face = CutFaceName(m_face->currentText().trimmed());

@@ -126,7 +126,7 @@ TEST_F(TextPage, ApplyChangesTheSelectedTextWithinTheSlantRange)
             EXPECT_EQ(doc->GetUndoManager().GetUndoCount(), undos + 1);
         } else {
             ASSERT_EQ(messages.size(), 1);
-            EXPECT_EQ(messages.front(), QString::fromUtf8("倾斜角: 的范围是:-75.000000--75.000000"));
+            EXPECT_EQ(messages.front(), QString::fromUtf8("倾斜角:的范围是:-75.000000 - 75.000000"));
             EXPECT_EQ(doc->GetUndoManager().GetUndoCount(), undos);
         }
     }
