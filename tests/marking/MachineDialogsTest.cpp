@@ -327,6 +327,16 @@ TEST_F(MachineDialogsTest, PrinterSettingsOnAGivenPrinterList)
     CPrinterSettingsDlg moved;
     EXPECT_EQ(moved.m_printer->currentText(), "Other");
     CPrinterSettingsDlg::SetPrinterList({});
+    // A stored index outside a list selects none there, and OK writes -1 back for it.
+    GetApp().WriteProfileInt(QStringLiteral("CurrentSettings"), QStringLiteral("PplbBarType"), 12);
+    {
+        CPrinterSettingsDlg outside;
+        EXPECT_EQ(outside.m_barType->currentIndex(), -1);
+        EXPECT_EQ(outside.m_type->currentText(), "ArgoxPPLB");
+        ASSERT_TRUE(outside.OnOK());
+    }
+    EXPECT_EQ(GetApp().GetProfileInt(QStringLiteral("CurrentSettings"), QStringLiteral("PplbBarType"), 0),
+              -1);
 }
 
 class SettingsWindowsTest : public MachineDialogsTest
