@@ -132,7 +132,7 @@ VX_Rect CLumoraView::ShowAllRect(const VX_Rect& job) const
 {
     // The job goes into the part of the client the rulers leave, with a margin on every side:
     // fitted to the whole client, the rulers cover its top and left edges.
-    constexpr int kRulerBand = 20, kMargin = 12;
+    constexpr int kRulerBand = 20, kMargin = 24;
     const QRect c = ClientRect();
     const int left = (m_bShowRuler ? kRulerBand : 0) + kMargin;
     const int top = left;
