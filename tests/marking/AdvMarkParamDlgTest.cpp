@@ -488,8 +488,9 @@ TEST_F(AdvMarkParamDlgTest, RefusedPenTextsAndNonNumbersStoreNothing)
         const bool penText = c.editId == 0;
         ASSERT_EQ(boxes.size(), penText ? 1u : 2u);
         EXPECT_EQ(boxes.back().text, c.message);
-        if (!penText)
+        if (!penText) {
             EXPECT_EQ(boxes[0].text, c.message);
+        }
         EXPECT_EQ(Params(1), before);
         EXPECT_FALSE(doc->IsModified());
     }

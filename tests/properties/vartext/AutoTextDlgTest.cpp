@@ -174,8 +174,9 @@ TEST_F(AutoText, ADateItemShownWithAnUnreadableFormatFileSaysFileReadError)
     } cases[] = {{true, 1}, {false, 0}};
     for (const Case& c : cases) {
         QDir(formats.path()).rmdir("DateTextFormat.txt");
-        if (c.folder)
+        if (c.folder) {
             ASSERT_TRUE(QDir(formats.path()).mkdir("DateTextFormat.txt"));
+        }
         Open();
         Kind(3);
         Edit(IDC_VT_DATE_FORMAT)->setText("%Y");
@@ -183,8 +184,9 @@ TEST_F(AutoText, ADateItemShownWithAnUnreadableFormatFileSaysFileReadError)
         messages.clear();
         dlg->ItemList()->setCurrentRow(0);
         ASSERT_EQ(messages.size(), c.messages) << c.folder;
-        if (c.messages)
+        if (c.messages) {
             EXPECT_EQ(messages[0], "File read error!");
+        }
         EXPECT_EQ(Edit(IDC_VT_DATE_FORMAT)->text(), "%Y") << "the controls are written in every case";
     }
 }
