@@ -357,10 +357,11 @@ public:
     /// Every selected bar code takes the object's options; one undo step.
     void SetVariableBarcodeProperty(const VX_VariableBarcode& property);
     /// Why the first selected bar code could not be encoded with these values (empty: it can),
-    /// tried on a copy before anything is applied.
-    QString TryBarcodeProperty(const QString& value, const tagVXLOGBARCODE& barcode,
-                               const tagVXLOGFONT& font) const;
-    QString TryVariableBarcode(const VX_VariableBarcode& property) const;
+    /// tried on a copy before anything is applied; `fault` gets the reason's kind
+    /// (VX_Barcode::GetEncodeFault) for the interface to word.
+    QString TryBarcodeProperty(const QString& value, const tagVXLOGBARCODE& barcode, const tagVXLOGFONT& font,
+                               int* fault = nullptr) const;
+    QString TryVariableBarcode(const VX_VariableBarcode& property, int* fault = nullptr) const;
     void SetDibBrightness(int value);
     void SetDibContrast(int value);
     void SetDibShowGray(int value);

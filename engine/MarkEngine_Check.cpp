@@ -41,7 +41,8 @@ bool CMarkEngine::CheckMarkableObjects(const VX_EntityList& list)
         if (const auto* code = dynamic_cast<const VX_Barcode*>(&e)) {
             if (!code->GetEncodeError().isEmpty()) {
                 Message(MarkMessage::BarcodeNotEncodable,
-                        {ObjectName(e, index), code->GetEncodeError(), code->GetCodeTypeName()});
+                        {ObjectName(e, index), code->GetEncodeError(), code->GetCodeTypeName(),
+                         QString::number(code->GetEncodeFault())});
                 return false;
             }
         } else if (const auto* bitmap = dynamic_cast<const VX_Dib*>(&e)) {

@@ -281,6 +281,7 @@ std::shared_ptr<const VX_TextOutline> VX_Barcode::LayOut() const
     m_symbolPaths = 0;
     VX_BarcodeResult result = MakeBarcodeSymbol(GetOptions(), GetTextContent());
     m_encodeError = result.m_error;
+    m_encodeFault = static_cast<int>(result.m_fault);
     auto outline = std::make_shared<VX_TextOutline>();
     if (!result.IsValid()) {
         // Nothing is marked; the editor shows the frame a default code would take.

@@ -131,6 +131,8 @@ public:
 
     /// Why the value could not be encoded; empty while the symbol is valid.
     const QString& GetEncodeError() const { return m_encodeError; }
+    /// The kind of the reason above, for the interface to word (0 none; VX_BarcodeFault).
+    int GetEncodeFault() const { return m_encodeFault; }
     /// The name of the code's type ("EAN-13"); empty for a type of no name.
     QString GetCodeTypeName() const;
     /// The symbol's frame (the code with its quiet zones) placed in world coordinates.
@@ -185,6 +187,7 @@ private:
     // Laid out with the outline (LayOut is const): the reason of a refused value, the module
     // geometry for dot mode and how many of the outline's paths belong to the symbol.
     mutable QString m_encodeError;
+    mutable int m_encodeFault = 0;
     mutable std::shared_ptr<const VX_BarcodeSymbol> m_symbol;
     mutable std::size_t m_symbolPaths = 0;
 };

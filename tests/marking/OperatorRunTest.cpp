@@ -7,6 +7,7 @@
 #include <resources/PenParamIds.h>
 
 #include <ColorListCtrl.h>
+#include <LanguageText.h>
 #include <VX_Barcode.h>
 
 #include <QLineEdit>
@@ -70,7 +71,18 @@ TEST_F(OperatorRunTest, ARunRefusedForABarCodeNamesTheCodesTypeAndTheObject)
     Main()->OnHotKey(ID_HOTKEY_MARK);
     EXPECT_FALSE(engine->IsMarking());
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_TRUE(boxes[0].text.startsWith(QStringLiteral("EAN-13条码“%1”").arg(name)))
-        << boxes[0].text.toStdString();
+    // The encoder's English reason is worded in the interface's language.
+    EXPECT_EQ(boxes[0].text, QStringLiteral("EAN-13条码“%1”无法编码：内容含有此条码不能编码的字符或长度不符\n"
+                                            "标刻未开始。")
+                                 .arg(name));
+    ASSERT_TRUE(LoadLanguageFile(LUMORA_SOURCE_DIR "/resources/language/English.txt"));
+    boxes.clear();
+    Main()->OnHotKey(ID_HOTKEY_MARK);
+    ResetLanguage();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text,
+              QStringLiteral("The EAN-13 bar code \"%1\" cannot be encoded: The value holds "
+                             "characters or a length this code cannot take\nMarking did not start.")
+                  .arg(name));
     EXPECT_TRUE(board->Lists().empty());
 }
