@@ -12,6 +12,7 @@
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 
 namespace {
 
@@ -37,6 +38,18 @@ TEST(TextPageStatic, FindsTheExactFaceBeforeAPrefixAndCutsNamesWhole)
     EXPECT_EQ(CTextPage::CutFaceName(QString(40, QLatin1Char('a'))).size(), 31);
     const QString withPair = QString(30, QLatin1Char('a')) + QString::fromUtf8("𝒜b");
     EXPECT_EQ(CTextPage::CutFaceName(withPair), QString(30, QLatin1Char('a'))) << "no half character";
+}
+
+TEST(TextPageStatic, TheLayoutChoicesShowPictures)
+{
+    EnsureApplication();
+    CTextPage page;
+    int radios = 0;
+    for (const QRadioButton* b : page.findChildren<QRadioButton*>()) {
+        ++radios;
+        EXPECT_FALSE(b->icon().isNull()) << b->text().toStdString();
+    }
+    EXPECT_EQ(radios, 8); // spacing mode 2, orientation 2, alignment 4
 }
 
 TEST(TextPageStatic, UpDownsStepByAFiftiethAndKeepTheirFloors)
