@@ -69,6 +69,8 @@ public:
     void WriteHead(VX_Archive& ar) const;
     /// Reads the section after its "DOCINFO" line; replaces the guide lines and the counter.
     void ReadDocInfo(VX_Archive& ar);
+    /// After a load: the counter goes above every object name that is a number.
+    void RaiseSerialAboveNames();
 
     /// Adds the members of a container to the pool, depth first: a member that is a
     /// container has its own members added before itself.
@@ -407,10 +409,11 @@ public:
     /// Every selected bar code takes the object's options; one undo step.
     void SetVariableBarcodeProperty(const VX_VariableBarcode& property);
     /// Why the first selected bar code could not be encoded with these values (empty: it can),
-    /// tried on a copy before anything is applied.
-    QString TryBarcodeProperty(const QString& value, const tagVXLOGBARCODE& barcode,
-                               const tagVXLOGFONT& font) const;
-    QString TryVariableBarcode(const VX_VariableBarcode& property) const;
+    /// tried on a copy before anything is applied; `fault` gets the reason's kind
+    /// (VX_Barcode::GetEncodeFault) for the interface to word.
+    QString TryBarcodeProperty(const QString& value, const tagVXLOGBARCODE& barcode, const tagVXLOGFONT& font,
+                               int* fault = nullptr) const;
+    QString TryVariableBarcode(const VX_VariableBarcode& property, int* fault = nullptr) const;
     void SetDibBrightness(int value);
     void SetDibContrast(int value);
     void SetDibShowGray(int value);

@@ -53,6 +53,7 @@ void CLumoraView::OnFileExport()
     request.open = false;
     request.title = QStringLiteral("Export");
     request.filter = QStringLiteral("PLT Files (*.plt)");
+    request.defaultSuffix = QStringLiteral("plt");
     QString path = AfxPromptFileName(request);
     if (path.isEmpty())
         return;
