@@ -15,6 +15,7 @@
 #include <VX_Entity.h>
 #include <VX_LayerManager.h>
 #include <VX_Point.h>
+#include <VX_Polyline.h>
 #include <VX_Rect.h>
 #include <VX_UndoRedoManager.h>
 #include <VX_VariableText.h>
@@ -25,6 +26,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <unordered_set>
 #include <vector>
 
 class CVXZoom;
@@ -67,6 +69,8 @@ public:
     void WriteHead(VX_Archive& ar) const;
     /// Reads the section after its "DOCINFO" line; replaces the guide lines and the counter.
     void ReadDocInfo(VX_Archive& ar);
+    /// After a load: the counter goes above every object name that is a number.
+    void RaiseSerialAboveNames();
 
     /// Adds the members of a container to the pool, depth first: a member that is a
     /// container has its own members added before itself.
@@ -128,6 +132,10 @@ public:
     int HasGroupSelected() const { return m_HasGroup; }
     int CanConvert() const { return m_CanConvert1; }
     int CanOffset() const { return m_CanOffset; }
+    /// Segments of the first selected object, kept with the selection: the command states
+    /// read it on every refresh, and counting a group of 400,000 lines each time starved the
+    /// interface.
+    int GetFirstSelectedSegments() const { return m_FirstSelectedSegments; }
     int GetPropertyBarType() const { return m_PropertyBarType; }
     unsigned char GetTextAlign() const { return m_TextAlign; }
     const VX_Point& GetRotateBasePt() const { return m_RotateBase; }
@@ -216,6 +224,51 @@ public:
     /// back after place `index` of the order that remains (-1: at the head). Undo "order";
     /// the callers refresh. False (nothing changed, nothing recorded) for a refused request.
     bool MoveEntitiesInOrder(int index, const std::vector<int>& positions);
+    /// Reorders the job for marking: mode 0 shortest path, 1 by rows, 2 by columns (count
+    /// bands over the job's box), pen by pen with layerFirst. Automation objects keep their
+    /// places and each run between them is reordered on its own; containers stay first in
+    /// their run with their members reordered alike. One undo step; 0 for a bad mode or count.
+    int OptimizeMarkOrder(int mode, int layerFirst, int count);
+    /// The rules on one list (in place); 0 for a null or empty list.
+    static int OrderByNearest(VX_EntityList* list, int layerFirst, int count);
+    static int OrderByRows(VX_EntityList* list, int layerFirst, VX_Rect box, int count);
+    static int OrderByColumns(VX_EntityList* list, int layerFirst, VX_Rect box, int count);
+    /// The union of the boxes of the list's objects.
+    static VX_Rect GetListBox(const VX_EntityList* list);
+
+    // --- dashes, arrays, offsets, Booleans and joins (editing/) ---
+    /// Appends the dashes (dash, gap, dash ... along the path from its first point) of the
+    /// polyline; a last dash shorter than the dash length is dropped. Both lengths > 0.
+    static void MakeDashes(double dash, double gap, const VX_Polyline& line, VX_PolylineList& out);
+    static void MakeDashesOfList(double dash, double gap, const VX_PolylineList& lines, VX_PolylineList& out);
+    /// The dashed object of one object (null when it gives no dash), on its pen.
+    static std::unique_ptr<VX_Entity> MakeDashedEntity(double dash, double gap, const VX_Entity& entity);
+    /// One dashed object per leaf object of the list, descending into containers.
+    static void MakeDashedRecursive(double dash, double gap, const VX_EntityList& list,
+                                    std::vector<std::unique_ptr<VX_Entity>>& out);
+    /// The sum of the outline lengths of the selection (what the dash dialog divides).
+    double SelectionOutlineLength() const;
+    /// Replaces every selected object that gives dashes by its dashed object; bitmaps,
+    /// automation objects and objects without a dash stay selected. One undo step.
+    void ConvertToDashed(double dash, double gap);
+    /// Copies of the selection on a grid (order 1-4 as CArrayDlg numbers them); with
+    /// variable the sources are replaced and serial numbers staggered. One undo step.
+    void ArrayRect(int order, int columns, int rows, double columnSpacing, double rowSpacing, bool variable);
+    /// Copies of the selection along a circle of the radius whose centre lies left of each
+    /// object. One undo step.
+    void ArrayCircle(double radius, int count, double startAngle, double stepAngle, bool even, bool rotate,
+                     bool counterClockwise, bool variable);
+    /// Copy k of `total`: every serial number starts k increments on and steps total increments.
+    static void CopyTextVariables(VX_Entity* copy, int total, int k);
+    /// Contours of every selected object (side 0 outward, 1 inward); with deleteOld the
+    /// sources that gave one leave (one undo step), else each new contour is its own step.
+    void OffsetSelection(int count, int side, double distance, bool deleteOld);
+    /// The Boolean of the selection with the target, by the profile's sculpt settings.
+    void SculptSelection(VX_Entity* target);
+    /// The same with the settings given: kind 0 union, 1 intersection, 2 difference, 3 exclusion.
+    void SculptSelection(VX_Entity* target, int kind, bool keepSource, bool keepTarget);
+    /// Joins the ends of the selected curves within the tolerance (mm).
+    void AutoConnect(double tolerance);
 
     // --- tool feedback in the views' back buffers, shared by the tools of the stack so that
     // the tool that shows the grips or the snap marker need not be the one that hides them ---
@@ -237,17 +290,22 @@ public:
     // --- the box index of what is drawn (LumoraDoc_BoxIndex.cpp) ---
     /// The index of the array boxes, projected on the view plane (0 XY, 1 XZ, 2 YZ), of every
     /// drawable object of the order, members of groups in place of their group; an item's rank
-    /// is its place in drawing order, the index into GetIndexedEntities. Rebuilt on demand after
-    /// a change path marked it stale or the order itself changed.
+    /// is its place in drawing order, the index into GetIndexedEntities (a removed object leaves
+    /// a null there). The change paths note what they change and the index is updated for those
+    /// objects; it is built anew on loading, after changes of order and of many objects.
     const VX_BoxIndex& GetBoxIndex(int plane = 0);
     /// The indexed objects by rank (valid after GetBoxIndex).
     const std::vector<const VX_Entity*>& GetIndexedEntities() const { return m_IndexedEntities; }
     /// The objects of the order (groups for their members) of which an indexed box meets
     /// `area` on the plane, each once, in job order: what picking and the band need to test.
     void ObjectsNear(int plane, const VX_Rect& area, std::vector<VX_Entity*>& objects);
-    /// Every path that changes geometry or order calls this (the change helper, registration,
-    /// removal, undo and redo, reordering, loading).
-    void InvalidateBoxIndex() { ++m_BoxIndexGeneration; }
+    /// The first selected object, in job order, with an end point within `endTol` of `w` or its
+    /// outline or a fill within `outlineTol` (on the XY plane); `picked` is the point found on
+    /// it. Null when none.
+    VX_Entity* PickSelected(const VX_Point& w, double endTol, double outlineTol, VX_Point& picked);
+    /// The index is built anew at its next use. Every path that changes geometry or order and
+    /// does not note its objects calls this (undo and redo, reordering, loading).
+    void InvalidateBoxIndex();
     /// Whether the indexes, as they stand, find exactly what a walk over all objects finds (tests).
     bool BoxIndexMatchesWalk();
 
@@ -355,10 +413,11 @@ public:
     /// Every selected bar code takes the object's options; one undo step.
     void SetVariableBarcodeProperty(const VX_VariableBarcode& property);
     /// Why the first selected bar code could not be encoded with these values (empty: it can),
-    /// tried on a copy before anything is applied.
-    QString TryBarcodeProperty(const QString& value, const tagVXLOGBARCODE& barcode,
-                               const tagVXLOGFONT& font) const;
-    QString TryVariableBarcode(const VX_VariableBarcode& property) const;
+    /// tried on a copy before anything is applied; `fault` gets the reason's kind
+    /// (VX_Barcode::GetEncodeFault) for the interface to word.
+    QString TryBarcodeProperty(const QString& value, const tagVXLOGBARCODE& barcode, const tagVXLOGFONT& font,
+                               int* fault = nullptr) const;
+    QString TryVariableBarcode(const VX_VariableBarcode& property, int* fault = nullptr) const;
     void SetDibBrightness(int value);
     void SetDibContrast(int value);
     void SetDibShowGray(int value);
@@ -416,6 +475,7 @@ private:
     int m_CanConvert1 = 0;
     int m_CanConvert2 = 0;
     int m_CanOffset = 0;
+    int m_FirstSelectedSegments = 0;
     unsigned m_EntitySerial = 0; ///< name of the next new object; DOCINFO code 101
     int m_PropertyBarType = 0;
     unsigned char m_TextAlign = 0;
@@ -435,16 +495,58 @@ private:
     void CollectIndexItems(int plane, std::vector<const VX_Entity*>& entities,
                            std::vector<VX_Entity*>& owners, std::vector<VX_BoxIndex::Item>& items) const;
     std::uint64_t OrderFingerprint() const;
+    /// What an edit does to the indexed objects; applied at the next use of the index.
+    struct IndexEdit
+    {
+        enum class Kind
+        {
+            Changed, ///< changed in place (re-read at every use until the next edit)
+            Removed, ///< left the order
+            Added,   ///< appended to the order
+        };
+        Kind kind;
+        VX_Entity* object;
+        std::uint32_t first = 0; ///< its first rank
+        std::uint32_t count = 0; ///< its number of ranks
+    };
+    /// Notes objects (of the order or members) that are about to change in place or leave the
+    /// order; an object just appended to the order. Too many at once mark the index stale.
+    void NoteIndexChanged(const VX_EntityList& objects);
+    void NoteIndexRemoved(const VX_EntityList& objects);
+    void NoteIndexAdded(VX_Entity* object);
+    void NoteIndexEdits(const VX_EntityList& objects, IndexEdit::Kind kind);
+    /// Brings the ranks and the built planes up to date with the noted edits; false when the
+    /// index must be built anew (an edit it cannot follow, or too many since the build).
+    bool ApplyIndexEdits();
+    /// Builds the ranks and the plane's index from a walk of the order.
+    void RebuildIndex(int plane);
+    /// Builds the plane's index from the ranks as they stand.
+    void BuildIndexPlane(int plane);
+    /// The objects' ranks, found through a built plane; false when one cannot be found.
+    bool FindIndexRanks(const VX_EntityList& objects, IndexEdit::Kind kind, std::vector<IndexEdit>& edits);
+    /// Notes the selection changed on entry and again on exit, so that a redraw in the middle
+    /// of the change sees it and one after it does too.
+    struct IndexChangeGuard
+    {
+        explicit IndexChangeGuard(CLumoraDoc* d) : doc(d) { doc->NoteIndexChanged(doc->m_SelectionList); }
+        ~IndexChangeGuard() { doc->NoteIndexChanged(doc->m_SelectionList); }
+        IndexChangeGuard(const IndexChangeGuard&) = delete;
+        IndexChangeGuard& operator=(const IndexChangeGuard&) = delete;
+        CLumoraDoc* doc;
+    };
     struct PlaneIndex
     {
         VX_BoxIndex index;
-        std::uint64_t generation = 0; ///< the change count it was built at
-        std::uint64_t order = 0;      ///< the fingerprint of the order it was built from
+        bool current = false; ///< built from the ranks and updated with every edit applied
     };
     PlaneIndex m_BoxIndexes[3];
     std::vector<const VX_Entity*> m_IndexedEntities;
     std::vector<VX_Entity*> m_IndexedOwners; ///< by rank: the object of the order (a member's group)
-    std::uint64_t m_BoxIndexGeneration = 1;
+    bool m_IndexRanksValid = false;
+    std::size_t m_IndexedOrderSize = 0;     ///< the length of the order the ranks stand for
+    std::uint64_t m_IndexedOrder = 0;       ///< the fingerprint of that order
+    std::size_t m_IndexHoles = 0;           ///< ranks of removed objects
+    std::vector<IndexEdit> m_IndexEdits;    ///< noted, and the last edit's changed objects
     std::vector<std::uint32_t> m_NearRanks; ///< kept between queries to spare allocations
     VX_LayerManager m_LayerManager;
     int m_PrevToolId = 0;
@@ -505,6 +607,10 @@ private:
     bool GetDibValue(int (VX_Dib::*get)() const, int& value) const;
 
     // --- structural changes (editing/) ---
+    /// The order without the objects of `gone`, then `added`.
+    static VX_EntityList OrderWithout(const VX_EntityList& order,
+                                      const std::unordered_set<const VX_Entity*>& gone,
+                                      const VX_EntityList& added);
     /// A new object of an operation: id, name from the counter, the current pen, the pool.
     void AdoptNewEntity(VX_Entity* entity);
     /// The structural change protocol: the selected objects leave the order (undo "removed"
@@ -512,6 +618,9 @@ private:
     /// selection (undo "added"), both one step (undo "compound"); modified flag, object list,
     /// refresh and hint. Every new object is built before this, so a failure changes nothing.
     void CommitStructureChange(VX_EntityList order, const VX_EntityList& selection);
+    /// The copies of an array enter the job: added after the sources (deselected), or in the
+    /// sources' place with `replace`; one undo step.
+    void FinishArray(const VX_EntityList& copies, bool replace);
 
     static constexpr int kActionStackSize = 10;
     std::array<VX_Action*, kActionStackSize> m_ActionStack{}; ///< owned

@@ -164,6 +164,7 @@ void CLumoraDoc::OnSelectionChanged()
     else if (m_EditState == 3)
         m_EditState = 0;
 
+    m_FirstSelectedSegments = m_SelectionList.empty() ? 0 : m_SelectionList.front()->GetSegmentCounts();
     std::set<int> types;
     m_SelectionBox.InitVX_Rect();
     m_SelectionArea.InitVX_Rect();
@@ -228,6 +229,7 @@ void CLumoraDoc::UpdateBarButtons()
     const bool any = !m_SelectionList.empty();
     bool all = any, some = false;
     m_HasGroup = 0;
+    m_FirstSelectedSegments = any ? m_SelectionList.front()->GetSegmentCounts() : 0;
     for (const VX_Entity* e : m_SelectionList) {
         const bool converts = e->CanToBezier();
         all = all && converts;
@@ -369,11 +371,11 @@ void CLumoraDoc::AddToPool(VX_Entity* entity)
 
 bool CLumoraDoc::AddRemoveEntity(VX_Entity* entity, bool add)
 {
-    const BoxIndexGuard staleIndex(this);
     if (!entity)
         return false;
     if (add) {
         m_EntityList.push_back(entity);
+        NoteIndexAdded(entity);
         Notify([&](CDocumentListener& l) { l.EntityRowAdded(*this, entity); });
         return true;
     }
@@ -382,6 +384,7 @@ bool CLumoraDoc::AddRemoveEntity(VX_Entity* entity, bool add)
         return false;
     const int row = static_cast<int>(std::distance(m_EntityList.begin(), it));
     Notify([&](CDocumentListener& l) { l.EntityRowDeleted(*this, row); });
+    NoteIndexRemoved(VX_EntityList{entity});
     m_EntityList.erase(it);
     return true;
 }
@@ -407,7 +410,6 @@ QRgb CLumoraDoc::GetLayerColor(int pen) const
 
 void CLumoraDoc::RegisterNewEntity(VX_Entity* entity, long hint, bool currentPen)
 {
-    const BoxIndexGuard staleIndex(this);
     if (!entity)
         return;
     entity->InitId();

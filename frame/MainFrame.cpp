@@ -3,9 +3,11 @@
 #include "ImageToolBar.h"
 #include "LogSettingsDlg.h"
 #include "ObjectListDlg.h"
+#include "OffsetBarDlg.h"
 #include "PenBarDlg.h"
 #include "PenDialogBar.h"
 #include "PropertyBarDlg.h"
+#include "SculptDlg.h"
 #include "SleepInhibitor.h"
 
 #include <LogFile.h>
@@ -83,13 +85,6 @@ QString PromptPart(unsigned id, int part)
     return part < parts.size() ? parts[part] : QString();
 }
 
-QWidget* Page(QWidget* parent, unsigned dialogId)
-{
-    auto* page = new QWidget(parent);
-    page->setProperty("dialogId", dialogId);
-    return page;
-}
-
 } // namespace
 
 CMainFrame::CMainFrame() : m_sleepInhibitor(std::make_unique<CSleepInhibitor>())
@@ -118,7 +113,8 @@ CMainFrame::CMainFrame() : m_sleepInhibitor(std::make_unique<CSleepInhibitor>())
             m_sculptDlg->setVisible(m_sculptDlg->isHidden());
     });
     OnUpdateCommand(ID_ARRANGE_SCULPT, [this](CCmdUI& ui) {
-        ui.Enable(GetApp().m_userLevel != 0);
+        const CLumoraView* view = ::GetActiveView();
+        ui.Enable(GetApp().m_userLevel != 0 && !(view && view->Is3DMode()));
         ui.SetCheck(m_sculptDlg && !m_sculptDlg->isHidden());
     });
     OnCommandRange(ID_LANGUAGE_FIRST, ID_LANGUAGE_LAST, [this](unsigned id) { OnLanguage(id); });
@@ -271,11 +267,14 @@ void CMainFrame::createToolBars()
             m_penBar->UpdateData(false);
             bar->addWidget(m_penDialogBar);
         } else {
-            QWidget* page = Page(bar, IDD_OFFSET_BAR);
-            bar->addWidget(page);
-            page->hide();
-            m_offsetBarDlg = page;
-            AddTranslatedDialog(page, IDD_OFFSET_BAR);
+            m_offsetBarDlg = new COffsetBarDlg(bar);
+            bar->addWidget(m_offsetBarDlg);
+            AddTranslatedDialog(m_offsetBarDlg, IDD_OFFSET_BAR);
+            // Apply follows the selection of the document active when the strip appears.
+            connect(bar, &QToolBar::visibilityChanged, this, [this](bool shown) {
+                if (shown)
+                    RefreshShapingButtons(GetActiveDoc());
+            });
         }
         m_toolBars[barId] = bar;
     }
@@ -299,8 +298,7 @@ void CMainFrame::createDockingBars()
     m_objectListBar->setWidget(m_objectListDlg);
     m_objectListBar->widget()->setMinimumWidth(220);
 
-    m_sculptDlg = new QDialog(this);
-    m_sculptDlg->setWindowTitle(QStringLiteral("造形"));
+    m_sculptDlg = new CSculptDlg(this);
     m_sculptDlg->hide();
     AddTranslatedDialog(m_sculptDlg, IDD_SCULPT);
 }
@@ -350,6 +348,14 @@ QWidget* CMainFrame::GetShapingWindow() const
     return m_sculptDlg;
 }
 
+void CMainFrame::RefreshShapingButtons(const CLumoraDoc* doc)
+{
+    if (m_offsetBarDlg)
+        m_offsetBarDlg->RefreshApply(doc, GetApp().m_userLevel);
+    if (m_sculptDlg)
+        m_sculptDlg->RefreshBoolean(doc);
+}
+
 void CMainFrame::ShowControlBar(unsigned barId, bool show)
 {
     if (QWidget* bar = GetControlBar(barId))
@@ -387,11 +393,15 @@ void CMainFrame::ClearObjectList()
 
 void CMainFrame::ShowNodeEditBar(bool show)
 {
-    // Placed when first shown, once the frame has its place: at the client origin, under
-    // the menu bar (before the frame is shown that point is not known yet).
+    // Placed when first shown, once the frame has its place (before it is shown that point is
+    // not known yet): at the origin of the document area, below the docked tool bars, whose
+    // first buttons it would cover at the frame's own client origin.
     if (auto window = m_floating.find(ID_BAR_NODE_EDIT);
         show && window != m_floating.end() && !window->second->property("placed").toBool() && isVisible()) {
-        window->second->move(mapToGlobal(QPoint(0, menuBar()->isVisible() ? menuBar()->height() : 0)));
+        const QPoint origin = centralWidget()
+                                  ? centralWidget()->mapToGlobal(QPoint(0, 0))
+                                  : mapToGlobal(QPoint(0, menuBar()->isVisible() ? menuBar()->height() : 0));
+        window->second->move(origin);
         window->second->setProperty("placed", true);
     }
     ShowControlBar(ID_BAR_NODE_EDIT, show);
@@ -751,6 +761,16 @@ void CMainFrame::ShowMarkTimes(const QString& total, const QString& last)
     OnSetStatusPaneText(3, QStringLiteral("Last Time: %1").arg(last));
 }
 
+void CMainFrame::ShowNoDocument()
+{
+    // Nothing is left to preview, mark or describe: no closed job's selection stays shown.
+    if (m_markPanelDlg)
+        m_markPanelDlg->EnableMarkButtons(false);
+    OnSetStatusPaneText(0, QString());
+    if (m_propertyBarDlg)
+        m_propertyBarDlg->RefreshProperties(false, 0, -1, true, false, 0);
+}
+
 void CMainFrame::RefreshForActiveDocument(int)
 {
     auto* doc = dynamic_cast<CLumoraDoc*>(GetActiveDocument());
@@ -760,8 +780,12 @@ void CMainFrame::RefreshForActiveDocument(int)
     // Also without a document: the buttons turn white.
     if (m_penBar && m_penBar->isVisible())
         m_penBar->update();
-    if (!doc)
+    if (!doc) {
+        ShowNoDocument();
         return;
+    }
+    if (m_markPanelDlg)
+        m_markPanelDlg->EnableMarkButtons(true);
     if (m_objectListDlg)
         m_objectListDlg->RebuildList();
     if (m_markParamDlg)

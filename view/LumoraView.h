@@ -183,6 +183,8 @@ public:
     void OnViewZoomOut();
     /// Frames every object whose box is valid; nothing without one.
     void OnViewShowAll();
+    /// The world rectangle to fit so that the job lies whole in the area the rulers leave.
+    VX_Rect ShowAllRect(const VX_Rect& job) const;
     void OnViewGrid();
     void OnViewGuideLines();
     void OnViewSnapGrid();
@@ -255,6 +257,11 @@ private:
     void OnFitToPath();
     void OnDetach();
     void OnSelectByLayer();
+    void OnOptimizeOrder();
+    void OnDotEnergy();
+    void OnConvertToDashed();
+    void OnEditArray();
+    void OnAutoConnect();
     /// Erases the selection marks, runs the operation and draws the new selection's marks.
     void WithMarksBracket(const std::function<void()>& operation);
     /// The Select tool replaces a current tool of another kind.

@@ -83,10 +83,21 @@ void CSimBoard::FlushRecord()
     if (m_recordPending.empty())
         return;
     const bool ok = m_recordFile.Append(m_recordPending);
-    if (!ok && !m_recordFailed)
+    if (!ok && !m_recordFailed) {
         g_LogFile.WriteLine("Record file " + m_settings.recordFile + ": " + m_recordFile.Error());
+        if (m_recordFailureHandler)
+            m_recordFailureHandler(ResolvePath(m_settings.recordFile), m_recordFile.Error());
+    }
     m_recordFailed = !ok;
     m_recordPending.clear();
+}
+
+void CSimBoard::SetRecordFailureHandler(RecordFailureHandler handler)
+{
+    Lock lock(m_mutex);
+    m_recordFailureHandler = std::move(handler);
+    if (m_recordFailureHandler && !m_settings.recordFile.empty() && !m_recordFile.IsOpen())
+        m_recordFailureHandler(ResolvePath(m_settings.recordFile), m_recordFile.Error());
 }
 
 void CSimBoard::WriteLineNow(const std::string& line)
@@ -99,6 +110,21 @@ void CSimBoard::WriteCommandLine(const Command& c)
 {
     if (!m_recordFile.IsOpen())
         return;
+    if (c.kind == BoardCommandKind::Vector) {
+        // The longest and most common line goes straight into the pending record.
+        m_recordPending += "VECTOR ";
+        m_recordPending += std::to_string(c.x.size());
+        for (std::size_t i = 0; i < c.x.size(); ++i) {
+            m_recordPending.push_back(' ');
+            AppendNum(m_recordPending, c.x[i]);
+            m_recordPending.push_back(' ');
+            AppendNum(m_recordPending, c.y[i]);
+        }
+        m_recordPending.push_back('\n');
+        if (m_recordPending.size() >= 65536)
+            FlushRecord();
+        return;
+    }
     std::string line;
     switch (c.kind) {
     case BoardCommandKind::Jump:

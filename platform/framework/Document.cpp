@@ -31,8 +31,7 @@ constexpr qint64 kMapFileBytes = qint64(64) << 20;
 
 void reportFileError(unsigned stringId, const QString& path, const QString& reason)
 {
-    AfxMessageBox(GetLanguageText(stringId) + QLatin1Char('\n') + path + QLatin1Char('\n') + reason,
-                  MB_OK | MB_ICONWARNING);
+    AfxMessageBox(FileMessageText(stringId, path, reason), MB_OK | MB_ICONWARNING);
 }
 
 } // namespace
@@ -219,6 +218,7 @@ bool CDocument::DoSave(const QString& path, bool replace)
             m_docTemplate->GetDocString(ext, CMultiDocTemplate::filterExt);
         }
         request.initialPath = m_pathName.isEmpty() ? m_title + ext : m_pathName;
+        request.defaultSuffix = ext.startsWith('.') ? ext.mid(1) : ext;
         target = AfxPromptFileName(request);
         if (target.isEmpty())
             return false;

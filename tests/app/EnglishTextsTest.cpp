@@ -6,15 +6,18 @@
 #include <DocTestSupport.h>
 
 #include <app/LumoraApp.h>
+#include <frame/AboutDlg.h>
 #include <frame/ChangePasswordDlg.h>
 #include <frame/FileImportDlg.h>
 #include <frame/Globals.h>
 #include <frame/LogSettingsDlg.h>
 #include <frame/MainFrame.h>
 #include <frame/ObjectListDlg.h>
+#include <frame/OffsetBarDlg.h>
 #include <frame/PenBarDlg.h>
 #include <frame/ProgressNoticeDlg.h>
 #include <frame/PropertyBarDlg.h>
+#include <frame/SculptDlg.h>
 #include <frame/UserLevelDlg.h>
 #include <frame/transform/TransformDlg.h>
 #include <marking/AdvMarkParamDlg.h>
@@ -40,9 +43,15 @@
 #include <tools/GuideLineDlg.h>
 #include <tools/InputTextDlg.h>
 #include <view/dialogs/AlignDlg.h>
+#include <view/dialogs/BrokenLineDlg.h>
 #include <view/dialogs/DistributeDlg.h>
+#include <view/dialogs/DotEnergyOptimizeDlg.h>
+#include <view/dialogs/OptimizeDlg.h>
 #include <view/dialogs/SelectByPenDlg.h>
+#include <view/dialogs/SolidArrayDlg.h>
+#include <view/dialogs/ToleranceDlg.h>
 
+#include <DeviceWindows.h>
 #include <LanguageText.h>
 #include <LanguageUi.h>
 #include <Menu.h>
@@ -114,6 +123,21 @@ std::vector<DialogFactory> Dialogs()
              dlg.DoModal();
              CMarkDlg::SetModalRunner({});
          }},
+        {"CAboutDlg", Built<CAboutDlg>(nullptr)},
+        {"device windows",
+         [](const Visit& visit) {
+             const auto old = DeviceWindows::SetAnswerer([&](CSettingsWindow& w) { visit(&w); });
+             Beamset::ShowLaserWindow();
+             Lenscal::ShowOpticWindow(0, 0, 0);
+             Lenscal::ShowOpticWindow(1, 0, 0);
+             Hostcfg::ShowSystemSettingWindow(0);
+             Axisdrv::ShowMotorWindow(0);
+             Stagefit::ShowTableAdjustWindow(0);
+             Stagefit::ShowSplitMarkWindow();
+             Stagefit::ShowRotateMarkWindow();
+             Stagefit::ShowDepthMarkWindow();
+             DeviceWindows::SetAnswerer(old);
+         }},
         {"CChangePasswordDlg", Built<CChangePasswordDlg>(1)},
         {"CUserLevelDlg", Built<CUserLevelDlg>(2)},
         {"CFileImportDlg", Built<CFileImportDlg>(nullptr)},
@@ -147,6 +171,13 @@ std::vector<DialogFactory> Dialogs()
              CSelectByPenDlg dlg(GetActiveDoc());
              visit(&dlg);
          }},
+        {"COptimizeDlg", Built<COptimizeDlg>(nullptr)},
+        {"CDotEnergyOptimizeDlg", Built<CDotEnergyOptimizeDlg>(nullptr)},
+        {"CBrokenLineDlg", Built<CBrokenLineDlg>(10.0, nullptr)},
+        {"CToleranceDlg", Built<CToleranceDlg>(nullptr)},
+        {"CSolidArrayDlg", Built<CSolidArrayDlg>(1, nullptr)},
+        {"COffsetBarDlg", Built<COffsetBarDlg>(nullptr)},
+        {"CSculptDlg", Built<CSculptDlg>(nullptr)},
     };
 }
 

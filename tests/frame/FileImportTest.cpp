@@ -65,6 +65,9 @@ TEST_F(FileImportTest, ExportWritesTheJobAsHpglAndAFailureLeavesNoFile)
     const QString path = dir.filePath("job");
     chosenFiles.push_back(path);
     v->OnFileExport();
+    // The dialog adds the type itself, so its overwrite question names "job.plt".
+    ASSERT_EQ(fileRequests.size(), 1u);
+    EXPECT_EQ(fileRequests[0].defaultSuffix, QString("plt"));
     QFile out(path + ".plt");
     ASSERT_TRUE(out.open(QIODevice::ReadOnly));
     const QByteArray text = out.readAll();
@@ -77,4 +80,5 @@ TEST_F(FileImportTest, ExportWritesTheJobAsHpglAndAFailureLeavesNoFile)
     v->OnFileExport();
     EXPECT_FALSE(QFile::exists(bad));
     ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_TRUE(boxes[0].text.contains("\n" + bad + "\n")) << boxes[0].text.toStdString(); // its own line
 }

@@ -15,8 +15,11 @@
 #include <CmdUI.h>
 #include <ColorListCtrl.h>
 #include <Menu.h>
+#include <StatusBar.h>
 #include <VX_ArcText.h>
 #include <VX_Barcode.h>
+#include <VX_Dot.h>
+#include <VX_Line.h>
 
 #include <QAction>
 #include <QKeyEvent>
@@ -37,6 +40,8 @@ EditCommandState Editable()
     s.poolCount = 2;
     s.firstSegments = 1;
     s.combineFlag = s.ungroupFlag = s.convertFlag = true;
+    s.orderCount = 2;
+    s.canAutoConnect = true;
     return s;
 }
 
@@ -52,30 +57,60 @@ TEST(EditCommandRules, EachRuleTurnsOnWhatItTests)
     const Case cases[] = {
         {"no document",
          [](EditCommandState& s) { s.hasDoc = false; },
-         {ID_EDIT_CUT, ID_EDIT_COPY, ID_EDIT_DELETE, ID_EDIT_CENTER, ID_ARRANGE_MIRROR_V, ID_ARRANGE_MIRROR_H,
-          ID_EDIT_SELECT_ALL, ID_EDIT_INVERT_SELECTION, ID_ARRANGE_COMBINE, ID_ARRANGE_GROUP,
-          ID_ARRANGE_UNGROUP, ID_ARRANGE_LOCK, ID_ARRANGE_UNLOCK_ALL, ID_ARRANGE_ALIGN, ID_ARRANGE_DISTRIBUTE,
-          ID_ARRANGE_TO_CURVE, ID_ARRANGE_SELECT_BY_PEN}},
+         {ID_EDIT_CUT,
+          ID_EDIT_COPY,
+          ID_EDIT_DELETE,
+          ID_EDIT_CENTER,
+          ID_ARRANGE_MIRROR_V,
+          ID_ARRANGE_MIRROR_H,
+          ID_EDIT_SELECT_ALL,
+          ID_EDIT_INVERT_SELECTION,
+          ID_ARRANGE_COMBINE,
+          ID_ARRANGE_GROUP,
+          ID_ARRANGE_UNGROUP,
+          ID_ARRANGE_LOCK,
+          ID_ARRANGE_UNLOCK_ALL,
+          ID_ARRANGE_ALIGN,
+          ID_ARRANGE_DISTRIBUTE,
+          ID_ARRANGE_TO_CURVE,
+          ID_ARRANGE_SELECT_BY_PEN,
+          ID_ARRANGE_OPTIMIZE_ORDER,
+          ID_ARRANGE_DASHED,
+          ID_EDIT_ARRAY,
+          ID_ARRANGE_AUTO_CONNECT}},
         {"operator",
          [](EditCommandState& s) { s.level = 0; },
          {ID_EDIT_CUT, ID_EDIT_COPY, ID_EDIT_DELETE, ID_EDIT_CENTER, ID_ARRANGE_MIRROR_V, ID_ARRANGE_MIRROR_H,
           ID_ARRANGE_COMBINE, ID_ARRANGE_GROUP, ID_ARRANGE_UNGROUP, ID_ARRANGE_LOCK, ID_ARRANGE_UNLOCK_ALL,
-          ID_ARRANGE_ALIGN, ID_ARRANGE_DISTRIBUTE, ID_ARRANGE_TO_CURVE, ID_ARRANGE_SELECT_BY_PEN}},
+          ID_ARRANGE_ALIGN, ID_ARRANGE_DISTRIBUTE, ID_ARRANGE_TO_CURVE, ID_ARRANGE_SELECT_BY_PEN,
+          ID_ARRANGE_OPTIMIZE_ORDER, ID_ARRANGE_DASHED, ID_EDIT_ARRAY, ID_ARRANGE_AUTO_CONNECT}},
         {"one selected",
          [](EditCommandState& s) { s.count = 1; },
          {ID_ARRANGE_GROUP, ID_ARRANGE_ALIGN, ID_ARRANGE_DISTRIBUTE}},
         {"nothing selected",
          [](EditCommandState& s) { s.count = 0; },
          {ID_EDIT_CUT, ID_EDIT_COPY, ID_EDIT_DELETE, ID_EDIT_CENTER, ID_ARRANGE_MIRROR_V, ID_ARRANGE_MIRROR_H,
-          ID_ARRANGE_GROUP, ID_ARRANGE_LOCK, ID_ARRANGE_ALIGN, ID_ARRANGE_DISTRIBUTE}},
+          ID_ARRANGE_GROUP, ID_ARRANGE_LOCK, ID_ARRANGE_ALIGN, ID_ARRANGE_DISTRIBUTE, ID_EDIT_ARRAY}},
         {"edit state 3",
          [](EditCommandState& s) { s.state3 = true; },
          {ID_EDIT_CUT, ID_EDIT_COPY, ID_EDIT_DELETE, ID_EDIT_CENTER, ID_ARRANGE_MIRROR_V, ID_ARRANGE_MIRROR_H,
-          ID_ARRANGE_GROUP, ID_ARRANGE_UNGROUP}},
-        {"3-D", [](EditCommandState& s) { s.view3D = true; }, {ID_ARRANGE_COMBINE}},
+          ID_ARRANGE_GROUP, ID_ARRANGE_UNGROUP, ID_EDIT_ARRAY}},
+        {"3-D", [](EditCommandState& s) { s.view3D = true; }, {ID_ARRANGE_COMBINE, ID_ARRANGE_DASHED}},
         {"no flags",
          [](EditCommandState& s) { s.combineFlag = s.ungroupFlag = s.convertFlag = false; },
-         {ID_ARRANGE_COMBINE, ID_ARRANGE_UNGROUP, ID_ARRANGE_TO_CURVE}},
+         {ID_ARRANGE_COMBINE, ID_ARRANGE_UNGROUP, ID_ARRANGE_TO_CURVE, ID_ARRANGE_DASHED}},
+        {"empty order", [](EditCommandState& s) { s.orderCount = 0; }, {ID_ARRANGE_OPTIMIZE_ORDER}},
+        {"nothing to join", [](EditCommandState& s) { s.canAutoConnect = false; }, {ID_ARRANGE_AUTO_CONNECT}},
+        {"only points",
+         [](EditCommandState& s) { s.commonType = EntityType::Point; },
+         {},
+         {ID_ARRANGE_DOT_ENERGY}},
+        {"only points in 3-D",
+         [](EditCommandState& s) {
+             s.commonType = EntityType::Point;
+             s.view3D = true;
+         },
+         {ID_ARRANGE_COMBINE, ID_ARRANGE_DASHED}},
         {"locked first",
          [](EditCommandState& s) { s.firstLocked = true; },
          {ID_ARRANGE_LOCK},
@@ -184,6 +219,53 @@ TEST_F(EditCommands, DeleteCopyPasteGroupAndUndoThroughTheCommandRoute)
     EXPECT_EQ(Order().size(), 2u);
     Run(ID_EDIT_UNDO);
     EXPECT_EQ(Order().size(), 4u);
+}
+
+/// A line that counts how often its segments are asked for.
+class CountedLine : public VX_Line
+{
+public:
+    CountedLine(const VX_Point& a, const VX_Point& b, int& asked) : VX_Line(a, b), m_asked(asked) {}
+    int GetSegmentCounts() const override
+    {
+        ++m_asked;
+        return VX_Line::GetSegmentCounts();
+    }
+
+private:
+    int& m_asked;
+};
+
+// The menu refresh of a huge selected group walked the group once per command, four times a
+// second; the states now come from what the selection change found.
+TEST_F(EditCommands, AMenuRefreshAsksNoSelectedObjectForItsSegments)
+{
+    int asked = 0;
+    std::vector<VX_Entity*> lines;
+    for (int i = 0; i < 3; ++i) {
+        auto* line = new CountedLine(VX_Point(i * 10.0, 0), VX_Point(i * 10.0 + 5, 0), asked);
+        doc->RegisterNewEntity(line, 45);
+        lines.push_back(line);
+    }
+    Select({lines[0], lines[1], lines[2]});
+    Run(ID_ARRANGE_GROUP);
+    ASSERT_EQ(Order().size(), 1u);
+    Select({Order().front()});
+    ASSERT_TRUE(Enabled(ID_ARRANGE_BREAK_APART));
+
+    asked = 0;
+    Main()->UpdateCommandUI();
+    EXPECT_EQ(asked, 0);
+    QAction* breakApart = MenuAction(ID_ARRANGE_BREAK_APART);
+    ASSERT_NE(breakApart, nullptr);
+    EXPECT_TRUE(breakApart->isEnabled());
+
+    // A new selection brings its own count: one line alone does not break apart.
+    Run(ID_ARRANGE_UNGROUP);
+    Select({lines[0]});
+    EXPECT_FALSE(Enabled(ID_ARRANGE_BREAK_APART));
+    Main()->UpdateCommandUI();
+    EXPECT_FALSE(breakApart->isEnabled());
 }
 
 TEST_F(EditCommands, AtTheOperatorLevelOnlySelectAllAndInvertStayEnabled)
@@ -326,6 +408,40 @@ TEST_F(EditCommands, FitToPathPicksThePathAndALockedPickAsksFirst)
     // A bar code is no text: the command stays off.
     Select({code});
     EXPECT_FALSE(Enabled(ID_ARRANGE_FIT_TO_PATH));
+}
+
+TEST_F(EditCommands, FitToPathEndsOnAClickOnNothingOrOnAnObjectThatIsNoPath)
+{
+    auto* text = new VX_ArcText(tagVXLOGFONT{}, {0, -40, 0}, "ABC");
+    doc->RegisterNewEntity(text, 45);
+    auto* dot = new VX_Dot(DotData{{-50, 30, 0}});
+    doc->RegisterNewEntity(dot, 45);
+    AddRect(-60, 0, 20, 20);
+    const struct
+    {
+        const char* what;
+        VX_Point at;
+    } cases[] = {{"nothing", {30, 30, 0}}, {"a point", {-50, 30, 0}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Select({text});
+        Run(ID_ARRANGE_FIT_TO_PATH);
+        ASSERT_EQ(CurrentId(), ToolId::AttachToPath);
+        EXPECT_EQ(lview->cursor().shape(), Qt::BitmapCursor); // the pick arrow
+
+        Main()->OnSetStatusPaneText(0, "stale");
+        MoveTo(P(30, 30));
+        EXPECT_NE(Main()->GetStatusBar()->GetPaneText(0), QString("stale"));
+
+        Click(P(c.at.x, c.at.y));
+        EXPECT_EQ(CurrentId(), ToolId::Select);
+        EXPECT_EQ(lview->cursor().shape(), Qt::ArrowCursor);
+        EXPECT_TRUE(text->CanAttachBaseline()) << "not laid along anything";
+        // The next click on the path belongs to the Select tool, not to a waiting pick.
+        Click(P(-60, 10));
+        EXPECT_TRUE(text->CanAttachBaseline());
+    }
+    EXPECT_TRUE(boxes.empty());
 }
 
 TEST_F(EditCommands, TheMenuItemsCarryTheWholeKeyTableAndATextFieldKeepsItsDelete)
