@@ -77,6 +77,8 @@ std::string DwgVersion(std::string_view bytes);
 
 /// Turns shape records into objects appended to target (each gets the record's pen).
 void ImportShapeList(const ImShapeList& shapes, VX_ContainerEntity& target);
+/// The same, on several threads for a long list, freeing the records as it goes.
+void ImportShapeList(ImShapeList&& shapes, VX_ContainerEntity& target);
 
 /// Reads the image the reader is set on into a bitmap at the image's own resolution. The size
 /// in the header is checked (at most 32768 pixels a side and 268 million pixels) before

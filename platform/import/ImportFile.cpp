@@ -49,6 +49,11 @@ void CirclesToDots(ImShapeList& shapes, double unit, const EllipseToDot& s)
     }
 }
 
+std::string OutOfMemory()
+{
+    return "there was not enough memory to read it";
+}
+
 bool IsImage(const QString& ext)
 {
     return ext == "bmp" || ext == "jpg" || ext == "jpe" || ext == "jpeg" || ext == "gif" || ext == "png";
@@ -128,36 +133,34 @@ VectorResult ReadVectorBytes(std::string_view bytes, const QString& extension, c
     return r;
 }
 
-namespace {
-bool ReadWholeFile(const QString& path, std::uint64_t maxBytes, std::string& bytes, std::string& reason)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) {
-        reason = f.errorString().toStdString();
-        return false;
-    }
-    const qint64 size = f.size();
-    if (size < 0 || static_cast<std::uint64_t>(size) > maxBytes) {
-        reason = "the file is larger than " + std::to_string(maxBytes >> 20) + " MiB";
-        return false;
-    }
-    bytes.resize(static_cast<std::size_t>(size));
-    if (size > 0 && f.read(bytes.data(), size) != size) {
-        reason = "the file could not be read whole: " + f.errorString().toStdString();
-        return false;
-    }
-    return true;
-}
-} // namespace
-
 ImportOutcome Import_Vector(const QString& path, const QString& extension, const EllipseToDot& dots,
                             ImportProgress* progress, std::uint64_t maxBytes)
 {
     ImportOutcome out;
-    std::string bytes;
-    if (!ReadWholeFile(path, maxBytes, bytes, out.m_reason))
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) {
+        out.m_reason = f.errorString().toStdString();
         return out;
+    }
+    const qint64 size = f.size();
+    if (size < 0 || static_cast<std::uint64_t>(size) > maxBytes) {
+        out.m_reason = "the file is larger than " + std::to_string(maxBytes >> 20) + " MiB";
+        return out;
+    }
     try {
+        // Read in place where the file can be mapped; a copy otherwise (a pipe, a special file).
+        std::string copy;
+        std::string_view bytes;
+        if (const uchar* mapped = size > 0 ? f.map(0, size) : nullptr) {
+            bytes = std::string_view(reinterpret_cast<const char*>(mapped), static_cast<std::size_t>(size));
+        } else {
+            copy.resize(static_cast<std::size_t>(size));
+            if (size > 0 && f.read(copy.data(), size) != size) {
+                out.m_reason = "the file could not be read whole: " + f.errorString().toStdString();
+                return out;
+            }
+            bytes = copy;
+        }
         out.m_result = ReadVectorBytes(bytes, extension, dots, progress);
         out.m_ok = true;
     } catch (const ImportFailure& e) {
@@ -166,7 +169,7 @@ ImportOutcome Import_Vector(const QString& path, const QString& extension, const
         out.m_cancelled = true;
         out.m_reason = "cancelled";
     } catch (const std::bad_alloc&) {
-        out.m_reason = "out of memory";
+        out.m_reason = OutOfMemory();
     }
     return out;
 }
@@ -235,7 +238,14 @@ FileImport ImportFileByExtension(const QString& path, const QString& extension, 
             return out;
         }
         auto group = std::make_unique<VX_Group>();
-        ImportShapeList(r.m_result.m_shapes, *group);
+        try {
+            ImportShapeList(std::move(r.m_result.m_shapes), *group);
+        } catch (const std::bad_alloc&) {
+            // A container leaves its members when deleted.
+            group->FreeItems();
+            out.m_reason = OutOfMemory();
+            return out;
+        }
         if (group->IsEmpty()) {
             out.m_reason = "the drawing holds no shape that can be imported";
             return out;

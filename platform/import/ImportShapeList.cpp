@@ -8,6 +8,8 @@
 #include "VX_Group.h"
 
 #include <cmath>
+#include <exception>
+#include <thread>
 
 namespace Import {
 
@@ -116,7 +118,7 @@ std::unique_ptr<VX_Entity> MakeShape(const ImShape& s)
         break;
     }
     case KindText:
-        e = MakeText(s.m_textRecord);
+        e = MakeText(*s.m_textRecord);
         break;
     default:
         return nullptr;
@@ -137,6 +139,67 @@ void ImportShapeList(const ImShapeList& shapes, VX_ContainerEntity& target)
         if (e != nullptr)
             target.AddEntity(e.release());
     }
+}
+
+namespace {
+/// Text is laid out by the glyph engines, which are not made for several threads.
+bool HoldsText(const ImShape& s)
+{
+    if (s.m_kind == KindText)
+        return true;
+    for (const ImShape& m : s.m_group)
+        if (HoldsText(m))
+            return true;
+    return false;
+}
+} // namespace
+
+void ImportShapeList(ImShapeList&& shapes, VX_ContainerEntity& target)
+{
+    constexpr std::size_t PerThread = 16384;
+    const std::size_t n = shapes.size();
+    const std::size_t threads = std::min<std::size_t>(UsableCores(), n / PerThread);
+    if (threads <= 1) {
+        ImportShapeList(static_cast<const ImShapeList&>(shapes), target);
+        shapes = ImShapeList();
+        return;
+    }
+    // Each record's nodes are freed once its object is made, so records and objects are never
+    // both whole in memory.
+    std::vector<std::unique_ptr<VX_Entity>> made(n);
+    std::vector<char> later(n, 0);
+    std::vector<std::exception_ptr> errors(threads);
+    {
+        std::vector<std::thread> workers;
+        workers.reserve(threads);
+        for (std::size_t t = 0; t < threads; ++t)
+            workers.emplace_back([&, t] {
+                try {
+                    for (std::size_t i = t * n / threads, end = (t + 1) * n / threads; i < end; ++i) {
+                        if (HoldsText(shapes[i])) {
+                            later[i] = 1;
+                            continue;
+                        }
+                        made[i] = MakeShape(shapes[i]);
+                        shapes[i] = ImShape();
+                    }
+                } catch (...) {
+                    errors[t] = std::current_exception();
+                }
+            });
+        for (std::thread& w : workers)
+            w.join();
+    }
+    for (const std::exception_ptr& e : errors)
+        if (e)
+            std::rethrow_exception(e);
+    for (std::size_t i = 0; i < n; ++i)
+        if (later[i])
+            made[i] = MakeShape(shapes[i]);
+    shapes = ImShapeList();
+    for (std::unique_ptr<VX_Entity>& e : made)
+        if (e != nullptr)
+            target.AddEntity(e.release());
 }
 
 } // namespace Import

@@ -3,7 +3,11 @@
 #include <algorithm>
 
 #include <cmath>
+#include <thread>
+
 #include <numbers>
+#include <sched.h>
+#include <unistd.h>
 
 namespace Import {
 
@@ -124,7 +128,7 @@ void TransformShape(ImShape& shape, const VX_Matrix& m)
             TransformShape(child, m);
         break;
     case KindText: {
-        ImText& t = shape.m_textRecord;
+        ImText& t = *shape.m_textRecord;
         t.m_position = m.Apply(t.m_position);
         const VX_Point dir = m.ApplyVector(VX_Point(std::cos(t.m_angle), std::sin(t.m_angle)));
         const VX_Point up = m.ApplyVector(VX_Point(-std::sin(t.m_angle), std::cos(t.m_angle)));
@@ -175,9 +179,9 @@ void CheckList(const ImShapeList& shapes, double unit)
             CheckList(s.m_group, unit);
             break;
         case KindText:
-            CheckPoint(s.m_textRecord.m_position, unit);
-            CheckPoint(VX_Point(s.m_textRecord.m_font.m_height, 0), unit);
-            if (!std::isfinite(s.m_textRecord.m_angle) || !std::isfinite(s.m_textRecord.m_font.m_width))
+            CheckPoint(s.m_textRecord->m_position, unit);
+            CheckPoint(VX_Point(s.m_textRecord->m_font.m_height, 0), unit);
+            if (!std::isfinite(s.m_textRecord->m_angle) || !std::isfinite(s.m_textRecord->m_font.m_width))
                 throw ImportFailure("a text angle or width is not a number");
             break;
         default:
@@ -190,6 +194,25 @@ void CheckList(const ImShapeList& shapes, double unit)
 void CheckCoordinates(const ImShapeList& shapes, double unit)
 {
     CheckList(shapes, unit);
+}
+
+std::uint64_t DefaultMemoryBudget()
+{
+    const long pages = sysconf(_SC_PHYS_PAGES), size = sysconf(_SC_PAGESIZE);
+    const std::uint64_t most = 2ull << 30;
+    if (pages <= 0 || size <= 0)
+        return most;
+    return std::min(most, static_cast<std::uint64_t>(pages) * static_cast<std::uint64_t>(size) / 4);
+}
+
+unsigned UsableCores()
+{
+    // Not hardware_concurrency(): a process pinned to two cores must not start fifteen threads.
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0)
+        return static_cast<unsigned>(std::max(1, CPU_COUNT(&set)));
+    return std::max(1u, std::thread::hardware_concurrency());
 }
 
 std::uint64_t CountShapes(const ImShapeList& shapes)

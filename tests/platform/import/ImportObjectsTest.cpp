@@ -111,14 +111,14 @@ TEST(ImportShapeList, TextAlignmentPutsTheBoxOnThePosition)
     for (int align : {1, 2, 5, 8}) {
         ImShape t;
         t.m_kind = KindText;
-        t.m_textRecord.m_text = "Hi";
-        t.m_textRecord.m_position = VX_Point(0, 50);
-        t.m_textRecord.m_align = align;
+        t.m_textRecord->m_text = "Hi";
+        t.m_textRecord->m_position = VX_Point(0, 50);
+        t.m_textRecord->m_align = align;
         Owned o;
         ImportShapeList({t}, o.group);
         ASSERT_EQ(o.group.Count(), 1);
         const VX_Rect b = BoxOf(*o.group.GetEntityList().front());
-        VX_ArcText plain(t.m_textRecord.m_font, t.m_textRecord.m_position, "Hi");
+        VX_ArcText plain(t.m_textRecord->m_font, t.m_textRecord->m_position, "Hi");
         plain.CalculateBorder();
         const VX_Rect p = BoxOf(plain);
         if (align == 1)
