@@ -366,27 +366,69 @@ void FlattenSpan(int p, const std::vector<double>& U, const std::vector<VX_Point
     seg.m_nodes.push_back(StraightNode(b));
 }
 
-/// A cubic through the fit points (chord-length parameter, natural ends).
-void FitSpline(const std::vector<VX_Point>& F, ImSegment& seg)
+VX_Point Cross(const VX_Point& a, const VX_Point& b)
+{
+    return VX_Point(a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x);
+}
+
+/// The end directions CAD programs give a spline by fit points that stores none: five-point
+/// estimates (Akima's weights over the chords, the missing chords extrapolated).
+void EstimateEndTangents(const std::vector<VX_Point>& F, VX_Point& start, VX_Point& end)
+{
+    const std::size_t n = F.size();
+    // q[k + 1] is the chord into F[k] (k = 1 .. n-1); two made-up chords before and after.
+    std::vector<VX_Point> q(n + 3);
+    for (std::size_t k = 1; k < n; ++k)
+        q[k + 1] = F[k] - F[k - 1];
+    q[1] = q[2] * 2.0 - q[3];
+    q[0] = q[1] * 2.0 - q[2];
+    q[n + 1] = q[n] * 2.0 - q[n - 1];
+    q[n + 2] = q[n + 1] * 2.0 - q[n];
+    auto blend = [&](std::size_t k) { // the tangent at F[k] from chords k-1 .. k+2 (shifted by 1)
+        const double v1 = Cross(q[k], q[k + 1]).GetLength(), v2 = Cross(q[k + 2], q[k + 3]).GetLength();
+        const double a = v1 + v2 > 0 ? v1 / (v1 + v2) : 0.5;
+        return q[k + 1] * (1 - a) + q[k + 2] * a;
+    };
+    start = blend(0);
+    end = blend(n - 1);
+}
+
+/// A cubic through the fit points as CAD programs draw it: chord-length parameter, continuous
+/// curvature, and the end directions the file stores or, without them, estimated.
+void FitSpline(const std::vector<VX_Point>& F, const VX_Point& startTangent, const VX_Point& endTangent,
+               ImSegment& seg)
 {
     const std::size_t n = F.size();
     seg.m_nodes.push_back(StraightNode(F[0]));
-    if (n == 2) {
-        seg.m_nodes.push_back(StraightNode(F[1]));
-        return;
+    VX_Point t0 = startTangent, t1 = endTangent;
+    if (t0.GetLength() < 1e-12 || t1.GetLength() < 1e-12) {
+        if (n == 2) {
+            seg.m_nodes.push_back(StraightNode(F[1]));
+            return;
+        }
+        EstimateEndTangents(F, t0, t1);
     }
+    // Along the chord-length parameter the end derivatives are the unit directions.
+    t0 = t0.GetLength() > 1e-12 ? t0 * (1 / t0.GetLength()) : F[1] - F[0];
+    t1 = t1.GetLength() > 1e-12 ? t1 * (1 / t1.GetLength()) : F[n - 1] - F[n - 2];
     std::vector<double> h(n - 1);
     for (std::size_t i = 0; i + 1 < n; ++i)
         h[i] = std::max((F[i + 1] - F[i]).GetLength(), 1e-12);
-    // Second derivatives M from the tridiagonal system (natural: M0 = Mn = 0).
+    // Second derivatives M from the tridiagonal system, the first derivatives fixed at the ends.
     std::vector<VX_Point> M(n), rhs(n);
-    std::vector<double> diag(n, 1.0), upper(n, 0.0), lower(n, 0.0);
+    std::vector<double> diag(n), upper(n, 0.0), lower(n, 0.0);
+    diag[0] = 2 * h[0];
+    upper[0] = h[0];
+    rhs[0] = ((F[1] - F[0]) * (1 / h[0]) - t0) * 6.0;
     for (std::size_t i = 1; i + 1 < n; ++i) {
         lower[i] = h[i - 1];
         diag[i] = 2 * (h[i - 1] + h[i]);
         upper[i] = h[i];
         rhs[i] = ((F[i + 1] - F[i]) * (1 / h[i]) - (F[i] - F[i - 1]) * (1 / h[i - 1])) * 6.0;
     }
+    lower[n - 1] = h[n - 2];
+    diag[n - 1] = 2 * h[n - 2];
+    rhs[n - 1] = (t1 - (F[n - 1] - F[n - 2]) * (1 / h[n - 2])) * 6.0;
     for (std::size_t i = 1; i < n; ++i) {
         const double f = lower[i] / diag[i - 1];
         diag[i] -= f * upper[i - 1];
@@ -563,6 +605,7 @@ public:
         const bool aligned = d.hJustification != 0 || d.vJustification != 0;
         t.m_position = aligned ? VX_Point(d.apx, d.apy, d.apz) : VX_Point(d.ipx, d.ipy, d.ipz);
         t.m_font.m_height = d.height;
+        t.m_capHeight = true;
         t.m_font.m_width = 0.5 * (d.xScaleFactor > 0 ? d.xScaleFactor : 1.0);
         t.m_text = QString::fromStdString(d.text);
         t.m_angle = d.angle;
@@ -580,6 +623,7 @@ public:
         ImText& t = *s.m_textRecord;
         t.m_position = VX_Point(d.ipx, d.ipy, d.ipz);
         t.m_font.m_height = d.height;
+        t.m_capHeight = true;
         QString text = QString::fromStdString(d.text);
         text.replace(QLatin1String("\\P"), QLatin1String("\n"));
         t.m_text = text;
@@ -718,7 +762,9 @@ private:
                     m_ctrl.back();
             }
         } else if (m_fit.size() >= 2) {
-            FitSpline(m_fit, seg);
+            const DL_SplineData& d = m_splineData;
+            FitSpline(m_fit, VX_Point(d.tangentStartX, d.tangentStartY, d.tangentStartZ),
+                      VX_Point(d.tangentEndX, d.tangentEndY, d.tangentEndZ), seg);
         } else if (!m_ctrl.empty() || !m_knots.empty()) {
             throw ImportFailure("a spline whose knots do not match its control points");
         } else {
@@ -863,7 +909,8 @@ private:
             c.m_height = std::max(c.m_height, inner.m_height + 1);
             // In floating point: 3000 x 3000 copies of a nested block overflow 64 bits.
             const double copies = static_cast<double>(std::max(1, in.cols)) * std::max(1, in.rows);
-            const double shapes = static_cast<double>(c.m_shapes) + copies * (inner.m_shapes + 1.0);
+            const double shapes =
+                static_cast<double>(c.m_shapes) + copies * inner.m_shapes + 1.0; // and its group
             const double points = static_cast<double>(c.m_points) + copies * inner.m_points;
             constexpr double Most = 1e18;
             c.m_shapes = static_cast<std::uint64_t>(std::min(shapes, Most));

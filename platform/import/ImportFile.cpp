@@ -100,10 +100,11 @@ QString GetFilterString()
 }
 
 VectorResult ReadVectorBytes(std::string_view bytes, const QString& extension, const EllipseToDot& dots,
-                             ImportProgress* progress)
+                             ImportProgress* progress, std::uint64_t memoryBudget)
 {
     const QString ext = extension.toLower();
-    ImportBudget budget(progress);
+    ImportBudget budget(progress, memoryBudget);
+    budget.AddBytes(bytes.size());
     VectorResult r;
     // Judged by the bytes, not the name: a DWG in any clothing is refused.
     if (const std::string v = DwgVersion(bytes); !v.empty())
@@ -188,25 +189,56 @@ void GetAimWidthAndLength(const QString& iniPath, double& width, double& length,
     height = read("AimHeight");
 }
 
-std::unique_ptr<VX_Dib> ReadBitmap(QImageReader& reader, std::string& reason)
+namespace {
+/// What the reader says went wrong, or, where it says only "Unknown error", what it knows.
+std::string ImageReason(const QImageReader& reader, const QSize& size)
+{
+    const QString format = QString::fromLatin1(reader.format());
+    std::string what = format.isEmpty() ? std::string("the file is no picture of a format that can be read")
+                                        : "the " + format.toUpper().toStdString() + " picture";
+    if (!format.isEmpty() && size.isValid())
+        what += " of " + std::to_string(size.width()) + " x " + std::to_string(size.height()) + " pixels";
+    if (!format.isEmpty())
+        what += size.isValid() ? " cannot be decoded" : " has a header that cannot be read";
+    const QString error = reader.errorString();
+    if (reader.error() != QImageReader::UnknownError && !error.isEmpty())
+        what += " (" + error.toStdString() + ")";
+    return what;
+}
+} // namespace
+
+std::unique_ptr<VX_Dib> ReadBitmap(QImageReader& reader, std::string& reason, std::uint64_t memoryBudget)
 {
     reader.setAutoTransform(true);
     // The header's size is judged before any decoder allocates the picture.
     const QSize size = reader.size();
     if (!size.isValid()) {
-        reason = reader.errorString().toStdString();
+        reason = ImageReason(reader, size);
         return nullptr;
     }
-    if (size.width() > 32768 || size.height() > 32768 ||
-        static_cast<qint64>(size.width()) * size.height() > 268'435'456) {
+    const std::uint64_t pixels =
+        static_cast<std::uint64_t>(size.width()) * static_cast<std::uint64_t>(size.height());
+    if (size.width() > 32768 || size.height() > 32768 || pixels > 268'435'456) {
         reason = "the image is larger than 32768 pixels a side or 268 million pixels";
+        return nullptr;
+    }
+    if (pixels * Cost::PerPixel > memoryBudget) {
+        reason = "the picture of " + std::to_string(size.width()) + " x " + std::to_string(size.height()) +
+                 " pixels needs about " + std::to_string(pixels * Cost::PerPixel >> 20) +
+                 " MB of memory; one import may take " + std::to_string(memoryBudget >> 20) + " MB";
         return nullptr;
     }
     // Qt's own limit matches: 268 million pixels of four bytes.
     QImageReader::setAllocationLimit(1024);
-    QImage image = reader.read();
+    QImage image;
+    try {
+        image = reader.read();
+    } catch (const std::bad_alloc&) {
+        reason = OutOfMemory();
+        return nullptr;
+    }
     if (image.isNull()) {
-        reason = reader.errorString().toStdString();
+        reason = ImageReason(reader, size);
         return nullptr;
     }
     auto dib = std::make_unique<VX_Dib>();

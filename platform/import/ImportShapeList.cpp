@@ -9,11 +9,49 @@
 
 #include <cmath>
 #include <exception>
+#include <map>
+#include <mutex>
 #include <thread>
 
 namespace Import {
 
 namespace {
+
+/// Drops the nodes that lie on the straight line from the node before to the one after, both
+/// pieces straight: they change nothing drawn or marked, but cost a stop of the scanner each.
+void RemoveMidPtOnLine(std::vector<VX_BezierNode>& nodes, bool closed)
+{
+    constexpr double Tolerance = 1e-5; // mm, the distance at which two nodes are one
+    auto straightThrough = [](const VX_BezierNode& a, const VX_BezierNode& m, const VX_BezierNode& b) {
+        if (m.m_kind != VX_BezierNode::Straight || b.m_kind != VX_BezierNode::Straight)
+            return false;
+        const VX_Point ab = b.m_anchor - a.m_anchor, am = m.m_anchor - a.m_anchor;
+        const double len = ab.GetLength();
+        if (len < Tolerance)
+            return false;
+        const double along = (am.x * ab.x + am.y * ab.y + am.z * ab.z) / len;
+        const VX_Point off = am - ab * (along / len);
+        // Between the two, not a spike out and back.
+        return along > 0 && along < len && off.GetLength() < Tolerance;
+    };
+    if (nodes.size() < 3)
+        return;
+    std::vector<VX_BezierNode> kept;
+    kept.reserve(nodes.size());
+    kept.push_back(nodes.front());
+    for (std::size_t i = 1; i + 1 < nodes.size(); ++i)
+        if (!straightThrough(kept.back(), nodes[i], nodes[i + 1]))
+            kept.push_back(nodes[i]);
+    kept.push_back(nodes.back());
+    // A closed run also goes from the last node back through the first.
+    if (closed) {
+        while (kept.size() > 3 && straightThrough(kept[kept.size() - 2], kept.back(), kept.front()))
+            kept.erase(kept.end() - 1);
+        while (kept.size() > 3 && straightThrough(kept.back(), kept.front(), kept[1]))
+            kept.erase(kept.begin());
+    }
+    nodes = std::move(kept);
+}
 
 std::unique_ptr<VX_Entity> MakeCurve(const ImShape& s)
 {
@@ -43,6 +81,8 @@ std::unique_ptr<VX_Entity> MakeCurve(const ImShape& s)
             continue;
         if (s.m_twoNode)
             nodes.resize(2);
+        else
+            RemoveMidPtOnLine(nodes, seg.m_closed);
         auto segment = std::make_unique<VX_BezierSegment>(nodes, seg.m_closed && !s.m_twoNode);
         segment->CalculateBorder();
         curve->AddSegmentToBezier(std::move(segment));
@@ -52,8 +92,33 @@ std::unique_ptr<VX_Entity> MakeCurve(const ImShape& s)
     return curve;
 }
 
-std::unique_ptr<VX_Entity> MakeText(const ImText& t)
+/// Capital height of the face per em: CAD programs give a text's height as that of an "H".
+double CapHeightPerEm(const tagVXLOGFONT& font)
 {
+    static std::mutex mutex;
+    static std::map<std::pair<int, QString>, double> known;
+    const std::lock_guard lock(mutex);
+    const auto key = std::make_pair(int(font.m_fontKind), font.m_faceName);
+    if (auto it = known.find(key); it != known.end())
+        return it->second;
+    tagVXLOGFONT probe = font;
+    probe.m_height = 100.0;
+    probe.m_width = 0.5;
+    VX_ArcText h(probe, VX_Point(), QStringLiteral("H"));
+    h.CalculateBorder();
+    VX_Rect box;
+    h.GetBox(box);
+    const double capital = box.ymax - box.ymin;
+    const double ratio = std::isfinite(capital) && capital > 1.0 ? capital / probe.m_height : 1.0;
+    known.emplace(key, ratio);
+    return ratio;
+}
+
+std::unique_ptr<VX_Entity> MakeText(const ImText& record)
+{
+    ImText t = record;
+    if (t.m_capHeight)
+        t.m_font.m_height /= CapHeightPerEm(t.m_font);
     auto text = std::make_unique<VX_ArcText>(t.m_font, t.m_position, t.m_text);
     text->CalculateBorder();
     const double sx = 2 * t.m_font.m_width;

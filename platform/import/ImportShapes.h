@@ -52,8 +52,9 @@ struct ImText
     tagVXLOGFONT m_font;
     QString m_text;
     VX_Point m_position;
-    int m_align = 7;      ///< 1..9: 1 top, 4..6 middle, 7..9 bottom on the position
-    double m_angle = 0.0; ///< radians
+    int m_align = 7;          ///< 1..9: 1 top, 4..6 middle, 7..9 bottom on the position
+    double m_angle = 0.0;     ///< radians
+    bool m_capHeight = false; ///< the font's height is that of its capitals (CAD drawings)
 };
 
 /// A value kept on the heap, copied with its owner: most records are no text, and a text
@@ -156,10 +157,13 @@ private:
 std::uint64_t DefaultMemoryBudget();
 
 /// What a shape or a point read costs until the objects are registered: the record, the
-/// object made from it and its node (measured on imports of lines and polylines).
+/// object made from it and its node (1,000,000 imported lines peak at 880 MB, 168 MB of it the
+/// file itself).
 namespace Cost {
-inline constexpr std::uint64_t PerShape = 1100;
-inline constexpr std::uint64_t PerPoint = 220;
+inline constexpr std::uint64_t PerShape = 600;
+inline constexpr std::uint64_t PerPoint = 100;
+/// A bitmap's pixel: decoded, normalised to ARGB, the grey picture shown and the one marked.
+inline constexpr std::uint64_t PerPixel = 12;
 } // namespace Cost
 
 /// Counts the shapes and points a reader makes against the limits and their memory against the
@@ -207,14 +211,14 @@ public:
     /// Refuses what is still to be made (shapes and points) before it is made.
     void CheckEstimate(std::uint64_t shapes, std::uint64_t points) const
     {
-        if (m_shapes + shapes > Limits::MaxShapes)
-            throw ImportFailure("the drawing would make " + std::to_string(m_shapes + shapes) +
-                                " shapes, more than 10 million");
         const double bytes = static_cast<double>(shapes) * Cost::PerShape +
                              static_cast<double>(points) * Cost::PerPoint +
                              static_cast<double>(m_bytes->load());
         if (bytes > static_cast<double>(m_memoryBudget))
             throw OverBudget(bytes);
+        if (m_shapes + shapes > Limits::MaxShapes)
+            throw ImportFailure("the drawing would make " + std::to_string(m_shapes + shapes) +
+                                " shapes, more than 10 million");
     }
     /// Counts bytes a reader holds apart from shapes and points (inflated streams, pixels).
     void AddBytes(std::uint64_t n)
