@@ -191,9 +191,9 @@ void GetAimWidthAndLength(const QString& iniPath, double& width, double& length,
 
 namespace {
 /// What the reader says went wrong, or, where it says only "Unknown error", what it knows.
-std::string ImageReason(const QImageReader& reader, const QSize& size)
+std::string ImageReason(const QImageReader& reader, const QByteArray& formatName, const QSize& size)
 {
-    const QString format = QString::fromLatin1(reader.format());
+    const QString format = QString::fromLatin1(formatName);
     std::string what = format.isEmpty() ? std::string("the file is no picture of a format that can be read")
                                         : "the " + format.toUpper().toStdString() + " picture";
     if (!format.isEmpty() && size.isValid())
@@ -210,10 +210,12 @@ std::string ImageReason(const QImageReader& reader, const QSize& size)
 std::unique_ptr<VX_Dib> ReadBitmap(QImageReader& reader, std::string& reason, std::uint64_t memoryBudget)
 {
     reader.setAutoTransform(true);
+    // The reader forgets the format once decoding fails.
+    const QByteArray format = reader.format();
     // The header's size is judged before any decoder allocates the picture.
     const QSize size = reader.size();
     if (!size.isValid()) {
-        reason = ImageReason(reader, size);
+        reason = ImageReason(reader, format, size);
         return nullptr;
     }
     const std::uint64_t pixels =
@@ -238,7 +240,7 @@ std::unique_ptr<VX_Dib> ReadBitmap(QImageReader& reader, std::string& reason, st
         return nullptr;
     }
     if (image.isNull()) {
-        reason = ImageReason(reader, size);
+        reason = ImageReason(reader, format, size);
         return nullptr;
     }
     auto dib = std::make_unique<VX_Dib>();

@@ -1,6 +1,6 @@
 // Hostile files are refused by the import's memory budget before they are built (within bounded
-// memory and two seconds, in a child process), and numbers that are not finite refuse the file
-// with their line.
+// memory and two seconds, in a child process), numbers that are not finite refuse the file with
+// their line, and pictures that cannot be decoded say what the reader knows of them.
 #include "ImportTestSupport.h"
 
 #include "VX_Dib.h"
@@ -246,4 +246,29 @@ TEST(ImportBudget, NotFiniteNumbersRefuseTheFileWithTheirLine)
         EXPECT_EQ(Why(c.bytes, c.ext), c.reason) << c.bytes;
     // A command named by those letters is no number.
     EXPECT_EQ(Why("IN;PU0,0;PD10,10;IN;", "plt"), "");
+}
+
+TEST(ImportBudget, UndecodablePicturesSayWhatTheReaderKnows)
+{
+    std::string cut = PngHeader(4, 4);
+    cut.replace(cut.find("IDAT") + 4, 8, std::string(8, '\x55')); // pixel data that does not inflate
+    const struct
+    {
+        std::string bytes;
+        const char* reason;
+    } cases[] = {
+        {cut, "the PNG picture of 4 x 4 pixels cannot be decoded"},
+        {"not a picture at all", "the file is no picture of a format that can be read"},
+        {"\x89PNG\r\n\x1a\n\0\0", "the PNG picture has a header that cannot be read"},
+    };
+    for (const auto& c : cases) {
+        QByteArray bytes = QByteArray::fromStdString(c.bytes);
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::ReadOnly);
+        QImageReader reader(&buffer);
+        std::string reason;
+        EXPECT_EQ(ReadBitmap(reader, reason), nullptr);
+        EXPECT_EQ(reason.find("Unknown error"), std::string::npos) << reason;
+        EXPECT_NE(reason.find(c.reason), std::string::npos) << reason;
+    }
 }
