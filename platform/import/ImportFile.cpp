@@ -287,7 +287,8 @@ FileImport ImportFileByExtension(const QString& path, const QString& extension, 
         const double u = GetVectorUnit(r.m_result);
         if (u != 1.0)
             group->Scale(VX_Point(), u, u, u);
-        group->RegetBoxBorder();
+        // The members' boxes are fresh: recomputing them would flatten every text again.
+        group->CalculateBorder();
         VX_Rect box;
         group->GetBox(box);
         if (ext == "dxf") {

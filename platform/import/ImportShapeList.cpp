@@ -119,8 +119,9 @@ std::unique_ptr<VX_Entity> MakeText(const ImText& record)
     ImText t = record;
     if (t.m_capHeight)
         t.m_font.m_height /= CapHeightPerEm(t.m_font);
+    // The text computes its box as it is made and at every move: each time it flattens its
+    // glyphs, the larger part of importing a drawing with many texts.
     auto text = std::make_unique<VX_ArcText>(t.m_font, t.m_position, t.m_text);
-    text->CalculateBorder();
     const double sx = 2 * t.m_font.m_width;
     if (sx < 1.0 && sx > 0.0)
         text->Scale(t.m_position, sx, 1.0, 1.0);
@@ -191,7 +192,8 @@ std::unique_ptr<VX_Entity> MakeShape(const ImShape& s)
     if (e == nullptr)
         return nullptr;
     e->SetLayer(s.m_pen, 0);
-    e->CalculateBorder();
+    if (s.m_kind != KindText)
+        e->CalculateBorder();
     return e;
 }
 
@@ -206,19 +208,6 @@ void ImportShapeList(const ImShapeList& shapes, VX_ContainerEntity& target)
     }
 }
 
-namespace {
-/// Text is laid out by the glyph engines, which are not made for several threads.
-bool HoldsText(const ImShape& s)
-{
-    if (s.m_kind == KindText)
-        return true;
-    for (const ImShape& m : s.m_group)
-        if (HoldsText(m))
-            return true;
-    return false;
-}
-} // namespace
-
 void ImportShapeList(ImShapeList&& shapes, VX_ContainerEntity& target)
 {
     constexpr std::size_t PerThread = 16384;
@@ -230,9 +219,8 @@ void ImportShapeList(ImShapeList&& shapes, VX_ContainerEntity& target)
         return;
     }
     // Each record's nodes are freed once its object is made, so records and objects are never
-    // both whole in memory.
+    // both whole in memory. The glyph engine may be called from any thread.
     std::vector<std::unique_ptr<VX_Entity>> made(n);
-    std::vector<char> later(n, 0);
     std::vector<std::exception_ptr> errors(threads);
     {
         std::vector<std::thread> workers;
@@ -241,10 +229,6 @@ void ImportShapeList(ImShapeList&& shapes, VX_ContainerEntity& target)
             workers.emplace_back([&, t] {
                 try {
                     for (std::size_t i = t * n / threads, end = (t + 1) * n / threads; i < end; ++i) {
-                        if (HoldsText(shapes[i])) {
-                            later[i] = 1;
-                            continue;
-                        }
                         made[i] = MakeShape(shapes[i]);
                         shapes[i] = ImShape();
                     }
@@ -258,9 +242,6 @@ void ImportShapeList(ImShapeList&& shapes, VX_ContainerEntity& target)
     for (const std::exception_ptr& e : errors)
         if (e)
             std::rethrow_exception(e);
-    for (std::size_t i = 0; i < n; ++i)
-        if (later[i])
-            made[i] = MakeShape(shapes[i]);
     shapes = ImShapeList();
     for (std::unique_ptr<VX_Entity>& e : made)
         if (e != nullptr)
