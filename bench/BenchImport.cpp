@@ -192,6 +192,19 @@ double ImportOnce(const QString& path)
     return Since(start);
 }
 
+/// One round's import, its time the round's; false (the benchmark failed) when it fails.
+bool TimedImport(benchmark::State& state, const QString& path, double& total)
+{
+    const double t = ImportOnce(path);
+    if (t < 0) {
+        state.SkipWithError("the import failed");
+        return false;
+    }
+    total += t;
+    state.SetIterationTime(t);
+    return true;
+}
+
 /// The whole import (lines or mixed, count): file to the group registered in the job, each round
 /// beside dxflib alone reading the same file (from the disk as well).
 void BM_FileToRegisteredGroup(benchmark::State& state)
@@ -207,13 +220,8 @@ void BM_FileToRegisteredGroup(benchmark::State& state)
             benchmark::DoNotOptimize(adapter.m_lines);
         }
         dxflib += Since(start);
-        const double t = ImportOnce(path);
-        if (t < 0) {
-            state.SkipWithError("the import failed");
+        if (!TimedImport(state, path, ours))
             break;
-        }
-        ours += t;
-        state.SetIterationTime(t);
     }
     state.counters["dxflib_ms"] = benchmark::Counter(dxflib * 1000, benchmark::Counter::kAvgIterations);
     state.counters["per_dxflib"] = ours / dxflib;
@@ -243,13 +251,8 @@ void BM_VsLibreCad(benchmark::State& state)
                        {QStringLiteral("dxf2pdf"), QStringLiteral("-o"), pdf, path});
         librecad.waitForFinished(-1);
         theirs += Since(start);
-        const double t = ImportOnce(path);
-        if (t < 0) {
-            state.SkipWithError("the import failed");
+        if (!TimedImport(state, path, ours))
             break;
-        }
-        ours += t;
-        state.SetIterationTime(t);
     }
     state.counters["librecad_s"] = benchmark::Counter(theirs, benchmark::Counter::kAvgIterations);
     state.counters["per_librecad"] = ours / theirs;
