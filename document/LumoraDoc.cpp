@@ -17,6 +17,7 @@ CLumoraDoc::~CLumoraDoc()
     ReleasePool();
     m_GuideLines.clear();
     Clear3DPreview();
+    m_Part.reset();
 }
 
 void CLumoraDoc::ReleasePool()
@@ -97,15 +98,6 @@ void CLumoraDoc::Clear3DPreview()
         if (auto* c = dynamic_cast<VX_ContainerEntity*>(e))
             c->FreeItems();
     DeleteListEntities(&m_3DPreviewList);
-}
-
-void CLumoraDoc::Rebuild3DPreview()
-{
-    Clear3DPreview();
-    // Wrapping onto 3-D surfaces comes with the 3-D work; without surfaces the preview is a
-    // copy of the selection.
-    for (const VX_Entity* e : m_SelectionList)
-        m_3DPreviewList.push_back(e->Clone().release());
 }
 
 void CLumoraDoc::AddListener(CDocumentListener* listener)

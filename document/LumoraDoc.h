@@ -2,13 +2,15 @@
 // The job document: owns every marking object of one job through its pool (objects that leave
 // the job stay there so that undo can bring them back; all are deleted with the document),
 // keeps the job's order, the selection, the 3-D preview copies, the guide lines, the pen table
-// and the entity serial counter, and stores all of it in the job file (".lrj").
+// and the entity serial counter, and stores these in the job file (".lrj"). It also owns the
+// 3-D work piece (CPart), which lives with it and is never stored in the job file.
 // Owned by the document template. User-interface thread.
 
 #include "DocumentListener.h"
 #include "GuideLine.h"
 
 #include <Document.h>
+#include <Part.h>
 #include <VX_BoxIndex.h>
 #include <VX_Entity.h>
 #include <VX_LayerManager.h>
@@ -74,9 +76,12 @@ public:
 
     /// Deletes the 3-D preview copies.
     void Clear3DPreview();
-    /// Fills the 3-D preview list from the selection (copies in selection order while the
-    /// document has no 3-D surfaces).
+    /// Fills the 3-D preview list from the selection: copies in selection order while the work
+    /// piece has no surfaces, else the selection wrapped onto them (LumoraDoc_3D.cpp).
     void Rebuild3DPreview();
+    /// Replaces the wrappable selected objects by their copies wrapped onto the work piece, as
+    /// one undo step; nothing changes when there is nothing to attach.
+    void Attach3DObjects();
     /// Refresh after any change of selection or geometry: edit state, selection box and area,
     /// capability flags, rotation base point, property-bar type, object-list rows.
     void OnSelectionChanged();
@@ -90,6 +95,9 @@ public:
     VX_EntityList& GetEntityList() { return m_EntityList; }
     VX_EntityList& GetSelectionList() { return m_SelectionList; }
     const VX_EntityList& Get3DPreviewList() const { return m_3DPreviewList; }
+    /// The 3-D work piece: made and destroyed with the document, never in the job file.
+    CPart& GetPart() { return *m_Part; }
+    const CPart& GetPart() const { return *m_Part; }
     const VX_Rect& GetSelectionBox() const { return m_SelectionBox; }
     const VX_Rect& GetSelectionArea() const { return m_SelectionArea; }
     std::vector<std::unique_ptr<GuideLine>>& GetGuideLines() { return m_GuideLines; }
@@ -398,6 +406,7 @@ private:
     VX_EntityList m_SelectionList; ///< not owning
     VX_ContentSources* m_ContentSources = nullptr;
     VX_EntityList m_3DPreviewList; ///< owns its copies
+    std::unique_ptr<CPart> m_Part = std::make_unique<CPart>();
     int m_ActiveCommandKind = 0;
     VX_Rect m_SelectionBox;
     VX_Rect m_SelectionArea;

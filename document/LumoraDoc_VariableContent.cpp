@@ -33,6 +33,9 @@ bool CLumoraDoc::UpdateContentBeforeMark(bool selectedOnly, int& changed)
     if (any) {
         changed = 1;
         SetModifiedFlag();
+        // In 3-D mode a run marks the wrapped copies: they must carry the new contents.
+        if (ActiveViewIs3D())
+            Rebuild3DPreview();
     }
     return ok;
 }
@@ -46,7 +49,10 @@ bool CLumoraDoc::UpdateContentAfterMark(bool selectedOnly)
         else if (auto* container = dynamic_cast<VX_ContainerEntity*>(e))
             changed = container->UpdateContentAfterMark() || changed;
     }
-    if (changed)
+    if (changed) {
         SetModifiedFlag();
+        if (ActiveViewIs3D())
+            Rebuild3DPreview();
+    }
     return changed;
 }

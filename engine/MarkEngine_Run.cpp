@@ -82,7 +82,10 @@ int CMarkEngine::Mark(const MarkJob* job)
     if (!CheckWorkspace())
         return fail();
     const VX_EntityList* list = SourceList(false);
-    if (!list || list->empty()) {
+    // In 3-D mode the run marks the wrapped copies: none (nothing selected, or nothing that
+    // wraps) is nothing to mark either.
+    const VX_EntityList* runList = SourceList(true);
+    if (!list || list->empty() || !runList || runList->empty()) {
         Message(MarkMessage::NoMarkObject);
         return fail();
     }

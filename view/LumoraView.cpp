@@ -46,6 +46,7 @@ CLumoraView::CLumoraView()
     RegisterMachineCommands();
     RegisterNavigationCommands();
     RegisterImportCommands();
+    Register3DCommands();
     OnCommand(ID_RUN_PREVIEW, [] { GetMarkEngine()->TogglePreview(); });
     OnCommand(ID_RUN_MARK, [] { GetMarkEngine()->Mark(); });
     // OnUpdatePreviewMark: Preview and Mark only with a board that can take them.

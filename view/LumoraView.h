@@ -208,6 +208,11 @@ public:
     void OnFilePrintPreview();
     /// File > Import and File > Export (LumoraView_Import.cpp).
     void RegisterImportCommands();
+    /// Attach and the commands that 3-D mode disables (LumoraView_3D.cpp).
+    void Register3DCommands();
+    void OnAttach3DObjects();
+    /// Off in 3-D mode; otherwise the rule of the next target on the route, `fallback`.
+    void OnUpdateDisableIn3D(CCmdUI& ui, const std::function<void(CCmdUI&)>& fallback);
     void OnFileImport();
     void OnFileExport();
 

@@ -16,6 +16,9 @@ struct StlTriangle
     std::array<VX_Point, 3> m_v;
 };
 
+/// Most facets read from one file, by the importer and by the 3-D work piece alike.
+inline constexpr std::uint64_t StlMaxTriangles = 10'000'000;
+
 /// The triangles, or false with the reason (and its line or offset) in error.
 bool ReadStl(std::string_view bytes, std::vector<StlTriangle>& out, std::string& error,
-             std::uint64_t maxTriangles = 20'000'000);
+             std::uint64_t maxTriangles = StlMaxTriangles);

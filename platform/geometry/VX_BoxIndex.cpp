@@ -46,6 +46,12 @@ std::uint64_t Spread(std::uint64_t v)
     return v;
 }
 
+/// A cell 0..65535; boxes near the limits of a double overflow the scale, and land at an end.
+std::uint64_t Quantise(double v)
+{
+    return v > 0.0 ? static_cast<std::uint64_t>(std::min(v, 65535.0)) : 0; // NaN too
+}
+
 /// Z order of the box centres: neighbours on the plane become neighbours in the array, with
 /// one sort of 16-byte keys instead of sorting the items themselves twice.
 void ZOrder(std::vector<VX_BoxIndex::Item>& items)
@@ -57,8 +63,8 @@ void ZOrder(std::vector<VX_BoxIndex::Item>& items)
     std::vector<std::pair<std::uint64_t, std::uint32_t>> keys(items.size());
     for (std::size_t k = 0; k < items.size(); ++k) {
         const auto& i = items[k];
-        const auto qx = static_cast<std::uint64_t>(((i.xmin + i.xmax) * 0.5 - x0) * sx);
-        const auto qy = static_cast<std::uint64_t>(((i.ymin + i.ymax) * 0.5 - y0) * sy);
+        const std::uint64_t qx = Quantise((i.xmin * 0.5 + i.xmax * 0.5 - x0) * sx);
+        const std::uint64_t qy = Quantise((i.ymin * 0.5 + i.ymax * 0.5 - y0) * sy);
         keys[k] = {Spread(qx) | (Spread(qy) << 1), static_cast<std::uint32_t>(k)};
     }
     std::sort(keys.begin(), keys.end());

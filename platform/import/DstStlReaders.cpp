@@ -78,7 +78,7 @@ ImShapeList ReadStlOutline(std::string_view bytes, ImportBudget& budget)
 {
     std::vector<StlTriangle> mesh;
     std::string error;
-    if (!ReadStl(bytes, mesh, error, Limits::MaxShapes))
+    if (!ReadStl(bytes, mesh, error))
         throw ImportFailure(error);
     budget.AddPoints(3 * mesh.size());
     // Every facet seen from above is an area of its own; their union is the plan.

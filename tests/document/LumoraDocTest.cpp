@@ -10,6 +10,7 @@
 
 #include <CommandLineInfo.h>
 #include <DocTemplate.h>
+#include <Sphere.h>
 #include <VX_Archive.h>
 #include <VX_Delay.h>
 #include <VX_EntityIO.h>
@@ -228,6 +229,18 @@ TEST(JobFile, PreviewCopiesOfTheSelectionAreOwnedByTheList)
     EXPECT_EQ(doc.Get3DPreviewList().size(), 1u);
     doc.Clear3DPreview();
     EXPECT_TRUE(doc.Get3DPreviewList().empty());
+}
+
+TEST(JobFile, TheWorkPieceLivesWithTheDocumentAndStaysOutOfTheJobFile)
+{
+    CLumoraDoc plain;
+    CLumoraDoc doc;
+    EXPECT_TRUE(doc.GetPart().IsEmpty());
+    doc.GetPart().AddEntity(std::make_unique<CSphere>(CPoint3D(1, 2, 3), 4));
+    AddObject(plain, Delay(2));
+    AddObject(doc, Delay(2));
+    EXPECT_EQ(Store(doc), Store(plain));
+    // The sphere goes with the document (the sanitizers check it).
 }
 
 using JobFileApp = AppFixture;

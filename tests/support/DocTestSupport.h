@@ -50,6 +50,7 @@ public:
     }
     void JobChanged(CLumoraDoc&) override { ++jobChanges; }
     bool HasActiveView() const override { return activeView; }
+    bool ActiveViewIs3D() const override { return view3D; }
     int UserLevel() const override { return userLevel; }
 
     std::vector<VX_Entity*> rows;
@@ -60,6 +61,7 @@ public:
     std::vector<DocumentSelectionProperties> properties;
     int jobChanges = 0;
     bool activeView = false;
+    bool view3D = false;
     int userLevel = 2;
 };
 

@@ -73,3 +73,18 @@ TEST(VX_BoxIndex, EdgesTouchAndInvalidBoxesAreLeftOut)
 }
 
 } // namespace
+
+TEST(VX_BoxIndex, BoxesNearTheLimitsOfADoubleAreIndexed)
+{
+    // Their centres and the span between them overflow; found by fuzzing the scene reader.
+    VX_BoxIndex index;
+    index.Build({{-1e308, -1e308, 0, 1, 0},
+                 {1e308, 1.7e308, 0, 1, 1},
+                 {0, 1, -1.7e308, 1.7e308, 2},
+                 {0, 1, 0, 1, 3}});
+    std::vector<std::uint32_t> ranks;
+    index.Query(VX_Rect(0, 1, 0, 1), ranks);
+    EXPECT_EQ(ranks, (std::vector<std::uint32_t>{2, 3}));
+    index.Query(VX_Rect(1e308, 1e308, 0, 0), ranks);
+    EXPECT_EQ(ranks, (std::vector<std::uint32_t>{1}));
+}
