@@ -134,7 +134,9 @@ Layout PreScan(std::string_view bytes, ImportBudget& budget)
         if (code == 10 || code == 11)
             ++points;
         if (code == 0) {
-            ++objects;
+            // A file far beyond the budget is refused when the estimate passes it, not at its end.
+            if ((++objects & 0xffff) == 0)
+                budget.CheckEstimate(objects, points);
             endLw();
             const std::string_view v = Trim(value);
             const std::size_t at = static_cast<std::size_t>(codeLine.data() - bytes.data());
