@@ -10,6 +10,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QIODevice>
 #include <QImageReader>
 
 #include <cmath>
@@ -213,9 +214,25 @@ std::unique_ptr<VX_Dib> ReadBitmap(QImageReader& reader, std::string& reason, st
     // The reader forgets the format once decoding fails.
     const QByteArray format = reader.format();
     // The header's size is judged before any decoder allocates the picture.
-    const QSize size = reader.size();
+    QSize size = reader.size();
     if (!size.isValid()) {
         reason = ImageReason(reader, format, size);
+        return nullptr;
+    }
+    // A GIF's decoder paints on its logical screen, which the size of its first frame does
+    // not tell.
+    if (QIODevice* d = reader.device(); format == "gif" && d != nullptr && !d->isSequential()) {
+        const qint64 at = d->pos();
+        const QByteArray head = d->seek(0) ? d->read(10) : QByteArray();
+        d->seek(at);
+        if (head.size() == 10) {
+            auto le = [&](int i) { return int(quint8(head[i])) | int(quint8(head[i + 1])) << 8; };
+            size = size.expandedTo(QSize(le(6), le(8)));
+        }
+    }
+    if (size.isEmpty()) {
+        reason = "the " + QString::fromLatin1(format).toUpper().toStdString() + " picture declares " +
+                 std::to_string(size.width()) + " x " + std::to_string(size.height()) + " pixels";
         return nullptr;
     }
     const std::uint64_t pixels =

@@ -165,6 +165,16 @@ std::string VectorRefusal(const std::string& bytes, const char* ext, std::uint64
     return "read";
 }
 
+std::string BitmapRefusal(const std::string& data, std::uint64_t budget)
+{
+    QByteArray bytes = QByteArray::fromStdString(data);
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    std::string reason;
+    return ReadBitmap(reader, reason, budget) ? std::string("read") : reason;
+}
+
 } // namespace
 
 TEST(ImportBudget, BombsAreRefusedBeforeTheyAreBuilt)
@@ -179,6 +189,11 @@ TEST(ImportBudget, BombsAreRefusedBeforeTheyAreBuilt)
         lines += OneLine;
     const std::string inflating = Pdf(DeflatedZeros(600u << 20), {}, false, "/FlateDecode");
     const std::string png = PngHeader(16000, 16000);
+    // Found by fuzzing: a GIF whose first frame is empty, on a screen of 12334 x 16899 pixels.
+    const std::string gif(
+        "GIF89a.0\x03\x42\x4d\xaa\0,\0\x04\0\0\0\x0b\0\0\0\0\0BM\xaa\0\0\0\0\0\0\0\0\0\0\0\0\0"
+        "\x1dn\x80\x80\x80\x80\x80\x80\0\0\x80\0\0",
+        54);
     const struct
     {
         const char* name;
@@ -196,16 +211,10 @@ TEST(ImportBudget, BombsAreRefusedBeforeTheyAreBuilt)
          "one import may take 64 MB"},
         {"a PDF stream inflating to 600 MB", [&] { return VectorRefusal(inflating, "ai", TwoGb); },
          "the page's content inflates to more than 256 MiB"},
-        {"a PNG declaring 16000 x 16000 pixels",
-         [&] {
-             QByteArray bytes = QByteArray::fromStdString(png);
-             QBuffer buffer(&bytes);
-             buffer.open(QIODevice::ReadOnly);
-             QImageReader reader(&buffer);
-             std::string reason;
-             return ReadBitmap(reader, reason, TwoGb) ? std::string("read") : reason;
-         },
+        {"a PNG declaring 16000 x 16000 pixels", [&] { return BitmapRefusal(png, TwoGb); },
          "the picture of 16000 x 16000 pixels needs about 2929 MB of memory; one import may take 2048 MB"},
+        {"a GIF with an empty frame on a huge screen", [&] { return BitmapRefusal(gif, TwoGb); },
+         "the picture of 12334 x 16899 pixels needs about 2385 MB"},
     };
     ASSERT_LT(inflating.size(), 2u << 20);
     for (const auto& c : cases) {
