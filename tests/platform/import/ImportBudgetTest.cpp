@@ -221,7 +221,9 @@ TEST(ImportBudget, BombsAreRefusedBeforeTheyAreBuilt)
         SCOPED_TRACE(c.name);
         const Bounded b = InChild(c.run);
         EXPECT_NE(b.m_reason.find(c.reason), std::string::npos) << b.m_reason;
-        EXPECT_LT(b.m_seconds, 2.0);
+        // 2 s in a Release build (by hand: 0.9 s for a stream of 4 GiB); sanitizers and a
+        // parallel test run take up to twice that to inflate the 256 MiB the sink counts.
+        EXPECT_LT(b.m_seconds, 4.0);
         EXPECT_LT(b.m_growthMb, 300);
     }
 }
