@@ -133,16 +133,20 @@ void BM_ReadShapesOneReader(benchmark::State& state)
     }
 }
 
-/// Shape records to the objects of one group.
+/// Shape records to the objects of one group (on several threads, as the import makes them).
 void BM_MakeObjects(benchmark::State& state)
 {
     const Import::VectorResult r =
         Import::ReadVectorBytes(Bytes(state.range(0)), QStringLiteral("dxf"), Import::EllipseToDot());
     for (auto _ : state) {
-        auto group = std::make_unique<VX_Group>();
-        Import::ImportShapeList(r.m_shapes, *group);
-        group->RegetBoxBorder();
         state.PauseTiming();
+        Import::ImShapeList records = r.m_shapes;
+        state.ResumeTiming();
+        auto group = std::make_unique<VX_Group>();
+        Import::ImportShapeList(std::move(records), *group);
+        group->CalculateBorder();
+        state.PauseTiming();
+        group->FreeItems(); // a container leaves its members when deleted
         group.reset();
         state.ResumeTiming();
     }
