@@ -252,11 +252,12 @@ struct Block
 };
 
 /// What a block's expansion makes, counted before it is made.
-struct Cost
+struct ExpansionCost
 {
     std::uint64_t m_shapes = 0;
     std::uint64_t m_points = 0;
-    int m_height = 0; ///< levels of inserts below
+    double m_textBytes = 0; ///< the glyph outlines of its texts
+    int m_height = 0;       ///< levels of inserts below
 };
 
 /// Cubic pieces of a clamped non-rational B-spline of degree <= 3 (decomposition into Bezier
@@ -610,6 +611,7 @@ public:
         t.m_capHeight = true;
         t.m_font.m_width = 0.5 * (d.xScaleFactor > 0 ? d.xScaleFactor : 1.0);
         t.m_text = QString::fromStdString(d.text);
+        m_budget.AddBytes(static_cast<std::uint64_t>(t.m_text.size()) * Cost::PerTextCharacter);
         t.m_angle = d.angle;
         const int h = std::clamp(d.hJustification, 0, 2);
         const int row = d.vJustification == 3 ? 0 : d.vJustification == 2 ? 1 : 2;
@@ -629,6 +631,7 @@ public:
         QString text = QString::fromStdString(d.text);
         text.replace(QLatin1String("\\P"), QLatin1String("\n"));
         t.m_text = text;
+        m_budget.AddBytes(static_cast<std::uint64_t>(t.m_text.size()) * Cost::PerTextCharacter);
         t.m_angle = d.angle;
         t.m_align = std::clamp(d.attachmentPoint, 1, 9);
         Add(std::move(s), Mirrored());
@@ -801,8 +804,8 @@ public:
     /// multiply, so a small file can ask for billions of shapes.
     void CheckCost(const Block& model)
     {
-        const Cost c = CostOf(model, 0);
-        m_budget.CheckEstimate(c.m_shapes, c.m_points);
+        const ExpansionCost c = CostOf(model, 0);
+        m_budget.CheckEstimate(c.m_shapes, c.m_points, c.m_textBytes);
     }
 
     /// The records of the block with its inserts expanded; the model's own records (depth 0,
@@ -868,6 +871,17 @@ public:
     }
 
 private:
+    static double TextBytes(const ImShapeList& shapes)
+    {
+        double n = 0;
+        for (const ImShape& s : shapes) {
+            if (s.m_kind == KindText)
+                n += static_cast<double>(s.m_textRecord->m_text.size()) * Cost::PerTextCharacter;
+            n += TextBytes(s.m_group);
+        }
+        return n;
+    }
+
     static std::uint64_t Points(const ImShapeList& shapes)
     {
         std::uint64_t n = 0;
@@ -881,12 +895,13 @@ private:
 
     /// Shapes and points of the block's expansion (the model's own shapes are made already and
     /// counted as they were read); blocks are costed once.
-    Cost CostOf(const Block& block, int depth)
+    ExpansionCost CostOf(const Block& block, int depth)
     {
-        Cost c;
+        ExpansionCost c;
         if (depth > 0) {
             c.m_shapes = CountShapes(block.m_shapes);
             c.m_points = Points(block.m_shapes);
+            c.m_textBytes = TextBytes(block.m_shapes);
         }
         for (const Insert& insert : block.m_inserts) {
             const DL_InsertData& in = insert.m_data;
@@ -895,7 +910,7 @@ private:
                 continue;
             if (m_active.count(in.name))
                 throw ImportFailure("block \"" + in.name + "\" inserts itself");
-            Cost inner;
+            ExpansionCost inner;
             if (auto known = m_costs.find(in.name); known != m_costs.end()) {
                 inner = known->second;
             } else {
@@ -917,6 +932,7 @@ private:
             constexpr double Most = 1e18;
             c.m_shapes = static_cast<std::uint64_t>(std::min(shapes, Most));
             c.m_points = static_cast<std::uint64_t>(std::min(points, Most));
+            c.m_textBytes = std::min(c.m_textBytes + copies * inner.m_textBytes, Most);
         }
         return c;
     }
@@ -924,7 +940,7 @@ private:
     std::map<std::string, Block>& m_blocks;
     ImportBudget& m_budget;
     std::set<std::string> m_active;
-    std::map<std::string, Cost> m_costs;
+    std::map<std::string, ExpansionCost> m_costs;
 };
 
 } // namespace

@@ -162,6 +162,9 @@ std::uint64_t DefaultMemoryBudget();
 namespace Cost {
 inline constexpr std::uint64_t PerShape = 600;
 inline constexpr std::uint64_t PerPoint = 100;
+/// A text's character: its glyph outlines kept with the object (20,000 texts of 15 characters
+/// peak at 405 MB).
+inline constexpr std::uint64_t PerTextCharacter = 1400;
 /// A bitmap's pixel: decoded, normalised to ARGB, the grey picture shown and the one marked.
 inline constexpr std::uint64_t PerPixel = 12;
 } // namespace Cost
@@ -208,11 +211,11 @@ public:
         if (m_points > Limits::MaxPoints)
             throw ImportFailure("more than 50 million points");
     }
-    /// Refuses what is still to be made (shapes and points) before it is made.
-    void CheckEstimate(std::uint64_t shapes, std::uint64_t points) const
+    /// Refuses what is still to be made (shapes, points, other bytes) before it is made.
+    void CheckEstimate(std::uint64_t shapes, std::uint64_t points, double otherBytes = 0) const
     {
         const double bytes = static_cast<double>(shapes) * Cost::PerShape +
-                             static_cast<double>(points) * Cost::PerPoint +
+                             static_cast<double>(points) * Cost::PerPoint + otherBytes +
                              static_cast<double>(m_bytes->load());
         if (bytes > static_cast<double>(m_memoryBudget))
             throw OverBudget(bytes);

@@ -187,6 +187,9 @@ TEST(ImportBudget, BombsAreRefusedBeforeTheyAreBuilt)
     std::string lines;
     for (int i = 0; i < 200000; ++i)
         lines += OneLine;
+    std::string texts;
+    for (int i = 0; i < 2000; ++i)
+        texts += "0\nTEXT\n10\n0\n20\n0\n40\n2.5\n1\n" + std::string(100, 'W') + "\n";
     const std::string inflating = Pdf(DeflatedZeros(600u << 20), {}, false, "/FlateDecode");
     const std::string png = PngHeader(16000, 16000);
     // Found by fuzzing: a GIF whose first frame is empty, on a screen of 12334 x 16899 pixels.
@@ -208,6 +211,15 @@ TEST(ImportBudget, BombsAreRefusedBeforeTheyAreBuilt)
          "one import may take 2048 MB"},
         // 200,000 lines against a 64 MB budget stand for ten million against 2 GB.
         {"more lines than the budget holds", [&] { return VectorRefusal(Dxf(lines), "dxf", 64u << 20); },
+         "one import may take 64 MB"},
+        // 2,000 texts of 100 characters: 280 MB of glyph outlines from a 230 kB file.
+        {"texts whose outlines exceed the budget",
+         [&] { return VectorRefusal(Dxf(texts), "dxf", 64u << 20); }, "one import may take 64 MB"},
+        {"a block's text inserted 10,000 times",
+         [] {
+             const std::string text = "0\nTEXT\n10\n0\n20\n0\n40\n2.5\n1\n" + std::string(100, 'W') + "\n";
+             return VectorRefusal(Dxf(InsertOf("T", 100, 100), Block("T", text)), "dxf", 64u << 20);
+         },
          "one import may take 64 MB"},
         {"a PDF stream inflating to 600 MB", [&] { return VectorRefusal(inflating, "ai", TwoGb); },
          "the page's content inflates to more than 256 MiB"},
