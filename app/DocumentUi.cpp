@@ -112,6 +112,8 @@ void CDocumentUi::SelectionRefreshed(CLumoraDoc& doc)
     // The pages show the active document's selection.
     if (dialog && &doc == GetActiveDoc())
         dialog->UpdateFromSelection();
+    if (main && (&doc == GetActiveDoc() || !GetActiveDoc()))
+        main->RefreshShapingButtons(&doc);
 }
 
 void CDocumentUi::CurrentToolChanged(CLumoraDoc& doc, int toolId)

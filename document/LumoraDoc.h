@@ -15,6 +15,7 @@
 #include <VX_Entity.h>
 #include <VX_LayerManager.h>
 #include <VX_Point.h>
+#include <VX_Polyline.h>
 #include <VX_Rect.h>
 #include <VX_UndoRedoManager.h>
 #include <VX_VariableText.h>
@@ -25,6 +26,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <unordered_set>
 #include <vector>
 
 class CVXZoom;
@@ -216,6 +218,51 @@ public:
     /// back after place `index` of the order that remains (-1: at the head). Undo "order";
     /// the callers refresh. False (nothing changed, nothing recorded) for a refused request.
     bool MoveEntitiesInOrder(int index, const std::vector<int>& positions);
+    /// Reorders the job for marking: mode 0 shortest path, 1 by rows, 2 by columns (count
+    /// bands over the job's box), pen by pen with layerFirst. Automation objects keep their
+    /// places and each run between them is reordered on its own; containers stay first in
+    /// their run with their members reordered alike. One undo step; 0 for a bad mode or count.
+    int OptimizeMarkOrder(int mode, int layerFirst, int count);
+    /// The rules on one list (in place); 0 for a null or empty list.
+    static int OrderByNearest(VX_EntityList* list, int layerFirst, int count);
+    static int OrderByRows(VX_EntityList* list, int layerFirst, VX_Rect box, int count);
+    static int OrderByColumns(VX_EntityList* list, int layerFirst, VX_Rect box, int count);
+    /// The union of the boxes of the list's objects.
+    static VX_Rect GetListBox(const VX_EntityList* list);
+
+    // --- dashes, arrays, offsets, Booleans and joins (editing/) ---
+    /// Appends the dashes (dash, gap, dash ... along the path from its first point) of the
+    /// polyline; a last dash shorter than the dash length is dropped. Both lengths > 0.
+    static void MakeDashes(double dash, double gap, const VX_Polyline& line, VX_PolylineList& out);
+    static void MakeDashesOfList(double dash, double gap, const VX_PolylineList& lines, VX_PolylineList& out);
+    /// The dashed object of one object (null when it gives no dash), on its pen.
+    static std::unique_ptr<VX_Entity> MakeDashedEntity(double dash, double gap, const VX_Entity& entity);
+    /// One dashed object per leaf object of the list, descending into containers.
+    static void MakeDashedRecursive(double dash, double gap, const VX_EntityList& list,
+                                    std::vector<std::unique_ptr<VX_Entity>>& out);
+    /// The sum of the outline lengths of the selection (what the dash dialog divides).
+    double SelectionOutlineLength() const;
+    /// Replaces every selected object that gives dashes by its dashed object; bitmaps,
+    /// automation objects and objects without a dash stay selected. One undo step.
+    void ConvertToDashed(double dash, double gap);
+    /// Copies of the selection on a grid (order 1-4 as CArrayDlg numbers them); with
+    /// variable the sources are replaced and serial numbers staggered. One undo step.
+    void ArrayRect(int order, int columns, int rows, double columnSpacing, double rowSpacing, bool variable);
+    /// Copies of the selection along a circle of the radius whose centre lies left of each
+    /// object. One undo step.
+    void ArrayCircle(double radius, int count, double startAngle, double stepAngle, bool even, bool rotate,
+                     bool counterClockwise, bool variable);
+    /// Copy k of `total`: every serial number starts k increments on and steps total increments.
+    static void CopyTextVariables(VX_Entity* copy, int total, int k);
+    /// Contours of every selected object (side 0 outward, 1 inward); with deleteOld the
+    /// sources that gave one leave (one undo step), else each new contour is its own step.
+    void OffsetSelection(int count, int side, double distance, bool deleteOld);
+    /// The Boolean of the selection with the target, by the profile's sculpt settings.
+    void SculptSelection(VX_Entity* target);
+    /// The same with the settings given: kind 0 union, 1 intersection, 2 difference, 3 exclusion.
+    void SculptSelection(VX_Entity* target, int kind, bool keepSource, bool keepTarget);
+    /// Joins the ends of the selected curves within the tolerance (mm).
+    void AutoConnect(double tolerance);
 
     // --- tool feedback in the views' back buffers, shared by the tools of the stack so that
     // the tool that shows the grips or the snap marker need not be the one that hides them ---
@@ -506,6 +553,10 @@ private:
     bool GetDibValue(int (VX_Dib::*get)() const, int& value) const;
 
     // --- structural changes (editing/) ---
+    /// The order without the objects of `gone`, then `added`.
+    static VX_EntityList OrderWithout(const VX_EntityList& order,
+                                      const std::unordered_set<const VX_Entity*>& gone,
+                                      const VX_EntityList& added);
     /// A new object of an operation: id, name from the counter, the current pen, the pool.
     void AdoptNewEntity(VX_Entity* entity);
     /// The structural change protocol: the selected objects leave the order (undo "removed"
@@ -513,6 +564,9 @@ private:
     /// selection (undo "added"), both one step (undo "compound"); modified flag, object list,
     /// refresh and hint. Every new object is built before this, so a failure changes nothing.
     void CommitStructureChange(VX_EntityList order, const VX_EntityList& selection);
+    /// The copies of an array enter the job: added after the sources (deselected), or in the
+    /// sources' place with `replace`; one undo step.
+    void FinishArray(const VX_EntityList& copies, bool replace);
 
     static constexpr int kActionStackSize = 10;
     std::array<VX_Action*, kActionStackSize> m_ActionStack{}; ///< owned

@@ -3,9 +3,11 @@
 #include "ImageToolBar.h"
 #include "LogSettingsDlg.h"
 #include "ObjectListDlg.h"
+#include "OffsetBarDlg.h"
 #include "PenBarDlg.h"
 #include "PenDialogBar.h"
 #include "PropertyBarDlg.h"
+#include "SculptDlg.h"
 #include "SleepInhibitor.h"
 
 #include <LogFile.h>
@@ -83,13 +85,6 @@ QString PromptPart(unsigned id, int part)
     return part < parts.size() ? parts[part] : QString();
 }
 
-QWidget* Page(QWidget* parent, unsigned dialogId)
-{
-    auto* page = new QWidget(parent);
-    page->setProperty("dialogId", dialogId);
-    return page;
-}
-
 } // namespace
 
 CMainFrame::CMainFrame() : m_sleepInhibitor(std::make_unique<CSleepInhibitor>())
@@ -118,7 +113,8 @@ CMainFrame::CMainFrame() : m_sleepInhibitor(std::make_unique<CSleepInhibitor>())
             m_sculptDlg->setVisible(m_sculptDlg->isHidden());
     });
     OnUpdateCommand(ID_ARRANGE_SCULPT, [this](CCmdUI& ui) {
-        ui.Enable(GetApp().m_userLevel != 0);
+        const CLumoraView* view = ::GetActiveView();
+        ui.Enable(GetApp().m_userLevel != 0 && !(view && view->Is3DMode()));
         ui.SetCheck(m_sculptDlg && !m_sculptDlg->isHidden());
     });
     OnCommandRange(ID_LANGUAGE_FIRST, ID_LANGUAGE_LAST, [this](unsigned id) { OnLanguage(id); });
@@ -271,11 +267,14 @@ void CMainFrame::createToolBars()
             m_penBar->UpdateData(false);
             bar->addWidget(m_penDialogBar);
         } else {
-            QWidget* page = Page(bar, IDD_OFFSET_BAR);
-            bar->addWidget(page);
-            page->hide();
-            m_offsetBarDlg = page;
-            AddTranslatedDialog(page, IDD_OFFSET_BAR);
+            m_offsetBarDlg = new COffsetBarDlg(bar);
+            bar->addWidget(m_offsetBarDlg);
+            AddTranslatedDialog(m_offsetBarDlg, IDD_OFFSET_BAR);
+            // Apply follows the selection of the document active when the strip appears.
+            connect(bar, &QToolBar::visibilityChanged, this, [this](bool shown) {
+                if (shown)
+                    RefreshShapingButtons(GetActiveDoc());
+            });
         }
         m_toolBars[barId] = bar;
     }
@@ -299,8 +298,7 @@ void CMainFrame::createDockingBars()
     m_objectListBar->setWidget(m_objectListDlg);
     m_objectListBar->widget()->setMinimumWidth(220);
 
-    m_sculptDlg = new QDialog(this);
-    m_sculptDlg->setWindowTitle(QStringLiteral("造形"));
+    m_sculptDlg = new CSculptDlg(this);
     m_sculptDlg->hide();
     AddTranslatedDialog(m_sculptDlg, IDD_SCULPT);
 }
@@ -348,6 +346,14 @@ QWidget* CMainFrame::GetControlBar(unsigned barId) const
 QWidget* CMainFrame::GetShapingWindow() const
 {
     return m_sculptDlg;
+}
+
+void CMainFrame::RefreshShapingButtons(const CLumoraDoc* doc)
+{
+    if (m_offsetBarDlg)
+        m_offsetBarDlg->RefreshApply(doc, GetApp().m_userLevel);
+    if (m_sculptDlg)
+        m_sculptDlg->RefreshBoolean(doc);
 }
 
 void CMainFrame::ShowControlBar(unsigned barId, bool show)

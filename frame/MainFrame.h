@@ -17,6 +17,9 @@
 #include <vector>
 
 class CImageToolBar;
+class CLumoraDoc;
+class COffsetBarDlg;
+class CSculptDlg;
 class CMarkPanelDlg;
 class CObjectListDlg;
 class CMarkParamDlg;
@@ -99,6 +102,10 @@ public:
     void ShowControlBar(unsigned barId, bool show);
     bool IsControlBarVisible(unsigned barId) const;
     QWidget* GetShapingWindow() const;
+    COffsetBarDlg* GetOffsetBarDlg() const { return m_offsetBarDlg; }
+    CSculptDlg* GetSculptDlg() const { return m_sculptDlg; }
+    /// The offset strip's Apply and the shaping window's button follow the selection.
+    void RefreshShapingButtons(const CLumoraDoc* doc);
     /// Stores and restores the bar layout under "ControlBar"; a stored layout of another
     /// version is ignored and the default layout stays.
     void SaveBarState();
@@ -139,8 +146,8 @@ private:
     std::map<unsigned, QWidget*> m_floating;  ///< floating tool windows holding a bar
     QDockWidget* m_propertyBar = nullptr;
     QDockWidget* m_objectListBar = nullptr;
-    QWidget* m_offsetBarDlg = nullptr;
-    QDialog* m_sculptDlg = nullptr;
+    COffsetBarDlg* m_offsetBarDlg = nullptr;
+    CSculptDlg* m_sculptDlg = nullptr;
     std::vector<std::pair<QPointer<QWidget>, unsigned>> m_translatedDialogs;
     std::unique_ptr<CSleepInhibitor> m_sleepInhibitor;
     bool m_sleepInhibitReported = false;

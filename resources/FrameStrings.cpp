@@ -30,6 +30,7 @@ const LanguageTextEntry kFrameStrings[] = {
     {ID_ARRANGE_SELECT_BY_PEN, "按层选择对象在\n层选"},
     {ID_ARRANGE_SCULPT, "造形\n造形"},
     {ID_ARRANGE_OPTIMIZE_ORDER, "优化标刻顺序\n优化标刻"},
+    {ID_ARRANGE_DOT_ENERGY, "打点能量优化\n打点能量优化"},
     {ID_SPECIAL_IMAGE_BORDER, "影像边框\n影像边框"},
     {ID_SPECIAL_TO_IMAGE, "转影像\n转影像"},
     {ID_SPECIAL_TABLE_ADJUST, "工作台调整\n工作台调整"},

@@ -20,6 +20,7 @@
 #include "VX_ActionPan.h"
 #include "VX_ActionRotate.h"
 #include "VX_ActionScale.h"
+#include "VX_ActionSculpt.h"
 #include "VX_ActionSelect.h"
 #include "VX_ActionZoom.h"
 
@@ -86,6 +87,7 @@ const ToolRow kTools[] = {
     Waiting<VX_ActionDrawRectangle>(ToolId::DrawRectangle),
     Waiting<VX_ActionDrawEllipse>(ToolId::DrawEllipse),
     Started<VX_ActionAttachToPath>(ToolId::AttachToPath),
+    Started<VX_ActionSculpt>(ToolId::Sculpt),
     Waiting<VX_ActionDrawArc>(ToolId::DrawArc),
     Waiting<VX_ActionDrawPolyline>(ToolId::DrawPolyline),
     Waiting<VX_ActionDrawPolygon>(ToolId::DrawPolygon),

@@ -255,6 +255,11 @@ private:
     void OnFitToPath();
     void OnDetach();
     void OnSelectByLayer();
+    void OnOptimizeOrder();
+    void OnDotEnergy();
+    void OnConvertToDashed();
+    void OnEditArray();
+    void OnAutoConnect();
     /// Erases the selection marks, runs the operation and draws the new selection's marks.
     void WithMarksBracket(const std::function<void()>& operation);
     /// The Select tool replaces a current tool of another kind.

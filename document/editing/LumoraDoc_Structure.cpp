@@ -33,9 +33,11 @@ void FinishShape(VX_Entity& e)
     e.ResetRotateBasePt();
 }
 
-/// The order without the objects of `gone`, then `added`.
-VX_EntityList OrderWithout(const VX_EntityList& order, const std::unordered_set<const VX_Entity*>& gone,
-                           const VX_EntityList& added)
+} // namespace
+
+VX_EntityList CLumoraDoc::OrderWithout(const VX_EntityList& order,
+                                       const std::unordered_set<const VX_Entity*>& gone,
+                                       const VX_EntityList& added)
 {
     VX_EntityList out;
     for (VX_Entity* e : order)
@@ -44,8 +46,6 @@ VX_EntityList OrderWithout(const VX_EntityList& order, const std::unordered_set<
     out.insert(out.end(), added.begin(), added.end());
     return out;
 }
-
-} // namespace
 
 void CLumoraDoc::AdoptNewEntity(VX_Entity* entity)
 {

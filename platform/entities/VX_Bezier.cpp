@@ -10,6 +10,8 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 
 VX_Bezier::VX_Bezier(std::unique_ptr<VX_BezierSegment> first)
 {
@@ -70,7 +72,99 @@ std::unique_ptr<VX_BezierSegment> VX_Bezier::RemoveSegment(int i)
     return s;
 }
 
-bool VX_Bezier::ConnectSegmentsByDist(double tol)
+namespace {
+
+/// Appends b to a, whose last node lies within the tolerance of b's first: the joint node
+/// keeps a's incoming side and takes b's outgoing side. b keeps only its first node.
+void JoinOnto(VX_BezierSegment& a, VX_BezierSegment& b)
+{
+    VX_BezierNode* joint = a.GetLast();
+    joint->m_out = b.GetFirst()->m_out + (joint->m_anchor - b.GetFirst()->m_anchor);
+    while (b.GetSize() > 1)
+        a.AdoptAt(a.GetSize(), b.TakeAt(1));
+}
+
+bool Joinable(const VX_BezierSegment& s)
+{
+    return !s.IsClosed() && s.GetSize() != 0;
+}
+
+bool FinitePoint(const VX_Point& p)
+{
+    return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
+}
+
+/// The open subpaths' ends, placed once in a grid of cells of the tolerance's size, so the
+/// ends near a point are found among a few cells without touching the subpaths. End 2s is the
+/// first node of subpath s, 2s + 1 its last.
+class EndGrid
+{
+public:
+    EndGrid(std::vector<VX_Point> points, double cell) : m_points(std::move(points)), m_cell(cell)
+    {
+        std::vector<std::pair<std::uint64_t, std::uint32_t>> keyed;
+        keyed.reserve(m_points.size());
+        for (std::size_t e = 0; e < m_points.size(); ++e)
+            if (std::isfinite(m_points[e].x))
+                keyed.emplace_back(Key(Index(m_points[e].x), Index(m_points[e].y)),
+                                   static_cast<std::uint32_t>(e));
+        std::sort(keyed.begin(), keyed.end());
+        m_ends.reserve(keyed.size());
+        for (std::size_t i = 0; i < keyed.size(); ++i) {
+            if (i == 0 || keyed[i].first != keyed[i - 1].first) {
+                m_keys.push_back(keyed[i].first);
+                m_starts.push_back(static_cast<std::uint32_t>(i));
+            }
+            m_ends.push_back(keyed[i].second);
+        }
+        m_starts.push_back(static_cast<std::uint32_t>(keyed.size()));
+    }
+
+    const VX_Point& Point(std::size_t end) const { return m_points[end]; }
+
+    /// Every end in the cells that can hold a point within tol of p.
+    template <class Visit> void Near(const VX_Point& p, double tol, const Visit& visit) const
+    {
+        // A margin against the rounding of the division at the cell edges.
+        const double margin = tol + 1e-12 * std::max({std::fabs(p.x), std::fabs(p.y), m_cell});
+        const std::int64_t x0 = Index(p.x - margin), x1 = Index(p.x + margin);
+        const std::int64_t y0 = Index(p.y - margin), y1 = Index(p.y + margin);
+        for (std::int64_t ix = x0; ix <= x1; ++ix)
+            for (std::int64_t iy = y0; iy <= y1; ++iy) {
+                const std::uint64_t key = Key(ix, iy);
+                const auto it = std::lower_bound(m_keys.begin(), m_keys.end(), key);
+                if (it == m_keys.end() || *it != key)
+                    continue;
+                const auto cell = static_cast<std::size_t>(it - m_keys.begin());
+                for (std::uint32_t k = m_starts[cell]; k < m_starts[cell + 1]; ++k)
+                    visit(m_ends[k]);
+            }
+    }
+
+private:
+    static constexpr std::int64_t kLimit = std::int64_t{1} << 30;
+
+    std::int64_t Index(double v) const
+    {
+        const double i = std::floor(v / m_cell);
+        return i < -kLimit ? -kLimit : i > kLimit ? kLimit : static_cast<std::int64_t>(i);
+    }
+    static std::uint64_t Key(std::int64_t ix, std::int64_t iy)
+    {
+        return (static_cast<std::uint64_t>(ix + 2 * kLimit) << 32) ^
+               static_cast<std::uint64_t>(iy + 2 * kLimit);
+    }
+
+    std::vector<VX_Point> m_points;
+    double m_cell;
+    std::vector<std::uint32_t> m_ends;   ///< end numbers, cell by cell
+    std::vector<std::uint64_t> m_keys;   ///< the cells that hold ends, ascending
+    std::vector<std::uint32_t> m_starts; ///< where each cell's ends begin in m_ends, and the end
+};
+
+} // namespace
+
+bool VX_Bezier::ConnectSegmentsByDistScan(double tol)
 {
     bool joined = false;
     bool again = true;
@@ -78,13 +172,13 @@ bool VX_Bezier::ConnectSegmentsByDist(double tol)
         again = false;
         for (std::size_t i = 0; i < m_segments.size() && !again; ++i) {
             VX_BezierSegment& a = *m_segments[i];
-            if (a.IsClosed() || a.GetSize() == 0)
+            if (!Joinable(a))
                 continue;
             for (std::size_t j = 0; j < m_segments.size() && !again; ++j) {
                 if (i == j)
                     continue;
                 VX_BezierSegment& b = *m_segments[j];
-                if (b.IsClosed() || b.GetSize() == 0)
+                if (!Joinable(b))
                     continue;
                 // Orient b so that it starts where a ends.
                 const VX_Point aTail = a.GetLast()->m_anchor;
@@ -93,15 +187,96 @@ bool VX_Bezier::ConnectSegmentsByDist(double tol)
                     b.Reverse();
                 if (b.GetFirst()->m_anchor.DistanceTo(aTail) > tol)
                     continue;
-                // The joint node keeps a's incoming side and takes b's outgoing side.
-                VX_BezierNode* joint = a.GetLast();
-                joint->m_out = b.GetFirst()->m_out + (joint->m_anchor - b.GetFirst()->m_anchor);
-                while (b.GetSize() > 1)
-                    a.AdoptAt(a.GetSize(), b.TakeAt(1));
+                JoinOnto(a, b);
                 m_segments.erase(m_segments.begin() + static_cast<std::ptrdiff_t>(j));
                 joined = again = true;
             }
         }
+    }
+    DeepCalcBordor();
+    return joined;
+}
+
+bool VX_Bezier::ConnectSegmentsByDist(double tol)
+{
+    // The scan joins, in the path's order, each subpath with the earliest subpath that has an
+    // end within tol of its last node, again until none has, and only then goes on; what lies
+    // before it can find nothing new, since the joins only take ends away. The grid finds the
+    // same partner, the earliest near end, among a few cells.
+    const std::size_t n = m_segments.size();
+    bool finite = tol >= 0.0 && std::isfinite(tol);
+    for (std::size_t i = 0; i < n && finite; ++i)
+        if (Joinable(*m_segments[i]))
+            finite = FinitePoint(m_segments[i]->GetFirst()->m_anchor) &&
+                     FinitePoint(m_segments[i]->GetLast()->m_anchor);
+    if (!finite || n < 16)
+        return ConnectSegmentsByDistScan(tol);
+    double extent = 0.0;
+    std::vector<VX_Point> points(2 * n, VX_Point(std::nan(""), 0, 0));
+    for (std::size_t i = 0; i < n; ++i) {
+        if (!Joinable(*m_segments[i]))
+            continue;
+        points[2 * i] = m_segments[i]->GetFirst()->m_anchor;
+        points[2 * i + 1] = m_segments[i]->GetLast()->m_anchor;
+        for (const VX_Point& p : {points[2 * i], points[2 * i + 1]})
+            extent = std::max({extent, std::fabs(p.x), std::fabs(p.y)});
+    }
+    const EndGrid grid(std::move(points), std::max(tol, std::max(extent, 1.0) * 1e-9));
+    // Who holds each end now, whether it is still an end, and each subpath's two ends.
+    std::vector<std::uint32_t> owner(2 * n);
+    std::vector<bool> open(2 * n, false);
+    std::vector<std::size_t> first(n), last(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        owner[2 * i] = owner[2 * i + 1] = static_cast<std::uint32_t>(i);
+        first[i] = 2 * i;
+        last[i] = 2 * i + 1;
+        open[2 * i] = open[2 * i + 1] = Joinable(*m_segments[i]);
+    }
+    std::vector<bool> alive(n, true);
+    bool joined = false;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (!alive[i] || !Joinable(*m_segments[i]))
+            continue;
+        VX_BezierSegment& a = *m_segments[i];
+        for (;;) {
+            const VX_Point aTail = a.GetLast()->m_anchor;
+            std::size_t best = n;
+            grid.Near(aTail, tol, [&](std::uint32_t end) {
+                const std::size_t j = owner[end];
+                if (!open[end] || j == i || j >= best)
+                    return;
+                if (grid.Point(end).DistanceTo(aTail) <= tol)
+                    best = j;
+            });
+            if (best == n)
+                break;
+            VX_BezierSegment& b = *m_segments[best];
+            const bool reverse = grid.Point(first[best]).DistanceTo(aTail) > tol;
+            const std::size_t near = reverse ? last[best] : first[best];
+            const std::size_t far = reverse ? first[best] : last[best];
+            const bool single = b.GetSize() == 1;
+            if (reverse)
+                b.Reverse();
+            JoinOnto(a, b);
+            alive[best] = false;
+            open[near] = false;
+            if (single) {
+                open[far] = false; // a one-node subpath adds no node: a's last node stays
+            } else {
+                open[last[i]] = false;
+                owner[far] = static_cast<std::uint32_t>(i);
+                last[i] = far;
+            }
+            joined = true;
+        }
+    }
+    if (joined) {
+        std::vector<std::unique_ptr<VX_BezierSegment>> kept;
+        kept.reserve(n);
+        for (std::size_t i = 0; i < n; ++i)
+            if (alive[i])
+                kept.push_back(std::move(m_segments[i]));
+        m_segments = std::move(kept);
     }
     DeepCalcBordor();
     return joined;

@@ -29,6 +29,9 @@ public:
     /// Joins open subpaths whose ends lie within tol of each other (reversing one where
     /// needed); true when something was joined.
     bool ConnectSegmentsByDist(double tol);
+    /// The same by scanning every pair again after each join (quadratic and more); the result
+    /// that ConnectSegmentsByDist keeps.
+    bool ConnectSegmentsByDistScan(double tol);
     /// Some open subpath has at least two nodes.
     bool CanClose() const;
     /// Closes every open subpath of at least two nodes (a last node on the first node merges

@@ -12,9 +12,11 @@
 #include <frame/LogSettingsDlg.h>
 #include <frame/MainFrame.h>
 #include <frame/ObjectListDlg.h>
+#include <frame/OffsetBarDlg.h>
 #include <frame/PenBarDlg.h>
 #include <frame/ProgressNoticeDlg.h>
 #include <frame/PropertyBarDlg.h>
+#include <frame/SculptDlg.h>
 #include <frame/UserLevelDlg.h>
 #include <frame/transform/TransformDlg.h>
 #include <marking/AdvMarkParamDlg.h>
@@ -40,8 +42,13 @@
 #include <tools/GuideLineDlg.h>
 #include <tools/InputTextDlg.h>
 #include <view/dialogs/AlignDlg.h>
+#include <view/dialogs/BrokenLineDlg.h>
 #include <view/dialogs/DistributeDlg.h>
+#include <view/dialogs/DotEnergyOptimizeDlg.h>
+#include <view/dialogs/OptimizeDlg.h>
 #include <view/dialogs/SelectByPenDlg.h>
+#include <view/dialogs/SolidArrayDlg.h>
+#include <view/dialogs/ToleranceDlg.h>
 
 #include <LanguageText.h>
 #include <LanguageUi.h>
@@ -147,6 +154,13 @@ std::vector<DialogFactory> Dialogs()
              CSelectByPenDlg dlg(GetActiveDoc());
              visit(&dlg);
          }},
+        {"COptimizeDlg", Built<COptimizeDlg>(nullptr)},
+        {"CDotEnergyOptimizeDlg", Built<CDotEnergyOptimizeDlg>(nullptr)},
+        {"CBrokenLineDlg", Built<CBrokenLineDlg>(10.0, nullptr)},
+        {"CToleranceDlg", Built<CToleranceDlg>(nullptr)},
+        {"CSolidArrayDlg", Built<CSolidArrayDlg>(1, nullptr)},
+        {"COffsetBarDlg", Built<COffsetBarDlg>(nullptr)},
+        {"CSculptDlg", Built<CSculptDlg>(nullptr)},
     };
 }
 

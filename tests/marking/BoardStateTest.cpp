@@ -400,6 +400,9 @@ TEST_F(BoardStateTest, AnUnplugInTheSecondOfThreeRepetitionsCountsTheTwoThatBega
     const unsigned counter = panel->m_MarkCounter;
     ASSERT_EQ(Mark(), 1);
     RunFor(3000.0);
+    // The board's and the engine's threads may trail the clock on a loaded machine: the engine
+    // has seen the second repetition begin before the board goes.
+    ASSERT_TRUE(WaitFor([&] { return panel->m_MarkCounter >= counter + 2; }, 0.0));
     board->Unplug();
     EXPECT_TRUE(WaitFor([&] { return !engine->IsMarking(); }));
     Polls();

@@ -49,6 +49,16 @@ bool EditCommandEnabled(unsigned id, const EditCommandState& s)
         return editor && s.convertFlag;
     case ID_ARRANGE_SELECT_BY_PEN:
         return editor;
+    case ID_ARRANGE_OPTIMIZE_ORDER:
+        return editor && s.orderCount != 0;
+    case ID_ARRANGE_DOT_ENERGY:
+        return !s.view3D && editor && s.commonType == EntityType::Point;
+    case ID_ARRANGE_DASHED:
+        return !s.view3D && editor && s.convertFlag;
+    case ID_EDIT_ARRAY:
+        return editable;
+    case ID_ARRANGE_AUTO_CONNECT:
+        return editor && s.canAutoConnect;
     default:
         // The image border and to-image commands have no handler: never enabled.
         return false;
@@ -80,6 +90,11 @@ const std::vector<unsigned>& EditCommandIds()
         ID_ARRANGE_DETACH,
         ID_ARRANGE_TO_CURVE,
         ID_ARRANGE_SELECT_BY_PEN,
+        ID_ARRANGE_OPTIMIZE_ORDER,
+        ID_ARRANGE_DOT_ENERGY,
+        ID_ARRANGE_DASHED,
+        ID_EDIT_ARRAY,
+        ID_ARRANGE_AUTO_CONNECT,
         ID_SPECIAL_IMAGE_BORDER,
         ID_SPECIAL_TO_IMAGE,
     };

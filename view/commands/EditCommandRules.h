@@ -22,6 +22,8 @@ struct EditCommandState
     bool textCanAttach = false; ///< the first selected object is a text off any path
     bool textCanBreak = false;  ///< the first selected object is a text on a path
     bool canPaste = false;
+    int orderCount = 0;          ///< objects in the job's order
+    bool canAutoConnect = false; ///< several convertible, or one unlocked path of several pieces
 };
 
 /// Whether the command is enabled; false for a command of no rule here.

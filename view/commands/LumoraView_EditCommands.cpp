@@ -11,9 +11,16 @@
 #include <tools/ToolRequest.h>
 #include <view/LumoraView.h>
 #include <view/dialogs/AlignDlg.h>
+#include <view/dialogs/BrokenLineDlg.h>
 #include <view/dialogs/DistributeDlg.h>
+#include <view/dialogs/DotEnergyOptimizeDlg.h>
 #include <view/dialogs/ModalRun.h>
+#include <view/dialogs/OptimizeDlg.h>
 #include <view/dialogs/SelectByPenDlg.h>
+#include <view/dialogs/SolidArrayDlg.h>
+#include <view/dialogs/ToleranceDlg.h>
+
+#include <DisplayUnit.h>
 
 #include <CmdUI.h>
 #include <VX_ArcText.h>
@@ -37,6 +44,8 @@ EditCommandState StateOf(const CLumoraView& view, CLumoraDoc* doc)
     s.ungroupFlag = doc->HasGroupSelected() != 0;
     s.convertFlag = doc->CanConvert() != 0;
     s.commonType = doc->GetPropertyBarType();
+    s.orderCount = static_cast<int>(doc->GetEntityList().size());
+    s.canAutoConnect = doc->CanAutoConnect();
     if (s.count != 0) {
         const VX_Entity* first = doc->GetSelectionList().front();
         s.firstLocked = first->IsLocked();
@@ -84,6 +93,11 @@ void CLumoraView::RegisterEditCommands()
         {ID_ARRANGE_FIT_TO_PATH, &CLumoraView::OnFitToPath},
         {ID_ARRANGE_DETACH, &CLumoraView::OnDetach},
         {ID_ARRANGE_SELECT_BY_PEN, &CLumoraView::OnSelectByLayer},
+        {ID_ARRANGE_OPTIMIZE_ORDER, &CLumoraView::OnOptimizeOrder},
+        {ID_ARRANGE_DOT_ENERGY, &CLumoraView::OnDotEnergy},
+        {ID_ARRANGE_DASHED, &CLumoraView::OnConvertToDashed},
+        {ID_EDIT_ARRAY, &CLumoraView::OnEditArray},
+        {ID_ARRANGE_AUTO_CONNECT, &CLumoraView::OnAutoConnect},
     };
     for (const auto& c : commands)
         OnCommand(c.id, [this, h = c.handler] {
@@ -236,4 +250,53 @@ void CLumoraView::OnSelectByLayer()
     doc->OnSelectionChanged();
     doc->UpdateBarButtons();
     doc->UpdateAllViews(nullptr, HINT_DOCUMENT_CHANGED, &doc->GetSelectionArea());
+}
+
+void CLumoraView::OnOptimizeOrder()
+{
+    COptimizeDlg dlg(this);
+    if (ModalRun::Run(dlg) && GetDocument())
+        GetDocument()->OptimizeMarkOrder(dlg.m_mode, dlg.m_layerFirst, dlg.m_count);
+}
+
+void CLumoraView::OnDotEnergy()
+{
+    CDotEnergyOptimizeDlg dlg(this);
+    if (ModalRun::Run(dlg) && GetDocument())
+        GetDocument()->OptimizeDotEnergy(dlg.m_shortest, dlg.m_longest);
+}
+
+void CLumoraView::OnConvertToDashed()
+{
+    CBrokenLineDlg dlg(GetDocument()->SelectionOutlineLength(), this);
+    if (!ModalRun::Run(dlg) || !GetDocument())
+        return;
+    const double dash = OthersToMm(dlg.m_dash), gap = OthersToMm(dlg.m_gap);
+    WithMarksBracket([doc = GetDocument(), dash, gap] { doc->ConvertToDashed(dash, gap); });
+}
+
+void CLumoraView::OnEditArray()
+{
+    CSolidArrayDlg dlg(GetDocument()->GetSelectedCount(), this);
+    dlg.m_rowSpacing = dlg.m_columnSpacing = MmToOthers(10.0);
+    dlg.m_radius = MmToOthers(30.0);
+    dlg.ShowValues();
+    CLumoraDoc* doc = GetDocument();
+    if (!ModalRun::Run(dlg) || !doc)
+        return;
+    if (dlg.m_kind == 0)
+        doc->ArrayRect(dlg.m_order, dlg.m_columns, dlg.m_rows, OthersToMm(dlg.m_columnSpacing),
+                       OthersToMm(dlg.m_rowSpacing), dlg.m_variable);
+    else
+        doc->ArrayCircle(OthersToMm(dlg.m_radius), dlg.m_count, dlg.m_startAngle, dlg.m_stepAngle, dlg.m_even,
+                         dlg.m_rotate, dlg.m_counterClockwise, dlg.m_variable);
+}
+
+void CLumoraView::OnAutoConnect()
+{
+    CToleranceDlg dlg(this);
+    if (!ModalRun::Run(dlg) || !GetDocument())
+        return;
+    const double tolerance = OthersToMm(dlg.m_tolerance);
+    WithMarksBracket([doc = GetDocument(), tolerance] { doc->AutoConnect(tolerance); });
 }
