@@ -11,6 +11,8 @@
 #include <frame/transform/TransformDlg.h>
 #include <view/LumoraView.h>
 
+#include <DocTemplate.h>
+
 #include <QRect>
 
 CDocumentUi& CDocumentUi::Instance()
@@ -78,6 +80,9 @@ void CDocumentUi::DocumentClosing(CLumoraDoc& doc)
         return;
     main->ClearObjectList();
     StopPreviewIfLastDocument();
+    const auto& templates = theApp.GetDocTemplates();
+    if (templates.empty() || templates.front()->GetDocuments().size() < 2)
+        main->ShowNoDocument();
     // The panels are brought up to date when the next document's window becomes active; this
     // one must not be taken for it then.
     if (theApp.m_shownDocument == &doc)

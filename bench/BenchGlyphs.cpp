@@ -1,39 +1,81 @@
 // The text engine in a Release build: a 40-character DejaVu Sans text laid out and flattened
 // again 1,000 times, as the per-mark refresh of a serial text does (target under 0.1 s), and
 // 2,000 different Chinese characters of WenQuanYi Micro Hei from a cold glyph cache (target
-// under 50 ms; one iteration, the first call of the process).
+// under 50 ms; each repetition in a fresh process of its own, against the same characters laid
+// out again warm in that process).
 
 #include "Glyphs.h"
 
+#include <HeapTuning.h>
+
 #include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
 
 namespace {
 
-// range(0) 0: the first call of the process (fontconfig and the face still to open); 1: the
-// face already open through a Latin character, the glyphs still cold.
-void BM_ChineseColdCache(benchmark::State& state)
+QString ChineseText()
 {
     QString text;
-    const int block = static_cast<int>(state.range(0)); // the second run takes other characters
     for (int i = 0; i < 2000; ++i) {
-        text += QChar(char16_t(0x4E00 + block + i * 7)); // spread over the CJK block, all different
+        text += QChar(char16_t(0x4E00 + i * 7)); // spread over the CJK block, all different
         if (i % 50 == 49)
             text += QLatin1Char('\n');
     }
+    return text;
+}
+
+double Milliseconds(const QString& text, const Glyphs::Font& font)
+{
+    const auto start = std::chrono::steady_clock::now();
+    const Glyphs::Result r = Glyphs::LayoutText(text, font);
+    benchmark::DoNotOptimize(r.paths.data());
+    if (!r.error.isEmpty())
+        return -1;
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+/// The child: mode 0 lays the text out as the first call of the process (fontconfig and the
+/// face still to open), mode 1 after a Latin character opened the face; then warm. Prints both.
+int ColdChild(int mode)
+{
+    KeepFreedHeapForRepeatedWork(); // as the program does
     Glyphs::Font font;
     font.face = QStringLiteral("WenQuanYi Micro Hei");
     font.height = 3.0;
-    if (state.range(0) == 1)
+    if (mode == 1)
         Glyphs::LayoutText(QStringLiteral("A"), font);
-    std::size_t paths = 0;
+    const QString text = ChineseText();
+    const double cold = Milliseconds(text, font), warm = Milliseconds(text, font);
+    std::printf("%f %f\n", cold, warm);
+    return cold < 0 ? 1 : 0;
+}
+
+// range(0) 0: the first call of a fresh process; 1: the face already open, the glyphs cold.
+void BM_ChineseColdCache(benchmark::State& state)
+{
+    const std::string command =
+        "/proc/" + std::to_string(::getpid()) + "/exe --cold-child " + std::to_string(state.range(0));
+    double cold = 0, warm = 0;
     for (auto _ : state) {
-        const Glyphs::Result r = Glyphs::LayoutText(text, font);
-        if (!r.error.isEmpty())
-            state.SkipWithError(r.error.toStdString().c_str());
-        paths = r.paths.size();
-        benchmark::DoNotOptimize(paths);
+        std::FILE* pipe = ::popen(command.c_str(), "r");
+        double c = -1, w = -1;
+        if (!pipe || std::fscanf(pipe, "%lf %lf", &c, &w) != 2 || ::pclose(pipe) != 0 || c < 0) {
+            state.SkipWithError("the child process failed");
+            return;
+        }
+        state.SetIterationTime(c / 1000);
+        cold += c;
+        warm += w;
     }
-    state.counters["paths"] = static_cast<double>(paths);
+    state.counters["warm_ms"] = warm / static_cast<double>(state.iterations());
+    state.counters["cold_per_warm"] = cold / warm;
 }
 
 // range(0) 0: the layout alone; 1: flattened at 0.01 mm as the entity does.
@@ -63,8 +105,15 @@ void BM_RefreshSerialText(benchmark::State& state)
 
 } // namespace
 
-// The cold run first, before anything fills the cache.
-BENCHMARK(BM_ChineseColdCache)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ChineseColdCache)->Arg(0)->Arg(1)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RefreshSerialText)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    if (argc == 3 && std::strcmp(argv[1], "--cold-child") == 0)
+        return ColdChild(std::atoi(argv[2]));
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,17 +1,23 @@
 // Saving and opening job files through the document. 100,000 closed 10-point polylines: the
 // save against writing the same bytes through the file writer in the same run (target: at most
-// 1.5 times), the open, and the peak memory of a process that builds, saves and opens the job
-// (under 150 MB); then the peak memory of opening 1,000,000 of them (under 600 MB). The peaks are
-// measured in child processes of their own. Release build, offscreen platform.
+// 1.3 times), the open against reading the file and parsing its numbers with from_chars on one
+// thread (target: at most 0.7 times), and the peak memory of a process that builds, saves and
+// opens the job (under 150 MB); then the peak memory of opening 1,000,000 of them (under 600 MB).
+// The peaks are measured in child processes of their own; "--parse PATH" is the baseline of a
+// whole-process comparison with "--open PATH". Release build, offscreen platform.
 
 #include <document/LumoraDoc.h>
 
+#include "BenchRatio.h"
+
 #include <FileWrite.h>
+#include <HeapTuning.h>
 #include <VX_Archive.h>
 #include <VX_EntityIO.h>
 #include <VX_Line.h>
 
 #include <QApplication>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -19,6 +25,8 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <charconv>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -110,27 +118,65 @@ void BM_SaveJob(benchmark::State& state)
         save += t;
         state.SetIterationTime(t);
     }
+    const auto n = static_cast<double>(state.iterations());
+    BenchRatio::Seconds()["raw/" + std::to_string(kObjects)].push_back(raw / n);
+    BenchRatio::Seconds()["save/" + std::to_string(kObjects)].push_back(save / n);
     state.counters["raw_ms"] = benchmark::Counter(raw * 1000, benchmark::Counter::kAvgIterations);
     state.counters["save_per_raw"] = save / raw;
     state.counters["MB"] = static_cast<double>(ar.Buffer().size()) / 1e6;
 }
 
+/// The baseline of the open: the file read and every number on it parsed with from_chars, on
+/// one thread. Returns the sum, so nothing is left out.
+double ReadAndParse(const std::string& path)
+{
+    std::string text;
+    if (std::FILE* f = std::fopen(path.c_str(), "rb")) {
+        std::fseek(f, 0, SEEK_END);
+        text.resize(static_cast<std::size_t>(std::max(0L, std::ftell(f))));
+        std::fseek(f, 0, SEEK_SET);
+        text.resize(std::fread(text.data(), 1, text.size(), f));
+        std::fclose(f);
+    }
+    double sum = 0;
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    while (p < end) {
+        while (p < end && (*p == ' ' || *p == '\n' || *p == ':'))
+            ++p;
+        const char* word = p;
+        while (p < end && *p != ' ' && *p != '\n' && *p != ':')
+            ++p;
+        double v = 0;
+        if (std::from_chars(word, p, v).ec == std::errc())
+            sum += v;
+    }
+    return sum;
+}
+
+void BM_ReadAndParse(benchmark::State& state)
+{
+    Job();
+    if (!QFile::exists(JobPath()))
+        Job().OnSaveDocument(JobPath());
+    BenchRatio::Time(state, "parse", [] { benchmark::DoNotOptimize(ReadAndParse(JobPath().toStdString())); });
+}
+
 void BM_OpenJob(benchmark::State& state)
 {
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto doc = std::make_unique<CLumoraDoc>();
-        state.ResumeTiming();
-        benchmark::DoNotOptimize(doc->OnOpenDocument(JobPath()));
-        state.PauseTiming();
-        doc.reset();
-        state.ResumeTiming();
-    }
+    Job();
+    if (!QFile::exists(JobPath()))
+        Job().OnSaveDocument(JobPath());
+    std::unique_ptr<CLumoraDoc> doc;
+    BenchRatio::Time(
+        state, "open", [&] { benchmark::DoNotOptimize(doc->OnOpenDocument(JobPath())); },
+        [&] { doc = std::make_unique<CLumoraDoc>(); });
 }
 
 BENCHMARK(BM_FormatObjects)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveJob)->Unit(benchmark::kMillisecond)->UseManualTime();
-BENCHMARK(BM_OpenJob)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadAndParse)->Arg(kObjects)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_OpenJob)->Arg(kObjects)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 // Child modes: "--save-open N PATH" builds N objects, saves, drops them and opens the file;
 // "--save N PATH" only builds and saves; "--open PATH" only opens. Each prints its peak.
@@ -138,9 +184,17 @@ int RunChild(int argc, char** argv)
 {
     const std::string mode = argv[1];
     bool ok = true;
+    if (mode == "--parse" && argc == 3) {
+        std::printf("%g\n", ReadAndParse(argv[2]));
+        return 0;
+    }
     if (mode == "--open" && argc == 3) {
         CLumoraDoc doc;
+        const auto start = std::chrono::steady_clock::now();
         ok = doc.OnOpenDocument(QString::fromLocal8Bit(argv[2]));
+        // The peak, then the seconds of the open alone (start-up and clean-up left out).
+        std::printf("%.1f %.3f\n", PeakMegabytes(), Since(start));
+        return ok ? 0 : 1;
     } else if ((mode == "--save" || mode == "--save-open") && argc == 4) {
         const QString path = QString::fromLocal8Bit(argv[3]);
         {
@@ -189,15 +243,21 @@ void ReportPeaks()
 
 int main(int argc, char** argv)
 {
+    KeepFreedHeapForRepeatedWork(); // as the program does
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     if (argc >= 2 && std::strncmp(argv[1], "--save", 6) == 0)
         return RunChild(argc, argv);
-    if (argc >= 2 && std::strcmp(argv[1], "--open") == 0)
+    if (argc >= 2 && (std::strcmp(argv[1], "--open") == 0 || std::strcmp(argv[1], "--parse") == 0))
         return RunChild(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    const std::string size = std::to_string(kObjects);
+    BenchRatio::PrintRatio("save", "raw", size, "write + fdatasync + rename of the same bytes");
+    BenchRatio::PrintRatio("open", "parse", size, "read + from_chars on one thread");
+    if (argc >= 2 && std::strcmp(argv[1], "--no-peaks") == 0)
+        return 0;
     ReportPeaks();
     return 0;
 }

@@ -1,6 +1,8 @@
 // Building the board data of one pass for a job of 1,000,000 vector points (10,000 closed
-// polylines of 100 points) into the simulated board on its virtual clock. Target: at least
-// 10 million points per second. Release build.
+// polylines of 100 points) into the simulated board on its virtual clock, with and without its
+// record file. Target: at least 20 million points per second of wall time; printed beside the
+// baseline of copying the same points into the board's form (two arrays per polyline), timed in
+// the same run. Release build.
 
 #include <engine/BoardConnection.h>
 #include <engine/MarkEngine.h>
@@ -8,6 +10,12 @@
 #include <BoardApi.h>
 #include <SimBoard.h>
 #include <VX_Line.h>
+
+#include "BenchRatio.h"
+
+#include <HeapTuning.h>
+
+#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -20,16 +28,9 @@ namespace {
 constexpr int kObjects = 10000;
 constexpr int kPoints = 100;
 
-void BM_BuildPassData(benchmark::State& state)
+std::vector<std::unique_ptr<VX_Entity>> MakeJob(VX_EntityList& list)
 {
-    CSimBoard::Settings settings;
-    settings.virtualClock = true;
-    auto board = std::make_shared<CSimBoard>(settings);
-    Board::SetMarkBoard(board);
-    Board::OpenUSB_Board(0, 0);
-
     std::vector<std::unique_ptr<VX_Entity>> owned;
-    VX_EntityList list;
     for (int i = 0; i < kObjects; ++i) {
         std::vector<VX_Point> points;
         const double cx = (i % 100) * 1.0 - 50.0, cy = (i / 100) * 1.0 - 50.0;
@@ -42,20 +43,74 @@ void BM_BuildPassData(benchmark::State& state)
         owned.back()->CalculateBorder();
         list.push_back(owned.back().get());
     }
+    return owned;
+}
+
+// The baseline: every polyline's points copied into the two arrays a board call takes.
+void BM_CopyPoints(benchmark::State& state)
+{
+    VX_EntityList list;
+    const auto owned = MakeJob(list);
+    std::vector<double> x, y;
+    BenchRatio::Time(state, "copy", [&] {
+        for (const VX_Entity* e : list) {
+            for (const VX_Point& p : static_cast<const VX_Line*>(e)->GetPoints()) {
+                x.push_back(p.x);
+                y.push_back(p.y);
+            }
+            benchmark::DoNotOptimize(x.data());
+            x.clear();
+            y.clear();
+        }
+    });
+}
+
+// range(0) 1: with the record file.
+void BM_BuildPassData(benchmark::State& state)
+{
+    QTemporaryDir folder;
+    CSimBoard::Settings settings;
+    settings.virtualClock = true;
+    if (state.range(0) == 1)
+        settings.recordFile = folder.filePath("record.txt").toStdString();
+    auto board = std::make_shared<CSimBoard>(settings);
+    Board::SetMarkBoard(board);
+    Board::OpenUSB_Board(0, 0);
+
+    VX_EntityList list;
+    const auto owned = MakeJob(list);
     BoardConnection connection;
     CMarkEngine engine{connection};
     g_bStopRequest = 0; // an engine's destruction (an earlier run of this benchmark) leaves it set
-    for (auto _ : state) {
+    BenchRatio::Time(state, state.range(0) ? "record" : "pass", [&] {
         Board::ReadyMark();
         engine.MarkPass(list, false);
         Board::StopCalcData();
         Board::StopMark();
-    }
+    });
     state.SetItemsProcessed(state.iterations() * std::int64_t(kObjects) * kPoints);
     Board::SetMarkBoard(nullptr);
 }
-BENCHMARK(BM_BuildPassData)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CopyPoints)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuildPassData)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    KeepFreedHeapForRepeatedWork(); // as the program does
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    for (const char* size : {"0", "1"}) {
+        const auto& t = BenchRatio::Seconds()[std::string(size[0] == '1' ? "record/" : "pass/") + size];
+        if (t.empty())
+            continue;
+        const double points = double(kObjects) * kPoints;
+        std::printf("%s: %.1f M points/s (min time), %.1f M points/s (median time)\n",
+                    size[0] == '1' ? "with the record file" : "without a record file",
+                    points / BenchRatio::Min(t) / 1e6, points / BenchRatio::Median(t) / 1e6);
+        BenchRatio::PrintRatio(size[0] == '1' ? "record" : "pass", "copy", size, "copying the points");
+    }
+    return 0;
+}

@@ -51,8 +51,16 @@ void BM_RebuildList(benchmark::State& state)
     state.counters["rows"] = g_list->GetRowCount();
 }
 
+/// The rows of the whole job, whichever benchmark ran before.
+void ListWholeJob()
+{
+    g_list->RebuildList();
+    QCoreApplication::processEvents();
+}
+
 void BM_SelectAllInRows(benchmark::State& state)
 {
+    ListWholeJob();
     for (auto _ : state) {
         state.PauseTiming();
         g_doc->ClearSelection();
@@ -72,6 +80,7 @@ void BM_DropDraggedRows(benchmark::State& state)
     std::vector<int> dragged;
     for (int i = 0; i < kDragged; ++i)
         dragged.push_back(i * (kObjects / kDragged));
+    ListWholeJob();
     for (auto _ : state) {
         state.PauseTiming();
         g_list->SelectRows(dragged);

@@ -69,6 +69,8 @@ public:
     void WriteHead(VX_Archive& ar) const;
     /// Reads the section after its "DOCINFO" line; replaces the guide lines and the counter.
     void ReadDocInfo(VX_Archive& ar);
+    /// After a load: the counter goes above every object name that is a number.
+    void RaiseSerialAboveNames();
 
     /// Adds the members of a container to the pool, depth first: a member that is a
     /// container has its own members added before itself.
@@ -284,17 +286,22 @@ public:
     // --- the box index of what is drawn (LumoraDoc_BoxIndex.cpp) ---
     /// The index of the array boxes, projected on the view plane (0 XY, 1 XZ, 2 YZ), of every
     /// drawable object of the order, members of groups in place of their group; an item's rank
-    /// is its place in drawing order, the index into GetIndexedEntities. Rebuilt on demand after
-    /// a change path marked it stale or the order itself changed.
+    /// is its place in drawing order, the index into GetIndexedEntities (a removed object leaves
+    /// a null there). The change paths note what they change and the index is updated for those
+    /// objects; it is built anew on loading, after changes of order and of many objects.
     const VX_BoxIndex& GetBoxIndex(int plane = 0);
     /// The indexed objects by rank (valid after GetBoxIndex).
     const std::vector<const VX_Entity*>& GetIndexedEntities() const { return m_IndexedEntities; }
     /// The objects of the order (groups for their members) of which an indexed box meets
     /// `area` on the plane, each once, in job order: what picking and the band need to test.
     void ObjectsNear(int plane, const VX_Rect& area, std::vector<VX_Entity*>& objects);
-    /// Every path that changes geometry or order calls this (the change helper, registration,
-    /// removal, undo and redo, reordering, loading).
-    void InvalidateBoxIndex() { ++m_BoxIndexGeneration; }
+    /// The first selected object, in job order, with an end point within `endTol` of `w` or its
+    /// outline or a fill within `outlineTol` (on the XY plane); `picked` is the point found on
+    /// it. Null when none.
+    VX_Entity* PickSelected(const VX_Point& w, double endTol, double outlineTol, VX_Point& picked);
+    /// The index is built anew at its next use. Every path that changes geometry or order and
+    /// does not note its objects calls this (undo and redo, reordering, loading).
+    void InvalidateBoxIndex();
     /// Whether the indexes, as they stand, find exactly what a walk over all objects finds (tests).
     bool BoxIndexMatchesWalk();
 
@@ -403,10 +410,11 @@ public:
     /// Every selected bar code takes the object's options; one undo step.
     void SetVariableBarcodeProperty(const VX_VariableBarcode& property);
     /// Why the first selected bar code could not be encoded with these values (empty: it can),
-    /// tried on a copy before anything is applied.
-    QString TryBarcodeProperty(const QString& value, const tagVXLOGBARCODE& barcode,
-                               const tagVXLOGFONT& font) const;
-    QString TryVariableBarcode(const VX_VariableBarcode& property) const;
+    /// tried on a copy before anything is applied; `fault` gets the reason's kind
+    /// (VX_Barcode::GetEncodeFault) for the interface to word.
+    QString TryBarcodeProperty(const QString& value, const tagVXLOGBARCODE& barcode, const tagVXLOGFONT& font,
+                               int* fault = nullptr) const;
+    QString TryVariableBarcode(const VX_VariableBarcode& property, int* fault = nullptr) const;
     void SetDibBrightness(int value);
     void SetDibContrast(int value);
     void SetDibShowGray(int value);
@@ -483,16 +491,58 @@ private:
     void CollectIndexItems(int plane, std::vector<const VX_Entity*>& entities,
                            std::vector<VX_Entity*>& owners, std::vector<VX_BoxIndex::Item>& items) const;
     std::uint64_t OrderFingerprint() const;
+    /// What an edit does to the indexed objects; applied at the next use of the index.
+    struct IndexEdit
+    {
+        enum class Kind
+        {
+            Changed, ///< changed in place (re-read at every use until the next edit)
+            Removed, ///< left the order
+            Added,   ///< appended to the order
+        };
+        Kind kind;
+        VX_Entity* object;
+        std::uint32_t first = 0; ///< its first rank
+        std::uint32_t count = 0; ///< its number of ranks
+    };
+    /// Notes objects (of the order or members) that are about to change in place or leave the
+    /// order; an object just appended to the order. Too many at once mark the index stale.
+    void NoteIndexChanged(const VX_EntityList& objects);
+    void NoteIndexRemoved(const VX_EntityList& objects);
+    void NoteIndexAdded(VX_Entity* object);
+    void NoteIndexEdits(const VX_EntityList& objects, IndexEdit::Kind kind);
+    /// Brings the ranks and the built planes up to date with the noted edits; false when the
+    /// index must be built anew (an edit it cannot follow, or too many since the build).
+    bool ApplyIndexEdits();
+    /// Builds the ranks and the plane's index from a walk of the order.
+    void RebuildIndex(int plane);
+    /// Builds the plane's index from the ranks as they stand.
+    void BuildIndexPlane(int plane);
+    /// The objects' ranks, found through a built plane; false when one cannot be found.
+    bool FindIndexRanks(const VX_EntityList& objects, IndexEdit::Kind kind, std::vector<IndexEdit>& edits);
+    /// Notes the selection changed on entry and again on exit, so that a redraw in the middle
+    /// of the change sees it and one after it does too.
+    struct IndexChangeGuard
+    {
+        explicit IndexChangeGuard(CLumoraDoc* d) : doc(d) { doc->NoteIndexChanged(doc->m_SelectionList); }
+        ~IndexChangeGuard() { doc->NoteIndexChanged(doc->m_SelectionList); }
+        IndexChangeGuard(const IndexChangeGuard&) = delete;
+        IndexChangeGuard& operator=(const IndexChangeGuard&) = delete;
+        CLumoraDoc* doc;
+    };
     struct PlaneIndex
     {
         VX_BoxIndex index;
-        std::uint64_t generation = 0; ///< the change count it was built at
-        std::uint64_t order = 0;      ///< the fingerprint of the order it was built from
+        bool current = false; ///< built from the ranks and updated with every edit applied
     };
     PlaneIndex m_BoxIndexes[3];
     std::vector<const VX_Entity*> m_IndexedEntities;
     std::vector<VX_Entity*> m_IndexedOwners; ///< by rank: the object of the order (a member's group)
-    std::uint64_t m_BoxIndexGeneration = 1;
+    bool m_IndexRanksValid = false;
+    std::size_t m_IndexedOrderSize = 0;     ///< the length of the order the ranks stand for
+    std::uint64_t m_IndexedOrder = 0;       ///< the fingerprint of that order
+    std::size_t m_IndexHoles = 0;           ///< ranks of removed objects
+    std::vector<IndexEdit> m_IndexEdits;    ///< noted, and the last edit's changed objects
     std::vector<std::uint32_t> m_NearRanks; ///< kept between queries to spare allocations
     VX_LayerManager m_LayerManager;
     int m_PrevToolId = 0;

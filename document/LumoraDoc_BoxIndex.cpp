@@ -1,10 +1,14 @@
-// The box index of what the views draw. It is rebuilt rather than updated: a rebuild of
-// 100,000 boxes takes a few milliseconds, and it happens only after a change, never for a pan
-// or zoom. Besides the change paths' stale mark, a fingerprint of the order's ends catches
-// objects added to or taken from the list directly.
+// The box index of what the views draw. A full build walks the order; the change paths note
+// the objects they change, remove or append, and the next use of the index updates it for those
+// alone, so that an edit of one object of a million costs microseconds. A change of order, of
+// many objects or one the notes cannot follow builds it anew. Besides the notes, a fingerprint
+// of the order's ends and its length catches objects added to or taken from the list directly.
 #include "LumoraDoc.h"
 
 #include <VX_ContainerEntity.h>
+
+#include <algorithm>
+#include <unordered_map>
 
 namespace {
 
@@ -15,6 +19,11 @@ struct Walk
     std::vector<VX_Entity*>& owners;
     std::vector<VX_BoxIndex::Item>& items;
 };
+
+const VX_ContainerEntity* AsGroup(const VX_Entity* e)
+{
+    return e->GetType() == EntityType::Group ? dynamic_cast<const VX_ContainerEntity*>(e) : nullptr;
+}
 
 /// `owner`: the object of the order the list's objects belong to; null for the order itself.
 void Collect(const VX_EntityList& list, VX_Entity* owner, Walk& walk)
@@ -32,9 +41,8 @@ void Collect(const VX_EntityList& list, VX_Entity* owner, Walk& walk)
         VX_Entity* e = order[k];
         if (!e)
             continue;
-        if (e->GetType() == EntityType::Group) {
-            if (const auto* group = dynamic_cast<const VX_ContainerEntity*>(e))
-                Collect(group->GetEntityList(), owner ? owner : e, walk);
+        if (const VX_ContainerEntity* group = AsGroup(e)) {
+            Collect(group->GetEntityList(), owner ? owner : e, walk);
             continue;
         }
         VX_Rect box;
@@ -48,6 +56,42 @@ void Collect(const VX_EntityList& list, VX_Entity* owner, Walk& walk)
         walk.owners.push_back(owner ? owner : e);
     }
 }
+
+/// What a walk of the order gives for one object: itself, or a group's members in order.
+struct Leaf
+{
+    const VX_Entity* entity;
+    VX_Rect box;
+};
+void CollectLeaves(const VX_Entity* e, std::vector<Leaf>& leaves)
+{
+    if (!e)
+        return;
+    if (const VX_ContainerEntity* group = AsGroup(e)) {
+        for (const VX_Entity* member : group->GetEntityList())
+            CollectLeaves(member, leaves);
+        return;
+    }
+    VX_Rect box;
+    e->GetArrayBox(box);
+    if (box.IsValidVX_Rect())
+        leaves.push_back({e, box});
+}
+
+/// Whether the indexed object is `object` or lies inside it.
+bool Within(const VX_Entity* e, const VX_Entity* object)
+{
+    for (int depth = 0; e && depth < 64; ++depth, e = e->GetParent())
+        if (e == object)
+            return true;
+    return false;
+}
+
+/// The last edit's changed objects are read again at every use of the index while they are
+/// few: a tool may go on changing the object it noted (a path being drawn, a node edit).
+constexpr std::size_t kKeptRanks = 4096;
+/// Up to this many objects are found by their boxes; more by one pass over the ranks.
+constexpr std::size_t kFoundByBox = 64;
 
 } // namespace
 
@@ -78,20 +122,238 @@ std::uint64_t CLumoraDoc::OrderFingerprint() const
     return h;
 }
 
+void CLumoraDoc::InvalidateBoxIndex()
+{
+    m_IndexRanksValid = false;
+    m_IndexEdits.clear();
+}
+
+void CLumoraDoc::RebuildIndex(int plane)
+{
+    std::vector<VX_BoxIndex::Item> items;
+    CollectIndexItems(plane, m_IndexedEntities, m_IndexedOwners, items);
+    for (PlaneIndex& p : m_BoxIndexes) {
+        p.index.Clear();
+        p.current = false;
+    }
+    m_BoxIndexes[plane].index.Build(std::move(items));
+    m_BoxIndexes[plane].current = true;
+    m_IndexRanksValid = true;
+    m_IndexedOrderSize = m_EntityList.size();
+    m_IndexedOrder = OrderFingerprint();
+    m_IndexHoles = 0;
+    m_IndexEdits.clear();
+}
+
+void CLumoraDoc::BuildIndexPlane(int plane)
+{
+    std::vector<VX_BoxIndex::Item> items;
+    items.reserve(m_IndexedEntities.size());
+    for (std::size_t r = 0; r < m_IndexedEntities.size(); ++r) {
+        if (!m_IndexedEntities[r])
+            continue;
+        VX_Rect box;
+        m_IndexedEntities[r]->GetArrayBox(box);
+        double h0, h1, v0, v1;
+        box.GetPlaneRange(plane, h0, h1, v0, v1);
+        items.push_back({h0, h1, v0, v1, static_cast<std::uint32_t>(r)});
+    }
+    m_BoxIndexes[plane].index.Build(std::move(items));
+    m_BoxIndexes[plane].current = true;
+}
+
+bool CLumoraDoc::ApplyIndexEdits()
+{
+    std::size_t size = m_IndexedOrderSize;
+    bool orderEdited = false;
+    std::vector<Leaf> leaves;
+    const auto update = [&](std::uint32_t rank, const VX_Rect* box) {
+        for (int plane = 0; plane < 3; ++plane) {
+            VX_BoxIndex& index = m_BoxIndexes[plane].index;
+            if (!m_BoxIndexes[plane].current)
+                continue;
+            if (!box) {
+                index.Remove(rank);
+                continue;
+            }
+            double h0, h1, v0, v1;
+            box->GetPlaneRange(plane, h0, h1, v0, v1);
+            index.Update(rank, h0, h1, v0, v1);
+        }
+    };
+    // The objects a walk finds for the edit are still those its ranks hold.
+    const auto same = [&](const IndexEdit& e) {
+        if (leaves.size() != e.count || std::size_t{e.first} + e.count > m_IndexedEntities.size())
+            return false;
+        for (std::uint32_t k = 0; k < e.count; ++k)
+            if (m_IndexedEntities[e.first + k] != leaves[k].entity)
+                return false;
+        return true;
+    };
+    std::vector<IndexEdit> kept;
+    for (IndexEdit& e : m_IndexEdits) {
+        leaves.clear();
+        CollectLeaves(e.object, leaves);
+        switch (e.kind) {
+        case IndexEdit::Kind::Changed:
+            if (!same(e))
+                return false;
+            for (std::uint32_t k = 0; k < e.count; ++k)
+                update(e.first + k, &leaves[k].box);
+            kept.push_back(e);
+            break;
+        case IndexEdit::Kind::Removed:
+            if (!same(e) || size == 0)
+                return false;
+            for (std::uint32_t k = 0; k < e.count; ++k) {
+                m_IndexedEntities[e.first + k] = nullptr;
+                m_IndexedOwners[e.first + k] = nullptr;
+                update(e.first + k, nullptr);
+            }
+            m_IndexHoles += e.count;
+            --size;
+            orderEdited = true;
+            break;
+        case IndexEdit::Kind::Added:
+            e.first = static_cast<std::uint32_t>(m_IndexedEntities.size());
+            e.count = static_cast<std::uint32_t>(leaves.size());
+            for (const Leaf& leaf : leaves) {
+                update(static_cast<std::uint32_t>(m_IndexedEntities.size()), &leaf.box);
+                m_IndexedEntities.push_back(leaf.entity);
+                m_IndexedOwners.push_back(e.object);
+            }
+            ++size;
+            orderEdited = true;
+            kept.push_back({IndexEdit::Kind::Changed, e.object, e.first, e.count});
+            break;
+        }
+    }
+    m_IndexEdits.clear();
+    std::size_t keptRanks = 0;
+    for (const IndexEdit& e : kept)
+        keptRanks += e.count + 1;
+    if (keptRanks <= kKeptRanks)
+        m_IndexEdits = std::move(kept);
+    // Objects added or removed past the notes; an index worn by many updates.
+    if (m_EntityList.size() != size || (!orderEdited && OrderFingerprint() != m_IndexedOrder))
+        return false;
+    m_IndexedOrderSize = size;
+    m_IndexedOrder = OrderFingerprint();
+    const std::size_t limit = std::max<std::size_t>(1024, m_IndexedEntities.size() / 10);
+    if (m_IndexHoles > limit)
+        return false;
+    for (const PlaneIndex& p : m_BoxIndexes)
+        if (p.current && p.index.Updates() > limit)
+            return false;
+    return true;
+}
+
+bool CLumoraDoc::FindIndexRanks(const VX_EntityList& objects, IndexEdit::Kind kind,
+                                std::vector<IndexEdit>& edits)
+{
+    int plane = 0;
+    while (plane < 3 && !m_BoxIndexes[plane].current)
+        ++plane;
+    if (plane == 3)
+        return false;
+    const VX_BoxIndex& index = m_BoxIndexes[plane].index;
+    const std::size_t first = edits.size();
+    if (objects.size() <= kFoundByBox) {
+        std::vector<std::uint32_t> ranks;
+        for (VX_Entity* object : objects) {
+            IndexEdit edit{kind, object};
+            VX_Rect box;
+            object->GetArrayBox(box);
+            if (box.IsValidVX_Rect()) {
+                double h0, h1, v0, v1;
+                box.GetPlaneRange(plane, h0, h1, v0, v1);
+                index.Query(VX_Rect(h0, h1, v0, v1), ranks);
+                std::uint32_t lo = 0, hi = 0;
+                bool any = false;
+                for (const std::uint32_t r : ranks)
+                    if (Within(m_IndexedEntities[r], object)) {
+                        lo = any ? std::min(lo, r) : r;
+                        hi = any ? std::max(hi, r) : r;
+                        any = true;
+                    }
+                if (any) {
+                    edit.first = lo;
+                    edit.count = hi - lo + 1;
+                }
+            }
+            edits.push_back(edit);
+        }
+    } else {
+        // One pass over the ranks: cheaper than a query per object, far cheaper than a build.
+        std::unordered_map<const VX_Entity*, std::size_t> at;
+        for (VX_Entity* object : objects)
+            if (at.emplace(object, edits.size()).second)
+                edits.push_back({kind, object});
+        for (std::size_t r = 0; r < m_IndexedEntities.size(); ++r) {
+            for (const VX_Entity* e = m_IndexedEntities[r]; e; e = e->GetParent()) {
+                auto it = at.find(e);
+                if (it == at.end())
+                    continue;
+                IndexEdit& edit = edits[it->second];
+                if (edit.count == 0)
+                    edit.first = static_cast<std::uint32_t>(r);
+                edit.count = static_cast<std::uint32_t>(r) - edit.first + 1;
+                break;
+            }
+        }
+    }
+    // A group's members are neighbours in the ranks: a gap means the notes lost track.
+    for (std::size_t i = first; i < edits.size(); ++i)
+        for (std::uint32_t k = 0; k < edits[i].count; ++k)
+            if (!Within(m_IndexedEntities[edits[i].first + k], edits[i].object))
+                return false;
+    return true;
+}
+
+void CLumoraDoc::NoteIndexEdits(const VX_EntityList& objects, IndexEdit::Kind kind)
+{
+    if (!m_IndexRanksValid || objects.empty())
+        return;
+    // A change of more than a tenth of the objects is cheaper built anew.
+    if (objects.size() > std::max<std::size_t>(kFoundByBox, m_IndexedEntities.size() / 10) ||
+        !ApplyIndexEdits()) {
+        InvalidateBoxIndex();
+        return;
+    }
+    std::vector<IndexEdit> edits;
+    if (!FindIndexRanks(objects, kind, edits)) {
+        InvalidateBoxIndex();
+        return;
+    }
+    // The edits kept from before are current now; the new ones replace them.
+    m_IndexEdits = std::move(edits);
+}
+
+void CLumoraDoc::NoteIndexChanged(const VX_EntityList& objects)
+{
+    NoteIndexEdits(objects, IndexEdit::Kind::Changed);
+}
+
+void CLumoraDoc::NoteIndexRemoved(const VX_EntityList& objects)
+{
+    NoteIndexEdits(objects, IndexEdit::Kind::Removed);
+}
+
+void CLumoraDoc::NoteIndexAdded(VX_Entity* object)
+{
+    if (!m_IndexRanksValid || !object)
+        return;
+    m_IndexEdits.push_back({IndexEdit::Kind::Added, object});
+}
+
 const VX_BoxIndex& CLumoraDoc::GetBoxIndex(int plane)
 {
-    PlaneIndex& p = m_BoxIndexes[plane == 1 || plane == 2 ? plane : 0];
-    const std::uint64_t order = OrderFingerprint();
-    if (p.generation != m_BoxIndexGeneration || order != p.order) {
-        // The objects by rank are the same for every plane: a plane still current was built
-        // from the same walk.
-        std::vector<VX_BoxIndex::Item> items;
-        CollectIndexItems(plane, m_IndexedEntities, m_IndexedOwners, items);
-        p.index.Build(std::move(items));
-        p.order = order;
-        p.generation = m_BoxIndexGeneration;
-    }
-    return p.index;
+    plane = plane == 1 || plane == 2 ? plane : 0;
+    if (!m_IndexRanksValid || !ApplyIndexEdits())
+        RebuildIndex(plane);
+    else if (!m_BoxIndexes[plane].current)
+        BuildIndexPlane(plane);
+    return m_BoxIndexes[plane].index;
 }
 
 void CLumoraDoc::ObjectsNear(int plane, const VX_Rect& area, std::vector<VX_Entity*>& objects)
@@ -114,18 +376,60 @@ bool CLumoraDoc::BoxIndexMatchesWalk()
         std::vector<VX_Entity*> owners;
         std::vector<VX_BoxIndex::Item> items;
         CollectIndexItems(plane, entities, owners, items);
-        if (entities != m_IndexedEntities || owners != m_IndexedOwners || index.Size() != items.size())
+        // The live ranks, in order, are what the walk finds, each with the walk's box.
+        std::vector<std::uint32_t> live;
+        for (std::uint32_t r = 0; r < m_IndexedEntities.size(); ++r)
+            if (m_IndexedEntities[r])
+                live.push_back(r);
+        if (live.size() != entities.size() || index.Size() != items.size())
             return false;
-        // Every object is found by its own box, and the whole plane finds all of them.
         std::vector<std::uint32_t> hits;
-        for (const VX_BoxIndex::Item& i : items) {
+        for (std::size_t k = 0; k < live.size(); ++k) {
+            const std::uint32_t r = live[k];
+            const VX_BoxIndex::Item& i = items[k];
+            if (m_IndexedEntities[r] != entities[k] || m_IndexedOwners[r] != owners[k])
+                return false;
+            const VX_Rect b = index.BoxOf(r);
+            if (b.xmin != i.xmin || b.xmax != i.xmax || b.ymin != i.ymin || b.ymax != i.ymax)
+                return false;
+            // Every object is found by its own box.
             index.Query(VX_Rect(i.xmin, i.xmax, i.ymin, i.ymax), hits);
-            if (!std::binary_search(hits.begin(), hits.end(), i.rank))
+            if (!std::binary_search(hits.begin(), hits.end(), r))
                 return false;
         }
+        // The whole plane finds all of them, in rank order.
         index.Query(VX_Rect(-1e300, 1e300, -1e300, 1e300), hits);
-        if (hits.size() != items.size())
+        if (hits != live)
             return false;
     }
     return true;
+}
+
+VX_Entity* CLumoraDoc::PickSelected(const VX_Point& w, double endTol, double outlineTol, VX_Point& picked)
+{
+    if (m_SelectionList.empty())
+        return nullptr;
+    // The selected objects near the point, through the index: the innermost selected object
+    // holding the indexed one (a member selected on its own, or its group).
+    const double d = std::max(endTol, outlineTol);
+    GetBoxIndex(0).Query(VX_Rect(w.x - d, w.x + d, w.y - d, w.y + d), m_NearRanks);
+    std::vector<VX_Entity*> candidates;
+    for (const std::uint32_t rank : m_NearRanks) {
+        VX_Entity* selected = nullptr;
+        const VX_Entity* e = m_IndexedEntities[rank];
+        for (int depth = 0; e && depth < 64 && !selected; ++depth, e = e->GetParent())
+            if (e->IsSelected())
+                selected = const_cast<VX_Entity*>(e); // every indexed object is the document's
+        if (selected && std::find(candidates.begin(), candidates.end(), selected) == candidates.end())
+            candidates.push_back(selected);
+    }
+    for (VX_Entity* e : candidates) {
+        int index = 0;
+        double param = 0.0;
+        if (e->SnapEndpoint(w, picked, index, endTol) ||
+            e->SnapOnEntity(w, picked, index, param, outlineTol) ||
+            e->SnapFillOnEntity(w, picked, index, param, outlineTol))
+            return e;
+    }
+    return nullptr;
 }

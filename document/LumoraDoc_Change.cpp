@@ -7,7 +7,7 @@
 
 bool CLumoraDoc::ChangeSelection(const SelectionChange& how, const std::function<void(VX_Entity&)>& change)
 {
-    const BoxIndexGuard staleIndex(this);
+    const IndexChangeGuard noted(this);
     // 1. Guard.
     if (m_SelectionList.empty() || (m_EditState == 3 && !how.evenLocked))
         return false;

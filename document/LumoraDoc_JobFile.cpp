@@ -12,6 +12,7 @@
 #include <VX_EntityIO.h>
 
 #include <cmath>
+#include <limits>
 #include <string>
 
 namespace {
@@ -63,12 +64,13 @@ bool splitCode(std::string_view line, std::string_view& code, std::string_view& 
 
 void CLumoraDoc::Serialize(VX_Archive& ar)
 {
-    const BoxIndexGuard staleIndex(this);
     if (ar.IsStoring()) {
+        // Storing changes nothing: the box index stays as it is.
         WriteHead(ar);
         SerializeEntityList(ar, m_EntityList);
         return;
     }
+    const BoxIndexGuard staleIndex(this);
 
     if (const std::string why = NotAJobFile(ar.Text()); !why.empty())
         throw VX_FormatError(why);
@@ -84,6 +86,7 @@ void CLumoraDoc::Serialize(VX_Archive& ar)
             ReadDocInfo(ar);
         } else if (line == "ENTITIES") {
             const std::size_t before = m_EntityList.size();
+            const auto poolBefore = m_EntityPool.size();
             SerializeEntityList(ar, m_EntityList);
             sawObjects = true;
             auto it = m_EntityList.begin();
@@ -93,6 +96,12 @@ void CLumoraDoc::Serialize(VX_Archive& ar)
                     AddContainerToPool(c, m_EntityPool);
                 m_EntityPool.push_back(*it);
             }
+            // A stored selection flag would be a selection the view does not show and Delete
+            // still acts on: a job opens with nothing selected.
+            auto added = m_EntityPool.begin();
+            std::advance(added, static_cast<std::ptrdiff_t>(poolBefore));
+            for (; added != m_EntityPool.end(); ++added)
+                (*added)->SetSelected(false);
             Notify([&](CDocumentListener& l) { l.EntityRowsRebuilt(*this, m_EntityList); });
             OnSelectionChanged();
             UpdateViews(HINT_DOCUMENT_CHANGED, &m_SelectionArea);
@@ -101,11 +110,22 @@ void CLumoraDoc::Serialize(VX_Archive& ar)
     // Every job this program writes ends with its object section: a file without one was cut short.
     if (!sawObjects)
         throw VX_FormatError("the object section is missing (the file is incomplete)");
+    RaiseSerialAboveNames();
+}
+
+void CLumoraDoc::RaiseSerialAboveNames()
+{
+    // A counter at or below a name in use would give new and pasted objects that name again.
+    for (const VX_Entity* e : m_EntityPool) {
+        bool number = false;
+        const unsigned name = e->GetEntityName().toUInt(&number);
+        if (number && name != std::numeric_limits<unsigned>::max() && name >= m_EntitySerial)
+            m_EntitySerial = name + 1;
+    }
 }
 
 void CLumoraDoc::WriteDocument(CFileWriter& file)
 {
-    const BoxIndexGuard staleIndex(this);
     VX_Archive head;
     WriteHead(head);
     if (file.Write(head.Buffer()))

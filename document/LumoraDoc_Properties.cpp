@@ -456,27 +456,32 @@ void CLumoraDoc::SetVariableBarcodeProperty(const VX_VariableBarcode& property)
 }
 
 namespace {
-template <class Change> QString TryOnFirstBarcode(const VX_EntityList& selection, Change change)
+template <class Change> QString TryOnFirstBarcode(const VX_EntityList& selection, int* fault, Change change)
 {
+    if (fault)
+        *fault = 0;
     const auto* b = FirstOf<const VX_Barcode>(selection, EntityType::Barcode);
     if (!b)
         return {};
     VX_Barcode copy(*b);
     change(copy);
+    if (fault)
+        *fault = copy.GetEncodeFault();
     return copy.GetEncodeError();
 }
 } // namespace
 
 QString CLumoraDoc::TryBarcodeProperty(const QString& value, const tagVXLOGBARCODE& barcode,
-                                       const tagVXLOGFONT& font) const
+                                       const tagVXLOGFONT& font, int* fault) const
 {
-    return TryOnFirstBarcode(m_SelectionList,
+    return TryOnFirstBarcode(m_SelectionList, fault,
                              [&](VX_Barcode& b) { b.SetBarcodeProperty(value, barcode, font); });
 }
 
-QString CLumoraDoc::TryVariableBarcode(const VX_VariableBarcode& property) const
+QString CLumoraDoc::TryVariableBarcode(const VX_VariableBarcode& property, int* fault) const
 {
-    return TryOnFirstBarcode(m_SelectionList, [&](VX_Barcode& b) { b.SetVariableBarcodeProperty(property); });
+    return TryOnFirstBarcode(m_SelectionList, fault,
+                             [&](VX_Barcode& b) { b.SetVariableBarcodeProperty(property); });
 }
 
 // --- bitmaps ---

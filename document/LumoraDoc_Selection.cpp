@@ -369,11 +369,11 @@ void CLumoraDoc::AddToPool(VX_Entity* entity)
 
 bool CLumoraDoc::AddRemoveEntity(VX_Entity* entity, bool add)
 {
-    const BoxIndexGuard staleIndex(this);
     if (!entity)
         return false;
     if (add) {
         m_EntityList.push_back(entity);
+        NoteIndexAdded(entity);
         Notify([&](CDocumentListener& l) { l.EntityRowAdded(*this, entity); });
         return true;
     }
@@ -382,6 +382,7 @@ bool CLumoraDoc::AddRemoveEntity(VX_Entity* entity, bool add)
         return false;
     const int row = static_cast<int>(std::distance(m_EntityList.begin(), it));
     Notify([&](CDocumentListener& l) { l.EntityRowDeleted(*this, row); });
+    NoteIndexRemoved(VX_EntityList{entity});
     m_EntityList.erase(it);
     return true;
 }
@@ -407,7 +408,6 @@ QRgb CLumoraDoc::GetLayerColor(int pen) const
 
 void CLumoraDoc::RegisterNewEntity(VX_Entity* entity, long hint, bool currentPen)
 {
-    const BoxIndexGuard staleIndex(this);
     if (!entity)
         return;
     entity->InitId();

@@ -48,6 +48,7 @@ int CLumoraDoc::RecordModifyUndo(int op)
         if (outside.count(e))
             ordered.push_back(e);
     m_SelectionList = std::move(ordered);
+    NoteIndexChanged(m_SelectionList);
     m_UndoManager.RecordUndoOperate(op, &m_SelectionList, nullptr, 1);
     SetModifiedFlag();
     return static_cast<int>(m_SelectionList.size());
@@ -57,6 +58,7 @@ int CLumoraDoc::RecordModifyUndo(const VX_EntityList& objects, int op)
 {
     if (objects.empty())
         return 0;
+    NoteIndexChanged(objects);
     m_UndoManager.RecordUndoOperate(op, &objects, nullptr, 1);
     SetModifiedFlag();
     return static_cast<int>(objects.size());
@@ -64,20 +66,22 @@ int CLumoraDoc::RecordModifyUndo(const VX_EntityList& objects, int op)
 
 void CLumoraDoc::RemoveFromOrder(const std::function<bool(VX_Entity&)>& pick, const RemovalRecorder& record)
 {
-    const BoxIndexGuard staleIndex(this);
     // Removed objects are recorded in document order, so that each keeps its own position.
     VX_EntityList removed;
     VX_IndexList positions;
+    std::vector<VX_EntityList::iterator> places;
     std::uint32_t pos = 0;
-    for (auto it = m_EntityList.begin(); it != m_EntityList.end(); ++pos) {
+    for (auto it = m_EntityList.begin(); it != m_EntityList.end(); ++it, ++pos) {
         if (pick(**it)) {
             removed.push_back(*it);
             positions.push_back(pos);
-            it = m_EntityList.erase(it);
-        } else {
-            ++it;
+            places.push_back(it);
         }
     }
+    // The index finds them by their places in the order as it stands.
+    NoteIndexRemoved(removed);
+    for (const auto& it : places)
+        m_EntityList.erase(it);
     record(removed, positions);
     SetModifiedFlag();
     for (auto p = positions.rbegin(); p != positions.rend(); ++p)

@@ -225,19 +225,24 @@ int CMarkEngine::CheckWorkspace()
     return 1;
 }
 
+bool CMarkEngine::InsideMarkRange(const VX_EntityList& list) const
+{
+    for (const VX_Entity* e : list) {
+        VX_Rect box;
+        e->GetArrayBox(box);
+        if (box.IsValidVX_Rect() && !InsideRange(box, m_MarkRange))
+            return false;
+    }
+    return true;
+}
+
 int CMarkEngine::CheckMarkRange()
 {
     SetRunning(false);
-    if (m_pEntityList) {
-        for (const VX_Entity* e : *m_pEntityList) {
-            VX_Rect box;
-            e->GetArrayBox(box);
-            if (box.IsValidVX_Rect() && !InsideRange(box, m_MarkRange)) {
-                RunOnUiThread([this] { Message(MarkMessage::OutOfMarkRange); });
-                SetRunning(true);
-                return 1;
-            }
-        }
+    if (m_pEntityList && !InsideMarkRange(*m_pEntityList)) {
+        RunOnUiThread([this] { Message(MarkMessage::OutOfMarkRange); });
+        SetRunning(true);
+        return 1;
     }
     SetRunning(true);
     if (IsStopPending())

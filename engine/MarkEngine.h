@@ -131,6 +131,8 @@ public:
     int CheckWorkspace();
     /// Before every pass (worker thread): 0 go on, 1 stop.
     int CheckMarkRange();
+    /// Every object's array box lies in the mark range (within the border tolerance).
+    bool InsideMarkRange(const VX_EntityList& list) const;
     /// Before every pass (worker thread): 1 go on, 0 stop.
     int UpdateVariableText();
     /// After a pass (worker thread) and at the end of a run (user-interface thread): the

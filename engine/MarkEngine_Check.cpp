@@ -40,7 +40,9 @@ bool CMarkEngine::CheckMarkableObjects(const VX_EntityList& list)
     std::function<bool(const VX_Entity&, std::size_t)> check = [&](const VX_Entity& e, std::size_t index) {
         if (const auto* code = dynamic_cast<const VX_Barcode*>(&e)) {
             if (!code->GetEncodeError().isEmpty()) {
-                Message(MarkMessage::BarcodeNotEncodable, {ObjectName(e, index), code->GetEncodeError()});
+                Message(MarkMessage::BarcodeNotEncodable,
+                        {ObjectName(e, index), code->GetEncodeError(), code->GetCodeTypeName(),
+                         QString::number(code->GetEncodeFault())});
                 return false;
             }
         } else if (const auto* bitmap = dynamic_cast<const VX_Dib*>(&e)) {

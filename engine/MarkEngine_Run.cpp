@@ -95,6 +95,16 @@ int CMarkEngine::Mark(const MarkJob* job)
     Beamset::GetAdjustEnergyProperty(&m_EnAdjustEnergy, &energyValue, &m_AdjustEnergy2);
     m_AdjustEnergy1 = energyValue;
     FetchPens();
+    // The job as it stands is judged before any setting is sent: a run refused here leaves the
+    // board as it was. Every pass is judged again as variable content changes it.
+    if (const VX_EntityList* run = SourceList(true)) {
+        if (!CheckMarkableObjects(*run))
+            return fail();
+        if (!InsideMarkRange(*run)) {
+            Message(MarkMessage::OutOfMarkRange);
+            return fail();
+        }
+    }
 
     // Laser mode and pens belong to every set-up, so a pen changed since never marks stale.
     m_LaserType = Beamset::GetLaserType();

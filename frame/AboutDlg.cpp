@@ -6,6 +6,7 @@
 #include <resources/MachineIds.h>
 
 #include <BoardApi.h>
+#include <LanguageText.h>
 #include <LanguageUi.h>
 
 #include <QDialogButtonBox>
@@ -18,7 +19,7 @@
 
 CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent)
 {
-    setWindowTitle(QStringLiteral("关于 Lumora"));
+    setWindowTitle(GetLanguageText(IDS_ABOUT_TITLE));
     QStringList lines;
     lines << QStringLiteral("<b>Lumora</b> %1").arg(QLatin1String(AboutVersion()));
     lines << QStringLiteral("Build %1, %2, %3")

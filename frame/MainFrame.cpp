@@ -393,11 +393,15 @@ void CMainFrame::ClearObjectList()
 
 void CMainFrame::ShowNodeEditBar(bool show)
 {
-    // Placed when first shown, once the frame has its place: at the client origin, under
-    // the menu bar (before the frame is shown that point is not known yet).
+    // Placed when first shown, once the frame has its place (before it is shown that point is
+    // not known yet): at the origin of the document area, below the docked tool bars, whose
+    // first buttons it would cover at the frame's own client origin.
     if (auto window = m_floating.find(ID_BAR_NODE_EDIT);
         show && window != m_floating.end() && !window->second->property("placed").toBool() && isVisible()) {
-        window->second->move(mapToGlobal(QPoint(0, menuBar()->isVisible() ? menuBar()->height() : 0)));
+        const QPoint origin = centralWidget()
+                                  ? centralWidget()->mapToGlobal(QPoint(0, 0))
+                                  : mapToGlobal(QPoint(0, menuBar()->isVisible() ? menuBar()->height() : 0));
+        window->second->move(origin);
         window->second->setProperty("placed", true);
     }
     ShowControlBar(ID_BAR_NODE_EDIT, show);
@@ -757,6 +761,16 @@ void CMainFrame::ShowMarkTimes(const QString& total, const QString& last)
     OnSetStatusPaneText(3, QStringLiteral("Last Time: %1").arg(last));
 }
 
+void CMainFrame::ShowNoDocument()
+{
+    // Nothing is left to preview, mark or describe: no closed job's selection stays shown.
+    if (m_markPanelDlg)
+        m_markPanelDlg->EnableMarkButtons(false);
+    OnSetStatusPaneText(0, QString());
+    if (m_propertyBarDlg)
+        m_propertyBarDlg->RefreshProperties(false, 0, -1, true, false, 0);
+}
+
 void CMainFrame::RefreshForActiveDocument(int)
 {
     auto* doc = dynamic_cast<CLumoraDoc*>(GetActiveDocument());
@@ -766,8 +780,12 @@ void CMainFrame::RefreshForActiveDocument(int)
     // Also without a document: the buttons turn white.
     if (m_penBar && m_penBar->isVisible())
         m_penBar->update();
-    if (!doc)
+    if (!doc) {
+        ShowNoDocument();
         return;
+    }
+    if (m_markPanelDlg)
+        m_markPanelDlg->EnableMarkButtons(true);
     if (m_objectListDlg)
         m_objectListDlg->RebuildList();
     if (m_markParamDlg)

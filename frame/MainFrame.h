@@ -73,6 +73,8 @@ public:
     void SwitchLanguage(unsigned languageCommand);
     /// Fills the language submenu from the program's language folder; the last id used.
     unsigned LoadLanguageMenu();
+    /// The last job closed: the mark buttons off, pane 0 and the property sheet empty.
+    void ShowNoDocument();
     /// Brings panels and downloads up to date for the active document.
     void RefreshForActiveDocument(int unused = 0);
     /// Group 0: F1 and F2 on or off (off while the modal mark dialog runs); other groups: the

@@ -6,9 +6,11 @@
 #include <document/LumoraDoc.h>
 #include <frame/AppServices.h>
 #include <frame/Globals.h>
+#include <frame/MainFrame.h>
 #include <marking/AutoCommandDlgs.h>
 #include <marking/NameDlg.h>
 #include <resources/CommonTextIds.h>
+#include <resources/FrameIds.h>
 #include <resources/ObjectListIds.h>
 #include <view/dialogs/ModalRun.h>
 
@@ -16,6 +18,7 @@
 #include <LanguageUi.h>
 #include <Menu.h>
 #include <MessageBox.h>
+#include <VX_Ellipse.h>
 
 #include <QAction>
 #include <QHeaderView>
@@ -35,8 +38,9 @@ struct Kind
     int icon;
 };
 
-constexpr std::array<Kind, 17> kKinds{{
+constexpr std::array<Kind, 18> kKinds{{
     {EntityType::Point, IDS_KIND_POINT, nullptr, 0},
+    {EntityType::Ellipse, IDS_TYPE_ELLIPSE, nullptr, 3},
     {EntityType::Rectangle, IDS_KIND_RECTANGLE, nullptr, 2},
     {EntityType::RegularPolygon, IDS_KIND_POLYGON, nullptr, 5},
     {EntityType::EllipseArc, IDS_KIND_ARC, nullptr, 3},
@@ -71,7 +75,11 @@ CObjectListDlg::PopupMenuAnswerer& popupAnswerer()
 
 ObjectListRow RowOf(const VX_Entity& e)
 {
-    return {e.GetEntityName(), e.GetType()};
+    // A whole ellipse shares the arc's type code; its row names it an ellipse.
+    int type = e.GetType();
+    if (const auto* ellipse = dynamic_cast<const VX_Ellipse*>(&e); ellipse && ellipse->IsFull())
+        type = EntityType::Ellipse;
+    return {e.GetEntityName(), type};
 }
 
 constexpr int kNameWidth = 140;
@@ -82,8 +90,13 @@ constexpr int kTypeWidth = 150;
 QString GetEntityTypeName(int type)
 {
     const Kind* k = FindKind(type);
-    if (!k)
-        return GetLanguageText(IDS_TYPE_UNKNOWN);
+    if (!k) {
+        // Kinds without a row of their own (imported lines, polygons, splines ...) take the
+        // name the status bar gives them.
+        const bool ours = type >= EntityType::Point && type <= EntityType::MultiLine;
+        const QString name = ours ? EntityTypeName(type) : QString();
+        return name.isEmpty() ? GetLanguageText(IDS_TYPE_UNKNOWN) : name;
+    }
     return k->stringId ? GetLanguageText(k->stringId) : QString::fromLatin1(k->fixed);
 }
 

@@ -553,10 +553,11 @@ bool CAdvMarkParamDlg::SavePenParams()
     const int laserType = Beamset::GetLaserType();
     if (!CheckParams(laserType))
         return false;
+    // Apply with a text that names no pen stores nothing and says nothing (OK tells why).
     CLumoraDoc* doc = GetActiveDoc();
-    if (!doc || !CheckPenText())
-        return false;
     const int pen = PenFromText();
+    if (!doc || pen < 0)
+        return false;
     if (StoreIntoPen(doc->GetLayerManager(), pen, laserType))
         doc->SetModifiedFlag(true);
     DownloadPen(*doc, pen, laserType);

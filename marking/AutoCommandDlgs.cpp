@@ -6,6 +6,7 @@
 #include <frame/MainFrame.h>
 #include <resources/MachineIds.h>
 #include <resources/Resource.h>
+#include <resources/ToolBarIcons.h>
 
 #include <Axisdrv.h>
 #include <DisplayUnit.h>
@@ -27,6 +28,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -320,6 +322,11 @@ COutputPortCmdDlg::COutputPortCmdDlg(QWidget* parent) : CCommandDlgOf(IDD_OUTPUT
         m_checks[i]->setEnabled(false);
     m_level = WithControlId(new QRadioButton(QStringLiteral("电平方式"), this), IDC_OUTPUT_LEVEL);
     m_pulse = WithControlId(new QRadioButton(QStringLiteral("pulse"), this), IDC_OUTPUT_PULSE);
+    // The two modes show the shape of the signal they give.
+    for (auto [button, picture] : {std::pair{m_level, "signal-level"}, std::pair{m_pulse, "signal-pulse"}}) {
+        button->setIcon(QPixmap::fromImage(DrawPicture(picture, 32)));
+        button->setIconSize(QSize(32, 32));
+    }
     auto* modes = new QButtonGroup(this);
     modes->addButton(m_level);
     modes->addButton(m_pulse);

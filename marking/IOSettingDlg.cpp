@@ -4,6 +4,7 @@
 #include "PenFieldText.h"
 
 #include <resources/MachineIds.h>
+#include <resources/ToolBarIcons.h>
 
 #include <AppDirectory.h>
 #include <IniProfile.h>
@@ -18,6 +19,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -56,6 +58,12 @@ CIOSettingDlg::CIOSettingDlg(QWidget* parent) : QDialog(parent)
                          0, 0);
         *r.combo = WithControlId(new QComboBox(group), r.comboId);
         inner->addWidget(*r.combo, 0, 1);
+        // The shape of the signal: a level for Ready and Busy, a pulse for the others.
+        auto* shape = new QLabel(group);
+        shape->setObjectName(QStringLiteral("signalShape"));
+        const bool level = r.comboId == IDC_IO_READY || r.comboId == IDC_IO_BUSY;
+        shape->setPixmap(QPixmap::fromImage(DrawPicture(level ? "signal-level" : "signal-pulse", 32)));
+        inner->addWidget(shape, 0, 3, 2, 1);
         if (r.comboId == IDC_IO_END) {
             inner->addWidget(WithControlId(new QLabel(QStringLiteral("脉冲宽度"), group), IDC_IO_LABEL_WIDTH),
                              1, 0);

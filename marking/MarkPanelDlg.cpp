@@ -133,7 +133,8 @@ bool CMarkPanelDlg::UpdateData(bool toMembers)
 
 void CMarkPanelDlg::EnableMarkButtons(bool enable)
 {
-    const bool on = enable && GetApp().m_boardConnected;
+    // Without a job the buttons have nothing to preview or mark.
+    const bool on = enable && GetApp().m_boardConnected && GetActiveDoc();
     m_previewButton->setEnabled(on);
     m_markButton->setEnabled(on);
 }

@@ -9,6 +9,7 @@
 #include <frame/AppServices.h>
 #include <frame/Globals.h>
 #include <frame/MainFrame.h>
+#include <properties/barcode/BarcodeFaultText.h>
 #include <resources/FrameIds.h>
 #include <resources/MarkIds.h>
 #include <resources/Resource.h>
@@ -119,12 +120,19 @@ int CMarkRunReporter::Message(MarkMessage message, const QStringList& args)
         CMarkPanelDlg* panel = m_panel;
         return panel ? AfxMessageBox(panel->CountRangeMessage()) : 0;
     }
+    if (message == MarkMessage::BarcodeNotEncodable && args.size() >= 4) {
+        // The encoder's reason worded in the interface's language.
+        return AfxMessageBox(GetLanguageText(IDS_BARCODE_NOT_ENCODABLE)
+                                 .arg(args[0], BarcodeFaultText(args[3].toInt(), args[1]), args[2]));
+    }
     // One multi-argument arg(), so a name holding "%2" is not filled in again.
     const QString text = GetLanguageText(MessageText(message));
     if (args.size() == 1)
         return AfxMessageBox(text.arg(args[0]));
-    if (args.size() >= 2)
+    if (args.size() == 2)
         return AfxMessageBox(text.arg(args[0], args[1]));
+    if (args.size() >= 3)
+        return AfxMessageBox(text.arg(args[0], args[1], args[2]));
     return AfxMessageBox(MessageText(message));
 }
 

@@ -47,9 +47,10 @@ QComboBox* Combo(QWidget* parent, unsigned id, const QStringList& entries)
     return c;
 }
 
+/// A stored index outside the entries selects none (and OK writes -1 back for it).
 void Select(QComboBox* combo, int index)
 {
-    combo->setCurrentIndex(index >= 0 && index < combo->count() ? index : 0);
+    combo->setCurrentIndex(index >= 0 && index < combo->count() ? index : -1);
 }
 
 } // namespace

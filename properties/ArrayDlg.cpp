@@ -43,10 +43,11 @@ CArrayDlg::CArrayDlg(QWidget* parent) : QDialog(parent)
         e->setProperty("controlId", id);
         return e;
     };
+    // Made in the order of the rows, which Tab follows.
     m_columnsEdit = edit(IDC_ARRAY_COLUMNS);
+    m_rowsEdit = edit(IDC_ARRAY_ROWS);
     m_columnSpacingEdit = edit(IDC_ARRAY_COLUMN_SPACING);
     m_rowSpacingEdit = edit(IDC_ARRAY_ROW_SPACING);
-    m_rowsEdit = edit(IDC_ARRAY_ROWS);
     grid->addWidget(Label(this, IDC_ARRAY_COLUMNS_LABEL, "列数"), 0, 0);
     grid->addWidget(m_columnsEdit, 0, 1);
     grid->addWidget(Label(this, IDC_ARRAY_ROWS_LABEL, "行数"), 1, 0);

@@ -108,4 +108,5 @@ enum MachineStringIds : unsigned
     IDS_QUEUE_STATE_STOPPED = 62707,
     IDS_QUEUE_COUNT_RANGE = 62708,
     IDS_HOMING_RUNNING = 62709, ///< %1 the axis letter
+    IDS_ABOUT_TITLE = 62710,
 };

@@ -57,8 +57,15 @@ enum StringId : unsigned
     IDS_SPLIT_SIZE_TOO_LARGE = 61601,
     IDS_WORKPIECE_TOO_HIGH = 61602,
     // Objects that refuse a run.
-    IDS_BARCODE_NOT_ENCODABLE = 62460, ///< %1 the object, %2 the encoder's reason
+    IDS_BARCODE_NOT_ENCODABLE = 62460, ///< %1 the object, %2 the encoder's reason, %3 the code's type
     IDS_BITMAP_TOO_LARGE = 62461,      ///< %1 the object
+    // Why a bar code cannot be encoded, by kind (the encoder's own text is English).
+    IDS_BARCODE_FAULT_SETTING = 62462,
+    IDS_BARCODE_FAULT_EMPTY = 62463,
+    IDS_BARCODE_FAULT_TOO_LONG = 62464,
+    IDS_BARCODE_FAULT_INVALID_DATA = 62465,
+    IDS_BARCODE_FAULT_INVALID_CHECK = 62466,
+    IDS_BARCODE_FAULT_ENCODER = 62467,
     // Import and export of foreign files.
     IDS_FILE_CANNOT_OPEN = 61606,   ///< followed by the path
     IDS_FILE_NOT_FOUND = 61607,     ///< followed by the path

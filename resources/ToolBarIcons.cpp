@@ -138,6 +138,11 @@ QString ToolBarIconPath(unsigned commandId)
     return QString();
 }
 
+QImage DrawPicture(const char* name, int size)
+{
+    return RenderSvg(IconPath(name), size);
+}
+
 QImage DrawToolBarIcon(unsigned commandId, int size)
 {
     const QString path = ToolBarIconPath(commandId);

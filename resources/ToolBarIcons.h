@@ -22,6 +22,10 @@ QImage DrawToolBarIcon(unsigned commandId, int size);
 /// treat the two apart.
 QImage DrawToolBarStrip(const std::vector<unsigned>& commandIds, int size);
 
+/// A dialog's picture (":/icons/NAME.svg", drawn like the tool-bar images), size x size; null
+/// when there is no such file.
+QImage DrawPicture(const char* name, int size);
+
 /// The program's window icon and the job document's icon, at the usual icon sizes.
 QIcon ProgramIcon();
 QIcon DocumentIcon();

@@ -1,8 +1,9 @@
 #pragma once
 // VX_ActionAttachToPath (tool id 47): picks the path that the selected text is fitted to.
-// Pushed over the current tool by Arrange > Fit to path; a click on an object that is a path
-// or can become one fits the text and pops the tool. A locked object is refused with a
-// question: Yes keeps picking, No gives up. User-interface thread.
+// Pushed over the current tool by Arrange > Fit to path; one click ends it: on an object that
+// is a path or can become one it fits the text first, on nothing or any other object it only
+// pops. A locked object is refused with a question: Yes keeps picking, No gives up.
+// User-interface thread.
 
 #include "VX_ActionDrawEdit.h"
 

@@ -722,15 +722,6 @@ bool VX_ActionDrawEdit::PickSelectedEntity(const QPoint& point, VX_Entity*& enti
     if (!doc || !view || view->GetZoom().GetViewMode() != 0)
         return false;
     const VX_Point w = ClientToWorld(point);
-    const double end = PixelsToWorld(kEndTolerance), outline = PixelsToWorld(kOutlineTolerance);
-    for (VX_Entity* e : doc->GetSelectionList()) {
-        int index = 0;
-        double param = 0.0;
-        if (e->SnapEndpoint(w, picked, index, end) || e->SnapOnEntity(w, picked, index, param, outline) ||
-            e->SnapFillOnEntity(w, picked, index, param, outline)) {
-            entity = e;
-            return true;
-        }
-    }
-    return false;
+    entity = doc->PickSelected(w, PixelsToWorld(kEndTolerance), PixelsToWorld(kOutlineTolerance), picked);
+    return entity != nullptr;
 }

@@ -31,6 +31,64 @@
 
 namespace {
 
+/// The path as a side view shows it: every point in projection coordinates (z 0), so that the
+/// plane's picking finds its pieces. Null in the top view, where the path is its own picture.
+std::unique_ptr<VX_Bezier> ProjectedPath(const VX_Bezier& path, const CVXZoom& zoom)
+{
+    if (zoom.GetViewMode() == 0)
+        return nullptr;
+    std::unique_ptr<VX_Entity> copy = path.Clone();
+    auto* projected = dynamic_cast<VX_Bezier*>(copy.get());
+    if (!projected)
+        return nullptr;
+    copy.release();
+    for (int s = 0; s < projected->GetSize(); ++s) {
+        VX_BezierSegment* seg = projected->GetAt(s);
+        for (int i = 0; i < seg->GetSize(); ++i) {
+            VX_BezierNode* n = seg->GetAt(i);
+            n->m_anchor = zoom.D3ToD2(n->m_anchor);
+            n->m_in = zoom.D3ToD2(n->m_in);
+            n->m_out = zoom.D3ToD2(n->m_out);
+        }
+    }
+    projected->CalculateBorder();
+    return std::unique_ptr<VX_Bezier>(projected);
+}
+
+/// The node of `to` at the place that `n` has in `from` (same subpath, same index).
+VX_BezierNode* Counterpart(const VX_Bezier& from, VX_Bezier& to, const VX_BezierNode* n)
+{
+    for (int s = 0; s < from.GetSize() && s < to.GetSize(); ++s) {
+        const VX_BezierSegment* seg = from.GetAt(s);
+        for (int i = 0; i < seg->GetSize() && i < to.GetAt(s)->GetSize(); ++i)
+            if (seg->GetAt(i) == n)
+                return to.GetAt(s)->GetAt(i);
+    }
+    return nullptr;
+}
+
+/// Finds the piece of `path` within tol of w (projection coordinates) in the view's plane;
+/// `on` is the point hit, as a space point of the plane (third coordinate 0 in a side view).
+bool PickPiece(VX_Bezier& path, const CVXZoom& zoom, const VX_Point& w, double tol, VX_Point& on,
+               VX_BezierNode*& before, VX_BezierNode*& after, double& t, int& subpath)
+{
+    const std::unique_ptr<VX_Bezier> projected = ProjectedPath(path, zoom);
+    if (!projected)
+        return path.SnapBezierOnEntity(w, on, tol, before, after, t, subpath);
+    VX_BezierNode *b = nullptr, *a = nullptr;
+    VX_Point hit;
+    if (!projected->SnapBezierOnEntity(w, hit, tol, b, a, t, subpath))
+        return false;
+    before = Counterpart(*projected, path, b);
+    after = Counterpart(*projected, path, a);
+    on = zoom.D2ToD3(hit);
+    return before && after;
+}
+
+} // namespace
+
+namespace {
+
 // The fourteen node commands in menu order, with the command bit that enables each.
 struct NodeCommand
 {
@@ -356,8 +414,7 @@ void VX_ActionEditNode::OnLButtonDown(unsigned flags, const QPoint& point)
         return done(m_nodes.size() > 1 ? PressNodes : PressNode);
     }
     VX_Point on;
-    if (zoom.GetViewMode() == 0 &&
-        path->SnapBezierOnEntity(w, on, tol, m_markBefore, m_markAfter, m_markT, m_markSubpath)) {
+    if (PickPiece(*path, zoom, w, tol, on, m_markBefore, m_markAfter, m_markT, m_markSubpath)) {
         m_markPoint = on;
         return done(PressCurve);
     }
@@ -583,14 +640,15 @@ int VX_ActionEditNode::HitTestNode(const QPoint& point)
     VX_Point out;
     int index = 0;
     double param = 0;
-    if (zoom.GetViewMode() != 0)
-        return PressNone;
-    if (path->SnapEndpoint(w, out, index, Tolerance(4)))
+    // A side view tests the path as it shows it.
+    const std::unique_ptr<VX_Bezier> projected = ProjectedPath(*path, zoom);
+    VX_Bezier& seen = projected ? *projected : *path;
+    if (seen.SnapEndpoint(w, out, index, Tolerance(4)))
         return PressNode;
     // Pieces are tested within their control boxes only, so hovering stays cheap on long paths.
     VX_BezierNode *before = nullptr, *after = nullptr;
     int subpath = -1;
-    if (path->SnapBezierOnEntity(w, out, Tolerance(3), before, after, param, subpath))
+    if (seen.SnapBezierOnEntity(w, out, Tolerance(3), before, after, param, subpath))
         return PressCurve;
     return PressNone;
 }

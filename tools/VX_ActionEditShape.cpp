@@ -200,7 +200,9 @@ bool VX_ActionEditEllipse::HitPoint(const VX_Point& w, double tol)
 
 void VX_ActionEditEllipse::MovePoint(const VX_Point& w)
 {
-    static_cast<VX_Ellipse*>(m_work.get())->SetEndpointPos(m_first, w, kEndpointTolerance);
+    // A snapped point is where the end belongs: the arc grows or shrinks to pass through it.
+    static_cast<VX_Ellipse*>(m_work.get())
+        ->SetEndpointPos(m_first, w, kEndpointTolerance, GetSnapKind() != SnapNone);
 }
 
 VX_ActionEditRectangle::VX_ActionEditRectangle(CLumoraDoc* doc, CLumoraView* view)

@@ -183,6 +183,8 @@ public:
     void OnViewZoomOut();
     /// Frames every object whose box is valid; nothing without one.
     void OnViewShowAll();
+    /// The world rectangle to fit so that the job lies whole in the area the rulers leave.
+    VX_Rect ShowAllRect(const VX_Rect& job) const;
     void OnViewGrid();
     void OnViewGuideLines();
     void OnViewSnapGrid();

@@ -61,17 +61,17 @@ void CLumoraView::OnFileExport()
     request.open = false;
     request.title = QStringLiteral("Export");
     request.filter = QStringLiteral("PLT Files (*.plt)");
+    request.defaultSuffix = QStringLiteral("plt");
     QString path = AfxPromptFileName(request);
     if (path.isEmpty())
         return;
     if (QFileInfo(path).suffix().isEmpty())
         path += QStringLiteral(".plt");
-    std::string text;
-    for (const VX_Entity* e : doc->GetEntityList())
-        if (e)
-            Import::ExportPltObject(text, *e);
     // Written whole and then put in place: a failed export leaves the old file as it was.
-    std::string why;
-    if (!WriteFileAtomic(QFile::encodeName(path).toStdString(), text, &why))
-        AfxMessageBox(GetLanguageText(IDS_EXPORT_FAILED) + path + "\n" + QString::fromStdString(why));
+    CFileWriter file(QFile::encodeName(path).toStdString());
+    const std::vector<const VX_Entity*> objects(doc->GetEntityList().begin(), doc->GetEntityList().end());
+    if (!(Import::StreamPlt(objects, [&file](std::string_view text) { return file.Write(text); }) &&
+          file.Commit()))
+        AfxMessageBox(GetLanguageText(IDS_EXPORT_FAILED) + path + "\n" +
+                      QString::fromStdString(file.Error()));
 }

@@ -2,10 +2,12 @@
 // area, the display and snap switches, the display unit and the projection plane.
 #include "LumoraView.h"
 
+#include <algorithm>
 #include <document/LumoraDoc.h>
 #include <frame/AppServices.h>
 #include <frame/MainFrame.h>
 #include <frame/PropertyBarDlg.h>
+#include <frame/transform/TransformDlg.h>
 #include <resources/FrameIds.h>
 #include <resources/Resource.h>
 #include <tools/ToolRequest.h>
@@ -16,6 +18,8 @@
 #include <VX_LayerManager.h>
 
 #include <QPainter>
+
+#include <algorithm>
 
 void CLumoraView::RegisterNavigationCommands()
 {
@@ -124,6 +128,29 @@ void CLumoraView::OnViewZoomOut()
     StartViewTool(ToolId::ZoomOut);
 }
 
+VX_Rect CLumoraView::ShowAllRect(const VX_Rect& job) const
+{
+    // The job goes into the part of the client the rulers leave, with a margin on every side:
+    // fitted to the whole client, the rulers cover its top and left edges.
+    constexpr int kRulerBand = 20, kMargin = 24;
+    const QRect c = ClientRect();
+    const int left = (m_bShowRuler ? kRulerBand : 0) + kMargin;
+    const int top = left;
+    const int freeW = c.width() - left - kMargin, freeH = c.height() - top - kMargin;
+    if (freeW <= 0 || freeH <= 0 || c.width() <= 0 || c.height() <= 0)
+        return job;
+    const double w = job.Width(), h = job.Height();
+    if (w <= 0.0 && h <= 0.0)
+        return job;
+    const double scale = w <= 0.0 ? freeH / h : h <= 0.0 ? freeW / w : std::min(freeW / w, freeH / h);
+    // The rectangle the whole client shows at that scale, its centre moved so that the free
+    // part's centre falls on the job's.
+    const double shiftX = (left - kMargin) * 0.5 / scale, shiftY = (top - kMargin) * 0.5 / scale;
+    const double cx = (job.xmin + job.xmax) * 0.5 - shiftX, cy = (job.ymin + job.ymax) * 0.5 + shiftY;
+    const double halfW = c.width() * 0.5 / scale, halfH = c.height() * 0.5 / scale;
+    return VX_Rect(cx - halfW, cx + halfW, cy - halfH, cy + halfH);
+}
+
 void CLumoraView::OnViewShowAll()
 {
     CLumoraDoc* doc = GetDocument();
@@ -143,7 +170,7 @@ void CLumoraView::OnViewShowAll()
         return; // only automation objects, which have no place
     double h0, h1, v0, v1;
     all.GetPlaneRange(m_Zoom.GetViewMode(), h0, h1, v0, v1);
-    const int result = m_Zoom.ZoomToVX_Rect(VX_Rect(h0, h1, v0, v1));
+    const int result = m_Zoom.ZoomToVX_Rect(ShowAllRect(VX_Rect(h0, h1, v0, v1)));
     RedrawView();
     ShowZoomLimit(result);
     ShowSelectionInfo();
@@ -243,7 +270,9 @@ void CLumoraView::SetPlane(int mode)
             SetTool(&r, true);
         }
     m_Zoom.SetViewMode(mode);
-    // The transform dialog's rows would follow the plane here; that dialog does not exist yet.
+    if (auto* main = dynamic_cast<CMainFrame*>(GetApp().GetMainWnd()))
+        if (CTransformDlg* transform = main->GetTransformDlg())
+            transform->ArrangeRowsForPlane(mode);
     RedrawView();
 }
 

@@ -35,21 +35,32 @@ bool Finite(double v)
 } // namespace
 
 namespace {
+void AppendNumber(std::string& out, double value)
+{
+    if (!std::isfinite(value)) {
+        out += std::isnan(value) ? "nan" : (value > 0 ? "inf" : "-inf");
+        return;
+    }
+    char buf[400]; // room for the largest double in fixed notation
+    char* end = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, 4).ptr;
+    // Up to 4 decimals: trailing zeros and a bare point go, and -0 is 0.
+    if (std::find(buf, end, '.') != end) {
+        while (end > buf && end[-1] == '0')
+            --end;
+        if (end > buf && end[-1] == '.')
+            --end;
+    }
+    if (end - buf == 2 && buf[0] == '-' && buf[1] == '0') {
+        out.push_back('0');
+        return;
+    }
+    out.append(buf, static_cast<std::size_t>(end - buf));
+}
+
 std::string FormatNumber(double value)
 {
-    if (!std::isfinite(value))
-        return std::isnan(value) ? "nan" : (value > 0 ? "inf" : "-inf");
-    char buf[400]; // room for the largest double in fixed notation
-    auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, 4);
-    std::string s(buf, r.ptr);
-    if (s.find('.') != std::string::npos) {
-        while (!s.empty() && s.back() == '0')
-            s.pop_back();
-        if (!s.empty() && s.back() == '.')
-            s.pop_back();
-    }
-    if (s == "-0")
-        s = "0";
+    std::string s;
+    AppendNumber(s, value);
     return s;
 }
 
@@ -68,6 +79,11 @@ std::string Join(std::initializer_list<double> values)
 std::string CSimBoard::Num(double value)
 {
     return FormatNumber(value);
+}
+
+void CSimBoard::AppendNum(std::string& out, double value)
+{
+    AppendNumber(out, value);
 }
 
 CSimBoard::CSimBoard(Settings settings)

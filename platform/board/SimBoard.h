@@ -285,6 +285,8 @@ private:
     void RaiseEvent(BoardDeviceEvent event);
 
     static std::string Num(double value);
+    /// Num(value) appended, without a string of its own.
+    static void AppendNum(std::string& out, double value);
     std::string ResolvePath(const std::string& path) const;
 
     Settings m_settings;

@@ -99,6 +99,21 @@ void CSimBoard::WriteCommandLine(const Command& c)
 {
     if (!m_recordFile.IsOpen())
         return;
+    if (c.kind == BoardCommandKind::Vector) {
+        // The longest and most common line goes straight into the pending record.
+        m_recordPending += "VECTOR ";
+        m_recordPending += std::to_string(c.x.size());
+        for (std::size_t i = 0; i < c.x.size(); ++i) {
+            m_recordPending.push_back(' ');
+            AppendNum(m_recordPending, c.x[i]);
+            m_recordPending.push_back(' ');
+            AppendNum(m_recordPending, c.y[i]);
+        }
+        m_recordPending.push_back('\n');
+        if (m_recordPending.size() >= 65536)
+            FlushRecord();
+        return;
+    }
     std::string line;
     switch (c.kind) {
     case BoardCommandKind::Jump:

@@ -249,14 +249,19 @@ int CSimBoard::QueueCommand(const char* name, std::string args, Command command,
 }
 
 namespace {
-std::string PointArgs(int count, const double* x, const double* y, std::string (*num)(double))
+std::string PointArgs(int count, const double* x, const double* y, void (*append)(std::string&, double))
 {
     std::string args = std::to_string(count);
     if (x == nullptr || y == nullptr)
         return args + " null";
     const int shown = std::min(count, 8);
-    for (int i = 0; i < shown; ++i)
-        args += " " + num(x[i]) + " " + num(y[i]);
+    args.reserve(args.size() + 4 + static_cast<std::size_t>(shown) * 20);
+    for (int i = 0; i < shown; ++i) {
+        args.push_back(' ');
+        append(args, x[i]);
+        args.push_back(' ');
+        append(args, y[i]);
+    }
     if (count > shown)
         args += " ...";
     return args;
@@ -302,7 +307,7 @@ int CSimBoard::JumpCommand(double x, double y)
 int CSimBoard::MarkCommand_Vector(int count, const double* x, const double* y)
 {
     Lock lock(m_mutex);
-    std::string args = PointArgs(count, x, y, &CSimBoard::Num);
+    std::string args = PointArgs(count, x, y, &CSimBoard::AppendNum);
     if (count < 2 || x == nullptr || y == nullptr)
         return RefuseCommand("MarkCommand_Vector", args, "fewer than 2 points");
     for (int i = 0; i < count; ++i)
@@ -337,7 +342,7 @@ int CSimBoard::MarkCommand_Point(double x, double y, int mode, int time)
 int CSimBoard::MarkCommand_Bitmap(int count, const double* x, const double* y, const int* power)
 {
     Lock lock(m_mutex);
-    std::string args = PointArgs(count, x, y, &CSimBoard::Num);
+    std::string args = PointArgs(count, x, y, &CSimBoard::AppendNum);
     if (count < 1 || x == nullptr || y == nullptr || power == nullptr)
         return RefuseCommand("MarkCommand_Bitmap", args, "no points");
     for (int i = 0; i < count; ++i) {

@@ -281,6 +281,7 @@ std::shared_ptr<const VX_TextOutline> VX_Barcode::LayOut() const
     m_symbolPaths = 0;
     VX_BarcodeResult result = MakeBarcodeSymbol(GetOptions(), GetTextContent());
     m_encodeError = result.m_error;
+    m_encodeFault = static_cast<int>(result.m_fault);
     auto outline = std::make_shared<VX_TextOutline>();
     if (!result.IsValid()) {
         // Nothing is marked; the editor shows the frame a default code would take.
@@ -335,6 +336,11 @@ int VX_Barcode::GetType() const
     return EntityType::Barcode;
 }
 
+QString VX_Barcode::GetCodeTypeName() const
+{
+    return GetBarcodeName(m_barcode.m_codeType);
+}
+
 // --- file form ---
 
 void VX_Barcode::SaveText(VX_Archive& ar) const
@@ -365,6 +371,9 @@ void VX_Barcode::SaveText(VX_Archive& ar) const
         .Add(m.m_margin)
         .Add(m.m_dotSpacing)
         .WriteTo(ar);
+    // A line of its own, written only when on: older files and older readers know nothing of it.
+    if (m.m_moduleMarking)
+        VX_FieldWriter("BARMODULE").Add(1).WriteTo(ar);
     VX_FieldWriter("BAR1D").Add(m_barcode1D.m_checkDigit).WriteTo(ar);
     VX_FieldWriter("PDF417")
         .Add(m_pdf417.m_rows)
@@ -395,6 +404,8 @@ bool VX_Barcode::ReadTextField(std::string_view key, VX_FieldReader& fields, VX_
         m_markType.m_circleSegments = fields.Int();
         m_markType.m_margin = fields.Double();
         m_markType.m_dotSpacing = fields.Double();
+    } else if (key == "BARMODULE") {
+        m_markType.m_moduleMarking = fields.Flag() ? 1 : 0;
     } else if (key == "BAR1D") {
         m_barcode1D.m_checkDigit = fields.Int();
     } else if (key == "PDF417") {

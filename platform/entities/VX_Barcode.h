@@ -43,8 +43,7 @@ struct tagLogBarMarkType
     double m_margin = 0.05;     ///< mm
     double m_dotSpacing = 0.05; ///< mm
     /// A two-dimensional code is marked module by module in the shape above instead of by its
-    /// outline; off for a new code. Not stored: the job file keeps its fields until the dialog
-    /// that sets it exists.
+    /// outline; off for a new code and for a file without the field.
     std::uint8_t m_moduleMarking = 0;
 
     bool operator==(const tagLogBarMarkType&) const = default;
@@ -132,6 +131,10 @@ public:
 
     /// Why the value could not be encoded; empty while the symbol is valid.
     const QString& GetEncodeError() const { return m_encodeError; }
+    /// The kind of the reason above, for the interface to word (0 none; VX_BarcodeFault).
+    int GetEncodeFault() const { return m_encodeFault; }
+    /// The name of the code's type ("EAN-13"); empty for a type of no name.
+    QString GetCodeTypeName() const;
     /// The symbol's frame (the code with its quiet zones) placed in world coordinates.
     VX_Polyline GetSymbolFrame() const;
     /// A two-dimensional code marked as dots: the path then holds only the readable text.
@@ -184,6 +187,7 @@ private:
     // Laid out with the outline (LayOut is const): the reason of a refused value, the module
     // geometry for dot mode and how many of the outline's paths belong to the symbol.
     mutable QString m_encodeError;
+    mutable int m_encodeFault = 0;
     mutable std::shared_ptr<const VX_BarcodeSymbol> m_symbol;
     mutable std::size_t m_symbolPaths = 0;
 };

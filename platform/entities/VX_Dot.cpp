@@ -45,10 +45,8 @@ bool VX_Dot::ReadTextField(std::string_view key, VX_FieldReader& f, VX_Archive& 
     if (key != "DOT")
         return VX_Entity::ReadTextField(key, f, ar);
     m_pos = f.Point();
+    // 0 is a real value (the dot-energy ramp can give it): read back as written.
     m_onLaserTime = f.Integer<std::uint32_t>();
-    // Points drawn by older versions held 0, which marks nothing.
-    if (m_onLaserTime == 0)
-        m_onLaserTime = kDefaultOnLaserTime;
     return true;
 }
 

@@ -50,7 +50,7 @@ void VX_Ellipse::SetSEAngle(double start, double end)
     CalculateBorder();
 }
 
-bool VX_Ellipse::SetEndpointPos(int index, const VX_Point& pos, double tol)
+bool VX_Ellipse::SetEndpointPos(int index, const VX_Point& pos, double tol, bool onto)
 {
     if (index != 0 && index != 1)
         return false;
@@ -65,6 +65,11 @@ bool VX_Ellipse::SetEndpointPos(int index, const VX_Point& pos, double tol)
         m_start = t;
     else
         m_end = t;
+    if (onto) {
+        const double k = std::hypot(q.x / m_a, q.y / m_b);
+        m_a *= k;
+        m_b *= k;
+    }
     CalculateBorder();
     return true;
 }

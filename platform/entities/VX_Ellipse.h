@@ -36,8 +36,9 @@ public:
     void GetSEAngle(double& start, double& end) const;
     void SetSEAngle(double start, double end);
     /// Moves end point 0 (start) or 1 (end) to the angle of pos; false for another index or
-    /// a point within tol of the centre.
-    bool SetEndpointPos(int index, const VX_Point& pos, double tol);
+    /// a point within tol of the centre. With onto, both semi-axes are also scaled about the
+    /// centre so that the end lies on pos itself (a snapped drag: the grid point, not its ray).
+    bool SetEndpointPos(int index, const VX_Point& pos, double tol, bool onto = false);
 
     // --- VX_Entity ---
     std::unique_ptr<VX_Entity> Clone() const override;

@@ -6,6 +6,10 @@
 #include "VX_FieldReader.h"
 #include "VX_FieldWriter.h"
 
+#include <CpuCount.h>
+#include <HeapTuning.h>
+#include <OrderedWork.h>
+
 #include <algorithm>
 #include <exception>
 #include <string>
@@ -48,12 +52,13 @@ constexpr std::size_t kParallelMinObjects = 4096;
 
 unsigned WorkerCount(std::size_t objects)
 {
-    const unsigned hw = std::max(1u, std::thread::hardware_concurrency());
+    const unsigned hw = UsableCpuCount();
     return static_cast<unsigned>(std::min<std::size_t>({hw, 8, objects / 2048 + 1}));
 }
 
-// Runs work(i) for i in [0, n) on n threads; the first exception is rethrown after all ended.
-template <typename Work> void RunParallel(unsigned n, Work work)
+// Runs work(i) for i in [0, n) on n threads and meanwhile during() on this one; the first
+// exception (of during(), then of the workers) is rethrown after all ended.
+template <typename Work, typename During> void RunParallel(unsigned n, Work work, During during)
 {
     std::vector<std::exception_ptr> errors(n);
     std::vector<std::thread> threads;
@@ -66,16 +71,23 @@ template <typename Work> void RunParallel(unsigned n, Work work)
                 errors[i] = std::current_exception();
             }
         });
+    std::exception_ptr own;
+    try {
+        during();
+    } catch (...) {
+        own = std::current_exception();
+    }
     for (std::thread& t : threads)
         t.join();
+    if (own)
+        std::rethrow_exception(own);
     for (const std::exception_ptr& e : errors)
         if (e)
             std::rethrow_exception(e);
 }
 
-// The text goes out in rounds of whole objects: the workers format a round into buffers kept
-// from round to round while the round before is written, so the text in memory stays a few
-// megabytes whatever the size of the job.
+// The text goes out in runs of whole objects, formatted into buffers kept from run to run, so
+// the text in memory stays a few megabytes whatever the size of the job.
 bool StreamObjects(const VX_EntityList& list, const EntityTextSink& write)
 {
     std::vector<const VX_Entity*> objects;
@@ -89,42 +101,15 @@ bool StreamObjects(const VX_EntityList& list, const EntityTextSink& write)
             WriteEntityBlock(part, *e);
         return write(part.Buffer());
     }
-    const unsigned n = WorkerCount(objects.size());
-    const std::size_t perRound = std::size_t{n} * 2048;
-    std::vector<VX_Archive> sets[2] = {std::vector<VX_Archive>(n), std::vector<VX_Archive>(n)};
-    std::thread writer;
-    bool written = true;
-    struct Join
-    {
-        std::thread& t;
-        ~Join()
-        {
-            if (t.joinable())
-                t.join();
-        }
-    } joinWriter{writer};
-    for (std::size_t round = 0, index = 0; round < objects.size(); round += perRound, ++index) {
-        const std::size_t count = std::min(perRound, objects.size() - round);
-        std::vector<VX_Archive>& parts = sets[index % 2];
-        RunParallel(n, [&](unsigned i) {
-            parts[i].Clear();
-            const std::size_t from = round + count * i / n, to = round + count * (i + 1) / n;
+    // Workers format runs of whole objects as they come free; this thread writes them in order.
+    return FormatInOrder<VX_Archive>(
+        objects.size(), 2048, WorkerCount(objects.size()),
+        [&objects](VX_Archive& part, std::size_t from, std::size_t to) {
+            part.Clear();
             for (std::size_t k = from; k < to; ++k)
-                WriteEntityBlock(parts[i], *objects[k]);
-        });
-        if (writer.joinable())
-            writer.join();
-        if (!written)
-            return false;
-        writer = std::thread([&parts, &written, &write] {
-            for (const VX_Archive& part : parts)
-                if (!(written = write(part.Buffer())))
-                    return;
-        });
-    }
-    if (writer.joinable())
-        writer.join();
-    return written;
+                WriteEntityBlock(part, *objects[k]);
+        },
+        [&write](const VX_Archive& part) { return write(part.Buffer()); });
 }
 
 bool IsObjLine(std::string_view line)
@@ -203,31 +188,43 @@ bool LoadParallel(VX_Archive& ar, std::vector<std::unique_ptr<VX_Entity>>& loade
         ar.Seek(start, startLine);
         return false;
     };
-    std::vector<Block> blocks;
-    for (bool first = true;; first = false) {
-        blocks.clear();
-        const Scan scan = ScanBlocks(ar, blocks, kWindowBytes);
-        if (scan == Scan::Bad || (first && scan == Scan::Ended && blocks.size() < kParallelMinObjects))
-            return giveUp();
-        const std::size_t after = ar.Position(), afterLine = ar.LineNumber();
-        if (!blocks.empty()) {
+    // The next window is scanned while the workers read the one before.
+    std::vector<Block> blocks, next;
+    Scan scan = ScanBlocks(ar, blocks, kWindowBytes);
+    if (scan == Scan::Bad || (scan == Scan::Ended && blocks.size() < kParallelMinObjects))
+        return giveUp();
+    for (;;) {
+        Scan nextScan = Scan::Ended;
+        next.clear();
+        const auto scanNext = [&] {
+            if (scan == Scan::More)
+                nextScan = ScanBlocks(ar, next, kWindowBytes);
+        };
+        if (blocks.empty()) {
+            scanNext();
+        } else {
             const unsigned n = WorkerCount(blocks.size());
             std::vector<std::vector<std::unique_ptr<VX_Entity>>> parts(n);
             try {
-                RunParallel(n, [&](unsigned i) {
-                    const std::size_t from = blocks.size() * i / n, to = blocks.size() * (i + 1) / n;
-                    if (from == to)
-                        return;
-                    const std::string_view text =
-                        ar.Text().substr(blocks[from].begin, blocks[to - 1].end - blocks[from].begin);
-                    VX_Archive piece(text, blocks[from].linesBefore);
-                    parts[i].reserve(to - from);
-                    std::string_view line;
-                    while (piece.ReadString(line))
-                        parts[i].push_back(ReadEntityBlock(piece, line));
-                    if (parts[i].size() != to - from)
-                        throw VX_FormatError("an object block is not whole");
-                });
+                RunParallel(
+                    n,
+                    [&](unsigned i) {
+                        const std::size_t from = blocks.size() * i / n, to = blocks.size() * (i + 1) / n;
+                        if (from == to)
+                            return;
+                        const std::string_view text =
+                            ar.Text().substr(blocks[from].begin, blocks[to - 1].end - blocks[from].begin);
+                        // The objects take about as much memory as their text.
+                        ReserveThreadHeap(text.size() * 2);
+                        VX_Archive piece(text, blocks[from].linesBefore);
+                        parts[i].reserve(to - from);
+                        std::string_view line;
+                        while (piece.ReadString(line))
+                            parts[i].push_back(ReadEntityBlock(piece, line));
+                        if (parts[i].size() != to - from)
+                            throw VX_FormatError("an object block is not whole");
+                    },
+                    scanNext);
             } catch (...) {
                 for (auto& part : parts)
                     DiscardLoaded(part);
@@ -238,9 +235,12 @@ bool LoadParallel(VX_Archive& ar, std::vector<std::unique_ptr<VX_Entity>>& loade
                     loaded.push_back(std::move(e));
             ar.ReleaseBefore(blocks.back().end);
         }
-        ar.Seek(after, afterLine);
         if (scan == Scan::Ended)
             return true;
+        if (nextScan == Scan::Bad)
+            return giveUp();
+        scan = nextScan;
+        blocks.swap(next);
     }
 }
 } // namespace

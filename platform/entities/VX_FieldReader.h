@@ -7,6 +7,7 @@
 #include "VX_Matrix.h"
 #include "VX_Point.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -63,9 +64,21 @@ public:
     /// A finite double.
     double Double()
     {
+        // As Word() and ParseDouble, in one pass: a job holds millions of these.
+        const char* p = m_rest.data();
+        const char* const end = p + m_rest.size();
+        while (p != end && *p == ' ')
+            ++p;
+        if (p == end)
+            throw VX_FormatError("a value is missing");
+        if (*p == '+')
+            ++p;
         double v = 0;
-        if (!VX_Archive::ParseDouble(Word(), v) || !std::isfinite(v))
+        const auto r = std::from_chars(p, end, v);
+        // The number must be the whole word.
+        if (r.ec != std::errc() || (r.ptr != end && *r.ptr != ' ') || !std::isfinite(v))
             throw VX_FormatError("a number is not valid");
+        m_rest = std::string_view(r.ptr, static_cast<std::size_t>(end - r.ptr));
         return v;
     }
     template <typename Int = int> Int Integer()

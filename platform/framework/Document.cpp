@@ -219,6 +219,7 @@ bool CDocument::DoSave(const QString& path, bool replace)
             m_docTemplate->GetDocString(ext, CMultiDocTemplate::filterExt);
         }
         request.initialPath = m_pathName.isEmpty() ? m_title + ext : m_pathName;
+        request.defaultSuffix = ext.startsWith('.') ? ext.mid(1) : ext;
         target = AfxPromptFileName(request);
         if (target.isEmpty())
             return false;

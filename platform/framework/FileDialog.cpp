@@ -24,8 +24,17 @@ QString AfxPromptFileName(const FileDialogRequest& request)
 {
     if (answerer())
         return answerer()(request);
-    QWidget* parent = QApplication::activeWindow();
-    return request.open
-               ? QFileDialog::getOpenFileName(parent, request.title, request.initialPath, request.filter)
-               : QFileDialog::getSaveFileName(parent, request.title, request.initialPath, request.filter);
+    const std::unique_ptr<QFileDialog> dialog = MakeFileDialog(request, QApplication::activeWindow());
+    if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty())
+        return {};
+    return dialog->selectedFiles().front();
+}
+
+std::unique_ptr<QFileDialog> MakeFileDialog(const FileDialogRequest& request, QWidget* parent)
+{
+    auto dialog = std::make_unique<QFileDialog>(parent, request.title, request.initialPath, request.filter);
+    dialog->setAcceptMode(request.open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
+    dialog->setFileMode(request.open ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    dialog->setDefaultSuffix(request.defaultSuffix);
+    return dialog;
 }

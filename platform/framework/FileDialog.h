@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 struct FileDialogRequest
 {
@@ -12,9 +13,17 @@ struct FileDialogRequest
     QString title;
     QString filter; ///< Qt filter text, e.g. "Mark file (*.lrj)"
     QString initialPath;
+    /// Added to a name typed without one, inside the dialog, so that its overwrite question
+    /// names the file that will be written ("plt", no dot).
+    QString defaultSuffix;
 };
 /// Returns the chosen path, or an empty text when the user cancelled.
 using FileDialogAnswerer = std::function<QString(const FileDialogRequest&)>;
 
 FileDialogAnswerer SetFileDialogAnswerer(FileDialogAnswerer answerer);
 QString AfxPromptFileName(const FileDialogRequest& request);
+
+class QFileDialog;
+class QWidget;
+/// The dialog AfxPromptFileName shows when no answerer is set.
+std::unique_ptr<QFileDialog> MakeFileDialog(const FileDialogRequest& request, QWidget* parent);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -18,61 +19,62 @@ template <class T> bool Touches(const T& b, const VX_Rect& a)
     return b.xmin <= a.xmax && b.xmax >= a.xmin && b.ymin <= a.ymax && b.ymax >= a.ymin;
 }
 
-/// Sort-tile-recursive order: slices by x centre, each slice by y centre, so that runs of
-/// kFan neighbouring entries become one node.
-template <class T> void TileOrder(std::vector<T>& v, std::uint32_t fan)
+/// Spreads the low 16 bits of v over the even bits.
+std::uint32_t Spread(std::uint32_t v)
 {
-    const std::size_t n = v.size();
-    const std::size_t leaves = (n + fan - 1) / fan;
-    const std::size_t slices = static_cast<std::size_t>(std::ceil(std::sqrt(static_cast<double>(leaves))));
-    const std::size_t perSlice = slices * fan;
-    std::sort(v.begin(), v.end(), [](const T& a, const T& b) { return a.xmin + a.xmax < b.xmin + b.xmax; });
-    for (std::size_t s = 0; s < n; s += perSlice) {
-        auto first = v.begin() + static_cast<std::ptrdiff_t>(s);
-        auto last = v.begin() + static_cast<std::ptrdiff_t>(std::min(n, s + perSlice));
-        std::sort(first, last, [](const T& a, const T& b) { return a.ymin + a.ymax < b.ymin + b.ymax; });
-    }
-}
-
-/// Spreads the low 32 bits of v over the even bits.
-std::uint64_t Spread(std::uint64_t v)
-{
-    v &= 0xffffffffull;
-    v = (v | (v << 16)) & 0x0000ffff0000ffffull;
-    v = (v | (v << 8)) & 0x00ff00ff00ff00ffull;
-    v = (v | (v << 4)) & 0x0f0f0f0f0f0f0f0full;
-    v = (v | (v << 2)) & 0x3333333333333333ull;
-    v = (v | (v << 1)) & 0x5555555555555555ull;
+    v &= 0xffffu;
+    v = (v | (v << 8)) & 0x00ff00ffu;
+    v = (v | (v << 4)) & 0x0f0f0f0fu;
+    v = (v | (v << 2)) & 0x33333333u;
+    v = (v | (v << 1)) & 0x55555555u;
     return v;
 }
 
 /// A cell 0..65535; boxes near the limits of a double overflow the scale, and land at an end.
-std::uint64_t Quantise(double v)
+std::uint32_t Quantise(double v)
 {
-    return v > 0.0 ? static_cast<std::uint64_t>(std::min(v, 65535.0)) : 0; // NaN too
+    return v > 0.0 ? static_cast<std::uint32_t>(std::min(v, 65535.0)) : 0; // NaN too
 }
 
-/// Z order of the box centres: neighbours on the plane become neighbours in the array, with
-/// one sort of 16-byte keys instead of sorting the items themselves twice.
-void ZOrder(std::vector<VX_BoxIndex::Item>& items)
+/// Z order of the box centres: neighbours on the plane become neighbours in the array. The keys
+/// are sorted by radix, so that the build stays linear in the number of boxes.
+template <class T> void ZOrder(std::vector<T>& v)
 {
-    double x0 = items.front().xmin, x1 = x0, y0 = items.front().ymin, y1 = y0;
-    for (const auto& i : items)
+    if (v.size() < 2)
+        return;
+    double x0 = v.front().xmin, x1 = x0, y0 = v.front().ymin, y1 = y0;
+    for (const auto& i : v)
         Grow(x0, x1, y0, y1, i);
     const double sx = x1 > x0 ? 65535.0 / (x1 - x0) : 0.0, sy = y1 > y0 ? 65535.0 / (y1 - y0) : 0.0;
-    std::vector<std::pair<std::uint64_t, std::uint32_t>> keys(items.size());
-    for (std::size_t k = 0; k < items.size(); ++k) {
-        const auto& i = items[k];
-        const std::uint64_t qx = Quantise((i.xmin * 0.5 + i.xmax * 0.5 - x0) * sx);
-        const std::uint64_t qy = Quantise((i.ymin * 0.5 + i.ymax * 0.5 - y0) * sy);
-        keys[k] = {Spread(qx) | (Spread(qy) << 1), static_cast<std::uint32_t>(k)};
+    // Key in the high half, place in the low half.
+    std::vector<std::uint64_t> keys(v.size()), spare(v.size());
+    for (std::size_t k = 0; k < v.size(); ++k) {
+        const auto& i = v[k];
+        const std::uint32_t qx = Quantise((i.xmin * 0.5 + i.xmax * 0.5 - x0) * sx);
+        const std::uint32_t qy = Quantise((i.ymin * 0.5 + i.ymax * 0.5 - y0) * sy);
+        keys[k] = (std::uint64_t{Spread(qx) | (Spread(qy) << 1)} << 32) | k;
     }
-    std::sort(keys.begin(), keys.end());
-    std::vector<VX_BoxIndex::Item> sorted;
-    sorted.reserve(items.size());
-    for (const auto& key : keys)
-        sorted.push_back(items[key.second]);
-    items = std::move(sorted);
+    constexpr int kBits = 11;
+    for (int shift = 32; shift < 64; shift += kBits) {
+        std::vector<std::uint32_t> count((1u << kBits) + 1, 0);
+        for (const std::uint64_t key : keys)
+            ++count[((key >> shift) & ((1u << kBits) - 1)) + 1];
+        for (std::size_t b = 1; b < count.size(); ++b)
+            count[b] += count[b - 1];
+        for (const std::uint64_t key : keys)
+            spare[count[(key >> shift) & ((1u << kBits) - 1)]++] = key;
+        keys.swap(spare);
+    }
+    std::vector<T> sorted;
+    sorted.reserve(v.size());
+    for (const std::uint64_t key : keys)
+        sorted.push_back(v[static_cast<std::uint32_t>(key)]);
+    v = std::move(sorted);
+}
+
+bool Live(const VX_BoxIndex::Item& i)
+{
+    return i.xmin <= i.xmax && i.ymin <= i.ymax; // NaN counts as removed
 }
 
 } // namespace
@@ -82,17 +84,19 @@ void VX_BoxIndex::Clear()
     m_Items.clear();
     m_ByRank.clear();
     m_Levels.clear();
+    m_SlotOfRank.clear();
+    m_LeafOf.clear();
+    m_ParentOf.clear();
+    m_Added.clear();
     m_Size = 0;
+    m_Updates = 0;
     m_MaxRank = 0;
 }
 
 void VX_BoxIndex::Build(std::vector<Item> items)
 {
     Clear();
-    items.erase(std::remove_if(items.begin(), items.end(),
-                               [](const Item& i) {
-                                   return !(i.xmin <= i.xmax) || !(i.ymin <= i.ymax); // NaN counts as invalid
-                               }),
+    items.erase(std::remove_if(items.begin(), items.end(), [](const Item& i) { return !Live(i); }),
                 items.end());
     m_Items = std::move(items);
     m_Size = m_Items.size();
@@ -104,7 +108,13 @@ void VX_BoxIndex::Build(std::vector<Item> items)
     for (const Item& i : m_Items)
         m_ByRank[i.rank] = {i.xmin, i.xmax, i.ymin, i.ymax};
     ZOrder(m_Items);
-    auto pack = [](const auto& below, std::vector<Node>& level) {
+    m_SlotOfRank.assign(static_cast<std::size_t>(m_MaxRank) + 1, kNoSlot);
+    for (std::size_t k = 0; k < m_Items.size(); ++k)
+        m_SlotOfRank[m_Items[k].rank] = static_cast<std::uint32_t>(k);
+    // Runs of kFan neighbours in Z order become a node, level by level: the parents of a level
+    // are known as it is packed.
+    auto pack = [](const auto& below, std::vector<Node>& level, std::vector<std::uint32_t>& parentOf) {
+        parentOf.resize(below.size());
         for (std::size_t i = 0; i < below.size(); i += kFan) {
             Node node{below[i].xmin,
                       below[i].xmax,
@@ -112,70 +122,137 @@ void VX_BoxIndex::Build(std::vector<Item> items)
                       below[i].ymax,
                       static_cast<std::uint32_t>(i),
                       static_cast<std::uint32_t>(std::min<std::size_t>(kFan, below.size() - i))};
-            for (std::size_t k = i; k < i + node.count; ++k)
+            for (std::size_t k = i; k < i + node.count; ++k) {
                 Grow(node.xmin, node.xmax, node.ymin, node.ymax, below[k]);
+                parentOf[k] = static_cast<std::uint32_t>(level.size());
+            }
             level.push_back(node);
         }
     };
     m_Levels.emplace_back();
-    pack(m_Items, m_Levels.back());
+    pack(m_Items, m_Levels.back(), m_LeafOf);
     while (m_Levels.back().size() > 1) {
-        std::vector<Node> below = std::move(m_Levels.back());
-        TileOrder(below, kFan);
-        m_Levels.back() = std::move(below);
         std::vector<Node> up;
-        pack(m_Levels.back(), up);
+        m_ParentOf.emplace_back();
+        pack(m_Levels.back(), up, m_ParentOf.back());
         m_Levels.push_back(std::move(up));
     }
+}
+
+void VX_BoxIndex::Update(std::uint32_t rank, double xmin, double xmax, double ymin, double ymax)
+{
+    const Item item{xmin, xmax, ymin, ymax, rank};
+    const bool live = Live(item);
+    const std::uint32_t slot = rank < m_SlotOfRank.size() ? m_SlotOfRank[rank] : kNoSlot;
+    if (slot == kNoSlot) {
+        if (!live || rank < m_SlotOfRank.size())
+            return; // nothing to take out, or a rank below those held (refused)
+        m_SlotOfRank.resize(static_cast<std::size_t>(rank) + 1, kNoSlot);
+        m_SlotOfRank[rank] = kAddedSlot | static_cast<std::uint32_t>(m_Added.size());
+        m_Added.push_back(item);
+        m_ByRank.resize(static_cast<std::size_t>(rank) + 1, Box{1.0, -1.0, 1.0, -1.0});
+        m_ByRank[rank] = {xmin, xmax, ymin, ymax};
+        m_MaxRank = rank;
+        ++m_Size;
+        ++m_Updates;
+        return;
+    }
+    Item& held = (slot & kAddedSlot) ? m_Added[slot & ~kAddedSlot] : m_Items[slot];
+    const bool wasLive = Live(held);
+    if (wasLive && live && held.xmin == xmin && held.xmax == xmax && held.ymin == ymin && held.ymax == ymax)
+        return;
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    held = live ? item : Item{nan, nan, nan, nan, rank};
+    m_ByRank[rank] = live ? Box{xmin, xmax, ymin, ymax} : Box{1.0, -1.0, 1.0, -1.0};
+    m_Size = m_Size + (live ? 1 : 0) - (wasLive ? 1 : 0);
+    ++m_Updates;
+    if (!live || (slot & kAddedSlot))
+        return;
+    // The bounds of the nodes above it only grow, so every query still reaches it.
+    std::uint32_t node = m_LeafOf[slot];
+    for (std::size_t level = 0; level < m_Levels.size(); ++level) {
+        Node& n = m_Levels[level][node];
+        if (n.xmin <= xmin && n.xmax >= xmax && n.ymin <= ymin && n.ymax >= ymax)
+            break;
+        Grow(n.xmin, n.xmax, n.ymin, n.ymax, item);
+        if (level < m_ParentOf.size())
+            node = m_ParentOf[level][node];
+    }
+}
+
+void VX_BoxIndex::Remove(std::uint32_t rank)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    Update(rank, nan, nan, nan, nan);
 }
 
 void VX_BoxIndex::Query(const VX_Rect& area, std::vector<std::uint32_t>& ranks) const
 {
     ranks.clear();
-    if (m_Levels.empty() || !(area.xmin <= area.xmax) || !(area.ymin <= area.ymax))
+    if (!(area.xmin <= area.xmax) || !(area.ymin <= area.ymax))
         return;
-    // Depth-first: (level, node index) pairs still to look at.
-    std::vector<std::pair<std::size_t, std::uint32_t>> todo;
-    todo.emplace_back(m_Levels.size() - 1, 0u);
-    while (!todo.empty()) {
-        const auto [level, index] = todo.back();
-        todo.pop_back();
-        const Node& node = m_Levels[level][index];
-        if (!Touches(node, area))
-            continue;
-        if (level == 0) {
-            for (std::uint32_t k = node.first; k < node.first + node.count; ++k)
-                if (Touches(m_Items[k], area))
-                    ranks.push_back(m_Items[k].rank);
+    if (!m_Levels.empty()) {
+        // Depth-first: (level, node index) pairs still to look at.
+        std::vector<std::pair<std::size_t, std::uint32_t>> todo;
+        todo.emplace_back(m_Levels.size() - 1, 0u);
+        while (!todo.empty()) {
+            const auto [level, index] = todo.back();
+            todo.pop_back();
+            const Node& node = m_Levels[level][index];
+            if (!Touches(node, area))
+                continue;
+            if (level == 0) {
+                for (std::uint32_t k = node.first; k < node.first + node.count; ++k)
+                    if (Touches(m_Items[k], area))
+                        ranks.push_back(m_Items[k].rank);
+            } else {
+                for (std::uint32_t k = node.first; k < node.first + node.count; ++k)
+                    todo.emplace_back(level - 1, k);
+            }
+        }
+        if (ranks.size() > m_Size / 16) {
+            // Many hits: a pass over a flag per rank beats sorting them.
+            std::vector<unsigned char> hit(static_cast<std::size_t>(m_MaxRank) + 1, 0);
+            for (std::uint32_t r : ranks)
+                hit[r] = 1;
+            ranks.clear();
+            for (std::size_t r = 0; r < hit.size(); ++r)
+                if (hit[r])
+                    ranks.push_back(static_cast<std::uint32_t>(r));
         } else {
-            for (std::uint32_t k = node.first; k < node.first + node.count; ++k)
-                todo.emplace_back(level - 1, k);
+            std::sort(ranks.begin(), ranks.end());
         }
     }
-    if (ranks.size() > m_Size / 16) {
-        // Many hits: a pass over a flag per rank beats sorting them.
-        std::vector<unsigned char> hit(static_cast<std::size_t>(m_MaxRank) + 1, 0);
-        for (std::uint32_t r : ranks)
-            hit[r] = 1;
-        ranks.clear();
-        for (std::size_t r = 0; r < hit.size(); ++r)
-            if (hit[r])
-                ranks.push_back(static_cast<std::uint32_t>(r));
-    } else {
-        std::sort(ranks.begin(), ranks.end());
-    }
+    // Added items rank above the built ones, in order.
+    for (const Item& i : m_Added)
+        if (Touches(i, area))
+            ranks.push_back(i.rank);
 }
 
 VX_Rect VX_BoxIndex::Bounds() const
 {
     VX_Rect b;
-    if (m_Levels.empty())
+    double xmin = 1.0, xmax = -1.0, ymin = 1.0, ymax = -1.0;
+    bool any = false;
+    auto add = [&](const auto& box) {
+        if (!any) {
+            xmin = box.xmin, xmax = box.xmax, ymin = box.ymin, ymax = box.ymax;
+            any = true;
+        } else {
+            Grow(xmin, xmax, ymin, ymax, box);
+        }
+    };
+    if (!m_Levels.empty())
+        add(m_Levels.back().front());
+    for (const Item& i : m_Added)
+        if (Live(i))
+            add(i);
+    if (!any)
         return b;
-    const Node& root = m_Levels.back().front();
-    b.xmin = root.xmin;
-    b.xmax = root.xmax;
-    b.ymin = root.ymin;
-    b.ymax = root.ymax;
+    b.xmin = xmin;
+    b.xmax = xmax;
+    b.ymin = ymin;
+    b.ymax = ymax;
     b.zmin = b.zmax = 0.0;
     return b;
 }

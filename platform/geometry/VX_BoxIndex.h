@@ -1,8 +1,9 @@
 #pragma once
-// VX_BoxIndex: a static spatial index of rectangles on a plane, each with its rank (its place
-// in drawing order). Built in one pass (sort-tile-recursive packing into nodes of 16) and
-// queried by a rectangle: the ranks of every rectangle that touches it, in ascending order.
-// Rebuilding is cheap enough that the owner rebuilds after changes instead of updating it.
+// VX_BoxIndex: a spatial index of rectangles on a plane, each with its rank (its place in
+// drawing order). Built in one pass (Z-order packing into nodes of 16) and queried by a
+// rectangle: the ranks of every rectangle that touches it, in ascending order. An edit updates
+// an item in place (its nodes' bounds only grow) or appends one with a rank above all others;
+// updates wear the packing down, so the owner rebuilds after many of them (Updates()).
 // A value: no pointers into anything else. Not thread-safe for writes.
 
 #include "VX_Rect.h"
@@ -22,7 +23,14 @@ public:
     /// Replaces the contents; items with an invalid box are left out.
     void Build(std::vector<Item> items);
     void Clear();
+    /// The live items.
     std::size_t Size() const { return m_Size; }
+    /// Gives the item of this rank a new box; an invalid box takes it out. A rank the index does
+    /// not hold is added, and must then be above every rank it holds.
+    void Update(std::uint32_t rank, double xmin, double xmax, double ymin, double ymax);
+    void Remove(std::uint32_t rank);
+    /// Updates that moved a box since the last Build.
+    std::size_t Updates() const { return m_Updates; }
     /// The ranks of the items whose box touches `area` (borders included), ascending, into
     /// `ranks` (emptied first).
     void Query(const VX_Rect& area, std::vector<std::uint32_t>& ranks) const;
@@ -48,9 +56,17 @@ private:
     {
         double xmin, xmax, ymin, ymax;
     };
-    std::vector<Item> m_Items;               ///< leaf order
+    static constexpr std::uint32_t kNoSlot = 0xffffffffu;
+    static constexpr std::uint32_t kAddedSlot = 0x80000000u; ///< the rest is the place in m_Added
+
+    std::vector<Item> m_Items;               ///< leaf order; a removed item has NaN bounds
     std::vector<Box> m_ByRank;               ///< the boxes by rank, for the drawing that follows a query
     std::vector<std::vector<Node>> m_Levels; ///< level 0 groups items; the last has the root
+    std::vector<std::uint32_t> m_SlotOfRank; ///< place in m_Items, kAddedSlot | place in m_Added, or kNoSlot
+    std::vector<std::uint32_t> m_LeafOf;     ///< by place in m_Items: its node of level 0
+    std::vector<std::vector<std::uint32_t>> m_ParentOf; ///< by level below the root: each node's parent
+    std::vector<Item> m_Added;                          ///< items added since the build, ranks ascending
     std::size_t m_Size = 0;
+    std::size_t m_Updates = 0;
     std::uint32_t m_MaxRank = 0;
 };

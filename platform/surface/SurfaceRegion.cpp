@@ -145,6 +145,15 @@ void CSurfaceRegion::BuildModel(const CSTLModel& model, const VX_Rect& objectBox
         for (const CTriChip& t : all)
             take(t);
     }
+    std::vector<VX_BoxIndex::Item> items;
+    items.reserve(m_nearTriangles.size());
+    for (std::size_t i = 0; i < m_nearTriangles.size(); ++i) {
+        const auto& v = m_nearTriangles[i]->m_v;
+        const auto [xmin, xmax] = std::minmax({v[0].x, v[1].x, v[2].x});
+        const auto [ymin, ymax] = std::minmax({v[0].y, v[1].y, v[2].y});
+        items.push_back({xmin, xmax, ymin, ymax, static_cast<std::uint32_t>(i)});
+    }
+    m_nearIndex.Build(std::move(items));
     // An empty box keeps its huge bounds, which the validity test refuses.
     m_outline = Present(Rect(box.xmin, box.ymin, box.xmax, box.ymax, 0.0));
 }
@@ -250,7 +259,11 @@ bool CSurfaceRegion::SelectTrianglesUnderSegment(const VX_Point& a, const VX_Poi
 {
     m_underSegment.clear();
     m_outlinesUnder.clear();
-    for (std::size_t i = 0; i < m_nearTriangles.size(); ++i) {
+    // Only triangles whose plan box meets the segment's can lie under it; the ascending ranks
+    // keep the model's order.
+    m_nearIndex.Query(VX_Rect(std::min(a.x, b.x), std::max(a.x, b.x), std::min(a.y, b.y), std::max(a.y, b.y)),
+                      m_ranks);
+    for (std::uint32_t i : m_ranks) {
         const Outline& o = m_triangleOutlines[i];
         if (IsTriangleVertical(&o))
             continue;

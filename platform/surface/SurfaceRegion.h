@@ -79,5 +79,7 @@ private:
     Outline m_outline;
     std::vector<Outline> m_triangleOutlines;
     std::vector<const CTriChip*> m_nearTriangles;
+    VX_BoxIndex m_nearIndex; ///< plan boxes of the near triangles, ranked by their place in the list
+    std::vector<std::uint32_t> m_ranks;
     mutable std::vector<VX_Point> m_crossings; ///< scratch of the crossing tests
 };

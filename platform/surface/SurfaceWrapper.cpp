@@ -237,17 +237,3 @@ void CSurfaceWrapper::ProjectSegment(const VX_Point& a, const VX_Point& b, VX_Po
     }
     result.Points().insert(result.Points().end(), chain.begin(), chain.end());
 }
-
-void CSurfaceWrapper::ProjectSegmentOnRegion(const VX_Point& a, const VX_Point& b, const CSurfaceRegion&, int,
-                                             std::vector<VX_Point>& chain)
-{
-    // Raising over the region comes with the projection; until then the segment stays flat.
-    chain.push_back(a);
-    chain.push_back(b);
-}
-
-void CSurfaceWrapper::ProjectPoint(VX_Point& p)
-{
-    for (const auto& region : m_regions)
-        region->IsSegmentOver(p, p);
-}

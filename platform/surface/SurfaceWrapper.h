@@ -21,6 +21,8 @@
 class CCone;
 class CCylinder;
 class CInclinedPlane;
+class CLadderPlane;
+class COnePlane;
 class CPart;
 class CSphere;
 class CSTLModel;
@@ -99,6 +101,62 @@ public:
     /// A dot's position raised over the regions it lies in, in region order.
     void ProjectPoint(VX_Point& p);
 
+    // Each projection appends the segment after the region: raised where it lies over the
+    // surface, at its own heights elsewhere, with vertical steps at the borders; only heights
+    // change and never downwards. `continuation` 0 makes a surface run include its start.
+    void ProjectSegmentOnCylinder(const VX_Point& a, const VX_Point& b, const CSurfaceRegion& region,
+                                  int continuation, std::vector<VX_Point>& chain);
+    void ProjectSegmentOnSphere(const VX_Point& a, const VX_Point& b, const CSurfaceRegion& region,
+                                int continuation, std::vector<VX_Point>& chain);
+    void ProjectSegmentOnCone(const VX_Point& a, const VX_Point& b, const CSurfaceRegion& region,
+                              int continuation, std::vector<VX_Point>& chain);
+    void ProjectSegmentOnInclinedPlane(const VX_Point& a, const VX_Point& b, const CSurfaceRegion& region,
+                                       int continuation, std::vector<VX_Point>& chain);
+    void ProjectSegmentOnLadderPlane(const VX_Point& a, const VX_Point& b, const CSurfaceRegion& region,
+                                     int continuation, std::vector<VX_Point>& chain);
+    /// One step's pass over one segment.
+    void ProjectSegmentOnStepPlane(const VX_Point& a, const VX_Point& b, const COnePlane& step,
+                                   const CSurfaceRegion::Outline& outline, std::vector<VX_Point>& chain);
+    void ProjectSegmentOnMesh(const VX_Point& a, const VX_Point& b, const CSurfaceRegion& region,
+                              int continuation, std::vector<VX_Point>& chain);
+
+    /// Surface runs: raised samples from x (or one step after it) up to and including y.
+    void SampleSegmentOnCylinder(const VX_Point& x, const VX_Point& y, const CCylinder& cylinder,
+                                 std::vector<VX_Point>& chain, bool includeStart) const;
+    void SampleSegmentOnSphere(const VX_Point& x, const VX_Point& y, const CSphere& sphere,
+                               std::vector<VX_Point>& chain, bool includeStart) const;
+    /// `p` and `q` are the ends of the segment projected, for the flat heights of a standing
+    /// cone's piece that lies outside its sector.
+    void SampleSegmentOnCone(const VX_Point& x, const VX_Point& y, const CCone& cone,
+                             std::vector<VX_Point>& chain, bool includeStart, const VX_Point& p,
+                             const VX_Point& q) const;
+
+    /// The surface's height over s, or s's own when that is higher (or s is beyond the rim).
+    static void CylinderHeightAt(const VX_Point& s, const CCylinder& cylinder, VX_Point& d);
+    static void SphereHeightAt(const VX_Point& s, const CSphere& sphere, VX_Point& d);
+    static void ConeHeightAt(const VX_Point& s, const CCone& cone, VX_Point& d);
+    static void InclinedPlaneHeightAt(const VX_Point& s, const CInclinedPlane& plane, VX_Point& d);
+
+    /// A piece of a segment over a mesh, start nearer the segment's start.
+    struct SegmentPiece
+    {
+        VX_Point start;
+        VX_Point end;
+    };
+    /// Joins the piece into the ordered pieces of one segment where it lies higher; true when
+    /// the list changed.
+    static bool JoinSegmentPieces(const SegmentPiece& piece, std::vector<SegmentPiece>& pieces);
+
+    /// Dot projections: q rises to the surface under it, never down.
+    void ProjectPointOnCylinder(const CCylinder& cylinder, VX_Point& q,
+                                const CSurfaceRegion::Outline& outline);
+    static void ProjectPointOnSphere(const CSphere& sphere, VX_Point& q);
+    static void ProjectPointOnCone(const CCone& cone, VX_Point& q);
+    static void ProjectPointOnInclinedPlane(const CInclinedPlane& plane, VX_Point& q,
+                                            const CSurfaceRegion::Outline& outline);
+    static void ProjectPointOnLadderPlane(const CLadderPlane& ladder, VX_Point& q);
+    static void ProjectPointOnMesh(const std::vector<const CTriChip*>& triangles, VX_Point& q);
+
     /// Smallest sampling step, and most samples of one segment: a zero radius or a huge
     /// segment must not loop for ever.
     static constexpr double MinStep = 1e-4;
@@ -120,3 +178,11 @@ private:
     std::vector<VX_Point> m_crossings;
     std::unique_ptr<CCylinder> m_coneAsCylinder; ///< a lying cone of equal radii, wrapped as this
 };
+
+/// The part of the segment over the triangle, its ends on the triangle's plane where they lie
+/// over it; false (piece untouched) when the segment has no such part.
+bool CutSegmentByTriangle(const VX_Point& a, const VX_Point& b, const CTriChip& triangle,
+                          const CSurfaceRegion::Outline& outline, CSurfaceWrapper::SegmentPiece& piece);
+/// Raises q to the triangle's plane above it when that is higher; false for a degenerate
+/// triangle (a side shorter than 1e-5 in plan).
+bool RaisePointToTriangle(const CTriChip& triangle, VX_Point& q);

@@ -262,14 +262,19 @@ QStringList GetSheetsName(const QString& path)
     return book ? book->SheetNames() : QStringList();
 }
 
-QStringList ReadDateFormats(const QString& path)
+QStringList ReadDateFormats(const QString& path, bool* readError)
 {
+    if (readError)
+        *readError = false;
+    // A missing file is no fault: the list is empty. One that is there and cannot be read is.
+    const bool exists = QFileInfo::exists(path);
     const std::optional<QByteArray> bytes = ReadDataFile(path, nullptr);
-    if (!bytes)
+    const std::optional<QString> text = bytes ? DecodeText(*bytes, nullptr) : std::nullopt;
+    if (!text) {
+        if (readError)
+            *readError = exists;
         return {};
-    const std::optional<QString> text = DecodeText(*bytes, nullptr);
-    if (!text)
-        return {};
+    }
     QStringList lines = SplitLines(*text);
     if (lines.size() > kMaxDateFormats)
         lines.resize(kMaxDateFormats);

@@ -73,6 +73,6 @@ private:
 };
 
 /// The date formats of the file, one a line (at most kMaxDateFormats); empty when it is missing.
-QStringList ReadDateFormats(const QString& path);
+QStringList ReadDateFormats(const QString& path, bool* readError = nullptr);
 
 } // namespace VarTextFiles

@@ -1,5 +1,7 @@
 #include "BarcodeDialogs.h"
 
+#include "BarcodeFaultText.h"
+
 #include <frame/Globals.h>
 #include <marking/PenFieldText.h>
 #include <properties/PropertyPage.h>
@@ -247,9 +249,10 @@ void CBarcodeExtPropDlg::accept()
         dm->SetData(rec);
     }
     // Options the code cannot be encoded with (a version or size too small) are refused here.
-    const QString error = doc->TryVariableBarcode(*m_property);
+    int fault = 0;
+    const QString error = doc->TryVariableBarcode(*m_property, &fault);
     if (!error.isEmpty()) {
-        AfxMessageBox(error);
+        AfxMessageBox(BarcodeFaultText(fault, error));
         return;
     }
     doc->SetVariableBarcodeProperty(*m_property);

@@ -1,6 +1,7 @@
 #include "BarcodePage.h"
 
 #include "BarcodeDialogs.h"
+#include "BarcodeFaultText.h"
 
 #include <frame/Globals.h>
 #include <marking/PenFieldText.h>
@@ -270,9 +271,10 @@ void CBarcodePage::OnApply()
     b.m_units = m_Units;
     b.m_keepSize = m_KeepSize;
     // A value the symbology refuses never replaces a code that marks.
-    const QString error = doc->TryBarcodeProperty(m_Value, b, m_Font);
+    int fault = 0;
+    const QString error = doc->TryBarcodeProperty(m_Value, b, m_Font, &fault);
     if (!error.isEmpty()) {
-        AfxMessageBox(error);
+        AfxMessageBox(BarcodeFaultText(fault, error));
         return;
     }
     Bracket(*doc, [&] { doc->SetBarcodeProperty(m_Value, b, m_Font); });

@@ -5,6 +5,7 @@
 #include <resources/PenParamIds.h>
 #include <resources/Resource.h>
 #include <resources/TextIds.h>
+#include <resources/ToolBarIcons.h>
 #include <tools/InputTextDlg.h>
 
 #include <document/LumoraDoc.h>
@@ -25,6 +26,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QToolButton>
@@ -153,6 +155,19 @@ CTextPage::CTextPage(QWidget* parent) : CPropertyPage(IDD_TEXT_PAGE, parent)
                           {"中排", IDC_TEXT_ALIGN_CENTRE},
                           {"右排", IDC_TEXT_ALIGN_RIGHT}});
     grid->addLayout(alignmentRow, row++, 0, 1, 4);
+    // The layout choices show what they do beside their names.
+    const std::pair<unsigned, const char*> pictures[] = {
+        {IDC_TEXT_SPACING_GAP, "text-spacing-gap"},   {IDC_TEXT_SPACING_CENTRES, "text-spacing-centre"},
+        {IDC_TEXT_HORIZONTAL, "text-horizontal"},     {IDC_TEXT_VERTICAL, "text-vertical"},
+        {IDC_TEXT_ALIGN_NONE, "text-align-none"},     {IDC_TEXT_ALIGN_LEFT, "text-align-left"},
+        {IDC_TEXT_ALIGN_CENTRE, "text-align-centre"}, {IDC_TEXT_ALIGN_RIGHT, "text-align-right"},
+    };
+    for (const auto& [id, picture] : pictures)
+        for (QRadioButton* b : findChildren<QRadioButton*>())
+            if (b->property("controlId").toUInt() == id) {
+                b->setIcon(QPixmap::fromImage(DrawPicture(picture, 16)));
+                b->setIconSize(QSize(16, 16));
+            }
 
     m_fixedWidth = Tagged(new QCheckBox(QString::fromUtf8("固定文本宽度"), this), IDC_TEXT_FIXED_WIDTH);
     m_fixedTextWidth = NumberEdit(IDC_TEXT_FIXED_TEXT_WIDTH);
@@ -317,7 +332,10 @@ void CTextPage::OnApply()
     if (!DoDataExchange(true))
         return;
     if (m_Slant < -kSlantLimit || m_Slant > kSlantLimit) {
-        RangeMessage(IDC_TEXT_SLANT_LABEL, -kSlantLimit, kSlantLimit);
+        // This page's own form: the caption, "range is:" at once, the limits joined by " - ".
+        AfxMessageBox(QString::asprintf("%s%s%f - %f", m_slantLabel->text().toUtf8().constData(),
+                                        GetLanguageText(IDS_RANGE_IS).toUtf8().constData(), -kSlantLimit,
+                                        kSlantLimit));
         return;
     }
     const QString face = CutFaceName(m_face->currentText().trimmed());

@@ -949,9 +949,12 @@ void CAutoTextDlg::ShowDateText(const VX_DateText* item)
     m_datePrefix->setText(d.m_prefix);
     m_dateSuffix->setText(d.m_suffix);
     if (item) {
+        bool readError = false;
         const int line =
-            static_cast<int>(VarTextFiles::ReadDateFormats(m_dateFormatFile).indexOf(d.m_format));
-        if (line >= 0 && line < m_dateStyle->count())
+            static_cast<int>(VarTextFiles::ReadDateFormats(m_dateFormatFile, &readError).indexOf(d.m_format));
+        if (readError)
+            AfxMessageBox(GetLanguageText(IDS_VT_FILE_READ_ERROR));
+        else if (line >= 0 && line < m_dateStyle->count())
             m_dateStyle->setCurrentIndex(line);
     }
 }
@@ -1011,7 +1014,7 @@ std::unique_ptr<VX_VariableText> CAutoTextDlg::MakeTcpIpText()
     const quint32 ip = address.toIPv4Address(&ok);
     if (!ok) {
         AfxMessageBox(
-            GetLanguageText(IDS_VT_NOT_A_NUMBER).arg(LabelText(IDC_VT_TCP_IP_LABEL), m_tcpIp->text()));
+            GetLanguageText(IDS_VT_BAD_ADDRESS).arg(LabelText(IDC_VT_TCP_IP_LABEL), m_tcpIp->text()));
         return nullptr;
     }
     d.m_ip = {static_cast<std::uint8_t>(ip >> 24), static_cast<std::uint8_t>(ip >> 16),

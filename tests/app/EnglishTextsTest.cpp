@@ -6,6 +6,7 @@
 #include <DocTestSupport.h>
 
 #include <app/LumoraApp.h>
+#include <frame/AboutDlg.h>
 #include <frame/ChangePasswordDlg.h>
 #include <frame/FileImportDlg.h>
 #include <frame/Globals.h>
@@ -50,6 +51,7 @@
 #include <view/dialogs/SolidArrayDlg.h>
 #include <view/dialogs/ToleranceDlg.h>
 
+#include <DeviceWindows.h>
 #include <LanguageText.h>
 #include <LanguageUi.h>
 #include <Menu.h>
@@ -120,6 +122,21 @@ std::vector<DialogFactory> Dialogs()
              CMarkDlg::SetModalRunner([&](CMarkDlg& shown) { visit(shown.GetWindow()); });
              dlg.DoModal();
              CMarkDlg::SetModalRunner({});
+         }},
+        {"CAboutDlg", Built<CAboutDlg>(nullptr)},
+        {"device windows",
+         [](const Visit& visit) {
+             const auto old = DeviceWindows::SetAnswerer([&](CSettingsWindow& w) { visit(&w); });
+             Beamset::ShowLaserWindow();
+             Lenscal::ShowOpticWindow(0, 0, 0);
+             Lenscal::ShowOpticWindow(1, 0, 0);
+             Hostcfg::ShowSystemSettingWindow(0);
+             Axisdrv::ShowMotorWindow(0);
+             Stagefit::ShowTableAdjustWindow(0);
+             Stagefit::ShowSplitMarkWindow();
+             Stagefit::ShowRotateMarkWindow();
+             Stagefit::ShowDepthMarkWindow();
+             DeviceWindows::SetAnswerer(old);
          }},
         {"CChangePasswordDlg", Built<CChangePasswordDlg>(1)},
         {"CUserLevelDlg", Built<CUserLevelDlg>(2)},

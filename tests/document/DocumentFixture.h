@@ -4,6 +4,8 @@
 
 #include <DocTestSupport.h>
 
+#include <VX_CCPManager.h>
+
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -37,4 +39,31 @@ protected:
     CLumoraDoc document;
     RecordingListener rows;
     RecordingListener& view = rows; ///< the hints the views would get
+};
+
+/// Gives the document the entity clipboard the application would.
+class ClipboardListener : public CDocumentListener
+{
+public:
+    VX_CCPManager* EntityClipboard() const override { return &clipboard; }
+    mutable VX_CCPManager clipboard;
+};
+
+/// The document with a clipboard and a bare tool, as the edit commands find it.
+class ClipboardFixture : public DocumentFixture
+{
+protected:
+    void SetUp() override
+    {
+        DocumentFixture::SetUp();
+        doc->AddListener(&clip);
+        doc->PushAction(new CountingTool(doc, 1)); // the stack owns it
+    }
+    void TearDown() override
+    {
+        doc->RemoveListener(&clip);
+        DocumentFixture::TearDown();
+    }
+
+    ClipboardListener clip;
 };

@@ -14,29 +14,9 @@
 
 namespace {
 
-/// Gives the document the entity clipboard the application would.
-class ClipboardListener : public CDocumentListener
-{
-public:
-    VX_CCPManager* EntityClipboard() const override { return &clipboard; }
-    mutable VX_CCPManager clipboard;
-};
-
-class Editing : public DocumentFixture
+class Editing : public ClipboardFixture
 {
 protected:
-    void SetUp() override
-    {
-        DocumentFixture::SetUp();
-        doc->AddListener(&clip);
-        doc->PushAction(new CountingTool(doc, 1)); // the stack owns it
-    }
-    void TearDown() override
-    {
-        doc->RemoveListener(&clip);
-        DocumentFixture::TearDown();
-    }
-
     VX_Ellipse* AddEllipse(double x, double y, int pen)
     {
         auto* e = new VX_Ellipse(EllipseData{0, 5, 3, 0, 0, {x, y}});
@@ -66,8 +46,6 @@ protected:
         while (doc->CanUndo())
             doc->Undo();
     }
-
-    ClipboardListener clip;
 };
 
 TEST_F(Editing, CombineMakesOnePathOnTheCurrentPenLastInOrderAndOneUndoGivesTheSourcesBack)

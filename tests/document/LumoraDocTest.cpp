@@ -257,6 +257,9 @@ TEST_F(JobFileApp, SaveOpenAndCommandLineGiveTheSameDocument)
     chosenFiles = {folders.Path("job")}; // the extension is added
     ASSERT_TRUE(Main()->RouteCommand(ID_FILE_SAVE));
     ASSERT_TRUE(QFile::exists(path));
+    // Added by the dialog itself, so that it asks about replacing "job.lrj", not "job".
+    ASSERT_EQ(fileRequests.size(), 1u);
+    EXPECT_EQ(fileRequests[0].defaultSuffix, QString("lrj"));
     EXPECT_FALSE(doc->IsModified());
     EXPECT_EQ(doc->GetTitle(), "job.lrj");
     const std::string stored = Store(*doc);

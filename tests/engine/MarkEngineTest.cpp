@@ -296,13 +296,66 @@ TEST_F(MarkEngineTest, RangeTestAllowsTheBorderAndATinyExcess)
         AddRect(45.0, 0.0, 10.0 + c.beyond, 5.0, 0); // the field is 110 mm: its border at 55
         reporter.messages.clear();
         const std::size_t lists = board->Lists().size();
-        ASSERT_EQ(Mark(), 1);
+        ASSERT_EQ(Mark(), c.marks ? 1 : 0);
         RunToEnd();
         EXPECT_EQ(reporter.Shown(MarkMessage::OutOfMarkRange), !c.marks) << c.beyond;
         const bool marked = board->Lists().size() > lists && !Commands(board->Lists().back()).empty();
         EXPECT_EQ(marked, c.marks) << c.beyond;
         EXPECT_EQ(board->Outputs() & 1, 0);
     }
+}
+
+TEST_F(MarkEngineTest, EveryCheckBeforeARunComesBeforeAnythingReachesTheBoard)
+{
+    const struct
+    {
+        const char* what;
+        std::function<void()> arrange;
+        MarkMessage message;
+    } cases[] = {
+        {"beyond the field", [&] { AddRect(50, 0, 10, 5, 0); }, MarkMessage::OutOfMarkRange},
+        {"empty job", [] {}, MarkMessage::NoMarkObject},
+        {"count 0",
+         [&] {
+             AddRect(0, 0, 10, 5, 0);
+             settings.overallCount = 0;
+         },
+         MarkMessage::CountOutOfRange},
+        {"code that cannot be encoded",
+         [&] {
+             tagVXLOGBARCODE rec;
+             rec.m_codeType = 12; // EAN-13 takes digits only
+             AddRect(0, 0, 10, 5, 0);
+             Add(new VX_Barcode(tagVXLOGFONT(), rec, VX_Point(), QStringLiteral("ABC")));
+         },
+         MarkMessage::BarcodeNotEncodable},
+        {"bitmap too large",
+         [&] {
+             auto* dib = new VX_Dib;
+             QImage image(4, 4, QImage::Format_Grayscale8);
+             image.fill(0);
+             dib->Attach(image);
+             dib->SetDPI(300.0);
+             dib->Scale(VX_Point(), 140.0, 1.0, 1.0); // 47 mm, in the field: 37,000 dots at the pen's DPI
+             pens.GetMarkParameters()[0].m_dpi = 20000;
+             Add(dib);
+         },
+         MarkMessage::BitmapTooLarge},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Clear();
+        settings = MarkPanelSettings();
+        pens.GetMarkParameters()[0].m_dpi = MarkParameters().m_dpi;
+        c.arrange();
+        reporter.messages.clear();
+        const std::size_t calls = board->Calls().size();
+        EXPECT_EQ(Mark(), 0);
+        RunToEnd();
+        EXPECT_EQ(reporter.messages, std::vector<MarkMessage>{c.message});
+        EXPECT_EQ(board->Calls().size(), calls) << board->Calls().back().name;
+    }
+    EXPECT_TRUE(board->Lists().empty());
 }
 
 TEST_F(MarkEngineTest, FailedChecksShowTheirMessageAndStartNothing)

@@ -65,6 +65,9 @@ TEST_F(FileImportTest, ExportWritesTheJobAsHpglAndAFailureLeavesNoFile)
     const QString path = dir.filePath("job");
     chosenFiles.push_back(path);
     v->OnFileExport();
+    // The dialog adds the type itself, so its overwrite question names "job.plt".
+    ASSERT_EQ(fileRequests.size(), 1u);
+    EXPECT_EQ(fileRequests[0].defaultSuffix, QString("plt"));
     QFile out(path + ".plt");
     ASSERT_TRUE(out.open(QIODevice::ReadOnly));
     const QByteArray text = out.readAll();

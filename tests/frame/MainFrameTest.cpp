@@ -215,6 +215,24 @@ TEST_F(MainFrameTest, UserLevelZeroDisablesAndUnchecksTheRestrictedBars)
     EXPECT_TRUE(special.m_checked);
 }
 
+TEST_F(MainFrameTest, TheFloatingNodeEditBarLeavesTheSystemToolBarsButtonsFree)
+{
+    CMainFrame* main = Main();
+    main->show();
+    ASSERT_TRUE(WaitFor([&] { return main->isVisible(); }));
+    main->ShowNodeEditBar(true);
+    QWidget* window = main->GetControlBar(ID_BAR_NODE_EDIT)->window();
+    ASSERT_NE(window, main);
+    auto* system = qobject_cast<QToolBar*>(main->GetControlBar(ID_BAR_SYSTEM));
+    ASSERT_NE(system, nullptr);
+    ASSERT_FALSE(system->actions().isEmpty());
+    QWidget* first = system->widgetForAction(system->actions().front());
+    ASSERT_NE(first, nullptr);
+    const QRect button(first->mapToGlobal(QPoint(0, 0)), first->size());
+    EXPECT_FALSE(QRect(window->pos(), window->size()).intersects(button));
+    main->ShowNodeEditBar(false);
+}
+
 TEST_F(MainFrameTest, PaneTextFromAWorkerWhileTheInterfaceThreadWaits)
 {
     std::thread worker([] { WM_SET_PANE_TEXT(0, QStringLiteral("from the worker")); });

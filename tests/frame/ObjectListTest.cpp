@@ -8,6 +8,8 @@
 #include <resources/ObjectListIds.h>
 
 #include <Menu.h>
+#include <VX_Ellipse.h>
+#include <VX_Line.h>
 
 #include <QHeaderView>
 #include <QMenu>
@@ -29,7 +31,8 @@ TEST_F(ObjectListKinds, NamesAndIconsByTypeUnknownIsIconZero)
 {
     const KindCase cases[] = {{1, "点", 0},        {5, "矩形", 2},  {8, "圆弧", 3},   {20, "群组", 17},
                               {14, "延时", 9},     {27, "直线", 1}, {29, "MLine", 1}, {21, "组合", 14},
-                              {19, "Z轴命令", 18}, {7, "未知", 0},  {99, "未知", 0},  {-1, "未知", 0}};
+                              {19, "Z轴命令", 18}, {7, "椭圆", 3},  {2, "直线", 0},   {3, "多边形", 0},
+                              {99, "未知", 0},     {-1, "未知", 0}};
     for (const KindCase& c : cases) {
         SCOPED_TRACE(c.type);
         EXPECT_EQ(GetEntityTypeName(c.type), QString::fromUtf8(c.name));
@@ -109,6 +112,20 @@ protected:
     CObjectListDlg* list = nullptr;
     std::vector<VX_Entity*> objects;
 };
+
+TEST_F(ObjectListTest, EveryKindIsNamedByItsOwnName)
+{
+    Select({objects[0], objects[1], objects[2], objects[3], objects[4]});
+    doc->DeleteSelection();
+    EllipseData whole{0, 5, 3, 0, 0, {0, 0, 0}}, arc{2, 5, 5, 0, 1.5, {20, 0, 0}};
+    doc->RegisterNewEntity(new VX_Ellipse(whole), 45);
+    doc->RegisterNewEntity(new VX_Ellipse(arc), 45);
+    doc->RegisterNewEntity(new VX_Line(VX_Point(0, 0), VX_Point(10, 5)), 45);
+    ASSERT_EQ(list->GetRowCount(), 3);
+    EXPECT_EQ(list->RowText(0, 1), QString("椭圆"));
+    EXPECT_EQ(list->RowText(1, 1), QString("圆弧"));
+    EXPECT_EQ(list->RowText(2, 1), QString("直线"));
+}
 
 TEST_F(ObjectListTest, RowsFollowTheJobAndItsSelection)
 {

@@ -484,9 +484,13 @@ TEST_F(AdvMarkParamDlgTest, RefusedPenTextsAndNonNumbersStoreNothing)
             EXPECT_NE(dlg.result(), int(QDialog::Accepted));
             dlg.reject();
         });
-        ASSERT_EQ(boxes.size(), 2u);
-        EXPECT_EQ(boxes[0].text, c.message);
-        EXPECT_EQ(boxes[1].text, c.message);
+        // Apply says nothing of a pen text that names no pen; OK tells why it stays.
+        const bool penText = c.editId == 0;
+        ASSERT_EQ(boxes.size(), penText ? 1u : 2u);
+        EXPECT_EQ(boxes.back().text, c.message);
+        if (!penText) {
+            EXPECT_EQ(boxes[0].text, c.message);
+        }
         EXPECT_EQ(Params(1), before);
         EXPECT_FALSE(doc->IsModified());
     }

@@ -23,8 +23,10 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 
 #include <chrono>
 #include <map>
@@ -327,6 +329,16 @@ TEST_F(MachineDialogsTest, PrinterSettingsOnAGivenPrinterList)
     CPrinterSettingsDlg moved;
     EXPECT_EQ(moved.m_printer->currentText(), "Other");
     CPrinterSettingsDlg::SetPrinterList({});
+    // A stored index outside a list selects none there, and OK writes -1 back for it.
+    GetApp().WriteProfileInt(QStringLiteral("CurrentSettings"), QStringLiteral("PplbBarType"), 12);
+    {
+        CPrinterSettingsDlg outside;
+        EXPECT_EQ(outside.m_barType->currentIndex(), -1);
+        EXPECT_EQ(outside.m_type->currentText(), "ArgoxPPLB");
+        ASSERT_TRUE(outside.OnOK());
+    }
+    EXPECT_EQ(GetApp().GetProfileInt(QStringLiteral("CurrentSettings"), QStringLiteral("PplbBarType"), 0),
+              -1);
 }
 
 class SettingsWindowsTest : public MachineDialogsTest
@@ -416,4 +428,22 @@ TEST_F(MachineDialogsTest, EnglishTextsOfTheMachineDialogs)
         EXPECT_TRUE(boxes[0].text.contains("range is:")) << boxes[0].text.toStdString();
     }
     ResetLanguage();
+}
+
+TEST_F(MachineDialogsTest, SignalChoicesShowTheShapeOfTheirSignal)
+{
+    CIOSettingDlg io;
+    const QList<QLabel*> shapes = io.findChildren<QLabel*>(QStringLiteral("signalShape"));
+    ASSERT_EQ(shapes.size(), 5); // Ready, Busy, End, Start, Stop
+    for (const QLabel* l : shapes)
+        EXPECT_FALSE(l->pixmap().isNull());
+    // Ready and Busy are levels, End a pulse: two different pictures.
+    EXPECT_NE(shapes[0]->pixmap().toImage(), shapes[2]->pixmap().toImage());
+    EXPECT_EQ(shapes[0]->pixmap().toImage(), shapes[1]->pixmap().toImage());
+
+    COutputPortCmdDlg output;
+    const QList<QRadioButton*> modes = output.findChildren<QRadioButton*>();
+    ASSERT_EQ(modes.size(), 2);
+    for (const QRadioButton* b : modes)
+        EXPECT_FALSE(b->icon().isNull());
 }

@@ -2,8 +2,10 @@
 // the Preview and Mark buttons without a board, and the preview stopped with the panel.
 #include <MarkRunFixture.h>
 
+#include <frame/MainFrame.h>
 #include <resources/MarkIds.h>
 
+#include <FrameworkIds.h>
 #include <StatusBar.h>
 
 #include <QCheckBox>
@@ -155,6 +157,31 @@ TEST_F(MarkPanelTest, ButtonsStayOffWithoutABoard)
     EXPECT_FALSE(panel->AreMarkButtonsEnabled()) << "the disconnection turns them off";
     panel->EnableMarkButtons(true);
     EXPECT_FALSE(panel->AreMarkButtonsEnabled()) << "and they stay off whatever is asked";
+}
+
+TEST_F(MarkPanelTest, WithNoJobOpenTheButtonsAreOffAndNoSelectionIsShown)
+{
+    doc->SelectEntity(AddRect(0, 0, 10, 5, 0), true);
+    doc->OnSelectionChanged();
+    ShowSelectionInfo();
+    ASSERT_FALSE(Pane(0).isEmpty());
+    ASSERT_TRUE(panel->AreMarkButtonsEnabled());
+
+    doc->SetModifiedFlag(false);
+    ASSERT_TRUE(Main()->RouteCommand(ID_FILE_CLOSE));
+    doc = nullptr;
+    ASSERT_TRUE(WaitFor([&] { return GetActiveDoc() == nullptr; }));
+    Pump();
+    EXPECT_FALSE(panel->AreMarkButtonsEnabled());
+    EXPECT_TRUE(Pane(0).isEmpty()) << Pane(0).toStdString();
+    panel->EnableMarkButtons(true); // a run's end or a board plugged in
+    EXPECT_FALSE(panel->AreMarkButtonsEnabled()) << "still nothing to mark";
+
+    ASSERT_TRUE(Main()->RouteCommand(ID_FILE_NEW));
+    ASSERT_TRUE(WaitFor([&] { return GetActiveDoc() != nullptr; }));
+    doc = GetActiveDoc();
+    Pump();
+    EXPECT_TRUE(panel->AreMarkButtonsEnabled());
 }
 
 TEST_F(MarkPanelTest, PreviewButtonTogglesAndAPanelThatGoesAwayStopsThePreview)

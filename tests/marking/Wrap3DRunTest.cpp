@@ -1,6 +1,7 @@
 // Marking in 3-D mode on the simulated board: the selection wrapped onto the work piece is what
 // F2 marks (the board takes x and y), variable contents are wrapped anew for every mark, and an
-// empty preview is refused before anything reaches the board.
+// empty preview is refused before anything reaches the board; over several surfaces a line is
+// raised over each surface under it and marked at its own plan positions.
 #include <MarkRunFixture.h>
 
 #include <resources/FrameIds.h>
@@ -8,7 +9,11 @@
 #include <view/LumoraView.h>
 
 #include <Cylinder.h>
+#include <LadderPlane.h>
 #include <Part.h>
+#include <STLModel.h>
+#include <VX_Line.h>
+#include <VX_MPLine.h>
 #include <VX_SerialText.h>
 #include <VX_StaticText.h>
 #include <VX_Text.h>
@@ -149,6 +154,81 @@ TEST_F(Wrap3DRunTest, AttachAndSculptAreOffIn3DModeAndKeepTheirRulesIn2D)
     EXPECT_EQ(doc->GetEntityList().front()->GetType(), EntityType::MultiLine);
     doc->Undo();
     EXPECT_EQ(doc->GetEntityList().front()->GetType(), EntityType::Rectangle);
+}
+
+class WrapSeveralSurfacesRunTest : public Wrap3DRunTest
+{
+protected:
+    void SetUp() override
+    {
+        Wrap3DRunTest::SetUp();
+        doc->GetPart().RemoveAllEntity();
+    }
+    /// Marks the line over the work piece; the record's vector points and the preview's points.
+    void MarkLine(VX_Point a, VX_Point b, std::vector<VX_Point>& marked, std::vector<VX_Point>& preview)
+    {
+        auto* line = new VX_Line(a, b);
+        doc->RegisterNewEntity(line, 2);
+        SelectOnly(line);
+        const VX_EntityList& list = doc->Get3DPreviewList();
+        ASSERT_EQ(list.size(), 1u);
+        const auto* wrapped = dynamic_cast<const VX_MPLine*>(list.front());
+        ASSERT_NE(wrapped, nullptr);
+        ASSERT_EQ(wrapped->GetLines().size(), 1u);
+        preview = wrapped->GetLines().front().Points();
+        MarkWithF2();
+        const std::vector<BoardListRecord> lists = board->Lists();
+        ASSERT_EQ(lists.size(), 1u);
+        marked = Marked(lists[0]);
+    }
+};
+
+TEST_F(WrapSeveralSurfacesRunTest, ALineOverALadderAndACylinder)
+{
+    auto ladder = std::make_unique<CLadderPlane>();
+    ladder->AddPlane(std::make_unique<COnePlane>(VX_Point(-40, -10, 5), 20, 20));
+    ladder->AddPlane(std::make_unique<COnePlane>(VX_Point(-30, -10, 12), 20, 20));
+    doc->GetPart().AddEntity(std::move(ladder));
+    doc->GetPart().AddEntity(std::make_unique<CCylinder>(VX_Point(10, -50, 0), 10.0, 100.0, 0.0, 360.0));
+    std::vector<VX_Point> marked, preview;
+    MarkLine({-50, 0}, {30, 0}, marked, preview);
+
+    std::vector<VX_Point> expected{{-50, 0, 0},  {-40, 0, 0},  {-40, 0, 5}, {-30, 0, 5},
+                                   {-30, 0, 12}, {-10, 0, 12}, {-10, 0, 0}, {0, 0, 0}};
+    for (int k = 1; k <= 31; ++k) {
+        const double x = k * 0.6283185307;
+        expected.push_back({x, 0, std::sqrt(100.0 - (x - 10.0) * (x - 10.0))});
+    }
+    expected.push_back({20, 0, 0});
+    expected.push_back({30, 0, 0});
+    ASSERT_EQ(marked.size(), expected.size());
+    ASSERT_EQ(preview.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_NEAR(marked[i].x, expected[i].x, 1e-4) << i;
+        EXPECT_NEAR(marked[i].y, 0.0, 1e-4) << i;
+        EXPECT_NEAR(preview[i].x, expected[i].x, 1e-6) << i;
+        EXPECT_NEAR(preview[i].z, expected[i].z, 1e-6) << i;
+    }
+}
+
+TEST_F(WrapSeveralSurfacesRunTest, ALineOverARidgeModel)
+{
+    auto model = std::make_unique<CSTLModel>();
+    for (double side : {-10.0, 10.0}) {
+        CTriChip t;
+        t.m_v[0] = {0, -10, 10}, t.m_v[1] = {0, 10, 10}, t.m_v[2] = {side, 0, 0};
+        model->Add(t);
+    }
+    doc->GetPart().AddEntity(std::move(model));
+    std::vector<VX_Point> marked, preview;
+    MarkLine({-15, 0}, {15, 0}, marked, preview);
+    const double xs[] = {-15, -10, 0, 10, 15}, zs[] = {0, 0, 10, 0, 0};
+    ASSERT_EQ(marked.size(), 5u);
+    ASSERT_EQ(preview.size(), 5u);
+    for (std::size_t i = 0; i < 5; ++i) {
+        EXPECT_NEAR(marked[i].x, xs[i], 1e-4) << i;
+        EXPECT_NEAR(preview[i].z, zs[i], 1e-6) << i;
+    }
 }
 
 } // namespace

@@ -419,4 +419,16 @@ TEST_F(PropertyPagesTest, VirtualArrayThroughTheArrayDialog)
     EXPECT_EQ(r->GetAlignType(), 3);
 }
 
+TEST_F(PropertyPagesTest, TheArrayDialogsTabOrderFollowsItsRows)
+{
+    CArrayDlg dlg(nullptr);
+    std::vector<unsigned> order;
+    QWidget* w = dlg.nextInFocusChain();
+    for (int i = 0; i < 20 && order.size() < 4; ++i, w = w->nextInFocusChain())
+        if (auto* e = qobject_cast<QLineEdit*>(w))
+            order.push_back(e->property("controlId").toUInt());
+    EXPECT_EQ(order, (std::vector<unsigned>{IDC_ARRAY_COLUMNS, IDC_ARRAY_ROWS, IDC_ARRAY_COLUMN_SPACING,
+                                            IDC_ARRAY_ROW_SPACING}));
+}
+
 } // namespace

@@ -24,7 +24,8 @@ void AppFixture::SetUp()
         }
         return (r.type & 0x0F) == MB_OK ? int(IDOK) : int(IDNO);
     });
-    SetFileDialogAnswerer([this](const FileDialogRequest&) {
+    SetFileDialogAnswerer([this](const FileDialogRequest& r) {
+        fileRequests.push_back(r);
         if (chosenFiles.empty())
             return QString();
         QString f = chosenFiles.front();

@@ -46,7 +46,8 @@ protected:
 
     TestFolders folders;
     std::vector<MessageBoxRequest> boxes;
-    std::deque<int> answers;         ///< given in order; IDOK (or IDNO for yes/no) when empty
-    std::deque<QString> chosenFiles; ///< answers of the file choosers; cancel when empty
+    std::deque<int> answers;                     ///< given in order; IDOK (or IDNO for yes/no) when empty
+    std::deque<QString> chosenFiles;             ///< answers of the file choosers; cancel when empty
+    std::vector<FileDialogRequest> fileRequests; ///< what the file choosers were asked
     bool started = false;
 };

@@ -187,7 +187,7 @@ TEST_F(DrawAndMark, PointsHoldTheLaserForTheirTimeInMicroseconds)
     ASSERT_NE(dot, nullptr);
     EXPECT_EQ(dot->GetOnLaserTime(), 1000u);
 
-    // A job file that holds 0 (what older versions drew) reads as the default.
+    // A job file that holds 0 (the dot-energy ramp can give it) reads back as written.
     VX_Archive out;
     WriteEntityBlock(out, *dot);
     std::string text = out.Buffer();
@@ -199,7 +199,7 @@ TEST_F(DrawAndMark, PointsHoldTheLaserForTheirTimeInMicroseconds)
     ASSERT_TRUE(in.ReadString(objLine));
     const std::unique_ptr<VX_Entity> read = ReadEntityBlock(in, objLine);
     ASSERT_NE(dynamic_cast<VX_Dot*>(read.get()), nullptr) << text;
-    EXPECT_EQ(dynamic_cast<VX_Dot*>(read.get())->GetOnLaserTime(), VX_Dot::kDefaultOnLaserTime);
+    EXPECT_EQ(dynamic_cast<VX_Dot*>(read.get())->GetOnLaserTime(), 0u);
 
     struct Case
     {

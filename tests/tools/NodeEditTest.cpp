@@ -2,6 +2,7 @@
 #include "ToolFixture.h"
 
 #include <document/DocumentIds.h>
+#include <resources/Cursors.h>
 #include <resources/FrameIds.h>
 #include <resources/Resource.h>
 #include <tools/VX_ActionEditNode.h>
@@ -389,9 +390,16 @@ TEST_F(NodeEdit, ArcEndSnapsToTheGridAndPolygonVertexMoves)
     EXPECT_EQ(Undos(), ++undos);
     VX_Point head;
     ASSERT_TRUE(arc->GetEntityHead(head));
-    // The end lies on the ray through the grid point (6, 7).
-    EXPECT_NEAR(std::atan2(head.y, head.x), std::atan2(7.0, 6.0), 1e-6);
+    // The end lies on the grid point (6, 7) itself, not only on its ray.
+    EXPECT_NEAR(head.x, 6.0, 1e-9);
+    EXPECT_NEAR(head.y, 7.0, 1e-9);
+    // Without a snap the end only turns along the arc, whose size stays.
     lview->SetSnapToGrid(0);
+    const double radius = std::hypot(6.0, 7.0);
+    Drag(P(6, 7), P(0, -3));
+    ASSERT_TRUE(arc->GetEntityHead(head));
+    EXPECT_NEAR(std::atan2(head.y, head.x), -M_PI / 2, 1e-2);
+    EXPECT_NEAR(std::hypot(head.x, head.y), radius, 1e-9);
     PolygonData pd;
     pd.m_halfWidth = pd.m_halfHeight = 10;
     pd.m_centre = VX_Point(50, 0);
@@ -425,6 +433,40 @@ TEST_F(NodeEdit, AMoveInTheXZViewKeepsY)
     Drag(P(20, 0), P(24, 3));
     lview->GetZoom().SetViewMode(0);
     EXPECT_EQ(path->GetAt(0)->GetAt(1)->m_anchor, VX_Point(24, 5, 3));
+}
+
+TEST_F(NodeEdit, TheSideViewsHoverMarkAndSplitAPieceAsTheTopViewDoes)
+{
+    const struct
+    {
+        const char* what;
+        int plane;
+        std::vector<VX_Point> nodes;
+        VX_Point mid; ///< the first piece's middle in the plane's coordinates
+    } cases[] = {
+        {"XZ", 1, {{0, 5, 0}, {20, 5, 0}, {20, 5, 20}}, {10, 0, 0}},
+        {"YZ", 2, {{5, 0, 0}, {5, 20, 0}, {5, 20, 20}}, {10, 0, 0}},
+    };
+    const QImage curveCursor = LoadProgramCursor(IDC_CURSOR_NODE_CURVE).pixmap().toImage();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        VX_Bezier* path = AddPath(c.nodes);
+        EditNodes(path);
+        lview->GetZoom().SetViewMode(c.plane);
+        lview->RedrawView();
+        MoveTo(P(c.mid.x, c.mid.y));
+        EXPECT_EQ(lview->cursor().pixmap().toImage(), curveCursor) << "hover";
+        Click(P(c.mid.x, c.mid.y));
+        EXPECT_TRUE(Editor()->IsCurvePointMarked());
+        EXPECT_EQ(Editor()->GetCommandState() & VX_ActionEditNode::CanAdd, VX_ActionEditNode::CanAdd);
+        Send(QEvent::MouseButtonDblClick, P(c.mid.x, c.mid.y), Qt::LeftButton, Qt::LeftButton,
+             Qt::NoModifier);
+        ReleaseAt(P(c.mid.x, c.mid.y));
+        lview->GetZoom().SetViewMode(0);
+        ASSERT_EQ(path->GetAt(0)->GetSize(), 4);
+        const VX_Point added = path->GetAt(0)->GetAt(1)->m_anchor;
+        EXPECT_NEAR((added - (c.nodes[0] + c.nodes[1]) * 0.5).GetLength(), 0.0, 0.5);
+    }
 }
 
 TEST_F(NodeEdit, APropertyChangeReloadsTheEditorAndADeletedObjectGivesThePickTool)

@@ -15,8 +15,10 @@
 #include <CmdUI.h>
 #include <ColorListCtrl.h>
 #include <Menu.h>
+#include <StatusBar.h>
 #include <VX_ArcText.h>
 #include <VX_Barcode.h>
+#include <VX_Dot.h>
 
 #include <QAction>
 #include <QKeyEvent>
@@ -358,6 +360,40 @@ TEST_F(EditCommands, FitToPathPicksThePathAndALockedPickAsksFirst)
     // A bar code is no text: the command stays off.
     Select({code});
     EXPECT_FALSE(Enabled(ID_ARRANGE_FIT_TO_PATH));
+}
+
+TEST_F(EditCommands, FitToPathEndsOnAClickOnNothingOrOnAnObjectThatIsNoPath)
+{
+    auto* text = new VX_ArcText(tagVXLOGFONT{}, {0, -40, 0}, "ABC");
+    doc->RegisterNewEntity(text, 45);
+    auto* dot = new VX_Dot(DotData{{-50, 30, 0}});
+    doc->RegisterNewEntity(dot, 45);
+    AddRect(-60, 0, 20, 20);
+    const struct
+    {
+        const char* what;
+        VX_Point at;
+    } cases[] = {{"nothing", {30, 30, 0}}, {"a point", {-50, 30, 0}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Select({text});
+        Run(ID_ARRANGE_FIT_TO_PATH);
+        ASSERT_EQ(CurrentId(), ToolId::AttachToPath);
+        EXPECT_EQ(lview->cursor().shape(), Qt::BitmapCursor); // the pick arrow
+
+        Main()->OnSetStatusPaneText(0, "stale");
+        MoveTo(P(30, 30));
+        EXPECT_NE(Main()->GetStatusBar()->GetPaneText(0), QString("stale"));
+
+        Click(P(c.at.x, c.at.y));
+        EXPECT_EQ(CurrentId(), ToolId::Select);
+        EXPECT_EQ(lview->cursor().shape(), Qt::ArrowCursor);
+        EXPECT_TRUE(text->CanAttachBaseline()) << "not laid along anything";
+        // The next click on the path belongs to the Select tool, not to a waiting pick.
+        Click(P(-60, 10));
+        EXPECT_TRUE(text->CanAttachBaseline());
+    }
+    EXPECT_TRUE(boxes.empty());
 }
 
 TEST_F(EditCommands, TheMenuItemsCarryTheWholeKeyTableAndATextFieldKeepsItsDelete)

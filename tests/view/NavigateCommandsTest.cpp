@@ -41,8 +41,42 @@ TEST_F(NavigateCommands, ShowAllFramesTheJobAndIgnoresObjectsWithoutAPlace)
     EXPECT_GE(seen.xmax, 60.0);
     EXPECT_LE(seen.ymin, 0.0);
     EXPECT_GE(seen.ymax, 30.0);
-    EXPECT_NEAR(seen.Width(), 80.0, 1.0); // the wider side fills the view
+    // The wider side fills the view but for the rulers and a margin.
+    EXPECT_GT(seen.Width(), 80.0);
+    EXPECT_LT(seen.Width(), 80.0 * 1.3);
     EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(NavigateCommands, ShowAllShowsEveryEdgeOfTheJobClearOfTheRulers)
+{
+    const struct
+    {
+        const char* what;
+        int ruler;
+        VX_Point a, b;
+    } cases[] = {
+        {"square, rulers", 1, {0, 0, 0}, {40, 40, 0}},
+        {"square, no rulers", 0, {0, 0, 0}, {40, 40, 0}},
+        {"wide, rulers", 1, {-50, 0, 0}, {50, 10, 0}},
+        {"tall, rulers", 1, {0, -50, 0}, {10, 50, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        view->SetRulerShown(c.ruler);
+        for (VX_Entity* e : std::vector<VX_Entity*>(doc->GetEntityList().begin(), doc->GetEntityList().end()))
+            doc->GetEntityList().remove(e);
+        AddLine(c.a, c.b);
+        Run(ID_VIEW_SHOW_ALL);
+        const QRect client = view->ClientRect();
+        const QRect job = view->WPtoLPRect(VX_Rect(c.a.x, c.b.x, c.a.y, c.b.y)).normalized();
+        const int band = c.ruler ? 20 : 0;
+        EXPECT_GT(job.left(), band);
+        EXPECT_GT(job.top(), band);
+        EXPECT_LT(job.right(), client.width() - 1);
+        EXPECT_LT(job.bottom(), client.height() - 1);
+        // Centred in the free area: the margins left and right (or above and below) match.
+        EXPECT_NEAR(job.left() - band, client.width() - 1 - job.right(), 3);
+    }
 }
 
 TEST_F(NavigateCommands, SwitchesFlipAndShowTheirCheckMarks)

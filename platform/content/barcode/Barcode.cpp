@@ -232,13 +232,15 @@ QString PrepareZintValue(VX_BarcodeType type, const QString& value, QString& pre
     return {};
 }
 
-QString EncodeZint(const VX_BarcodeOptions& o, const QString& value, Grid& grid)
+QString EncodeZint(const VX_BarcodeOptions& o, const QString& value, Grid& grid, VX_BarcodeFault& fault)
 {
     const auto type = static_cast<VX_BarcodeType>(o.m_codeType);
     const TypeInfo& info = kTypes[o.m_codeType];
     QString prepared;
     int symbology = 0;
+    fault = VX_BarcodeFault::Encoder;
     if (QString e = PrepareZintValue(type, value, prepared, symbology); !e.isEmpty()) {
+        fault = VX_BarcodeFault::InvalidData;
         return e;
     }
     const QByteArray data = prepared.toUtf8();
@@ -280,6 +282,11 @@ QString EncodeZint(const VX_BarcodeOptions& o, const QString& value, Grid& grid)
     const int rc = ZBarcode_Encode(s.get(), reinterpret_cast<const unsigned char*>(data.constData()),
                                    static_cast<int>(data.size()));
     if (rc >= ZINT_ERROR) {
+        fault = rc == ZINT_ERROR_TOO_LONG         ? VX_BarcodeFault::TooLong
+                : rc == ZINT_ERROR_INVALID_DATA   ? VX_BarcodeFault::InvalidData
+                : rc == ZINT_ERROR_INVALID_CHECK  ? VX_BarcodeFault::InvalidCheck
+                : rc == ZINT_ERROR_INVALID_OPTION ? VX_BarcodeFault::Setting
+                                                  : VX_BarcodeFault::Encoder;
         return QString::fromLatin1(s->errtxt);
     }
     if (s->rows < 1 || s->width < 1 || s->rows > 200 || s->width > 144 * 8) {
@@ -315,8 +322,9 @@ QString EncodeZint(const VX_BarcodeOptions& o, const QString& value, Grid& grid)
     return {};
 }
 
-QString EncodeDmtx(const VX_BarcodeOptions& o, const QString& value, Grid& grid)
+QString EncodeDmtx(const VX_BarcodeOptions& o, const QString& value, Grid& grid, VX_BarcodeFault& fault)
 {
+    fault = VX_BarcodeFault::Encoder;
     QByteArray data = value.toUtf8();
     std::unique_ptr<DmtxEncode, void (*)(DmtxEncode*)> enc(dmtxEncodeCreate(),
                                                            [](DmtxEncode* e) { dmtxEncodeDestroy(&e); });
@@ -556,27 +564,33 @@ VX_BarcodeResult MakeBarcodeSymbol(const VX_BarcodeOptions& options, const QStri
     VX_BarcodeResult result;
     if (options.m_codeType < 0 || options.m_codeType >= kTypeCount) {
         result.m_error = QStringLiteral("Unknown bar-code type %1").arg(options.m_codeType);
+        result.m_fault = VX_BarcodeFault::Setting;
         return result;
     }
     const bool oneD = IsBarcode1D(options.m_codeType);
     if (QString e = CheckOptions(options, oneD); !e.isEmpty()) {
         result.m_error = e;
+        result.m_fault = VX_BarcodeFault::Setting;
         return result;
     }
     if (value.isEmpty()) {
         result.m_error = QStringLiteral("The bar-code value is empty");
+        result.m_fault = VX_BarcodeFault::Empty;
         return result;
     }
     if (value.toUtf8().size() > kMaxValueBytes) {
         result.m_error = QStringLiteral("The bar-code value is too long");
+        result.m_fault = VX_BarcodeFault::TooLong;
         return result;
     }
     Grid grid;
+    VX_BarcodeFault fault = VX_BarcodeFault::None;
     const QString error = options.m_codeType == static_cast<int>(VX_BarcodeType::DataMatrix)
-                              ? EncodeDmtx(options, value, grid)
-                              : EncodeZint(options, value, grid);
+                              ? EncodeDmtx(options, value, grid, fault)
+                              : EncodeZint(options, value, grid, fault);
     if (!error.isEmpty()) {
         result.m_error = error;
+        result.m_fault = fault;
         return result;
     }
     LayOut(options, grid, value, result.m_symbol);

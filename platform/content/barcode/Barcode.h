@@ -117,11 +117,25 @@ struct VX_BarcodeSymbol
     }
 };
 
+/// What kind of reason a code could not be made for; the interface words it in its language
+/// (the error text is the encoder's own, in English, for the log).
+enum class VX_BarcodeFault
+{
+    None,
+    Setting,      ///< a setting of the code out of range
+    Empty,        ///< no value
+    TooLong,      ///< the value is too long for the code
+    InvalidData,  ///< a character or a length the code cannot take
+    InvalidCheck, ///< the typed check digit is wrong
+    Encoder,      ///< any other refusal of the encoder
+};
+
 /// A symbol, or the reason it could not be made (then the symbol is empty).
 struct VX_BarcodeResult
 {
     VX_BarcodeSymbol m_symbol;
     QString m_error;
+    VX_BarcodeFault m_fault = VX_BarcodeFault::None;
 
     bool IsValid() const { return m_error.isEmpty(); }
 };

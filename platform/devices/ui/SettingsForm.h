@@ -3,11 +3,15 @@
 // text, the other reads the edited text back into a copy. Both walk Exchange in the same
 // order, so the n-th call always meets the n-th field.
 
+#include "DeviceFieldTexts.h"
 #include "SettingsWindow.h"
+
+#include <LanguageText.h>
 
 #include <QLineEdit>
 
 #include <cmath>
+#include <limits>
 
 double SettingsLengthToUnit(double mm, int unit);
 double SettingsLengthFromUnit(double value, int unit);
@@ -105,6 +109,61 @@ private:
     const CSettingsWindow::Field* m_failed = nullptr;
 };
 
+/// The first field of the edited value outside its limits, told in the window's words: its
+/// label, and the limits of a length in the display unit.
+class CSettingsFormValidator
+{
+public:
+    explicit CSettingsFormValidator(const CSettingsWindow& window) : m_window(window) {}
+    void Int(const char* section, const char* key, int& value, int min, int max)
+    {
+        if (value < min || value > max)
+            Refuse(section, key, RangeText(QString::number(min), QString::number(max)));
+    }
+    void Double(const char* section, const char* key, double& value, double min = -kHuge, double max = kHuge)
+    {
+        if (std::isfinite(value) && value >= min && value <= max)
+            return;
+        const bool length = m_window.IsLength(section, key);
+        auto shown = [&](double v) {
+            return SettingsNumberText(length ? SettingsLengthToUnit(v, m_window.Unit()) : v);
+        };
+        if (max >= kHuge && min > -kHuge)
+            Refuse(section, key, GetLanguageText(kDeviceTextAtLeast).arg(shown(min)));
+        else
+            Refuse(section, key, RangeText(shown(min), shown(max)));
+    }
+    void Positive(const char* section, const char* key, double& value)
+    {
+        if (!std::isfinite(value) || !(value > 0.0))
+            Refuse(section, key, GetLanguageText(kDeviceTextPositive));
+    }
+    void Text(const char*, const char*, QString&) {}
+    const QString& Error() const { return m_error; }
+
+    static constexpr double kHuge = std::numeric_limits<double>::max();
+
+private:
+    static QString RangeText(const QString& min, const QString& max)
+    {
+        // The shared "range is:" of the string table, as every range message of the program.
+        constexpr unsigned kRangeIsText = 61568;
+        return GetLanguageText(kRangeIsText) + min + QStringLiteral("--") + max;
+    }
+    void Refuse(const char* section, const char* key, const QString& why)
+    {
+        if (!m_error.isEmpty())
+            return;
+        QString label = QStringLiteral("%1/%2").arg(QLatin1String(section), QLatin1String(key));
+        for (const CSettingsWindow::Field& f : m_window.m_fields)
+            if (f.section == QLatin1String(section) && f.key == QLatin1String(key) && !f.label.isEmpty())
+                label = f.label;
+        m_error = label + QLatin1Char(' ') + why;
+    }
+    const CSettingsWindow& m_window;
+    QString m_error;
+};
+
 /// Fills the window from the value get() gives and commits an edited copy through set.
 template <class T>
 int ShowSettingsWindow(CSettingsWindow& window, T (*get)(), bool (*set)(const T&, QString*))
@@ -118,8 +177,16 @@ int ShowSettingsWindow(CSettingsWindow& window, T (*get)(), bool (*set)(const T&
         CSettingsFormCollector collector(window);
         edited.Exchange(collector);
         if (const CSettingsWindow::Field* f = collector.Failed()) {
-            *error = QStringLiteral("%1/%2: ").arg(f->section, f->key);
+            *error = (f->label.isEmpty() ? QStringLiteral("%1/%2").arg(f->section, f->key) : f->label) +
+                     QStringLiteral(": ");
             f->edit->setFocus();
+            return false;
+        }
+        // The value's own checks, in the window's language and unit, before it is stored.
+        CSettingsFormValidator validator(window);
+        edited.Exchange(validator);
+        if (!validator.Error().isEmpty()) {
+            *error = validator.Error();
             return false;
         }
         return set(edited, error);

@@ -1,11 +1,13 @@
 #include "SettingsWindow.h"
 
+#include "DeviceFieldTexts.h"
 #include "SettingsForm.h"
 
 #include <LanguageText.h>
 #include <LanguageUi.h>
 #include <MessageBox.h>
 
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -76,6 +78,9 @@ QLineEdit* CSettingsWindow::FieldEdit(const QString& sectionKey) const
 
 void CSettingsWindow::Build()
 {
+    // The texts of the fields join the default table here, so a window shows them whatever
+    // set the table up before.
+    AddDefaultLanguageTexts(DeviceFieldDefaultTexts());
     auto* inner = new QWidget;
     auto* column = new QVBoxLayout(inner);
     // One group per section, in the order the sections first appear; a value may list the
@@ -83,19 +88,40 @@ void CSettingsWindow::Build()
     std::vector<std::pair<QString, QFormLayout*>> groups;
     unsigned controlId = 1000;
     const QString unitText = m_unit == 1 ? QStringLiteral("inch") : QStringLiteral("mm");
+    QWidget* first = nullptr;
     for (Field& f : m_fields) {
         auto it =
             std::find_if(groups.begin(), groups.end(), [&f](const auto& g) { return g.first == f.section; });
         if (it == groups.end()) {
-            auto* group = WithControlId(new QGroupBox(f.section, inner), controlId++);
+            const unsigned title = DeviceSectionTextId(f.section);
+            auto* group =
+                WithControlId(new QGroupBox(title ? GetLanguageText(title) : f.section, inner), controlId++);
             column->addWidget(group);
             groups.emplace_back(f.section, new QFormLayout(group));
             it = groups.end() - 1;
         }
-        f.edit->setObjectName(f.section + QLatin1Char('/') + f.key);
+        const QString sectionKey = f.section + QLatin1Char('/') + f.key;
+        f.edit->setObjectName(sectionKey);
         f.edit->setProperty("controlId", controlId++);
-        const QString label = f.length ? QStringLiteral("%1 (%2)").arg(f.key, unitText) : f.key;
-        it->second->addRow(label, f.edit);
+        const DeviceFieldText* text = FindDeviceFieldText(f.section, f.key);
+        QString label = text ? GetLanguageText(text->label) : f.key;
+        if (label.isEmpty())
+            label = f.key;
+        f.label = label;
+        const QString unit = f.length ? unitText : text ? QString::fromUtf8(text->unit) : QString();
+        if (!unit.isEmpty())
+            label = QStringLiteral("%1 (%2)").arg(label, unit);
+        QWidget* shown = f.edit;
+        if (text && text->choiceCount > 0)
+            shown = f.choices = ChoiceBox(f, *text);
+        // The ini key, for whoever edits the file itself.
+        shown->setToolTip(sectionKey);
+        auto* caption = new QLabel(label, inner);
+        caption->setToolTip(sectionKey);
+        caption->setBuddy(shown);
+        it->second->addRow(caption, shown);
+        if (!first)
+            first = shown;
     }
     column->addStretch();
     auto* scroll = new QScrollArea(this);
@@ -111,8 +137,36 @@ void CSettingsWindow::Build()
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(scroll);
     layout->addWidget(buttons);
-    resize(420, 520);
+    resize(460, 560);
     TranslateDialog(this, m_dialogId);
+    // The window opens on its first field.
+    if (first)
+        first->setFocus();
+}
+
+QComboBox* CSettingsWindow::ChoiceBox(Field& f, const DeviceFieldText& text)
+{
+    // The edit stays the field's value (hidden); the list writes the chosen value into it.
+    auto* box = new QComboBox(this);
+    for (int i = 0; i < text.choiceCount; ++i)
+        box->addItem(GetLanguageText(text.firstChoice + static_cast<unsigned>(i)), i);
+    bool number = false;
+    const int value = f.edit->text().trimmed().toInt(&number);
+    int index = box->findData(value);
+    if (index < 0) {
+        // A value of no name (a hand-edited file) is shown as it is and kept unless changed.
+        box->addItem(f.edit->text(), number ? QVariant(value) : QVariant());
+        index = box->count() - 1;
+    }
+    box->setCurrentIndex(index);
+    f.edit->hide();
+    QLineEdit* edit = f.edit;
+    connect(box, &QComboBox::currentIndexChanged, edit, [edit, box](int i) {
+        const QVariant v = box->itemData(i);
+        if (v.isValid())
+            edit->setText(QString::number(v.toInt()));
+    });
+    return box;
 }
 
 bool CSettingsWindow::OnOK()

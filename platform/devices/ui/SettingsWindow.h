@@ -1,6 +1,8 @@
 #pragma once
 // One window for a settings value: every field its Exchange lists (or those of the sections
-// asked for), one edit per field grouped by section, lengths in the display unit. OK reads
+// asked for), one edit per field grouped by section, each with a readable label and its unit
+// (lengths in the display unit), a list of named choices where the value is one of a set, and
+// its ini key as the tool tip. OK reads
 // every field, and only when all are numbers and the value passes its own checks is it stored
 // (the file written atomically); otherwise a message names the field and its range and the
 // window stays. Cancel changes nothing. User-interface thread only.
@@ -12,7 +14,9 @@
 #include <functional>
 #include <vector>
 
+class QComboBox;
 class QLineEdit;
+struct DeviceFieldText;
 
 class CSettingsWindow : public QDialog
 {
@@ -29,7 +33,9 @@ public:
         } kind = Double;
         bool length = false; ///< millimetres, shown in the display unit
         QLineEdit* edit = nullptr;
-        QString shown; ///< the text the field started with: unchanged, the value stays exact
+        QString shown;                ///< the text the field started with: unchanged, the value stays exact
+        QComboBox* choices = nullptr; ///< the named choices of a value that is one of a set
+        QString label;                ///< as shown, without the unit
     };
 
     /// `sections`: the sections shown (empty: all); `lengths`: "Section/Key" of the fields in
@@ -53,6 +59,8 @@ public:
     void Build();
 
 private:
+    QComboBox* ChoiceBox(Field& f, const DeviceFieldText& text);
+
     unsigned m_dialogId;
     QStringList m_sections;
     QStringList m_lengths;

@@ -9,6 +9,7 @@
 #include <frame/transform/ScalePage.h>
 #include <frame/transform/StepButton.h>
 #include <frame/transform/TransformDlg.h>
+#include <resources/FrameIds.h>
 #include <resources/Resource.h>
 #include <resources/TransformIds.h>
 #include <view/LumoraView.h>
@@ -201,6 +202,25 @@ TEST_F(TransformDlgTest, YzViewShowsYAndZAndMovesInThatPlane)
     dlg->ArrangeRowsForPlane(0);
     EXPECT_TRUE(FindControl<QLineEdit>(page, IDC_POS_X)->isVisible());
     EXPECT_FALSE(FindControl<QLineEdit>(page, IDC_POS_Z)->isVisible());
+}
+
+TEST_F(TransformDlgTest, ThePlaneCommandsRearrangeTheOpenDialogsRows)
+{
+    CTransformDlg* dlg = OpenOnRect();
+    const struct
+    {
+        unsigned command;
+        int plane;
+    } cases[] = {{ID_VIEW_PLANE_YZ, 2}, {ID_VIEW_PLANE_XZ, 1}, {ID_VIEW_PLANE_XY, 0}};
+    for (const auto& c : cases) {
+        ASSERT_TRUE(GetActiveView()->OnCmdMsg(c.command)) << c.command;
+        for (CTransformPage* page :
+             {static_cast<CTransformPage*>(dlg->PositionPage()),
+              static_cast<CTransformPage*>(dlg->RotatePage()), static_cast<CTransformPage*>(dlg->ScalePage()),
+              static_cast<CTransformPage*>(dlg->LeanPage())})
+            EXPECT_EQ(page->RowPlane(), c.plane) << c.command;
+    }
+    EXPECT_TRUE(FindControl<QLineEdit>(dlg->PositionPage(), IDC_POS_X)->isVisible());
 }
 
 TEST_F(TransformDlgTest, RotateAboutTheRelativeCentreTwiceIsAHalfTurn)

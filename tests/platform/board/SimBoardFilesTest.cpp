@@ -96,6 +96,24 @@ TEST_F(SimBoardFilesTest, RecordFileHasOneLinePerExecutedCommand)
                                           "LIST PREVIEW\nPEN 0\nBITMAP 3\nEND STOPPED\n");
 }
 
+TEST_F(SimBoardFilesTest, NumbersKeepUpToFourDecimalsInTheRecordAndTheCallRecord)
+{
+    Ready();
+    // -0 after rounding is 0; trailing zeros and a bare point go; more than 8 points are cut short.
+    Vector({-0.00004, -0.5, 12.3, 20, 0.00005, 3.14159265});
+    Vector({0, 0, 1, 0, 2, 0, 3, 0, 4, 0, 5, 0, 6, 0, 7, 0, 8, 0});
+    const std::vector<BoardCallRecord> calls = board->Calls();
+    ASSERT_GE(calls.size(), 2u);
+    EXPECT_EQ(calls[calls.size() - 2].args, "3 0 -0.5 12.3 20 0.0001 3.1416");
+    EXPECT_EQ(calls.back().args, "9 0 0 1 0 2 0 3 0 4 0 5 0 6 0 7 0 ...");
+    board->WriteDataEnd();
+    board->AdvanceClock(1000);
+    ASSERT_TRUE(board->IsMarkEnd());
+    board.reset();
+    EXPECT_EQ(dir.Read("record.txt"), "LIST MARK\nPEN 0\nVECTOR 3 0 -0.5 12.3 20 0.0001 3.1416\n"
+                                      "VECTOR 9 0 0 1 0 2 0 3 0 4 0 5 0 6 0 7 0 8 0\nREPEAT 1\nEND\n");
+}
+
 TEST_F(SimBoardFilesTest, OutputChangesReachTheRecordFileAtOnce)
 {
     // Busy going off after a run is written while the board still runs, not with the next list.

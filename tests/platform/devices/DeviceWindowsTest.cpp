@@ -1,15 +1,20 @@
-// The device setting windows: every field of the value, lengths in the display unit, OK stores
-// and saves, Cancel and bad values change nothing.
+// The device setting windows: every field of the value with its label, unit and named choices
+// in the interface's language, lengths in the display unit, OK stores and saves, Cancel and bad
+// values change nothing.
 #include "DeviceWindows.h"
+#include "Beamset.h"
 #include "DeviceSettings.h"
 #include "Lenscal.h"
 #include "Stagefit.h"
 
+#include <LanguageText.h>
 #include <MessageBox.h>
 #include <TestApplication.h>
 
+#include <QComboBox>
 #include <QFile>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTemporaryDir>
 
@@ -17,12 +22,18 @@
 
 #include <map>
 
+namespace {
+/// The two texts of the program's string table the windows share.
+const LanguageTextEntry kShared[] = {{61568, "的范围是:"}, {63410, "请输入一个数字。"}};
+} // namespace
+
 class DeviceWindowsTest : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
         EnsureApplication();
+        AddDefaultLanguageTexts(kShared);
         ASSERT_TRUE(dir.isValid());
         LoadDeviceSettings(dir.path() + "/");
         SetMessageBoxAnswerer([this](const MessageBoxRequest& r) {
@@ -92,9 +103,9 @@ TEST_F(DeviceWindowsTest, BadValuesNameTheFieldAndChangeNothing)
         const char* text;
         const char* message;
     } cases[] = {
-        {"Depth/ZStep", "0", "Depth/ZStep must be greater than 0"},
-        {"Depth/ZMode", "2", "Depth/ZMode must lie in 0 to 1"},
-        {"Depth/LayerCount", "ten", "Depth/LayerCount: "},
+        {"Depth/ZStep", "0", "Z步距 必须大于0"},
+        {"Depth/ZMode", "2", "Z方向 的范围是:0--1"},
+        {"Depth/LayerCount", "ten", "层数: 请输入一个数字。"},
     };
     for (const auto& c : cases) {
         messages.clear();
@@ -120,4 +131,74 @@ TEST_F(DeviceWindowsTest, LengthsShowAndReadInTheWindowsUnit)
     const CLenscalSettings s = Lenscal::GetSettings();
     EXPECT_DOUBLE_EQ(s.fieldX, 110.0);
     EXPECT_DOUBLE_EQ(s.fieldY, 50.8);
+}
+
+TEST_F(DeviceWindowsTest, FieldsShowLabelsUnitsAndNamedChoicesWithTheKeyAsTheirTip)
+{
+    struct Seen
+    {
+        QString typeTip, frequencyLabel, firstChoice, focused;
+        int typeChoices = 0;
+        bool editHidden = false;
+    };
+    const auto look = [this](Seen& seen, int choose) {
+        DeviceWindows::SetAnswerer([&seen, choose](CSettingsWindow& w) {
+            const auto* type = w.findChild<QComboBox*>();
+            ASSERT_NE(type, nullptr);
+            seen.typeTip = type->toolTip();
+            seen.typeChoices = type->count();
+            seen.firstChoice = type->itemText(0);
+            seen.editHidden = w.FieldEdit("Laser/LaserType")->isHidden();
+            for (const QLabel* l : w.findChildren<QLabel*>())
+                if (l->toolTip() == "Laser/FrequencyMin")
+                    seen.frequencyLabel = l->text();
+            seen.focused = w.focusWidget() ? w.focusWidget()->toolTip() : QString();
+            if (choose < 0) {
+                w.reject();
+                return;
+            }
+            const_cast<QComboBox*>(type)->setCurrentIndex(choose);
+            w.OnOK();
+        });
+    };
+    Seen zh;
+    look(zh, 2);
+    EXPECT_EQ(Beamset::ShowLaserWindow(), 1);
+    EXPECT_EQ(Beamset::GetSettings().laserType, 2);
+    EXPECT_TRUE(File("Beamset.ini").contains("LaserType=2"));
+    EXPECT_EQ(zh.typeTip, "Laser/LaserType");
+    EXPECT_EQ(zh.typeChoices, 4);
+    EXPECT_TRUE(zh.editHidden);
+    EXPECT_EQ(zh.frequencyLabel, QString::fromUtf8("最小频率 (kHz)"));
+    EXPECT_EQ(zh.focused, "Laser/LaserType") << "the window opens on its first field";
+
+    ASSERT_TRUE(LoadLanguageFile(LUMORA_SOURCE_DIR "/resources/language/English.txt"));
+    Seen en;
+    look(en, -1);
+    EXPECT_EQ(Beamset::ShowLaserWindow(), 0);
+    EXPECT_EQ(en.frequencyLabel, "Lowest frequency (kHz)");
+    EXPECT_EQ(en.firstChoice, "YAG (current)");
+    messages.clear();
+    Answer({{"Depth/ZStep", "0"}});
+    EXPECT_EQ(Stagefit::ShowDepthMarkWindow(), 0);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0], "Z step must be greater than 0");
+    ResetLanguage();
+}
+
+TEST_F(DeviceWindowsTest, AChoiceShowsTheStoredValuesNameAndOkKeepsIt)
+{
+    CStagefitSettings t = Stagefit::GetSettings();
+    t.rotateSplitType = 1;
+    ASSERT_TRUE(Stagefit::SetSettings(t));
+    QString shown;
+    DeviceWindows::SetAnswerer([&](CSettingsWindow& w) {
+        for (const QComboBox* box : w.findChildren<QComboBox*>())
+            if (box->toolTip() == "Rotate/SplitType")
+                shown = box->currentText();
+        w.OnOK();
+    });
+    EXPECT_EQ(Stagefit::ShowRotateMarkWindow(), 1);
+    EXPECT_EQ(shown, QString::fromUtf8("对象"));
+    EXPECT_EQ(Stagefit::GetSettings().rotateSplitType, 1);
 }

@@ -1,8 +1,10 @@
-// The box index finds exactly the boxes that touch a rectangle, in rank order, for any mix of sizes.
+// The box index finds exactly the boxes that touch a rectangle, in rank order, for any mix of sizes,
+// built at once or updated item by item.
 #include <VX_BoxIndex.h>
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <random>
 
 namespace {
@@ -70,6 +72,70 @@ TEST(VX_BoxIndex, EdgesTouchAndInvalidBoxesAreLeftOut)
     index.Query({-100, 100, -100, 100}, got);
     EXPECT_TRUE(got.empty());
     EXPECT_FALSE(index.Bounds().IsValidVX_Rect());
+}
+
+TEST(VX_BoxIndex, UpdatedItemsAreFoundWhereTheyAreNow)
+{
+    std::mt19937 rng(11);
+    std::uniform_real_distribution<double> pos(-500, 500), size(0, 5);
+    for (std::size_t n : {0u, 1u, 17u, 3000u}) {
+        std::vector<VX_BoxIndex::Item> items;
+        for (std::size_t k = 0; k < n; ++k) {
+            const double x = pos(rng), y = pos(rng);
+            items.push_back({x, x + size(rng), y, y + size(rng), static_cast<std::uint32_t>(k)});
+        }
+        VX_BoxIndex index;
+        index.Build(items);
+        // Moves far and near, removals, returns of removed ones and additions above every rank.
+        for (int step = 0; step < 400; ++step) {
+            const int kind = static_cast<int>(rng() % 4);
+            if (kind == 3 || items.empty()) {
+                const double x = pos(rng), y = pos(rng);
+                items.push_back(
+                    {x, x + size(rng), y, y + size(rng), static_cast<std::uint32_t>(items.size())});
+                const auto& i = items.back();
+                index.Update(i.rank, i.xmin, i.xmax, i.ymin, i.ymax);
+                continue;
+            }
+            auto& i = items[rng() % items.size()];
+            if (kind == 0) {
+                i.xmin = i.xmax = std::numeric_limits<double>::quiet_NaN();
+                index.Remove(i.rank);
+            } else {
+                const double x = kind == 1 ? pos(rng) : i.xmin + 1, y = pos(rng);
+                i = {x, x + size(rng), y, y + size(rng), i.rank};
+                index.Update(i.rank, i.xmin, i.xmax, i.ymin, i.ymax);
+            }
+        }
+        EXPECT_EQ(index.Size(), BruteForce(items, {-1e9, 1e9, -1e9, 1e9}).size());
+        std::vector<std::uint32_t> got;
+        for (int q = 0; q < 60; ++q) {
+            const double x = pos(rng), y = pos(rng), w = q % 6 == 0 ? 1000 : size(rng) * 20;
+            const VX_Rect area(x, x + w, y, y + w);
+            index.Query(area, got);
+            EXPECT_EQ(got, BruteForce(items, area)) << n << " " << q;
+        }
+        for (const auto& i : items)
+            if (i.xmin <= i.xmax) {
+                const VX_Rect b = index.BoxOf(i.rank);
+                EXPECT_EQ(b.xmin, i.xmin);
+                EXPECT_EQ(b.ymax, i.ymax);
+            }
+        EXPECT_GT(index.Updates(), 0u);
+    }
+}
+
+TEST(VX_BoxIndex, AnUpdateBelowTheRanksHeldIsRefused)
+{
+    VX_BoxIndex index;
+    index.Build({{0, 1, 0, 1, 2}, {5, 6, 5, 6, 5}});
+    index.Update(3, 0, 1, 0, 1); // never held, below rank 5
+    std::vector<std::uint32_t> got;
+    index.Query({-10, 10, -10, 10}, got);
+    EXPECT_EQ(got, (std::vector<std::uint32_t>{2, 5}));
+    index.Update(2, 7, 7, 7, 7); // a box that does not move leaves the count alone
+    index.Update(2, 7, 7, 7, 7);
+    EXPECT_EQ(index.Updates(), 1u);
 }
 
 } // namespace

@@ -7,6 +7,13 @@
 #include "VX_Dot.h"
 #include "VX_Group.h"
 #include "VX_Line.h"
+#include "VX_Text.h"
+
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <memory>
+#include <random>
 
 using namespace Import;
 
@@ -59,6 +66,67 @@ TEST(HpglWriter, CoordinatesRoundAsPrintfDoes)
         EXPECT_EQ(Export({&line}),
                   std::string("LT;\r\nSP1;\r\nPU") + c.text + " 0;\r\nPD" + c.text + " 0;\r\n")
             << c.mm;
+    }
+}
+
+TEST(HpglWriter, RoundedNumbersAreWhatPrintfWrites)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN(),
+                 inf = std::numeric_limits<double>::infinity();
+    std::vector<double> values{0.5,
+                               1.5,
+                               2.5,
+                               -0.5,
+                               -2.5,
+                               -0.0,
+                               0.49999999999999994,
+                               1e15,
+                               -1e15,
+                               4503599627370495.5,
+                               4503599627370496.0,
+                               9007199254740993.0,
+                               1e20,
+                               -1e300,
+                               nan,
+                               -nan,
+                               inf,
+                               -inf,
+                               2147483648.5,
+                               -9.2233720368547758e18};
+    std::mt19937_64 rng(5);
+    std::uniform_real_distribution<double> any(-1e7, 1e7);
+    for (int i = 0; i < 20000; ++i) {
+        values.push_back(any(rng));
+        values.push_back(std::round(any(rng)) + 0.5); // ties
+    }
+    for (const double v : values) {
+        std::string got;
+        AppendRounded(got, v);
+        char want[400];
+        std::snprintf(want, sizeof want, "%.f", v);
+        ASSERT_EQ(got, want) << v;
+    }
+}
+
+TEST(HpglWriter, ALargeJobStreamsTheSameTextAsOneObjectAfterAnother)
+{
+    // Plain lines (formatted by several threads) and the same with one text among them (one thread).
+    std::vector<std::unique_ptr<VX_Entity>> owned;
+    std::vector<const VX_Entity*> lines;
+    for (int i = 0; i < 9000; ++i) {
+        owned.push_back(std::make_unique<VX_Line>(VX_Point(i * 0.01, 1), VX_Point(-i * 0.02, 0.5)));
+        owned.back()->SetLayer(i % 7, 0);
+        lines.push_back(owned.back().get());
+    }
+    VX_Text text;
+    std::vector<const VX_Entity*> mixed = lines;
+    mixed.insert(mixed.begin() + 4500, &text);
+    for (const auto* job : {&lines, &mixed}) {
+        EXPECT_EQ(ExportPlt(*job), Export(*job));
+        // A refused piece stops the stream.
+        int pieces = 0;
+        EXPECT_FALSE(StreamPlt(*job, [&](std::string_view) { return ++pieces < 1; }));
+        EXPECT_EQ(pieces, 1);
     }
 }
 

@@ -12,6 +12,7 @@
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 
 namespace {
 
@@ -37,6 +38,18 @@ TEST(TextPageStatic, FindsTheExactFaceBeforeAPrefixAndCutsNamesWhole)
     EXPECT_EQ(CTextPage::CutFaceName(QString(40, QLatin1Char('a'))).size(), 31);
     const QString withPair = QString(30, QLatin1Char('a')) + QString::fromUtf8("𝒜b");
     EXPECT_EQ(CTextPage::CutFaceName(withPair), QString(30, QLatin1Char('a'))) << "no half character";
+}
+
+TEST(TextPageStatic, TheLayoutChoicesShowPictures)
+{
+    EnsureApplication();
+    CTextPage page;
+    int radios = 0;
+    for (const QRadioButton* b : page.findChildren<QRadioButton*>()) {
+        ++radios;
+        EXPECT_FALSE(b->icon().isNull()) << b->text().toStdString();
+    }
+    EXPECT_EQ(radios, 8); // spacing mode 2, orientation 2, alignment 4
 }
 
 TEST(TextPageStatic, UpDownsStepByAFiftiethAndKeepTheirFloors)
@@ -126,7 +139,7 @@ TEST_F(TextPage, ApplyChangesTheSelectedTextWithinTheSlantRange)
             EXPECT_EQ(doc->GetUndoManager().GetUndoCount(), undos + 1);
         } else {
             ASSERT_EQ(messages.size(), 1);
-            EXPECT_EQ(messages.front(), QString::fromUtf8("倾斜角: 的范围是:-75.000000--75.000000"));
+            EXPECT_EQ(messages.front(), QString::fromUtf8("倾斜角:的范围是:-75.000000 - 75.000000"));
             EXPECT_EQ(doc->GetUndoManager().GetUndoCount(), undos);
         }
     }

@@ -16,6 +16,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -144,7 +145,7 @@ TEST_F(AutoText, RangeChecksNameTheFieldAndAddNothing)
         {1, IDC_VT_FILE_LINE, "0", "1--1000000"},
         {6, IDC_VT_TCP_PORT, "0", "1--65535"},
         {2, IDC_VT_SERIAL_START, "12x4", "x"},
-        {6, IDC_VT_TCP_IP, "300.1.1.1", "300.1.1.1"},
+        {6, IDC_VT_TCP_IP, "300.1.1.1", "300.1.1.1\" 不是有效的IP地址"},
     };
     for (const Case& c : cases) {
         Kind(c.kind);
@@ -160,6 +161,34 @@ TEST_F(AutoText, RangeChecksNameTheFieldAndAddNothing)
     dlg->OnAddItem();
     EXPECT_TRUE(messages.back().startsWith(QString::fromUtf8("每个标刻次数:")))
         << messages.back().toStdString();
+}
+
+TEST_F(AutoText, ADateItemShownWithAnUnreadableFormatFileSaysFileReadError)
+{
+    // A folder where the file should be: it is there and cannot be read. A missing file is
+    // no fault.
+    struct Case
+    {
+        bool folder;
+        int messages;
+    } cases[] = {{true, 1}, {false, 0}};
+    for (const Case& c : cases) {
+        QDir(formats.path()).rmdir("DateTextFormat.txt");
+        if (c.folder) {
+            ASSERT_TRUE(QDir(formats.path()).mkdir("DateTextFormat.txt"));
+        }
+        Open();
+        Kind(3);
+        Edit(IDC_VT_DATE_FORMAT)->setText("%Y");
+        dlg->OnAddItem();
+        messages.clear();
+        dlg->ItemList()->setCurrentRow(0);
+        ASSERT_EQ(messages.size(), c.messages) << c.folder;
+        if (c.messages) {
+            EXPECT_EQ(messages[0], "File read error!");
+        }
+        EXPECT_EQ(Edit(IDC_VT_DATE_FORMAT)->text(), "%Y") << "the controls are written in every case";
+    }
 }
 
 TEST_F(AutoText, SerialNumbersInTheirNumberSystems)

@@ -193,6 +193,31 @@ TEST(BarcodeEncoding, Ean13BarsFollowTheStandardTablesAndTextHasTheCheckDigit)
     EXPECT_FALSE(MakeBarcodeSymbol(o, "4006381333932").IsValid());
 }
 
+TEST(BarcodeEncoding, ARefusalSaysItsKind)
+{
+    VX_BarcodeOptions smallQr = Options(VX_BarcodeType::QrCode);
+    smallQr.m_qrVersion = 0; // version 1
+    VX_BarcodeOptions badQr = Options(VX_BarcodeType::QrCode);
+    badQr.m_qrVersion = 99;
+    const struct
+    {
+        const char* what;
+        VX_BarcodeOptions options;
+        QString value;
+        VX_BarcodeFault fault;
+    } cases[] = {
+        {"letters in EAN-13", Options(VX_BarcodeType::Ean13), "ABC", VX_BarcodeFault::InvalidData},
+        {"a wrong check digit", Options(VX_BarcodeType::Ean13), "4006381333932",
+         VX_BarcodeFault::InvalidCheck},
+        {"no value", Options(VX_BarcodeType::Code128), "", VX_BarcodeFault::Empty},
+        {"too long for version 1", smallQr, QString(60, u'A'), VX_BarcodeFault::TooLong},
+        {"a setting out of range", badQr, "A", VX_BarcodeFault::Setting},
+        {"a code that encodes", Options(VX_BarcodeType::Code128), "A1", VX_BarcodeFault::None},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(MakeBarcodeSymbol(c.options, c.value).m_fault, c.fault) << c.what;
+}
+
 TEST(BarcodeEncoding, Code128WidthIsElevenModulesPerSymbolAndThirteenForStop)
 {
     VX_BarcodeOptions o = Options(VX_BarcodeType::Code128B);
