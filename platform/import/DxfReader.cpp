@@ -6,6 +6,8 @@
 #include "DxfGroups.h"
 #include "Readers.h"
 
+#include "CpuCount.h"
+
 #include <dl_creationadapter.h>
 #include <dl_dxf.h>
 
@@ -988,7 +990,7 @@ unsigned ReaderCount(const Layout& layout, unsigned forced)
         return static_cast<unsigned>(std::min<std::size_t>(forced, most));
     const std::size_t bySize = (layout.m_end - layout.m_begin) / MinPiece;
     return static_cast<unsigned>(
-        std::clamp<std::size_t>(bySize, 1, std::min<std::size_t>({MaxReaders, UsableCores(), most})));
+        std::clamp<std::size_t>(bySize, 1, std::min<std::size_t>({MaxReaders, UsableCpuCount(), most})));
 }
 
 ImShapeList Expanded(Adapter& adapter, ImportBudget& budget, double& unit)

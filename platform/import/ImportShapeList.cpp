@@ -1,6 +1,8 @@
 // Shape records to marking objects.
 #include "Import.h"
 
+#include "CpuCount.h"
+
 #include "VX_ArcText.h"
 #include "VX_Bezier.h"
 #include "VX_Dot.h"
@@ -212,7 +214,7 @@ void ImportShapeList(ImShapeList&& shapes, VX_ContainerEntity& target)
 {
     constexpr std::size_t PerThread = 16384;
     const std::size_t n = shapes.size();
-    const std::size_t threads = std::min<std::size_t>(UsableCores(), n / PerThread);
+    const std::size_t threads = std::min<std::size_t>(UsableCpuCount(), n / PerThread);
     if (threads <= 1) {
         ImportShapeList(static_cast<const ImShapeList&>(shapes), target);
         shapes = ImShapeList();

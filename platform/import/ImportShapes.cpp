@@ -1,12 +1,9 @@
 #include "ImportShapes.h"
 
 #include <algorithm>
-
 #include <cmath>
-#include <thread>
-
 #include <numbers>
-#include <sched.h>
+
 #include <unistd.h>
 
 namespace Import {
@@ -203,16 +200,6 @@ std::uint64_t DefaultMemoryBudget()
     if (pages <= 0 || size <= 0)
         return most;
     return std::min(most, static_cast<std::uint64_t>(pages) * static_cast<std::uint64_t>(size) / 4);
-}
-
-unsigned UsableCores()
-{
-    // Not hardware_concurrency(): a process pinned to two cores must not start fifteen threads.
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    if (sched_getaffinity(0, sizeof set, &set) == 0)
-        return static_cast<unsigned>(std::max(1, CPU_COUNT(&set)));
-    return std::max(1u, std::thread::hardware_concurrency());
 }
 
 std::uint64_t CountShapes(const ImShapeList& shapes)

@@ -282,8 +282,6 @@ ImShape EllipseToCurve(const ImShape& ellipse);
 void TransformShape(ImShape& shape, const VX_Matrix& m);
 /// Multiplies every coordinate by unit and checks it is finite and within the limit.
 void CheckCoordinates(const ImShapeList& shapes, double unit);
-/// Processors this process may run on (its CPU affinity), at least 1.
-unsigned UsableCores();
 /// Number of records, nested ones included.
 std::uint64_t CountShapes(const ImShapeList& shapes);
 
