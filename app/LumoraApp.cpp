@@ -13,6 +13,7 @@
 #include <frame/ChildFrame.h>
 #include <frame/MainFrame.h>
 #include <marking/MarkPanelDlg.h>
+#include <resources/CommonTextIds.h>
 #include <resources/DefaultSettings.h>
 #include <resources/FrameStrings.h>
 #include <resources/Menus.h>
@@ -34,6 +35,7 @@
 #include <LanguageUi.h>
 #include <MessageBox.h>
 #include <NumberTextQt.h>
+#include <SimBoard.h>
 #include <SingleInstanceLock.h>
 #include <Stagefit.h>
 #include <VX_MarkCtrl.h>
@@ -45,6 +47,7 @@
 #include <QtDebug>
 
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 
 CLumoraApp theApp;
@@ -54,6 +57,23 @@ namespace {
 const QString kCurrentSettings = QStringLiteral("CurrentSettings");
 // A listen thread that does not end within this time is left behind so that exit never hangs.
 constexpr auto kListenThreadWait = std::chrono::seconds(3);
+
+/// A write that failed on any thread, told on the user-interface thread.
+void TellWriteFailure(unsigned textId, const std::string& file, const std::string& reason)
+{
+    if (QCoreApplication* instance = QCoreApplication::instance())
+        QMetaObject::invokeMethod(
+            instance,
+            [textId, path = QString::fromStdString(file), why = QString::fromStdString(reason)] {
+                AfxMessageBox(GetLanguageText(textId).arg(path, why), MB_ICONWARNING);
+            },
+            Qt::QueuedConnection);
+}
+
+CSimBoard* SimBoard()
+{
+    return dynamic_cast<CSimBoard*>(Board::GetMarkBoard().get());
+}
 
 } // namespace
 
@@ -68,11 +88,14 @@ CLumoraApp::CLumoraApp() : m_boardUi(MakeBoardUi())
 
 CLumoraApp::~CLumoraApp()
 {
+    // Among the static objects: only an exit() that came before start-up ended gets here running.
+    ShutDown(true);
     StopListenThread();
 }
 
 bool CLumoraApp::InitInstance()
 {
+    m_running = true;
     // Variable contents refresh around every pass of a run.
     m_variableContent->Install(m_markEngine, m_markReporter);
 
@@ -116,6 +139,9 @@ bool CLumoraApp::InitInstance()
     g_LogFile.SetTimeStamp(true);
     g_LogFile.SetPrefix(false);
     g_LogFile.SetEnabled(m_EnLog);
+    g_LogFile.SetFailureHandler([](const std::string& file, const std::string& reason) {
+        TellWriteFailure(IDS_LOG_WRITE_ERROR, file, reason);
+    });
     g_LogFile.Write("Initialize App ...");
 
     // 8-9.
@@ -140,8 +166,14 @@ bool CLumoraApp::InitInstance()
     notice->show();
     notice->SetMessage(GetLanguageText(IDS_LOADING_SOFTWARE));
     // The simulated board of the program folder, unless a board was installed before start-up.
-    if (!Board::GetMarkBoard())
+    if (!Board::GetMarkBoard()) {
         Board::InstallSimBoard(GetAppDirectory());
+        m_installedBoard = true;
+    }
+    if (CSimBoard* sim = SimBoard())
+        sim->SetRecordFailureHandler([](const std::string& file, const std::string& reason) {
+            TellWriteFailure(IDS_RECORD_WRITE_ERROR, file, reason);
+        });
     if (!ConnectBoard(notice.get()))
         return false;
 
@@ -215,20 +247,45 @@ bool CLumoraApp::InitInstance()
     docMenu.RemoveCommand(ID_ARRANGE_DOT_ENERGY);
     WM_SET_PANE_TEXT(PANE_BOARD_SERIAL, m_boardSerial);
     g_LogFile.Write("Initialize App OK.");
+    // exit() (Qt's answer to a lost display) runs this before the static objects made so far
+    // (the board, the document listeners) are destroyed; theApp's destructor comes after them.
+    static const bool atExit = std::atexit([] { theApp.ShutDown(true); }) == 0;
+    (void)atExit;
     return true;
 }
 
 int CLumoraApp::ExitInstance()
 {
-    const bool held = m_instanceLock && m_instanceLock->IsHeld();
-    m_instanceLock.reset();
+    return ShutDown();
+}
+
+int CLumoraApp::ShutDown(bool throughExit)
+{
+    if (!m_running)
+        return 0;
+    m_running = false;
+    // What start-up made last ends first. The connection closes before the windows go, so that
+    // no run still reports to them; the board itself stays until the frame has left its events.
+    StopListenThread();
     if (m_boardConnected)
         Stagefit::CloseAdjustThread();
-    StopListenThread();
     DisconnectBoard();
-    if (held)
+    int code = 0;
+    if (throughExit)
+        AbandonWindows();
+    else
+        code = CWinApp::ExitInstance();
+    if (CSimBoard* sim = SimBoard())
+        sim->SetRecordFailureHandler({});
+    if (m_installedBoard) {
+        Board::SetMarkBoard(nullptr);
+        m_installedBoard = false;
+    }
+    if (m_instanceLock && m_instanceLock->IsHeld())
         g_LogFile.Write("Exit App.");
-    return CWinApp::ExitInstance();
+    g_LogFile.SetFailureHandler({});
+    m_instanceLock.reset();
+    return code;
 }
 
 int ListenThreadProc(CLumoraApp* app)

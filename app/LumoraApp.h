@@ -20,6 +20,10 @@ public:
 
     bool InitInstance() override;
     int ExitInstance() override;
+    /// The one shut-down, in the reverse order of start-up; later calls do nothing. Also runs
+    /// when the program ends through exit() (a lost display), before the static objects go;
+    /// then the windows are left to the system (CWinApp::AbandonWindows).
+    int ShutDown(bool throughExit = false);
 
     void OnAppAbout();
     /// Asks every document to save its changes and closes those whose question was not cancelled.
@@ -45,6 +49,8 @@ private:
     static std::unique_ptr<BoardConnectionUi> MakeBoardUi();
 
     std::unique_ptr<CSingleInstanceLock> m_instanceLock;
+    bool m_running = false;        ///< started and not yet shut down
+    bool m_installedBoard = false; ///< the simulated board was installed by this start-up
     std::thread m_listenThread;
     std::unique_ptr<BoardConnectionUi> m_boardUi;
     std::unique_ptr<CVariableContent> m_variableContent;

@@ -132,6 +132,10 @@ public:
     int HasGroupSelected() const { return m_HasGroup; }
     int CanConvert() const { return m_CanConvert1; }
     int CanOffset() const { return m_CanOffset; }
+    /// Segments of the first selected object, kept with the selection: the command states
+    /// read it on every refresh, and counting a group of 400,000 lines each time starved the
+    /// interface.
+    int GetFirstSelectedSegments() const { return m_FirstSelectedSegments; }
     int GetPropertyBarType() const { return m_PropertyBarType; }
     unsigned char GetTextAlign() const { return m_TextAlign; }
     const VX_Point& GetRotateBasePt() const { return m_RotateBase; }
@@ -472,6 +476,7 @@ private:
     int m_CanConvert1 = 0;
     int m_CanConvert2 = 0;
     int m_CanOffset = 0;
+    int m_FirstSelectedSegments = 0;
     unsigned m_EntitySerial = 0; ///< name of the next new object; DOCINFO code 101
     int m_PropertyBarType = 0;
     unsigned char m_TextAlign = 0;

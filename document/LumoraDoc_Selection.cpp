@@ -164,6 +164,7 @@ void CLumoraDoc::OnSelectionChanged()
     else if (m_EditState == 3)
         m_EditState = 0;
 
+    m_FirstSelectedSegments = m_SelectionList.empty() ? 0 : m_SelectionList.front()->GetSegmentCounts();
     std::set<int> types;
     m_SelectionBox.InitVX_Rect();
     m_SelectionArea.InitVX_Rect();
@@ -228,6 +229,7 @@ void CLumoraDoc::UpdateBarButtons()
     const bool any = !m_SelectionList.empty();
     bool all = any, some = false;
     m_HasGroup = 0;
+    m_FirstSelectedSegments = any ? m_SelectionList.front()->GetSegmentCounts() : 0;
     for (const VX_Entity* e : m_SelectionList) {
         const bool converts = e->CanToBezier();
         all = all && converts;

@@ -1,5 +1,6 @@
 #include "ChangePasswordDlg.h"
 
+#include <resources/CommonTextIds.h>
 #include <resources/ObjectListIds.h>
 
 #include <LanguageText.h>
@@ -86,10 +87,12 @@ bool CChangePasswordDlg::OnOK()
         AfxMessageBox(GetLanguageText(IDS_PASSWORDS_DIFFER), MB_OK);
         return false;
     }
-    if (!m_store.Store(m_level, first)) {
+    QString why;
+    if (!m_store.Store(m_level, first, &why)) {
         // The old entry stays; the dialog stays open so that the change is not taken as done.
         g_LogFile.Write("Password: could not store the new value of %s",
                         CPasswordStore::KeyForLevel(m_level).toUtf8().constData());
+        AfxMessageBox(GetLanguageText(IDS_FILE_WRITE_ERROR).arg(m_store.IniPath(), why), MB_ICONERROR);
         return false;
     }
     return true;

@@ -295,7 +295,7 @@ bool CFileImportDlg::ReportFailure(const QString& path, const Import::FileImport
 {
     if (result.m_cancelled)
         return true;
-    QString text = GetLanguageText(IDS_FILE_CANNOT_OPEN) + path;
+    QString text = FileMessageText(IDS_FILE_CANNOT_OPEN, path);
     QFile f(path);
     QByteArray head;
     if (f.open(QIODevice::ReadOnly))
@@ -318,9 +318,9 @@ int CFileImportDlg::DoModal()
         return answer;
     }
     if (m_path.isEmpty() || !QFileInfo::exists(m_path)) {
-        AfxMessageBox(GetLanguageText(IDS_FILE_NOT_FOUND) + m_path);
+        AfxMessageBox(FileMessageText(IDS_FILE_NOT_FOUND, m_path));
         DeleteObject(m_object);
-        AfxMessageBox(GetLanguageText(IDS_FILE_CANNOT_OPEN) + m_path);
+        AfxMessageBox(FileMessageText(IDS_FILE_CANNOT_OPEN, m_path));
         return QDialog::Rejected;
     }
     ReadSettings();

@@ -108,10 +108,10 @@ bool CPasswordStore::Check(int level, const QString& password) const
     return true;
 }
 
-bool CPasswordStore::Store(int level, const QString& password) const
+bool CPasswordStore::Store(int level, const QString& password, QString* error) const
 {
     const QString key = KeyForLevel(level);
     if (key.isEmpty())
         return false;
-    return WritePrivateProfileString(kSection, key, MakeVerifier(password), m_iniPath);
+    return WritePrivateProfileString(kSection, key, MakeVerifier(password), m_iniPath, error);
 }

@@ -27,8 +27,10 @@ public:
     /// nothing and is logged by its key.
     bool Check(int level, const QString& password) const;
     /// Stores the verifier of the password for the level; false when the file could not be
-    /// written (the old entry stays).
-    bool Store(int level, const QString& password) const;
+    /// written (the old entry stays, and `error`, when given, says why).
+    bool Store(int level, const QString& password, QString* error = nullptr) const;
+    /// The ini file the passwords are kept in.
+    const QString& IniPath() const { return m_iniPath; }
 
     /// A new verifier with a fresh random salt.
     static QString MakeVerifier(const QString& password, int iterations = kIterations);

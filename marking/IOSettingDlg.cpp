@@ -3,6 +3,7 @@
 #include "DialogButtons.h"
 #include "PenFieldText.h"
 
+#include <resources/CommonTextIds.h>
 #include <resources/MachineIds.h>
 #include <resources/ToolBarIcons.h>
 
@@ -125,7 +126,9 @@ bool CIOSettingDlg::OnOK()
     ini.WriteInt("IOSetting", "EndSignal", m_end->currentIndex());
     ini.WriteInt("IOSetting", "EndPulseWidth", m_EndPulseWidth);
     if (!ini.Save()) {
-        AfxMessageBox(QString::fromStdString(ini.Path()), MB_ICONERROR);
+        AfxMessageBox(GetLanguageText(IDS_FILE_WRITE_ERROR)
+                          .arg(QString::fromStdString(ini.Path()), QString::fromStdString(ini.SaveError())),
+                      MB_ICONERROR);
         return false;
     }
     accept();

@@ -13,4 +13,7 @@ enum : unsigned
     IDS_FILL_TRIANGLE_TIP = 61874,
     IDS_TYPE_UNKNOWN = 61875,       ///< object list: a type it does not know
     IDS_TYPE_UNKNOWN_SHAPE = 61876, ///< selection summary: a type it does not name
+    IDS_FILE_WRITE_ERROR = 61940,   ///< %1: the file, %2: the writer's reason
+    IDS_LOG_WRITE_ERROR = 61941,    ///< %1: the log file, %2: the writer's reason
+    IDS_RECORD_WRITE_ERROR = 61942, ///< %1: the simulated board's record file, %2: the reason
 };

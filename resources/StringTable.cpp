@@ -171,6 +171,9 @@ const LanguageTextEntry kStrings[] = {
     {IDS_FILL_TRIANGLE_TIP, "三角片面填充随填充保存，但不起作用"},
     {IDS_TYPE_UNKNOWN, "未知"},
     {IDS_TYPE_UNKNOWN_SHAPE, "空空空"},
+    {IDS_FILE_WRITE_ERROR, "无法写入文件：\n%1\n%2"},
+    {IDS_LOG_WRITE_ERROR, "无法写入日志文件：\n%1\n%2\n本次运行不再提示。"},
+    {IDS_RECORD_WRITE_ERROR, "无法写入模拟板卡的记录文件：\n%1\n%2"},
     // Node editing: the node menu's own commands.
     {ID_NODE_PRECISE_MOVE, "精确移动\n精确移动选中节点"},
     {ID_NODE_COORDINATE, "坐标编辑\n修改选中节点坐标"},
@@ -180,7 +183,7 @@ const LanguageTextEntry kStrings[] = {
     {IDS_HOMING_RUNNING, "%1轴正在回零..."},
     {IDS_ABOUT_TITLE, "关于 Lumora"},
     {IDS_HOMING_TIMEOUT, "%1轴在 %2 秒内没有回到零点，已停止！"},
-    {IDS_QUEUE_FILE_UNREADABLE, "不能读取文件 %1，多文件标刻已停止！"},
+    {IDS_QUEUE_FILE_UNREADABLE, "不能读取文件：\n%1\n多文件标刻已停止！"},
     {IDS_QUEUE_FULL, "最多只能添加 %1 个文件！"},
     {IDS_QUEUE_STATE_IDLE, "就绪"},
     {IDS_QUEUE_STATE_RUNNING, "正在标刻第 %1/%2 个文件：%3（%4 次）"},

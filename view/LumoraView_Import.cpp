@@ -72,6 +72,5 @@ void CLumoraView::OnFileExport()
     const std::vector<const VX_Entity*> objects(doc->GetEntityList().begin(), doc->GetEntityList().end());
     if (!(Import::StreamPlt(objects, [&file](std::string_view text) { return file.Write(text); }) &&
           file.Commit()))
-        AfxMessageBox(GetLanguageText(IDS_EXPORT_FAILED) + path + "\n" +
-                      QString::fromStdString(file.Error()));
+        AfxMessageBox(FileMessageText(IDS_EXPORT_FAILED, path, QString::fromStdString(file.Error())));
 }

@@ -5,9 +5,12 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <mutex>
+#include <set>
 #include <system_error>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -65,6 +68,54 @@ std::size_t WriteAll(int fd, std::string_view bytes, std::size_t doneBefore, int
     return done;
 }
 
+// The pid of a temporary file this writer names "<target>.tmp<pid>-<n>", or 0 for any other name.
+long TemporaryFilePid(const std::string& name)
+{
+    const std::size_t mark = name.rfind(".tmp");
+    if (mark == std::string::npos || mark == 0)
+        return 0;
+    const std::size_t dash = name.find('-', mark + 4);
+    const auto digits = [&name](std::size_t from, std::size_t to) {
+        if (from >= to)
+            return false;
+        for (std::size_t i = from; i < to; ++i)
+            if (name[i] < '0' || name[i] > '9')
+                return false;
+        return true;
+    };
+    if (dash == std::string::npos || dash - (mark + 4) > 9 || !digits(mark + 4, dash) ||
+        !digits(dash + 1, name.size()))
+        return 0;
+    return std::stol(name.substr(mark + 4, dash - (mark + 4)));
+}
+
+// A save killed while it wrote leaves its temporary file behind. The first save of a run into
+// a folder removes those of processes that are gone; files of a living process (this one's
+// other writers among them) and every other name stay.
+void RemoveLeftTemporaries(const std::filesystem::path& folder)
+{
+    namespace fs = std::filesystem;
+    static std::mutex lock;
+    static std::set<std::string> swept;
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        if (!swept.insert(folder.string()).second)
+            return;
+    }
+    std::error_code ec;
+    for (fs::directory_iterator it(folder.empty() ? fs::path(".") : folder, ec), end; !ec && it != end;
+         it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        const long pid = TemporaryFilePid(name);
+        if (pid <= 0 || pid == ::getpid() || !it->is_regular_file(ec))
+            continue;
+        if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH)
+            continue;
+        fs::remove(it->path(), ec);
+        ec.clear();
+    }
+}
+
 } // namespace
 
 void SetWriteFault(WriteFault fault, std::size_t afterBytes)
@@ -101,6 +152,7 @@ CFileWriter::CFileWriter(std::string path) : m_path(std::move(path))
         m_error = "the file could not be created (" + SystemText(EACCES) + ")";
         return;
     }
+    RemoveLeftTemporaries(fs::path(m_path).parent_path());
     // Beside the target, so the rename never crosses file systems; named after this process
     // and this write, so two writers never share one.
     static std::atomic<unsigned> counter{0};

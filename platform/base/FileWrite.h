@@ -2,10 +2,11 @@
 // The one way the system writes a file. A whole file (settings, pens, jobs, pictures) goes to a
 // temporary file beside its target, every byte is checked as it is written, the data is synced
 // and only then is the target replaced by a rename: a write that fails leaves the old file as
-// it was and says why. Appended files (logs, the board's record) check every byte of each
-// append and cut a failed append off again, so the file only ever holds whole appends.
-// Tests make the writes fail on purpose through SetWriteFault. Each object on one thread;
-// different objects on different threads.
+// it was and says why. The first write of a run into a folder removes the temporary files that
+// writes of ended processes (a save killed mid-write) left there. Appended files (logs, the board's record)
+// check every byte of each append and cut a failed append off again, so the file only ever holds whole
+// appends. Tests make the writes fail on purpose through SetWriteFault. Each object on one thread; different
+// objects on different threads.
 
 #include <cstddef>
 #include <string>

@@ -114,8 +114,39 @@ void CLogFile::OpenFile()
 
 int CLogFile::WriteLine(std::string_view message)
 {
+    int written = 0;
+    {
+        std::lock_guard lock(m_lock);
+        written = writeLocked(message);
+    }
+    if (!written)
+        tellFailure();
+    return written;
+}
+
+void CLogFile::SetFailureHandler(FailureHandler handler)
+{
     std::lock_guard lock(m_lock);
-    return writeLocked(message);
+    m_failureHandler = std::move(handler);
+    // A new handler is a new run of the program: its first failure is told again.
+    m_failureTold = false;
+    m_failure.clear();
+}
+
+void CLogFile::tellFailure()
+{
+    FailureHandler handler;
+    std::string file, reason;
+    {
+        std::lock_guard lock(m_lock);
+        if (m_failure.empty() || m_failureTold || !m_failureHandler)
+            return;
+        m_failureTold = true;
+        handler = m_failureHandler;
+        file.swap(m_failedFile);
+        reason.swap(m_failure);
+    }
+    handler(file, reason);
 }
 
 int CLogFile::Write(const char* format, ...)
@@ -130,8 +161,14 @@ int CLogFile::Write(const char* format, ...)
     if (n < 0)
         return 0;
     const std::size_t length = std::min(static_cast<std::size_t>(n), sizeof line - 1);
-    std::lock_guard lock(m_lock);
-    return writeLocked(std::string_view(line, length));
+    int written = 0;
+    {
+        std::lock_guard lock(m_lock);
+        written = writeLocked(std::string_view(line, length));
+    }
+    if (!written)
+        tellFailure();
+    return written;
 }
 
 int CLogFile::writeLocked(std::string_view message)
@@ -142,8 +179,13 @@ int CLogFile::writeLocked(std::string_view message)
         return 1;
     if (m_lineLimit != 0 && m_lineCount >= m_lineLimit)
         OpenFile();
-    if (!m_file.IsOpen())
+    if (!m_file.IsOpen()) {
+        if (m_failure.empty()) {
+            m_failedFile = m_stem + ".log";
+            m_failure = m_file.Error().empty() ? std::string("it cannot be opened") : m_file.Error();
+        }
         return 0;
+    }
     if (message.size() > kLineBufferSize - 1)
         message = message.substr(0, kLineBufferSize - 1);
     // One append per line, so that a full disk leaves no half line behind.
@@ -153,8 +195,13 @@ int CLogFile::writeLocked(std::string_view message)
     if (m_timeStamp)
         line.append(LocalTime("%m/%d/%Y %H:%M:%S")).append(" : ");
     line.append(message).push_back('\n');
-    if (!m_file.Append(line))
+    if (!m_file.Append(line)) {
+        if (m_failure.empty()) {
+            m_failedFile = m_stem + ".log";
+            m_failure = m_file.Error();
+        }
         return 0;
+    }
     ++m_lineCount;
     return 1;
 }

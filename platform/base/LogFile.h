@@ -7,6 +7,7 @@
 
 #include "FileWrite.h"
 
+#include <functional>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -35,6 +36,12 @@ public:
     /// The file written now, empty before Init or when none could be opened.
     std::string CurrentFile() const;
 
+    /// Told (file, reason) of the first line of the program's run that could not be written,
+    /// on the writing thread and outside the log's lock; later failures are not told again until
+    /// a handler is set anew.
+    using FailureHandler = std::function<void(const std::string& file, const std::string& reason)>;
+    void SetFailureHandler(FailureHandler handler);
+
     /// The file title of a path: after the last '\' (else '/'), cut before the last '.'
     /// unless that dot is the first character.
     static std::string GetModuleTitle(const std::string& path);
@@ -44,6 +51,8 @@ public:
 private:
     void OpenFile(); // lock held
     int writeLocked(std::string_view message);
+    /// Calls the handler for a failure writeLocked noted; lock not held.
+    void tellFailure();
 
     mutable std::mutex m_lock;
     std::string m_prefix;
@@ -55,6 +64,9 @@ private:
     unsigned m_lineLimit = 0;
     unsigned m_lineCount = 0;
     CAppendFile m_file;
+    FailureHandler m_failureHandler;
+    bool m_failureTold = false;
+    std::string m_failedFile, m_failure; ///< noted under the lock, told outside it
 };
 
 extern CLogFile g_LogFile;

@@ -160,6 +160,11 @@ public:
     bool ExecuteControlLine(const std::string& line);
     /// Virtual clock: moves board time on and executes what falls due. Other clocks: nothing.
     void AdvanceClock(double milliseconds);
+    /// Told (file, reason) when the record file cannot be written: once when it could not be
+    /// opened (at once, when set), and once per failure until an append succeeds again. Called
+    /// with the board's lock held, on whichever thread wrote: it may only pass the news on.
+    using RecordFailureHandler = std::function<void(const std::string& file, const std::string& reason)>;
+    void SetRecordFailureHandler(RecordFailureHandler handler);
 
     // --- what the board recorded ---
     std::int64_t NowNs() const;
@@ -318,6 +323,7 @@ private:
     CAppendFile m_recordFile;
     std::string m_recordPending; ///< record lines not yet appended to the file
     bool m_recordFailed = false; ///< the last append failed (and was logged)
+    RecordFailureHandler m_recordFailureHandler;
 
     std::mutex m_handlersMutex;
     std::map<int, DeviceHandler> m_handlers;

@@ -83,10 +83,21 @@ void CSimBoard::FlushRecord()
     if (m_recordPending.empty())
         return;
     const bool ok = m_recordFile.Append(m_recordPending);
-    if (!ok && !m_recordFailed)
+    if (!ok && !m_recordFailed) {
         g_LogFile.WriteLine("Record file " + m_settings.recordFile + ": " + m_recordFile.Error());
+        if (m_recordFailureHandler)
+            m_recordFailureHandler(ResolvePath(m_settings.recordFile), m_recordFile.Error());
+    }
     m_recordFailed = !ok;
     m_recordPending.clear();
+}
+
+void CSimBoard::SetRecordFailureHandler(RecordFailureHandler handler)
+{
+    Lock lock(m_mutex);
+    m_recordFailureHandler = std::move(handler);
+    if (m_recordFailureHandler && !m_settings.recordFile.empty() && !m_recordFile.IsOpen())
+        m_recordFailureHandler(ResolvePath(m_settings.recordFile), m_recordFile.Error());
 }
 
 void CSimBoard::WriteLineNow(const std::string& line)

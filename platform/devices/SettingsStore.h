@@ -68,7 +68,9 @@ public:
             checked.Exchange(writer);
             if (!ini.Save()) {
                 if (error)
-                    *error = QStringLiteral("cannot write %1").arg(QString::fromStdString(ini.Path()));
+                    *error =
+                        QStringLiteral("cannot write\n%1\n%2")
+                            .arg(QString::fromStdString(ini.Path()), QString::fromStdString(ini.SaveError()));
                 return false;
             }
         }

@@ -6,6 +6,7 @@
 #include "VX_TextOutline.h"
 
 #include <CVXZoom.h>
+#include <LogFile.h>
 
 #include <QPainter>
 
@@ -364,6 +365,16 @@ void VX_Text::EndReadText()
 {
     m_readingItem = nullptr;
     m_skippingItem = false;
+    // A stored face name is outside input like a typed one: a path would read any file.
+    QString why;
+    if (!VX_CheckTextFaceName(m_font.m_fontKind, m_font.m_faceName, &why)) {
+        const tagVXLOGFONT defaults;
+        g_LogFile.WriteLine(QStringLiteral("Text: face \"%1\" refused (%2); the default face is used")
+                                .arg(m_font.m_faceName, why)
+                                .toStdString());
+        m_font.m_fontKind = defaults.m_fontKind;
+        m_font.m_faceName = defaults.m_faceName;
+    }
     m_outline = LayOut();
     VX_PlacedEntity::EndReadText();
 }

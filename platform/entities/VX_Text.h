@@ -56,6 +56,9 @@ QStringList VX_ListTextFaces(int fontKind);
 /// Whether a stroke face (kind 1 or 2) reads; false with a message naming the file and where it
 /// is damaged. TrueType faces always pass: a missing one is substituted.
 bool VX_CheckTextFace(int fontKind, const QString& face, QString* error);
+/// The name part of VX_CheckTextFace: a stroke face's name names a file in its font folder (no
+/// path, no ".."). Stored jobs get this check; a face this machine lacks stays in the job.
+bool VX_CheckTextFaceName(int fontKind, const QString& face, QString* error);
 
 class VX_Text : public VX_PlacedEntity
 {

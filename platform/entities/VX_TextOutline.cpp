@@ -38,7 +38,7 @@ QStringList VX_ListTextFaces(int fontKind)
     return Glyphs::ListFaces(Glyphs::FontKind::TrueType, QString());
 }
 
-bool VX_CheckTextFace(int fontKind, const QString& face, QString* error)
+bool VX_CheckTextFaceName(int fontKind, const QString& face, QString* error)
 {
     if (fontKind != 1 && fontKind != 2)
         return true;
@@ -48,6 +48,15 @@ bool VX_CheckTextFace(int fontKind, const QString& face, QString* error)
             *error = QStringLiteral("\"%1\" is not a face name").arg(face);
         return false;
     }
+    return true;
+}
+
+bool VX_CheckTextFace(int fontKind, const QString& face, QString* error)
+{
+    if (fontKind != 1 && fontKind != 2)
+        return true;
+    if (!VX_CheckTextFaceName(fontKind, face, error))
+        return false;
     const bool shx = fontKind == 1;
     const QString file = QDir(FaceFolder(shx ? "shx" : "zgf")).filePath(face + (shx ? ".shx" : ".zgf"));
     return Glyphs::CheckFontFile(shx ? Glyphs::FontKind::Shx : Glyphs::FontKind::Zgf, file, error);

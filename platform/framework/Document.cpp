@@ -31,8 +31,7 @@ constexpr qint64 kMapFileBytes = qint64(64) << 20;
 
 void reportFileError(unsigned stringId, const QString& path, const QString& reason)
 {
-    AfxMessageBox(GetLanguageText(stringId) + QLatin1Char('\n') + path + QLatin1Char('\n') + reason,
-                  MB_OK | MB_ICONWARNING);
+    AfxMessageBox(FileMessageText(stringId, path, reason), MB_OK | MB_ICONWARNING);
 }
 
 } // namespace

@@ -79,3 +79,11 @@ int AfxMessageBox(unsigned stringId, unsigned type)
 {
     return AfxMessageBox(GetLanguageText(stringId), type);
 }
+
+QString FileMessageText(unsigned stringId, const QString& path, const QString& reason)
+{
+    QString text = GetLanguageText(stringId) + QLatin1Char('\n') + path;
+    if (!reason.isEmpty())
+        text += QLatin1Char('\n') + reason;
+    return text;
+}

@@ -40,3 +40,6 @@ MessageBoxAnswerer SetMessageBoxAnswerer(MessageBoxAnswerer answerer);
 int AfxMessageBox(const QString& text, unsigned type = MB_OK, const QString& caption = QString());
 /// Shows the text of the string-table id.
 int AfxMessageBox(unsigned stringId, unsigned type = MB_OK);
+/// The text of a message about a file: the string-table text, the path on its own line (a long
+/// one stays readable), then the reason when there is one.
+QString FileMessageText(unsigned stringId, const QString& path, const QString& reason = QString());

@@ -73,6 +73,14 @@ int CWinApp::Run()
     return ExitInstance();
 }
 
+void CWinApp::AbandonWindows()
+{
+    (void)m_mainWnd.release();
+    for (auto& t : m_templates)
+        (void)t.release();
+    m_templates.clear();
+}
+
 void CWinApp::SetAppName(const QString& name)
 {
     m_appName = name;

@@ -32,6 +32,10 @@ public:
     virtual int ExitInstance();
     /// InitInstance, the event loop, ExitInstance. A failed start-up gives 1.
     int Run();
+    /// For an end through exit(): the main window and the documents are left to the system
+    /// instead of destroyed, since a dialog of the loop that called exit() may live on a stack
+    /// that is never unwound (destroying its parent would free it).
+    void AbandonWindows();
 
     const QString& GetAppName() const { return m_appName; }
     void SetAppName(const QString& name);

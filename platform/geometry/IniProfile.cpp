@@ -54,11 +54,15 @@ int GetPrivateProfileInt(const QString& section, const QString& key, int def, co
 }
 
 bool WritePrivateProfileString(const QString& section, const QString& key, const QString& value,
-                               const QString& file)
+                               const QString& file, QString* error)
 {
     CIniStore ini(file.toStdString());
     ini.Write(section.toStdString(), key.toStdString(), value.toStdString());
-    return SaveOrLog(ini);
+    if (SaveOrLog(ini))
+        return true;
+    if (error)
+        *error = QString::fromStdString(ini.SaveError());
+    return false;
 }
 
 int GetIniIntWriteBack(const QString& section, const QString& key, int def, const QString& file)

@@ -11,9 +11,9 @@ QString GetPrivateProfileString(const QString& section, const QString& key, cons
 /// The value read as atoi reads it, or def when the key is missing.
 int GetPrivateProfileInt(const QString& section, const QString& key, int def, const QString& file);
 /// Sets the key (creating file and section as needed); false when the file cannot be written,
-/// which then stays as it was (and the log says why).
+/// which then stays as it was (the log and `error`, when given, say why).
 bool WritePrivateProfileString(const QString& section, const QString& key, const QString& value,
-                               const QString& file);
+                               const QString& file, QString* error = nullptr);
 
 // The system's settings readers write every value back at once, so a missing key appears in
 // the file with its default. A file that cannot be written still gives the value read, and the

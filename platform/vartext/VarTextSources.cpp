@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QGuiApplication>
 #include <QHostAddress>
 #include <QSerialPort>
 #include <QTcpSocket>
@@ -141,7 +142,12 @@ bool CVarTextSources::WaitUntil(const std::function<bool()>& done, int ms, QIODe
             }
         }
         tick.start(static_cast<int>(std::min<qint64>(left, 20)));
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
+        // While a modal window (the mark dialog) shows, Qt keeps input from the other windows
+        // and its Stop must get through; without one, input waits, so nothing edits the job
+        // under the refresh.
+        const bool modal =
+            qobject_cast<QGuiApplication*>(QCoreApplication::instance()) && QGuiApplication::modalWindow();
+        loop.exec(modal ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
     }
     return true;
 }

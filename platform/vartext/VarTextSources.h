@@ -2,7 +2,8 @@
 // CVarTextSources: the application's VX_ContentSources. Files are read once per run (paths
 // relative to the job's folder); serial ports and TCP/IP peers are opened at a run's first
 // request and closed at its end (EndRun). While it waits for a peer the user-interface thread
-// runs a local event loop, so the mark dialog's Stop gets through and cancels at once. The
+// runs a local event loop that lets input through to a modal window only, so the mark
+// dialog's Stop gets through and cancels at once. The
 // first failure of a run is kept and shown by the caller once the run has ended.
 // User-interface thread.
 

@@ -80,4 +80,5 @@ TEST_F(FileImportTest, ExportWritesTheJobAsHpglAndAFailureLeavesNoFile)
     v->OnFileExport();
     EXPECT_FALSE(QFile::exists(bad));
     ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_TRUE(boxes[0].text.contains("\n" + bad + "\n")) << boxes[0].text.toStdString(); // its own line
 }

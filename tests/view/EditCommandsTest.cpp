@@ -19,6 +19,7 @@
 #include <VX_ArcText.h>
 #include <VX_Barcode.h>
 #include <VX_Dot.h>
+#include <VX_Line.h>
 
 #include <QAction>
 #include <QKeyEvent>
@@ -218,6 +219,53 @@ TEST_F(EditCommands, DeleteCopyPasteGroupAndUndoThroughTheCommandRoute)
     EXPECT_EQ(Order().size(), 2u);
     Run(ID_EDIT_UNDO);
     EXPECT_EQ(Order().size(), 4u);
+}
+
+/// A line that counts how often its segments are asked for.
+class CountedLine : public VX_Line
+{
+public:
+    CountedLine(const VX_Point& a, const VX_Point& b, int& asked) : VX_Line(a, b), m_asked(asked) {}
+    int GetSegmentCounts() const override
+    {
+        ++m_asked;
+        return VX_Line::GetSegmentCounts();
+    }
+
+private:
+    int& m_asked;
+};
+
+// The menu refresh of a huge selected group walked the group once per command, four times a
+// second; the states now come from what the selection change found.
+TEST_F(EditCommands, AMenuRefreshAsksNoSelectedObjectForItsSegments)
+{
+    int asked = 0;
+    std::vector<VX_Entity*> lines;
+    for (int i = 0; i < 3; ++i) {
+        auto* line = new CountedLine(VX_Point(i * 10.0, 0), VX_Point(i * 10.0 + 5, 0), asked);
+        doc->RegisterNewEntity(line, 45);
+        lines.push_back(line);
+    }
+    Select({lines[0], lines[1], lines[2]});
+    Run(ID_ARRANGE_GROUP);
+    ASSERT_EQ(Order().size(), 1u);
+    Select({Order().front()});
+    ASSERT_TRUE(Enabled(ID_ARRANGE_BREAK_APART));
+
+    asked = 0;
+    Main()->UpdateCommandUI();
+    EXPECT_EQ(asked, 0);
+    QAction* breakApart = MenuAction(ID_ARRANGE_BREAK_APART);
+    ASSERT_NE(breakApart, nullptr);
+    EXPECT_TRUE(breakApart->isEnabled());
+
+    // A new selection brings its own count: one line alone does not break apart.
+    Run(ID_ARRANGE_UNGROUP);
+    Select({lines[0]});
+    EXPECT_FALSE(Enabled(ID_ARRANGE_BREAK_APART));
+    Main()->UpdateCommandUI();
+    EXPECT_FALSE(breakApart->isEnabled());
 }
 
 TEST_F(EditCommands, AtTheOperatorLevelOnlySelectAllAndInvertStayEnabled)

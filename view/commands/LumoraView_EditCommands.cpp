@@ -49,7 +49,7 @@ EditCommandState StateOf(const CLumoraView& view, CLumoraDoc* doc)
     if (s.count != 0) {
         const VX_Entity* first = doc->GetSelectionList().front();
         s.firstLocked = first->IsLocked();
-        s.firstSegments = first->GetSegmentCounts();
+        s.firstSegments = doc->GetFirstSelectedSegments();
         if (const auto* text = dynamic_cast<const VX_ArcText*>(first)) {
             s.textCanAttach = text->CanAttachBaseline();
             s.textCanBreak = text->CanBeBreak();

@@ -13,6 +13,9 @@
 #include <functional>
 #include <iterator>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace {
 
 std::size_t FilesIn(const TempFolder& dir)
@@ -126,4 +129,37 @@ TEST(FileWrite, AGoodWriteReplacesTheFileThroughALinkAndKeepsItsPermissions)
     EXPECT_EQ(dir.Read("real.txt"), "new");
     EXPECT_EQ(std::filesystem::status(dir.File("real.txt")).permissions(), std::filesystem::perms(0640));
     EXPECT_EQ(FilesIn(dir), 2u);
+}
+
+// A save killed mid-write leaves "<target>.tmp<pid>-<n>" behind; the next save into the folder
+// removes those of processes that are gone and nothing else.
+TEST(FileWrite, TheFirstSaveIntoAFolderRemovesTemporariesOfEndedProcesses)
+{
+    TempFolder dir;
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0)
+        _exit(0);
+    ASSERT_EQ(waitpid(child, nullptr, 0), child); // its pid now names no process
+    const std::string dead = std::to_string(child), alive = std::to_string(getppid()),
+                      own = std::to_string(getpid());
+    const struct
+    {
+        std::string name;
+        bool stays;
+    } files[] = {
+        {"job.lrj.tmp" + dead + "-3", false},
+        {"Beamset.ini.tmp" + dead + "-17", false},
+        {"job.lrj.tmp" + alive + "-1", true}, // a writer still running
+        {"job.lrj.tmp" + own + "-99", true},  // another writer of this process
+        {"notes.tmp", true},
+        {"job.lrj.tmp" + dead + "-", true},
+        {"job.lrj.tmp" + dead + "-2x", true},
+        {"job.lrj.tmpx" + dead + "-2", true},
+    };
+    for (const auto& f : files)
+        std::ofstream(dir.Path() + "/" + f.name) << "left";
+    ASSERT_TRUE(WriteFileAtomic(dir.Path() + "/other.ini", "[A]\n"));
+    for (const auto& f : files)
+        EXPECT_EQ(std::filesystem::exists(dir.Path() + "/" + f.name), f.stays) << f.name;
 }

@@ -274,3 +274,39 @@ TEST(TextOutline, BarcodeOutlineIsItsSymbolNotItsValueAsText)
 }
 
 } // namespace
+
+namespace {
+
+// A job's face name is outside input: a name that leaves the font folders is refused on reading
+// as a typed one is, and the text takes the default face; a face this machine lacks is kept.
+TEST(TextOutline, AStoredFaceGetsTheTypedFacesCheck)
+{
+    ShippedFaces faces;
+    const tagVXLOGFONT defaults;
+    struct Case
+    {
+        std::uint8_t kind;
+        const char* face;
+        bool kept;
+    };
+    const Case cases[] = {
+        {2, "futural", true},         {0, "DejaVu Sans", true},     {1, "/etc/passwd", false},
+        {2, "../zgf/futural", false}, {1, "..\\..\\secret", false}, {2, "nosuchface", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.face);
+        tagVXLOGFONT font;
+        font.m_fontKind = c.kind;
+        font.m_faceName = QString::fromUtf8(c.face);
+        VX_Text text(font, VX_Point(0, 0), QStringLiteral("Lumora"));
+        ObjectTest::OwnedList loaded;
+        ObjectTest::Load(ObjectTest::Store({&text}), loaded);
+        ASSERT_EQ(loaded.list.size(), 1u);
+        tagVXLOGFONT read;
+        dynamic_cast<const VX_Text&>(*loaded.list.front()).GetTextProperty(read);
+        EXPECT_EQ(read.m_faceName, c.kept ? font.m_faceName : defaults.m_faceName);
+        EXPECT_EQ(read.m_fontKind, c.kept ? c.kind : defaults.m_fontKind);
+    }
+}
+
+} // namespace
