@@ -48,8 +48,8 @@ void CLumoraView::OnFileImport()
     }
     if (auto* group = dynamic_cast<VX_ContainerEntity*>(object.get()))
         group->FreeItems(); // a container leaves its members when deleted
-    AfxMessageBox(GetLanguageText(IDS_FILE_CANNOT_OPEN) + dialog.GetFileName() +
-                  QStringLiteral("\nthere was not enough memory to add it to the job"));
+    AfxMessageBox(FileMessageText(IDS_FILE_CANNOT_OPEN, dialog.GetFileName(),
+                                  QStringLiteral("there was not enough memory to add it to the job")));
 }
 
 void CLumoraView::OnFileExport()
