@@ -1,8 +1,12 @@
 // Importing a DXF of random unit lines in -50..50 mm, file to registered group (targets:
-// 100,000 lines under 0.3 s, 1,000,000 under 3 s), split into reading (dxflib and conversion to
-// shape records), making the objects and registering them, beside dxflib alone only counting
-// entities on the same bytes. Release build. The files are made by bench/make_lines_dxf.py
-// (ezdxf) into LUMORA_BENCH_DATA (default: bench-data in the build folder) when missing.
+// 100,000 lines under 0.3 s, 1,000,000 under 3 s), split into reading (our reader and the
+// conversion to shape records), making the objects and registering them, each whole import
+// beside dxflib alone only counting entities on the same bytes (per_dxflib); and a mixed file
+// (lines, polylines, arcs, circles, ellipses, splines, texts, inserts) and the lines beside
+// LibreCAD converting the same file to PDF (per_librecad; its load alone is about 0.6 of that,
+// from a profile's timeline). Release build. The files are made by bench/make_lines_dxf.py and
+// bench/make_mixed_dxf.py (ezdxf) into LUMORA_BENCH_DATA (default: bench-data in the build
+// folder) when missing.
 
 #include <document/DocumentListener.h>
 #include <document/LumoraDoc.h>
@@ -17,11 +21,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QProcessEnvironment>
 
 #include <benchmark/benchmark.h>
 #include <dl_creationadapter.h>
 #include <dl_dxf.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -38,21 +44,26 @@ QString DataFolder()
                          : QString::fromLocal8Bit(env);
 }
 
-QString LinesFile(long count)
+QString DxfFile(const char* kind, long count)
 {
-    const QString path = DataFolder() + QStringLiteral("/lines-%1.dxf").arg(count);
+    const QString path = DataFolder() + QStringLiteral("/%1-%2.dxf").arg(kind).arg(count);
     if (QFileInfo::exists(path))
         return path;
     QDir().mkpath(DataFolder());
     std::fprintf(stderr, "making %s with ezdxf...\n", qPrintable(path));
     const int rc = QProcess::execute(
         QStringLiteral("/usr/bin/python3"),
-        {QStringLiteral(LUMORA_BENCH_SOURCE_DIR "/make_lines_dxf.py"), QString::number(count), path});
+        {QStringLiteral(LUMORA_BENCH_SOURCE_DIR "/make_%1_dxf.py").arg(kind), QString::number(count), path});
     if (rc != 0 || !QFileInfo::exists(path)) {
         std::fprintf(stderr, "could not make %s (python3-ezdxf installed?)\n", qPrintable(path));
         std::exit(1);
     }
     return path;
+}
+
+QString LinesFile(long count)
+{
+    return DxfFile("lines", count);
 }
 
 const std::string& Bytes(long count)
@@ -122,16 +133,20 @@ void BM_ReadShapesOneReader(benchmark::State& state)
     }
 }
 
-/// Shape records to the objects of one group.
+/// Shape records to the objects of one group (on several threads, as the import makes them).
 void BM_MakeObjects(benchmark::State& state)
 {
     const Import::VectorResult r =
         Import::ReadVectorBytes(Bytes(state.range(0)), QStringLiteral("dxf"), Import::EllipseToDot());
     for (auto _ : state) {
-        auto group = std::make_unique<VX_Group>();
-        Import::ImportShapeList(r.m_shapes, *group);
-        group->RegetBoxBorder();
         state.PauseTiming();
+        Import::ImShapeList records = r.m_shapes;
+        state.ResumeTiming();
+        auto group = std::make_unique<VX_Group>();
+        Import::ImportShapeList(std::move(records), *group);
+        group->CalculateBorder();
+        state.PauseTiming();
+        group->FreeItems(); // a container leaves its members when deleted
         group.reset();
         state.ResumeTiming();
     }
@@ -164,24 +179,87 @@ void BM_Register(benchmark::State& state)
     }
 }
 
-/// The whole import: file to the group registered in the job.
+double Since(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+/// Seconds of the whole import of path into a fresh job; -1 on failure.
+double ImportOnce(const QString& path)
+{
+    auto job = std::make_unique<Job>();
+    const auto start = std::chrono::steady_clock::now();
+    Import::FileImport f = Import::ImportFileByExtension(path, QStringLiteral("dxf"), false);
+    if (!f.m_object)
+        return -1;
+    job->doc.RegisterImportedEntity(f.m_object.release(), QStringLiteral("import"));
+    return Since(start);
+}
+
+/// One round's import, its time the round's; false (the benchmark failed) when it fails.
+bool TimedImport(benchmark::State& state, const QString& path, double& total)
+{
+    const double t = ImportOnce(path);
+    if (t < 0) {
+        state.SkipWithError("the import failed");
+        return false;
+    }
+    total += t;
+    state.SetIterationTime(t);
+    return true;
+}
+
+/// The whole import (lines or mixed, count): file to the group registered in the job, each round
+/// beside dxflib alone reading the same file (from the disk as well).
 void BM_FileToRegisteredGroup(benchmark::State& state)
 {
-    const QString path = LinesFile(state.range(0));
+    const QString path = DxfFile(state.range(0) == 0 ? "lines" : "mixed", state.range(1));
+    double ours = 0, dxflib = 0;
     for (auto _ : state) {
-        state.PauseTiming();
-        auto job = std::make_unique<Job>();
-        state.ResumeTiming();
-        Import::FileImport f = Import::ImportFileByExtension(path, QStringLiteral("dxf"), false);
-        if (!f.m_object) {
-            state.SkipWithError(f.m_reason.c_str());
-            break;
+        auto start = std::chrono::steady_clock::now();
+        {
+            CountingAdapter adapter;
+            DL_Dxf dxf;
+            dxf.in(QFile::encodeName(path).toStdString(), &adapter);
+            benchmark::DoNotOptimize(adapter.m_lines);
         }
-        job->doc.RegisterImportedEntity(f.m_object.release(), QStringLiteral("lines"));
-        state.PauseTiming();
-        job.reset();
-        state.ResumeTiming();
+        dxflib += Since(start);
+        if (!TimedImport(state, path, ours))
+            break;
     }
+    state.counters["dxflib_ms"] = benchmark::Counter(dxflib * 1000, benchmark::Counter::kAvgIterations);
+    state.counters["per_dxflib"] = ours / dxflib;
+}
+
+/// The whole import beside LibreCAD reading the same file (and printing it to PDF: from the
+/// outside its load cannot be timed alone), one after the other in each round.
+void BM_VsLibreCad(benchmark::State& state)
+{
+    const QString path = DxfFile(state.range(0) == 0 ? "lines" : "mixed", state.range(1));
+    if (QProcess::execute(QStringLiteral("sh"),
+                          {QStringLiteral("-c"), QStringLiteral("command -v librecad >/dev/null")}) != 0) {
+        state.SkipWithError("LibreCAD is not installed");
+        return;
+    }
+    const QString pdf = DataFolder() + QStringLiteral("/librecad.pdf");
+    double ours = 0, theirs = 0;
+    for (auto _ : state) {
+        QProcess librecad;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        librecad.setProcessEnvironment(env);
+        librecad.setStandardOutputFile(QProcess::nullDevice());
+        librecad.setStandardErrorFile(QProcess::nullDevice());
+        auto start = std::chrono::steady_clock::now();
+        librecad.start(QStringLiteral("librecad"),
+                       {QStringLiteral("dxf2pdf"), QStringLiteral("-o"), pdf, path});
+        librecad.waitForFinished(-1);
+        theirs += Since(start);
+        if (!TimedImport(state, path, ours))
+            break;
+    }
+    state.counters["librecad_s"] = benchmark::Counter(theirs, benchmark::Counter::kAvgIterations);
+    state.counters["per_librecad"] = ours / theirs;
 }
 
 #define LINES(b) BENCHMARK(b)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime()
@@ -190,7 +268,19 @@ LINES(BM_ReadShapesOneReader);
 LINES(BM_ReadShapes);
 LINES(BM_MakeObjects);
 LINES(BM_Register);
-LINES(BM_FileToRegisteredGroup);
+BENCHMARK(BM_FileToRegisteredGroup)
+    ->Args({0, 100000})
+    ->Args({0, 1000000})
+    ->Args({1, 100000})
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(5);
+BENCHMARK(BM_VsLibreCad)
+    ->Args({1, 100000})
+    ->Args({0, 100000})
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(3);
 
 } // namespace
 

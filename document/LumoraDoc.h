@@ -332,7 +332,8 @@ public:
     /// Registers an imported object under the file's name: a group's members are renumbered,
     /// a bitmap's resolution becomes its pen's DPI; then pool, order, undo, selection and
     /// the refresh with the selection area. The object keeps its pens. The document owns it.
-    void RegisterImportedEntity(VX_Entity* entity, const QString& name);
+    /// false, the job unchanged and the object still the caller's, when memory ran out.
+    bool RegisterImportedEntity(VX_Entity* entity, const QString& name);
 
     // --- property access (LumoraDoc_Properties.cpp) ---
     void SetAlignType(int align, int columns, int rows, double dx, double dy);

@@ -20,7 +20,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
     std::string reason;
-    const std::unique_ptr<VX_Dib> dib = Import::ReadBitmap(reader, reason);
+    // A small budget: pictures the real one admits decode for seconds under the sanitizers.
+    const std::unique_ptr<VX_Dib> dib = Import::ReadBitmap(reader, reason, 128u << 20);
     if (dib && dib->GetImage().isNull())
         __builtin_trap(); // a bitmap always holds its picture
     return 0;

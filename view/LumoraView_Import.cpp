@@ -13,6 +13,7 @@
 #include <HpglWriter.h>
 #include <LanguageText.h>
 #include <MessageBox.h>
+#include <VX_ContainerEntity.h>
 #include <VX_Entity.h>
 
 #include <QFile>
@@ -41,7 +42,14 @@ void CLumoraView::OnFileImport()
     if (!object)
         return;
     // The document's pool owns the object and, once renumbered, the members of a group.
-    doc->RegisterImportedEntity(object.release(), dialog.GetFileName());
+    if (doc->RegisterImportedEntity(object.get(), dialog.GetFileName())) {
+        object.release();
+        return;
+    }
+    if (auto* group = dynamic_cast<VX_ContainerEntity*>(object.get()))
+        group->FreeItems(); // a container leaves its members when deleted
+    AfxMessageBox(FileMessageText(IDS_FILE_CANNOT_OPEN, dialog.GetFileName(),
+                                  QStringLiteral("there was not enough memory to add it to the job")));
 }
 
 void CLumoraView::OnFileExport()

@@ -4,6 +4,7 @@
 // page, entering form XObjects to a bounded depth. Text and images are skipped.
 #include "Readers.h"
 
+#include <qpdf/Pipeline.hh>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFExc.hh>
 #include <qpdf/QPDFObjectHandle.hh>
@@ -345,19 +346,52 @@ void RunPostScript(std::string_view b, PathInterpreter& in, ImportBudget& budget
 
 // --- PDF-based files ---
 
+/// Counts a stream's inflated bytes and keeps none of them; stops qpdf at the limit.
+class CountingSink : public Pipeline
+{
+public:
+    explicit CountingSink(std::uint64_t limit) : Pipeline("counting sink", nullptr), m_limit(limit) {}
+    void write(unsigned char const*, size_t len) override
+    {
+        m_count += len;
+        if (m_count > m_limit) {
+            m_over = true;
+            throw std::length_error("content limit");
+        }
+    }
+    void finish() override {}
+    std::uint64_t m_count = 0;
+    bool m_over = false;
+
+private:
+    std::uint64_t m_limit;
+};
+
+/// Measures the stream inflated before qpdf inflates it whole for parsing: a few megabytes of
+/// deflated zeros would otherwise become gigabytes in memory first. content: the page's total.
+void MeasureStream(QPDFObjectHandle stream, std::uint64_t& content, ImportBudget& budget)
+{
+    if (!stream.isStream())
+        return;
+    CountingSink sink(Limits::MaxPdfContent - std::min(content, Limits::MaxPdfContent));
+    try {
+        stream.pipeStreamData(&sink, 0, qpdf_dl_generalized, true);
+    } catch (const std::length_error&) {
+    }
+    if (sink.m_over)
+        throw ImportFailure("the page's content inflates to more than 256 MiB");
+    content += sink.m_count;
+    budget.AddBytes(sink.m_count);
+}
+
 class PdfCallbacks : public QPDFObjectHandle::ParserCallbacks
 {
 public:
     PdfCallbacks(PathInterpreter& in, QPDFObjectHandle resources, std::set<QPDFObjGen>& active, int depth,
-                 std::uint64_t& content)
-        : m_in(in), m_resources(resources), m_active(active), m_depth(depth), m_content(content)
+                 std::uint64_t& content, ImportBudget& budget)
+        : m_in(in), m_resources(resources), m_active(active), m_depth(depth), m_content(content),
+          m_budget(budget)
     {
-    }
-    void contentSize(size_t size) override
-    {
-        m_content += size;
-        if (m_content > Limits::MaxPdfContent)
-            throw ImportFailure("the page's content is larger than 256 MiB");
     }
     void handleObject(QPDFObjectHandle obj) override
     {
@@ -406,7 +440,9 @@ private:
             m_in.Operator("cm");
         }
         QPDFObjectHandle res = form.getDict().getKey("/Resources");
-        PdfCallbacks inner(m_in, res.isDictionary() ? res : m_resources, m_active, m_depth + 1, m_content);
+        PdfCallbacks inner(m_in, res.isDictionary() ? res : m_resources, m_active, m_depth + 1, m_content,
+                           m_budget);
+        MeasureStream(form, m_content, m_budget);
         QPDFObjectHandle::parseContentStream(form, &inner);
         m_in.Operator("Q");
         m_active.erase(id);
@@ -417,10 +453,11 @@ private:
     std::set<QPDFObjGen>& m_active;
     int m_depth;
     std::uint64_t& m_content;
+    ImportBudget& m_budget;
     std::string m_name;
 };
 
-void RunPdf(std::string_view b, PathInterpreter& in)
+void RunPdf(std::string_view b, PathInterpreter& in, ImportBudget& budget)
 {
     try {
         QPDF pdf;
@@ -433,7 +470,9 @@ void RunPdf(std::string_view b, PathInterpreter& in)
         QPDFPageObjectHelper page = pages.front();
         std::set<QPDFObjGen> active;
         std::uint64_t content = 0;
-        PdfCallbacks callbacks(in, page.getAttribute("/Resources", false), active, 0, content);
+        for (QPDFObjectHandle stream : page.getPageContents())
+            MeasureStream(stream, content, budget);
+        PdfCallbacks callbacks(in, page.getAttribute("/Resources", false), active, 0, content, budget);
         page.parseContents(&callbacks);
     } catch (const ImportFailure&) {
         throw;
@@ -450,7 +489,7 @@ ImShapeList ReadAi(std::string_view bytes, ImportBudget& budget)
 {
     PathInterpreter in(budget);
     if (bytes.substr(0, 5) == "%PDF-")
-        RunPdf(bytes, in);
+        RunPdf(bytes, in, budget);
     else {
         const std::string_view ps = PostScriptPart(bytes);
         if (!StartsWith(ps, "%!"))

@@ -1,8 +1,12 @@
-// DXF through dxflib: model-space lines, points, circles, arcs, ellipses, polylines with
-// bulges, splines, text and block inserts (as nested groups). A pre-scan of the group-code
-// pairs refuses what dxflib would misread (bad codes, over-long values, polylines holding more
+// DXF: model-space lines, points, circles, arcs, ellipses, polylines with bulges, splines, text
+// and block inserts (as nested groups), read by our own group reader into dxflib's creation
+// calls (dxflib itself reads the same calls in the tests, as the reference). A pre-scan of the
+// group-code pairs refuses damaged files (bad codes, over-long values, polylines holding more
 // vertices than they declare, a file cut short) with the line where it happens.
+#include "DxfGroups.h"
 #include "Readers.h"
+
+#include "CpuCount.h"
 
 #include <dl_creationadapter.h>
 #include <dl_dxf.h>
@@ -75,6 +79,8 @@ struct Layout
     std::size_t m_headerBegin = None, m_headerEnd = None;
     std::size_t m_begin = None, m_end = None;
     std::vector<std::size_t> m_cuts;
+    std::size_t m_headerLine = 1, m_beginLine = 1, m_endLine = 1; ///< file lines of those offsets
+    std::vector<std::size_t> m_cutLines;
     std::size_t m_size = 0; ///< up to the "EOF" pair: dxflib would read on past it, unchecked
 };
 
@@ -82,7 +88,7 @@ Layout PreScan(std::string_view bytes, ImportBudget& budget)
 {
     Layout layout;
     bool sectionOpened = false, inHeader = false, inEntities = false;
-    std::size_t sectionStart = 0, lastCut = 0;
+    std::size_t sectionStart = 0, sectionLine = 1, lastCut = 0;
     LineCursor c(bytes);
     std::string_view codeLine, value;
     bool inLw = false;
@@ -96,6 +102,7 @@ Layout PreScan(std::string_view bytes, ImportBudget& budget)
                                 " vertices but declares " + std::to_string(declared));
         inLw = false;
     };
+    std::uint64_t objects = 0, points = 0;
     while (c.Next(codeLine)) {
         budget.Tick();
         const std::size_t line = c.Line();
@@ -119,27 +126,38 @@ Layout PreScan(std::string_view bytes, ImportBudget& budget)
             if (v == "ENTITIES" && layout.m_begin == None) {
                 inEntities = true;
                 layout.m_begin = lastCut = c.Offset();
+                layout.m_beginLine = c.Line() + 1;
             } else if (v == "HEADER" && layout.m_headerBegin == None) {
                 inHeader = true;
                 layout.m_headerBegin = sectionStart;
+                layout.m_headerLine = sectionLine;
             }
         }
+        if (code == 10 || code == 11)
+            ++points;
         if (code == 0) {
+            // A file far beyond the budget is refused when the estimate passes it, not at its end.
+            if ((++objects & 0xffff) == 0)
+                budget.CheckEstimate(objects, points);
             endLw();
             const std::string_view v = Trim(value);
             const std::size_t at = static_cast<std::size_t>(codeLine.data() - bytes.data());
             sectionOpened = v == "SECTION";
             if (sectionOpened) {
                 sectionStart = at;
+                sectionLine = c.Line() - 1;
             } else if (v == "ENDSEC") {
-                if (inEntities)
+                if (inEntities) {
                     layout.m_end = at;
+                    layout.m_endLine = c.Line() - 1;
+                }
                 if (inHeader)
                     layout.m_headerEnd = c.Offset();
                 inEntities = inHeader = false;
             } else if (inEntities && v != "VERTEX" && v != "ATTRIB" && v != "SEQEND") {
                 if (at - lastCut >= CutSpacing) {
                     layout.m_cuts.push_back(at);
+                    layout.m_cutLines.push_back(c.Line() - 1);
                     lastCut = at;
                 }
             }
@@ -180,6 +198,8 @@ Layout PreScan(std::string_view bytes, ImportBudget& budget)
     }
     if (!sawEof)
         throw ImportFailure(AtLine(c.Line()) + ": the file ends before its \"EOF\" (cut short?)");
+    // Every object and its first two points: what reading will make at least, judged before.
+    budget.CheckEstimate(objects, points);
     if (layout.m_end == None)
         layout.m_begin = None;
     return layout;
@@ -217,16 +237,29 @@ double UnitOf(int code)
     return units[code];
 }
 
-struct Item
+struct Insert
 {
-    std::variant<ImShape, DL_InsertData> m_value;
+    std::size_t m_at; ///< the number of the block's shapes before it
+    DL_InsertData m_data;
     bool m_mirror = false; ///< extrusion (0, 0, -1)
 };
 
+/// A block's (or the model's) own shapes and, apart, its inserts in place among them: the
+/// model's shapes then leave the reader as they are, without a copy.
 struct Block
 {
     VX_Point m_base;
-    std::vector<Item> m_items;
+    ImShapeList m_shapes;
+    std::vector<Insert> m_inserts;
+};
+
+/// What a block's expansion makes, counted before it is made.
+struct ExpansionCost
+{
+    std::uint64_t m_shapes = 0;
+    std::uint64_t m_points = 0;
+    double m_textBytes = 0; ///< the glyph outlines of its texts
+    int m_height = 0;       ///< levels of inserts below
 };
 
 /// Cubic pieces of a clamped non-rational B-spline of degree <= 3 (decomposition into Bezier
@@ -338,27 +371,69 @@ void FlattenSpan(int p, const std::vector<double>& U, const std::vector<VX_Point
     seg.m_nodes.push_back(StraightNode(b));
 }
 
-/// A cubic through the fit points (chord-length parameter, natural ends).
-void FitSpline(const std::vector<VX_Point>& F, ImSegment& seg)
+VX_Point Cross(const VX_Point& a, const VX_Point& b)
+{
+    return VX_Point(a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x);
+}
+
+/// The end directions CAD programs give a spline by fit points that stores none: five-point
+/// estimates (Akima's weights over the chords, the missing chords extrapolated).
+void EstimateEndTangents(const std::vector<VX_Point>& F, VX_Point& start, VX_Point& end)
+{
+    const std::size_t n = F.size();
+    // q[k + 1] is the chord into F[k] (k = 1 .. n-1); two made-up chords before and after.
+    std::vector<VX_Point> q(n + 3);
+    for (std::size_t k = 1; k < n; ++k)
+        q[k + 1] = F[k] - F[k - 1];
+    q[1] = q[2] * 2.0 - q[3];
+    q[0] = q[1] * 2.0 - q[2];
+    q[n + 1] = q[n] * 2.0 - q[n - 1];
+    q[n + 2] = q[n + 1] * 2.0 - q[n];
+    auto blend = [&](std::size_t k) { // the tangent at F[k] from chords k-1 .. k+2 (shifted by 1)
+        const double v1 = Cross(q[k], q[k + 1]).GetLength(), v2 = Cross(q[k + 2], q[k + 3]).GetLength();
+        const double a = v1 + v2 > 0 ? v1 / (v1 + v2) : 0.5;
+        return q[k + 1] * (1 - a) + q[k + 2] * a;
+    };
+    start = blend(0);
+    end = blend(n - 1);
+}
+
+/// A cubic through the fit points as CAD programs draw it: chord-length parameter, continuous
+/// curvature, and the end directions the file stores or, without them, estimated.
+void FitSpline(const std::vector<VX_Point>& F, const VX_Point& startTangent, const VX_Point& endTangent,
+               ImSegment& seg)
 {
     const std::size_t n = F.size();
     seg.m_nodes.push_back(StraightNode(F[0]));
-    if (n == 2) {
-        seg.m_nodes.push_back(StraightNode(F[1]));
-        return;
+    VX_Point t0 = startTangent, t1 = endTangent;
+    if (t0.GetLength() < 1e-12 || t1.GetLength() < 1e-12) {
+        if (n == 2) {
+            seg.m_nodes.push_back(StraightNode(F[1]));
+            return;
+        }
+        EstimateEndTangents(F, t0, t1);
     }
+    // Along the chord-length parameter the end derivatives are the unit directions.
+    t0 = t0.GetLength() > 1e-12 ? t0 * (1 / t0.GetLength()) : F[1] - F[0];
+    t1 = t1.GetLength() > 1e-12 ? t1 * (1 / t1.GetLength()) : F[n - 1] - F[n - 2];
     std::vector<double> h(n - 1);
     for (std::size_t i = 0; i + 1 < n; ++i)
         h[i] = std::max((F[i + 1] - F[i]).GetLength(), 1e-12);
-    // Second derivatives M from the tridiagonal system (natural: M0 = Mn = 0).
+    // Second derivatives M from the tridiagonal system, the first derivatives fixed at the ends.
     std::vector<VX_Point> M(n), rhs(n);
-    std::vector<double> diag(n, 1.0), upper(n, 0.0), lower(n, 0.0);
+    std::vector<double> diag(n), upper(n, 0.0), lower(n, 0.0);
+    diag[0] = 2 * h[0];
+    upper[0] = h[0];
+    rhs[0] = ((F[1] - F[0]) * (1 / h[0]) - t0) * 6.0;
     for (std::size_t i = 1; i + 1 < n; ++i) {
         lower[i] = h[i - 1];
         diag[i] = 2 * (h[i - 1] + h[i]);
         upper[i] = h[i];
         rhs[i] = ((F[i + 1] - F[i]) * (1 / h[i]) - (F[i] - F[i - 1]) * (1 / h[i - 1])) * 6.0;
     }
+    lower[n - 1] = h[n - 2];
+    diag[n - 1] = 2 * h[n - 2];
+    rhs[n - 1] = (t1 - (F[n - 1] - F[n - 2]) * (1 / h[n - 2])) * 6.0;
     for (std::size_t i = 1; i < n; ++i) {
         const double f = lower[i] / diag[i - 1];
         diag[i] -= f * upper[i - 1];
@@ -399,7 +474,8 @@ public:
         Finish();
         m_current = &m_blocks[d.name];
         m_current->m_base = VX_Point(d.bpx, d.bpy, d.bpz);
-        m_current->m_items.clear();
+        m_current->m_shapes.clear();
+        m_current->m_inserts.clear();
     }
     void endBlock() override
     {
@@ -530,12 +606,14 @@ public:
             return;
         ImShape s;
         s.m_kind = KindText;
-        ImText& t = s.m_textRecord;
+        ImText& t = *s.m_textRecord;
         const bool aligned = d.hJustification != 0 || d.vJustification != 0;
         t.m_position = aligned ? VX_Point(d.apx, d.apy, d.apz) : VX_Point(d.ipx, d.ipy, d.ipz);
         t.m_font.m_height = d.height;
+        t.m_capHeight = true;
         t.m_font.m_width = 0.5 * (d.xScaleFactor > 0 ? d.xScaleFactor : 1.0);
         t.m_text = QString::fromStdString(d.text);
+        m_budget.AddBytes(static_cast<std::uint64_t>(t.m_text.size()) * Cost::PerTextCharacter);
         t.m_angle = d.angle;
         const int h = std::clamp(d.hJustification, 0, 2);
         const int row = d.vJustification == 3 ? 0 : d.vJustification == 2 ? 1 : 2;
@@ -548,12 +626,14 @@ public:
             return;
         ImShape s;
         s.m_kind = KindText;
-        ImText& t = s.m_textRecord;
+        ImText& t = *s.m_textRecord;
         t.m_position = VX_Point(d.ipx, d.ipy, d.ipz);
         t.m_font.m_height = d.height;
+        t.m_capHeight = true;
         QString text = QString::fromStdString(d.text);
         text.replace(QLatin1String("\\P"), QLatin1String("\n"));
         t.m_text = text;
+        m_budget.AddBytes(static_cast<std::uint64_t>(t.m_text.size()) * Cost::PerTextCharacter);
         t.m_angle = d.angle;
         t.m_align = std::clamp(d.attachmentPoint, 1, 9);
         Add(std::move(s), Mirrored());
@@ -562,7 +642,7 @@ public:
     {
         if (!Begin())
             return;
-        m_current->m_items.push_back(Item{d, Mirrored()});
+        m_current->m_inserts.push_back(Insert{m_current->m_shapes.size(), d, Mirrored()});
     }
     // dxflib ends each VERTEX of a POLYLINE as an entity of its own: polylines are finished by
     // SEQEND, the next entity or the end of the block or section instead.
@@ -597,7 +677,7 @@ private:
         m_budget.AddShape();
         if (mirror)
             TransformShape(s, VX_Matrix::Scaling(VX_Point(), -1, 1, 1));
-        m_current->m_items.push_back(Item{std::move(s), false});
+        m_current->m_shapes.push_back(std::move(s));
     }
 
     void FinishPolyline()
@@ -689,7 +769,9 @@ private:
                     m_ctrl.back();
             }
         } else if (m_fit.size() >= 2) {
-            FitSpline(m_fit, seg);
+            const DL_SplineData& d = m_splineData;
+            FitSpline(m_fit, VX_Point(d.tangentStartX, d.tangentStartY, d.tangentStartZ),
+                      VX_Point(d.tangentEndX, d.tangentEndY, d.tangentEndZ), seg);
         } else if (!m_ctrl.empty() || !m_knots.empty()) {
             throw ImportFailure("a spline whose knots do not match its control points");
         } else {
@@ -720,39 +802,48 @@ public:
     {
     }
 
+    /// Refuses, before anything is copied, an expansion that would exceed the budget: inserts
+    /// multiply, so a small file can ask for billions of shapes.
+    void CheckCost(const Block& model)
+    {
+        const ExpansionCost c = CostOf(model, 0);
+        m_budget.CheckEstimate(c.m_shapes, c.m_points, c.m_textBytes);
+    }
+
     /// The records of the block with its inserts expanded; the model's own records (depth 0,
     /// read once) are moved out, a block's copied for each insert.
     ImShapeList Expand(Block& block, int depth)
     {
+        if (depth == 0 && block.m_inserts.empty())
+            return std::move(block.m_shapes);
         ImShapeList out;
-        out.reserve(block.m_items.size());
-        for (Item& item : block.m_items) {
-            if (ImShape* s = std::get_if<ImShape>(&item.m_value)) {
+        out.reserve(block.m_shapes.size() + block.m_inserts.size());
+        std::size_t next = 0;
+        auto take = [&](std::size_t upTo) {
+            for (; next < upTo && next < block.m_shapes.size(); ++next) {
                 if (depth > 0) {
                     m_budget.AddShape();
-                    out.push_back(*s);
+                    out.push_back(block.m_shapes[next]);
                 } else {
-                    out.push_back(std::move(*s));
+                    out.push_back(std::move(block.m_shapes[next]));
                 }
-                continue;
             }
-            const DL_InsertData& in = std::get<DL_InsertData>(item.m_value);
+        };
+        for (const Insert& insert : block.m_inserts) {
+            take(insert.m_at);
+            const DL_InsertData& in = insert.m_data;
             auto it = m_blocks.find(in.name);
             if (it == m_blocks.end())
                 continue; // a missing block draws nothing
-            if (m_active.count(in.name))
-                throw ImportFailure("block \"" + in.name + "\" inserts itself");
-            if (depth + 1 > Limits::MaxBlockNesting)
-                throw ImportFailure("blocks nested deeper than 16");
             const int cols = std::max(1, in.cols), rows = std::max(1, in.rows);
-            if (static_cast<std::uint64_t>(cols) * rows > Limits::MaxShapes)
-                throw ImportFailure("an insert of block \"" + in.name + "\" has too many rows and columns");
             m_active.insert(in.name);
             const ImShapeList inner = Expand(it->second, depth + 1);
             m_active.erase(in.name);
             const VX_Point& base = it->second.m_base;
             ImShape group;
             group.m_kind = KindGroup;
+            group.m_group.reserve(inner.size() * static_cast<std::size_t>(cols) *
+                                  static_cast<std::size_t>(rows));
             const double angle = in.angle * std::numbers::pi / 180;
             const double sx = in.sx == 0 ? 1 : in.sx, sy = in.sy == 0 ? 1 : in.sy,
                          sz = in.sz == 0 ? 1 : in.sz;
@@ -763,7 +854,7 @@ public:
                                   VX_Matrix::Translation(c * in.colSp, r * in.rowSp, 0) *
                                   VX_Matrix::Scaling(VX_Point(), sx, sy, sz) *
                                   VX_Matrix::Translation(-base.x, -base.y, -base.z);
-                    if (item.m_mirror)
+                    if (insert.m_mirror)
                         m = VX_Matrix::Scaling(VX_Point(), -1, 1, 1) * m;
                     for (ImShape s : inner) {
                         m_budget.AddShape();
@@ -777,21 +868,89 @@ public:
                 out.push_back(std::move(group));
             }
         }
+        take(block.m_shapes.size());
         return out;
     }
 
 private:
+    static double TextBytes(const ImShapeList& shapes)
+    {
+        double n = 0;
+        for (const ImShape& s : shapes) {
+            if (s.m_kind == KindText)
+                n += static_cast<double>(s.m_textRecord->m_text.size()) * Cost::PerTextCharacter;
+            n += TextBytes(s.m_group);
+        }
+        return n;
+    }
+
+    static std::uint64_t Points(const ImShapeList& shapes)
+    {
+        std::uint64_t n = 0;
+        for (const ImShape& s : shapes) {
+            for (const ImSegment& seg : s.m_segments)
+                n += seg.m_nodes.size();
+            n += Points(s.m_group);
+        }
+        return n;
+    }
+
+    /// Shapes and points of the block's expansion (the model's own shapes are made already and
+    /// counted as they were read); blocks are costed once.
+    ExpansionCost CostOf(const Block& block, int depth)
+    {
+        ExpansionCost c;
+        if (depth > 0) {
+            c.m_shapes = CountShapes(block.m_shapes);
+            c.m_points = Points(block.m_shapes);
+            c.m_textBytes = TextBytes(block.m_shapes);
+        }
+        for (const Insert& insert : block.m_inserts) {
+            const DL_InsertData& in = insert.m_data;
+            auto it = m_blocks.find(in.name);
+            if (it == m_blocks.end())
+                continue;
+            if (m_active.count(in.name))
+                throw ImportFailure("block \"" + in.name + "\" inserts itself");
+            ExpansionCost inner;
+            if (auto known = m_costs.find(in.name); known != m_costs.end()) {
+                inner = known->second;
+            } else {
+                if (depth + 1 > Limits::MaxBlockNesting)
+                    throw ImportFailure("blocks nested deeper than 16");
+                m_active.insert(in.name);
+                inner = CostOf(it->second, depth + 1);
+                m_active.erase(in.name);
+                m_costs[in.name] = inner;
+            }
+            if (depth + 1 + inner.m_height > Limits::MaxBlockNesting)
+                throw ImportFailure("blocks nested deeper than 16");
+            c.m_height = std::max(c.m_height, inner.m_height + 1);
+            // In floating point: 3000 x 3000 copies of a nested block overflow 64 bits.
+            const double copies = static_cast<double>(std::max(1, in.cols)) * std::max(1, in.rows);
+            const double shapes =
+                static_cast<double>(c.m_shapes) + copies * inner.m_shapes + 1.0; // and its group
+            const double points = static_cast<double>(c.m_points) + copies * inner.m_points;
+            constexpr double Most = 1e18;
+            c.m_shapes = static_cast<std::uint64_t>(std::min(shapes, Most));
+            c.m_points = static_cast<std::uint64_t>(std::min(points, Most));
+            c.m_textBytes = std::min(c.m_textBytes + copies * inner.m_textBytes, Most);
+        }
+        return c;
+    }
+
     std::map<std::string, Block>& m_blocks;
     ImportBudget& m_budget;
     std::set<std::string> m_active;
+    std::map<std::string, ExpansionCost> m_costs;
 };
 
 } // namespace
 
 namespace {
 
-/// One dxflib reader over text; the adapter keeps what it read.
-void Parse(const std::string& text, Adapter& adapter)
+/// dxflib over text (the reference reader of the tests); the adapter keeps what it read.
+void ParseWithDxflib(const std::string& text, Adapter& adapter)
 {
     DL_Dxf dxf;
     std::istringstream in(text);
@@ -809,9 +968,18 @@ void Parse(const std::string& text, Adapter& adapter)
     adapter.Finish();
 }
 
+/// Our reader over one stretch of the file (line: its first line's number).
+void Parse(std::string_view text, std::size_t line, Adapter& adapter, ImportBudget& budget)
+{
+    DxfGroupReader reader(adapter, budget);
+    reader.Feed(text, line);
+    reader.Finish();
+    adapter.Finish();
+}
+
 /// Below this much of ENTITIES per reader another reader costs more than it saves.
 constexpr std::size_t MinPiece = 1 << 20;
-constexpr unsigned MaxReaders = 8;
+constexpr unsigned MaxReaders = 16;
 
 unsigned ReaderCount(const Layout& layout, unsigned forced)
 {
@@ -820,10 +988,17 @@ unsigned ReaderCount(const Layout& layout, unsigned forced)
     const std::size_t most = layout.m_cuts.size() + 1;
     if (forced != 0)
         return static_cast<unsigned>(std::min<std::size_t>(forced, most));
-    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
     const std::size_t bySize = (layout.m_end - layout.m_begin) / MinPiece;
     return static_cast<unsigned>(
-        std::clamp<std::size_t>(bySize, 1, std::min<std::size_t>({MaxReaders, cores, most})));
+        std::clamp<std::size_t>(bySize, 1, std::min<std::size_t>({MaxReaders, UsableCpuCount(), most})));
+}
+
+ImShapeList Expanded(Adapter& adapter, ImportBudget& budget, double& unit)
+{
+    unit = adapter.m_unit;
+    Expander expander(adapter.m_blocks, budget);
+    expander.CheckCost(adapter.m_model);
+    return expander.Expand(adapter.m_model, 0);
 }
 
 } // namespace
@@ -837,76 +1012,94 @@ ImShapeList ReadDxf(std::string_view bytes, ImportBudget& budget, double& unit, 
     const unsigned count = ReaderCount(layout, readers);
     Adapter adapter(budget);
     if (count <= 1) {
-        Parse(std::string(bytes), adapter);
-    } else {
-        // The first reader gets the file without the ENTITIES body (header, tables, blocks,
-        // objects); each other one a piece of the body cut at an entity start, behind the
-        // header, so that every entity is read as it would be in the whole file.
-        std::vector<std::size_t> at{layout.m_begin};
-        const std::size_t body = layout.m_end - layout.m_begin;
-        for (unsigned k = 1; k < count; ++k) {
-            const std::size_t want = layout.m_begin + body / count * k;
-            auto it = std::lower_bound(layout.m_cuts.begin(), layout.m_cuts.end(), want);
-            if (it != layout.m_cuts.end() && *it > at.back())
-                at.push_back(*it);
-        }
-        at.push_back(layout.m_end);
-        const std::string header =
-            layout.m_headerEnd == None
-                ? std::string()
-                : std::string(bytes.substr(layout.m_headerBegin, layout.m_headerEnd - layout.m_headerBegin));
-        const std::size_t pieces = at.size() - 1;
-        std::vector<std::unique_ptr<ImportBudget>> budgets;
-        std::vector<std::unique_ptr<Adapter>> parts;
-        for (std::size_t k = 0; k < pieces; ++k) {
-            budgets.push_back(std::make_unique<ImportBudget>(budget.GetProgress()));
-            parts.push_back(std::make_unique<Adapter>(*budgets.back()));
-        }
-        std::vector<std::exception_ptr> errors(pieces + 1);
-        std::vector<std::thread> threads;
-        threads.reserve(pieces);
-        for (std::size_t k = 0; k < pieces; ++k)
-            threads.emplace_back([&, k] {
-                try {
-                    std::string text = header;
-                    text.reserve(header.size() + at[k + 1] - at[k] + 64);
-                    text += "0\nSECTION\n2\nENTITIES\n";
-                    text += bytes.substr(at[k], at[k + 1] - at[k]);
-                    text += "0\nENDSEC\n0\nEOF\n";
-                    Parse(text, *parts[k]);
-                } catch (...) {
-                    errors[k + 1] = std::current_exception();
-                }
-            });
-        try {
-            std::string rest(bytes.substr(0, layout.m_begin));
-            rest += bytes.substr(layout.m_end);
-            Parse(rest, adapter);
-        } catch (...) {
-            errors[0] = std::current_exception();
-        }
-        for (std::thread& t : threads)
-            t.join();
-        // The rest of the file first (its blocks come before the entities), then the pieces.
-        for (const std::exception_ptr& e : errors)
-            if (e)
-                std::rethrow_exception(e);
-        // The pieces' entities come first: the rest of the file holds no other ENTITIES body
-        // before them.
-        std::vector<Item> model;
-        for (std::size_t k = 0; k < pieces; ++k) {
-            budget.AddCounts(budgets[k]->Shapes(), budgets[k]->Points());
-            std::vector<Item>& items = parts[k]->m_model.m_items;
-            model.insert(model.end(), std::make_move_iterator(items.begin()),
-                         std::make_move_iterator(items.end()));
-        }
-        model.insert(model.end(), std::make_move_iterator(adapter.m_model.m_items.begin()),
-                     std::make_move_iterator(adapter.m_model.m_items.end()));
-        adapter.m_model.m_items = std::move(model);
+        Parse(bytes, 1, adapter, budget);
+        return Expanded(adapter, budget, unit);
     }
-    unit = adapter.m_unit;
-    Expander expander(adapter.m_blocks, budget);
-    return expander.Expand(adapter.m_model, 0);
+    // One reader takes the file without the ENTITIES body (header, tables, blocks, objects);
+    // each other one a piece of the body cut at an entity start, read in place.
+    std::vector<std::size_t> at{layout.m_begin}, lines{layout.m_beginLine};
+    const std::size_t body = layout.m_end - layout.m_begin;
+    for (unsigned k = 1; k < count; ++k) {
+        const std::size_t want = layout.m_begin + body / count * k;
+        auto it = std::lower_bound(layout.m_cuts.begin(), layout.m_cuts.end(), want);
+        if (it != layout.m_cuts.end() && *it > at.back()) {
+            at.push_back(*it);
+            lines.push_back(layout.m_cutLines[static_cast<std::size_t>(it - layout.m_cuts.begin())]);
+        }
+    }
+    at.push_back(layout.m_end);
+    // The unit is known before the pieces start: a spline's check of its control points uses it.
+    if (layout.m_headerEnd != None) {
+        Adapter header(budget);
+        Parse(bytes.substr(layout.m_headerBegin, layout.m_headerEnd - layout.m_headerBegin),
+              layout.m_headerLine, header, budget);
+        adapter.m_unit = header.m_unit;
+    }
+    const std::size_t pieces = at.size() - 1;
+    std::vector<std::unique_ptr<ImportBudget>> budgets;
+    std::vector<std::unique_ptr<Adapter>> parts;
+    for (std::size_t k = 0; k < pieces; ++k) {
+        budgets.push_back(std::make_unique<ImportBudget>(budget.Part()));
+        parts.push_back(std::make_unique<Adapter>(*budgets.back()));
+        parts.back()->m_unit = adapter.m_unit;
+    }
+    std::vector<std::exception_ptr> errors(pieces + 1);
+    std::vector<std::thread> threads;
+    threads.reserve(pieces);
+    for (std::size_t k = 0; k < pieces; ++k)
+        threads.emplace_back([&, k] {
+            try {
+                Parse(bytes.substr(at[k], at[k + 1] - at[k]), lines[k], *parts[k], *budgets[k]);
+            } catch (...) {
+                errors[k + 1] = std::current_exception();
+            }
+        });
+    try {
+        DxfGroupReader reader(adapter, budget);
+        reader.Feed(bytes.substr(0, layout.m_begin), 1);
+        reader.Feed(bytes.substr(layout.m_end), layout.m_endLine);
+        reader.Finish();
+        adapter.Finish();
+    } catch (...) {
+        errors[0] = std::current_exception();
+    }
+    for (std::thread& t : threads)
+        t.join();
+    // The first failure in file order: the rest of the file holds the blocks, before the body.
+    for (const std::exception_ptr& e : errors)
+        if (e)
+            std::rethrow_exception(e);
+    // The pieces' entities come first: the rest of the file holds no other ENTITIES body
+    // before them.
+    Block model;
+    std::size_t total = adapter.m_model.m_shapes.size();
+    for (std::size_t k = 0; k < pieces; ++k)
+        total += parts[k]->m_model.m_shapes.size();
+    model.m_shapes.reserve(total);
+    auto append = [&model](Block& piece) {
+        for (Insert& insert : piece.m_inserts) {
+            insert.m_at += model.m_shapes.size();
+            model.m_inserts.push_back(std::move(insert));
+        }
+        model.m_shapes.insert(model.m_shapes.end(), std::make_move_iterator(piece.m_shapes.begin()),
+                              std::make_move_iterator(piece.m_shapes.end()));
+        piece = Block();
+    };
+    for (std::size_t k = 0; k < pieces; ++k) {
+        budget.AddCounts(budgets[k]->Shapes(), budgets[k]->Points());
+        append(parts[k]->m_model);
+    }
+    append(adapter.m_model);
+    adapter.m_model = std::move(model);
+    return Expanded(adapter, budget, unit);
+}
+
+ImShapeList ReadDxfWithDxflib(std::string_view bytes, ImportBudget& budget, double& unit)
+{
+    const Layout layout = PreScan(bytes, budget);
+    Adapter adapter(budget);
+    ParseWithDxflib(std::string(bytes.substr(0, layout.m_size)), adapter);
+    return Expanded(adapter, budget, unit);
 }
 
 std::string DwgVersion(std::string_view bytes)

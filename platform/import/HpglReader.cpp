@@ -84,6 +84,42 @@ private:
         m_i = j + 1;
     }
 
+    std::size_t LineOf(std::size_t offset) const
+    {
+        return 1 + static_cast<std::size_t>(
+                       std::count(m_b.begin(), m_b.begin() + static_cast<std::ptrdiff_t>(offset), '\n'));
+    }
+    /// The parameter at i as written, for messages.
+    std::string Word(std::size_t i) const
+    {
+        std::size_t e = i;
+        while (e < m_b.size() && e - i < 24 && !IsSeparator(static_cast<unsigned char>(m_b[e])) &&
+               m_b[e] != ';')
+            ++e;
+        return std::string(m_b.substr(i, e - i));
+    }
+    /// "nan" or "inf" (any case, signed) where a parameter stands: a letter would otherwise
+    /// start the next command and the coordinate be read as missing.
+    bool NotFiniteWord(std::size_t i) const
+    {
+        if (i < m_b.size() && (m_b[i] == '-' || m_b[i] == '+'))
+            ++i;
+        if (i + 3 > m_b.size())
+            return false;
+        const std::string w{Upper(m_b[i]), Upper(m_b[i + 1]), Upper(m_b[i + 2])};
+        if (w != "NAN" && w != "INF")
+            return false;
+        std::size_t e = i + 3;
+        if (w == "INF" && m_b.substr(e, 5).size() == 5) {
+            std::string rest;
+            for (char ch : m_b.substr(e, 5))
+                rest += Upper(ch);
+            if (rest == "INITY")
+                e += 5;
+        }
+        return e >= m_b.size() || !IsLetter(static_cast<unsigned char>(m_b[e]));
+    }
+
     /// The numbers after a command, up to ';' or the next letter.
     std::vector<double> Params()
     {
@@ -98,6 +134,8 @@ private:
                 ++m_i;
                 break;
             }
+            if (NotFiniteWord(m_i))
+                throw ImportFailure(AtLine(LineOf(m_i)) + ": \"" + Word(m_i) + "\" is not a finite number");
             if (IsLetter(c) || c == 0x1b)
                 break;
             std::size_t j = m_i;
@@ -105,7 +143,9 @@ private:
                 ++j;
             double value = 0;
             auto [p, ec] = std::from_chars(m_b.data() + j, m_b.data() + m_b.size(), value);
-            if (ec != std::errc() || !std::isfinite(value))
+            if (ec == std::errc::result_out_of_range || (ec == std::errc() && !std::isfinite(value)))
+                throw ImportFailure(AtLine(LineOf(m_i)) + ": \"" + Word(m_i) + "\" is not a finite number");
+            if (ec != std::errc())
                 throw ImportFailure(AtOffset(m_i) + ": a parameter is not a number");
             m_i = static_cast<std::size_t>(p - m_b.data());
             v.push_back(value);

@@ -45,10 +45,11 @@ struct VectorResult
     double m_unit = 1.0;
 };
 
-/// Reads the bytes of a vector file of the given extension (lower or upper case). Throws
-/// ImportFailure (with the reason) or ImportCancelled.
+/// Reads the bytes of a vector file of the given extension (lower or upper case) within the
+/// memory budget. Throws ImportFailure (with the reason) or ImportCancelled.
 VectorResult ReadVectorBytes(std::string_view bytes, const QString& extension, const EllipseToDot& dots,
-                             ImportProgress* progress = nullptr);
+                             ImportProgress* progress = nullptr,
+                             std::uint64_t memoryBudget = DefaultMemoryBudget());
 
 /// Reads the file at path; the error text (reason only, without the path) on failure.
 struct ImportOutcome
@@ -77,12 +78,15 @@ std::string DwgVersion(std::string_view bytes);
 
 /// Turns shape records into objects appended to target (each gets the record's pen).
 void ImportShapeList(const ImShapeList& shapes, VX_ContainerEntity& target);
+/// The same, on several threads for a long list, freeing the records as it goes.
+void ImportShapeList(ImShapeList&& shapes, VX_ContainerEntity& target);
 
 /// Reads the image the reader is set on into a bitmap at the image's own resolution. The size
-/// in the header is checked (at most 32768 pixels a side and 268 million pixels) before
-/// anything is decoded; null with the reader's or the limit's reason otherwise. A gif gives its
-/// first frame.
-std::unique_ptr<VX_Dib> ReadBitmap(QImageReader& reader, std::string& reason);
+/// in the header is checked (at most 32768 pixels a side and 268 million pixels, and what the
+/// pixels will take against the memory budget) before anything is decoded; null with the
+/// reader's or the limit's reason otherwise. A gif gives its first frame.
+std::unique_ptr<VX_Dib> ReadBitmap(QImageReader& reader, std::string& reason,
+                                   std::uint64_t memoryBudget = DefaultMemoryBudget());
 
 /// Reads one file into one object: a group of the drawing's shapes or a bitmap. Null with
 /// the reason on failure. iniPath gives the DXF size limits (empty: none); bitmapDpi above 0

@@ -10,6 +10,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QIODevice>
 #include <QImageReader>
 
 #include <cmath>
@@ -47,6 +48,11 @@ void CirclesToDots(ImShapeList& shapes, double unit, const EllipseToDot& s)
         dot.m_onTime = static_cast<std::uint32_t>(std::lround(std::max(0.0, us)));
         shape = dot;
     }
+}
+
+std::string OutOfMemory()
+{
+    return "there was not enough memory to read it";
 }
 
 bool IsImage(const QString& ext)
@@ -95,10 +101,11 @@ QString GetFilterString()
 }
 
 VectorResult ReadVectorBytes(std::string_view bytes, const QString& extension, const EllipseToDot& dots,
-                             ImportProgress* progress)
+                             ImportProgress* progress, std::uint64_t memoryBudget)
 {
     const QString ext = extension.toLower();
-    ImportBudget budget(progress);
+    ImportBudget budget(progress, memoryBudget);
+    budget.AddBytes(bytes.size());
     VectorResult r;
     // Judged by the bytes, not the name: a DWG in any clothing is refused.
     if (const std::string v = DwgVersion(bytes); !v.empty())
@@ -128,36 +135,34 @@ VectorResult ReadVectorBytes(std::string_view bytes, const QString& extension, c
     return r;
 }
 
-namespace {
-bool ReadWholeFile(const QString& path, std::uint64_t maxBytes, std::string& bytes, std::string& reason)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) {
-        reason = f.errorString().toStdString();
-        return false;
-    }
-    const qint64 size = f.size();
-    if (size < 0 || static_cast<std::uint64_t>(size) > maxBytes) {
-        reason = "the file is larger than " + std::to_string(maxBytes >> 20) + " MiB";
-        return false;
-    }
-    bytes.resize(static_cast<std::size_t>(size));
-    if (size > 0 && f.read(bytes.data(), size) != size) {
-        reason = "the file could not be read whole: " + f.errorString().toStdString();
-        return false;
-    }
-    return true;
-}
-} // namespace
-
 ImportOutcome Import_Vector(const QString& path, const QString& extension, const EllipseToDot& dots,
                             ImportProgress* progress, std::uint64_t maxBytes)
 {
     ImportOutcome out;
-    std::string bytes;
-    if (!ReadWholeFile(path, maxBytes, bytes, out.m_reason))
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) {
+        out.m_reason = f.errorString().toStdString();
         return out;
+    }
+    const qint64 size = f.size();
+    if (size < 0 || static_cast<std::uint64_t>(size) > maxBytes) {
+        out.m_reason = "the file is larger than " + std::to_string(maxBytes >> 20) + " MiB";
+        return out;
+    }
     try {
+        // Read in place where the file can be mapped; a copy otherwise (a pipe, a special file).
+        std::string copy;
+        std::string_view bytes;
+        if (const uchar* mapped = size > 0 ? f.map(0, size) : nullptr) {
+            bytes = std::string_view(reinterpret_cast<const char*>(mapped), static_cast<std::size_t>(size));
+        } else {
+            copy.resize(static_cast<std::size_t>(size));
+            if (size > 0 && f.read(copy.data(), size) != size) {
+                out.m_reason = "the file could not be read whole: " + f.errorString().toStdString();
+                return out;
+            }
+            bytes = copy;
+        }
         out.m_result = ReadVectorBytes(bytes, extension, dots, progress);
         out.m_ok = true;
     } catch (const ImportFailure& e) {
@@ -166,7 +171,7 @@ ImportOutcome Import_Vector(const QString& path, const QString& extension, const
         out.m_cancelled = true;
         out.m_reason = "cancelled";
     } catch (const std::bad_alloc&) {
-        out.m_reason = "out of memory";
+        out.m_reason = OutOfMemory();
     }
     return out;
 }
@@ -185,25 +190,74 @@ void GetAimWidthAndLength(const QString& iniPath, double& width, double& length,
     height = read("AimHeight");
 }
 
-std::unique_ptr<VX_Dib> ReadBitmap(QImageReader& reader, std::string& reason)
+namespace {
+/// What the reader says went wrong, or, where it says only "Unknown error", what it knows.
+std::string ImageReason(const QImageReader& reader, const QByteArray& formatName, const QSize& size)
+{
+    const QString format = QString::fromLatin1(formatName);
+    std::string what = format.isEmpty() ? std::string("the file is no picture of a format that can be read")
+                                        : "the " + format.toUpper().toStdString() + " picture";
+    if (!format.isEmpty() && size.isValid())
+        what += " of " + std::to_string(size.width()) + " x " + std::to_string(size.height()) + " pixels";
+    if (!format.isEmpty())
+        what += size.isValid() ? " cannot be decoded" : " has a header that cannot be read";
+    const QString error = reader.errorString();
+    if (reader.error() != QImageReader::UnknownError && !error.isEmpty())
+        what += " (" + error.toStdString() + ")";
+    return what;
+}
+} // namespace
+
+std::unique_ptr<VX_Dib> ReadBitmap(QImageReader& reader, std::string& reason, std::uint64_t memoryBudget)
 {
     reader.setAutoTransform(true);
+    // The reader forgets the format once decoding fails.
+    const QByteArray format = reader.format();
     // The header's size is judged before any decoder allocates the picture.
-    const QSize size = reader.size();
+    QSize size = reader.size();
     if (!size.isValid()) {
-        reason = reader.errorString().toStdString();
+        reason = ImageReason(reader, format, size);
         return nullptr;
     }
-    if (size.width() > 32768 || size.height() > 32768 ||
-        static_cast<qint64>(size.width()) * size.height() > 268'435'456) {
+    // A GIF's decoder paints on its logical screen, which the size of its first frame does
+    // not tell.
+    if (QIODevice* d = reader.device(); format == "gif" && d != nullptr && !d->isSequential()) {
+        const qint64 at = d->pos();
+        const QByteArray head = d->seek(0) ? d->read(10) : QByteArray();
+        d->seek(at);
+        if (head.size() == 10) {
+            auto le = [&](int i) { return int(quint8(head[i])) | int(quint8(head[i + 1])) << 8; };
+            size = size.expandedTo(QSize(le(6), le(8)));
+        }
+    }
+    if (size.isEmpty()) {
+        reason = "the " + QString::fromLatin1(format).toUpper().toStdString() + " picture declares " +
+                 std::to_string(size.width()) + " x " + std::to_string(size.height()) + " pixels";
+        return nullptr;
+    }
+    const std::uint64_t pixels =
+        static_cast<std::uint64_t>(size.width()) * static_cast<std::uint64_t>(size.height());
+    if (size.width() > 32768 || size.height() > 32768 || pixels > 268'435'456) {
         reason = "the image is larger than 32768 pixels a side or 268 million pixels";
+        return nullptr;
+    }
+    if (pixels * Cost::PerPixel > memoryBudget) {
+        reason = "the picture of " + std::to_string(size.width()) + " x " + std::to_string(size.height()) +
+                 " pixels needs about " + std::to_string(pixels * Cost::PerPixel >> 20) +
+                 " MB of memory; one import may take " + std::to_string(memoryBudget >> 20) + " MB";
         return nullptr;
     }
     // Qt's own limit matches: 268 million pixels of four bytes.
     QImageReader::setAllocationLimit(1024);
-    QImage image = reader.read();
+    QImage image;
+    try {
+        image = reader.read();
+    } catch (const std::bad_alloc&) {
+        reason = OutOfMemory();
+        return nullptr;
+    }
     if (image.isNull()) {
-        reason = reader.errorString().toStdString();
+        reason = ImageReason(reader, format, size);
         return nullptr;
     }
     auto dib = std::make_unique<VX_Dib>();
@@ -235,7 +289,14 @@ FileImport ImportFileByExtension(const QString& path, const QString& extension, 
             return out;
         }
         auto group = std::make_unique<VX_Group>();
-        ImportShapeList(r.m_result.m_shapes, *group);
+        try {
+            ImportShapeList(std::move(r.m_result.m_shapes), *group);
+        } catch (const std::bad_alloc&) {
+            // A container leaves its members when deleted.
+            group->FreeItems();
+            out.m_reason = OutOfMemory();
+            return out;
+        }
         if (group->IsEmpty()) {
             out.m_reason = "the drawing holds no shape that can be imported";
             return out;
@@ -243,7 +304,8 @@ FileImport ImportFileByExtension(const QString& path, const QString& extension, 
         const double u = GetVectorUnit(r.m_result);
         if (u != 1.0)
             group->Scale(VX_Point(), u, u, u);
-        group->RegetBoxBorder();
+        // The members' boxes are fresh: recomputing them would flatten every text again.
+        group->CalculateBorder();
         VX_Rect box;
         group->GetBox(box);
         if (ext == "dxf") {

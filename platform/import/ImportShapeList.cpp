@@ -1,6 +1,8 @@
 // Shape records to marking objects.
 #include "Import.h"
 
+#include "CpuCount.h"
+
 #include "VX_ArcText.h"
 #include "VX_Bezier.h"
 #include "VX_Dot.h"
@@ -8,10 +10,50 @@
 #include "VX_Group.h"
 
 #include <cmath>
+#include <exception>
+#include <map>
+#include <mutex>
+#include <thread>
 
 namespace Import {
 
 namespace {
+
+/// Drops the nodes that lie on the straight line from the node before to the one after, both
+/// pieces straight: they change nothing drawn or marked, but cost a stop of the scanner each.
+void RemoveMidPtOnLine(std::vector<VX_BezierNode>& nodes, bool closed)
+{
+    constexpr double Tolerance = 1e-5; // mm, the distance at which two nodes are one
+    auto straightThrough = [](const VX_BezierNode& a, const VX_BezierNode& m, const VX_BezierNode& b) {
+        if (m.m_kind != VX_BezierNode::Straight || b.m_kind != VX_BezierNode::Straight)
+            return false;
+        const VX_Point ab = b.m_anchor - a.m_anchor, am = m.m_anchor - a.m_anchor;
+        const double len = ab.GetLength();
+        if (len < Tolerance)
+            return false;
+        const double along = (am.x * ab.x + am.y * ab.y + am.z * ab.z) / len;
+        const VX_Point off = am - ab * (along / len);
+        // Between the two, not a spike out and back.
+        return along > 0 && along < len && off.GetLength() < Tolerance;
+    };
+    if (nodes.size() < 3)
+        return;
+    std::vector<VX_BezierNode> kept;
+    kept.reserve(nodes.size());
+    kept.push_back(nodes.front());
+    for (std::size_t i = 1; i + 1 < nodes.size(); ++i)
+        if (!straightThrough(kept.back(), nodes[i], nodes[i + 1]))
+            kept.push_back(nodes[i]);
+    kept.push_back(nodes.back());
+    // A closed run also goes from the last node back through the first.
+    if (closed) {
+        while (kept.size() > 3 && straightThrough(kept[kept.size() - 2], kept.back(), kept.front()))
+            kept.erase(kept.end() - 1);
+        while (kept.size() > 3 && straightThrough(kept.back(), kept.front(), kept[1]))
+            kept.erase(kept.begin());
+    }
+    nodes = std::move(kept);
+}
 
 std::unique_ptr<VX_Entity> MakeCurve(const ImShape& s)
 {
@@ -41,6 +83,8 @@ std::unique_ptr<VX_Entity> MakeCurve(const ImShape& s)
             continue;
         if (s.m_twoNode)
             nodes.resize(2);
+        else
+            RemoveMidPtOnLine(nodes, seg.m_closed);
         auto segment = std::make_unique<VX_BezierSegment>(nodes, seg.m_closed && !s.m_twoNode);
         segment->CalculateBorder();
         curve->AddSegmentToBezier(std::move(segment));
@@ -50,10 +94,36 @@ std::unique_ptr<VX_Entity> MakeCurve(const ImShape& s)
     return curve;
 }
 
-std::unique_ptr<VX_Entity> MakeText(const ImText& t)
+/// Capital height of the face per em: CAD programs give a text's height as that of an "H".
+double CapHeightPerEm(const tagVXLOGFONT& font)
 {
+    static std::mutex mutex;
+    static std::map<std::pair<int, QString>, double> known;
+    const std::lock_guard lock(mutex);
+    const auto key = std::make_pair(int(font.m_fontKind), font.m_faceName);
+    if (auto it = known.find(key); it != known.end())
+        return it->second;
+    tagVXLOGFONT probe = font;
+    probe.m_height = 100.0;
+    probe.m_width = 0.5;
+    VX_ArcText h(probe, VX_Point(), QStringLiteral("H"));
+    h.CalculateBorder();
+    VX_Rect box;
+    h.GetBox(box);
+    const double capital = box.ymax - box.ymin;
+    const double ratio = std::isfinite(capital) && capital > 1.0 ? capital / probe.m_height : 1.0;
+    known.emplace(key, ratio);
+    return ratio;
+}
+
+std::unique_ptr<VX_Entity> MakeText(const ImText& record)
+{
+    ImText t = record;
+    if (t.m_capHeight)
+        t.m_font.m_height /= CapHeightPerEm(t.m_font);
+    // The text computes its box as it is made and at every move: each time it flattens its
+    // glyphs, the larger part of importing a drawing with many texts.
     auto text = std::make_unique<VX_ArcText>(t.m_font, t.m_position, t.m_text);
-    text->CalculateBorder();
     const double sx = 2 * t.m_font.m_width;
     if (sx < 1.0 && sx > 0.0)
         text->Scale(t.m_position, sx, 1.0, 1.0);
@@ -116,7 +186,7 @@ std::unique_ptr<VX_Entity> MakeShape(const ImShape& s)
         break;
     }
     case KindText:
-        e = MakeText(s.m_textRecord);
+        e = MakeText(*s.m_textRecord);
         break;
     default:
         return nullptr;
@@ -124,7 +194,8 @@ std::unique_ptr<VX_Entity> MakeShape(const ImShape& s)
     if (e == nullptr)
         return nullptr;
     e->SetLayer(s.m_pen, 0);
-    e->CalculateBorder();
+    if (s.m_kind != KindText)
+        e->CalculateBorder();
     return e;
 }
 
@@ -137,6 +208,46 @@ void ImportShapeList(const ImShapeList& shapes, VX_ContainerEntity& target)
         if (e != nullptr)
             target.AddEntity(e.release());
     }
+}
+
+void ImportShapeList(ImShapeList&& shapes, VX_ContainerEntity& target)
+{
+    constexpr std::size_t PerThread = 16384;
+    const std::size_t n = shapes.size();
+    const std::size_t threads = std::min<std::size_t>(UsableCpuCount(), n / PerThread);
+    if (threads <= 1) {
+        ImportShapeList(static_cast<const ImShapeList&>(shapes), target);
+        shapes = ImShapeList();
+        return;
+    }
+    // Each record's nodes are freed once its object is made, so records and objects are never
+    // both whole in memory. The glyph engine may be called from any thread.
+    std::vector<std::unique_ptr<VX_Entity>> made(n);
+    std::vector<std::exception_ptr> errors(threads);
+    {
+        std::vector<std::thread> workers;
+        workers.reserve(threads);
+        for (std::size_t t = 0; t < threads; ++t)
+            workers.emplace_back([&, t] {
+                try {
+                    for (std::size_t i = t * n / threads, end = (t + 1) * n / threads; i < end; ++i) {
+                        made[i] = MakeShape(shapes[i]);
+                        shapes[i] = ImShape();
+                    }
+                } catch (...) {
+                    errors[t] = std::current_exception();
+                }
+            });
+        for (std::thread& w : workers)
+            w.join();
+    }
+    for (const std::exception_ptr& e : errors)
+        if (e)
+            std::rethrow_exception(e);
+    shapes = ImShapeList();
+    for (std::unique_ptr<VX_Entity>& e : made)
+        if (e != nullptr)
+            target.AddEntity(e.release());
 }
 
 } // namespace Import

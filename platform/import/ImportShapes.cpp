@@ -1,9 +1,10 @@
 #include "ImportShapes.h"
 
 #include <algorithm>
-
 #include <cmath>
 #include <numbers>
+
+#include <unistd.h>
 
 namespace Import {
 
@@ -124,7 +125,7 @@ void TransformShape(ImShape& shape, const VX_Matrix& m)
             TransformShape(child, m);
         break;
     case KindText: {
-        ImText& t = shape.m_textRecord;
+        ImText& t = *shape.m_textRecord;
         t.m_position = m.Apply(t.m_position);
         const VX_Point dir = m.ApplyVector(VX_Point(std::cos(t.m_angle), std::sin(t.m_angle)));
         const VX_Point up = m.ApplyVector(VX_Point(-std::sin(t.m_angle), std::cos(t.m_angle)));
@@ -175,9 +176,9 @@ void CheckList(const ImShapeList& shapes, double unit)
             CheckList(s.m_group, unit);
             break;
         case KindText:
-            CheckPoint(s.m_textRecord.m_position, unit);
-            CheckPoint(VX_Point(s.m_textRecord.m_font.m_height, 0), unit);
-            if (!std::isfinite(s.m_textRecord.m_angle) || !std::isfinite(s.m_textRecord.m_font.m_width))
+            CheckPoint(s.m_textRecord->m_position, unit);
+            CheckPoint(VX_Point(s.m_textRecord->m_font.m_height, 0), unit);
+            if (!std::isfinite(s.m_textRecord->m_angle) || !std::isfinite(s.m_textRecord->m_font.m_width))
                 throw ImportFailure("a text angle or width is not a number");
             break;
         default:
@@ -190,6 +191,15 @@ void CheckList(const ImShapeList& shapes, double unit)
 void CheckCoordinates(const ImShapeList& shapes, double unit)
 {
     CheckList(shapes, unit);
+}
+
+std::uint64_t DefaultMemoryBudget()
+{
+    const long pages = sysconf(_SC_PHYS_PAGES), size = sysconf(_SC_PAGESIZE);
+    const std::uint64_t most = 2ull << 30;
+    if (pages <= 0 || size <= 0)
+        return most;
+    return std::min(most, static_cast<std::uint64_t>(pages) * static_cast<std::uint64_t>(size) / 4);
 }
 
 std::uint64_t CountShapes(const ImShapeList& shapes)

@@ -10,8 +10,10 @@
 
 #include <QString>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -50,8 +52,43 @@ struct ImText
     tagVXLOGFONT m_font;
     QString m_text;
     VX_Point m_position;
-    int m_align = 7;      ///< 1..9: 1 top, 4..6 middle, 7..9 bottom on the position
-    double m_angle = 0.0; ///< radians
+    int m_align = 7;          ///< 1..9: 1 top, 4..6 middle, 7..9 bottom on the position
+    double m_angle = 0.0;     ///< radians
+    bool m_capHeight = false; ///< the font's height is that of its capitals (CAD drawings)
+};
+
+/// A value kept on the heap, copied with its owner: most records are no text, and a text
+/// record is half the size of all the rest of a shape record.
+template <class T> class Boxed
+{
+public:
+    Boxed() = default;
+    Boxed(const Boxed& o) : m_p(o.m_p ? std::make_unique<T>(*o.m_p) : nullptr) {}
+    Boxed(Boxed&&) noexcept = default;
+    Boxed& operator=(const Boxed& o)
+    {
+        if (this != &o)
+            m_p = o.m_p ? std::make_unique<T>(*o.m_p) : nullptr;
+        return *this;
+    }
+    Boxed& operator=(Boxed&&) noexcept = default;
+    /// Made on first use.
+    T& operator*()
+    {
+        if (!m_p)
+            m_p = std::make_unique<T>();
+        return *m_p;
+    }
+    const T& operator*() const
+    {
+        static const T none;
+        return m_p ? *m_p : none;
+    }
+    T* operator->() { return &**this; }
+    const T* operator->() const { return &**this; }
+
+private:
+    std::unique_ptr<T> m_p;
 };
 
 struct ImShape
@@ -70,7 +107,7 @@ struct ImShape
     // group
     std::vector<ImShape> m_group;
     // text
-    ImText m_textRecord;
+    Boxed<ImText> m_textRecord;
 };
 
 using ImShapeList = std::vector<ImShape>;
@@ -116,31 +153,84 @@ private:
     std::atomic<bool> m_cancel{false};
 };
 
-/// Counts the shapes and points a reader makes against the limits; throws ImportFailure past
-/// them and ImportCancelled when asked to stop.
+/// The memory one import may take: a quarter of the machine's memory, at most 2 GiB.
+std::uint64_t DefaultMemoryBudget();
+
+/// What a shape or a point read costs until the objects are registered: the record, the
+/// object made from it and its node (1,000,000 imported lines peak at 880 MB, 168 MB of it the
+/// file itself).
+namespace Cost {
+inline constexpr std::uint64_t PerShape = 600;
+inline constexpr std::uint64_t PerPoint = 100;
+/// A text's character: its glyph outlines kept with the object (20,000 texts of 15 characters
+/// peak at 405 MB).
+inline constexpr std::uint64_t PerTextCharacter = 1400;
+/// A bitmap's pixel: decoded, normalised to ARGB, the grey picture shown and the one marked.
+inline constexpr std::uint64_t PerPixel = 12;
+} // namespace Cost
+
+/// Counts the shapes and points a reader makes against the limits and their memory against the
+/// budget; throws ImportFailure past them and ImportCancelled when asked to stop. Copies count
+/// into the same memory (the readers of one file on several threads).
 class ImportBudget
 {
 public:
-    explicit ImportBudget(ImportProgress* progress = nullptr) : m_progress(progress) {}
+    explicit ImportBudget(ImportProgress* progress = nullptr,
+                          std::uint64_t memoryBudget = DefaultMemoryBudget())
+        : m_progress(progress), m_memoryBudget(memoryBudget),
+          m_bytes(std::make_shared<std::atomic<std::uint64_t>>(0))
+    {
+    }
+    /// A budget for another reader of the same file: own counts, the same memory.
+    ImportBudget Part() const
+    {
+        ImportBudget part(*this);
+        part.m_shapes = part.m_points = part.m_ticks = 0;
+        return part;
+    }
     void AddShape()
     {
         if (++m_shapes > Limits::MaxShapes)
             throw ImportFailure("more than 10 million shapes");
+        AddBytes(Cost::PerShape);
     }
     void AddPoints(std::uint64_t n)
     {
         m_points += n;
         if (m_points > Limits::MaxPoints)
             throw ImportFailure("more than 50 million points");
+        AddBytes(n * Cost::PerPoint);
     }
-    /// Adds what another budget of the same reading counted (parallel readers).
+    /// Adds the counts of a part (its memory is counted already).
     void AddCounts(std::uint64_t shapes, std::uint64_t points)
     {
         m_shapes += shapes;
         if (m_shapes > Limits::MaxShapes)
             throw ImportFailure("more than 10 million shapes");
-        AddPoints(points);
+        m_points += points;
+        if (m_points > Limits::MaxPoints)
+            throw ImportFailure("more than 50 million points");
     }
+    /// Refuses what is still to be made (shapes, points, other bytes) before it is made.
+    void CheckEstimate(std::uint64_t shapes, std::uint64_t points, double otherBytes = 0) const
+    {
+        const double bytes = static_cast<double>(shapes) * Cost::PerShape +
+                             static_cast<double>(points) * Cost::PerPoint + otherBytes +
+                             static_cast<double>(m_bytes->load());
+        if (bytes > static_cast<double>(m_memoryBudget))
+            throw OverBudget(bytes);
+        if (m_shapes + shapes > Limits::MaxShapes)
+            throw ImportFailure("the drawing would make " + std::to_string(m_shapes + shapes) +
+                                " shapes, more than 10 million");
+    }
+    /// Counts bytes a reader holds apart from shapes and points (inflated streams, pixels).
+    void AddBytes(std::uint64_t n)
+    {
+        const std::uint64_t now = m_bytes->fetch_add(n) + n;
+        if (now > m_memoryBudget)
+            throw OverBudget(static_cast<double>(now));
+    }
+    std::uint64_t MemoryBudget() const { return m_memoryBudget; }
     std::uint64_t Shapes() const { return m_shapes; }
     std::uint64_t Points() const { return m_points; }
     /// Cheap enough for every record: looks at the flag only every 4096 calls.
@@ -161,7 +251,17 @@ public:
     ImportProgress* GetProgress() const { return m_progress; }
 
 private:
+    ImportFailure OverBudget(double bytes) const
+    {
+        const double mb = std::min(bytes / 1048576.0, 1e15);
+        return ImportFailure("the drawing needs more than " + std::to_string(static_cast<std::uint64_t>(mb)) +
+                             " MB of memory; one import may take " + std::to_string(m_memoryBudget >> 20) +
+                             " MB");
+    }
+
     ImportProgress* m_progress;
+    std::uint64_t m_memoryBudget;
+    std::shared_ptr<std::atomic<std::uint64_t>> m_bytes;
     std::uint64_t m_shapes = 0;
     std::uint64_t m_points = 0;
     std::uint64_t m_ticks = 0;

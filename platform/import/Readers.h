@@ -8,10 +8,12 @@
 
 namespace Import {
 
-/// DXF (text form) through dxflib; unit from $INSUNITS. A large ENTITIES section is cut at
-/// entity starts and read by up to eight dxflib readers at once, joined in file order; readers
-/// forces that number (0: by the size and the cores), for tests.
+/// DXF (text form); unit from $INSUNITS. A large ENTITIES section is cut at entity starts and
+/// read by several readers at once, joined in file order; readers forces that number (0: by
+/// the size and the usable cores), for tests.
 ImShapeList ReadDxf(std::string_view bytes, ImportBudget& budget, double& unit, unsigned readers = 0);
+/// The same records through dxflib's own reader (one, slow): the reference of the tests.
+ImShapeList ReadDxfWithDxflib(std::string_view bytes, ImportBudget& budget, double& unit);
 /// HPGL plotter text; unit 0.025 mm.
 ImShapeList ReadHpgl(std::string_view bytes, ImportBudget& budget);
 /// Adobe Illustrator: PostScript-based or PDF-based ("%PDF-"); unit 1/72 inch.

@@ -198,3 +198,26 @@ TEST(DxfReader, NumbersIgnoreADecimalCommaLocale)
     ExpectNear(Seg(r.m_shapes[0]).m_nodes[0].m_point, VX_Point(0.5, 1.25));
     ExpectNear(Seg(r.m_shapes[0]).m_nodes[1].m_point, VX_Point(10.75, 5));
 }
+
+TEST(DxfReader, TextHeightIsTheHeightOfTheCapitals)
+{
+    const struct
+    {
+        std::string entity;
+        double height;
+    } cases[] = {
+        {"0\nTEXT\n8\n0\n10\n0\n20\n0\n40\n5\n1\nHE\n", 5.0},
+        {"0\nMTEXT\n8\n0\n10\n0\n20\n0\n40\n8\n71\n7\n1\nHE\n", 8.0},
+    };
+    for (const auto& c : cases) {
+        const VectorResult r = Read(Dxf(c.entity), "dxf");
+        VX_Group group;
+        ImportShapeList(r.m_shapes, group);
+        ASSERT_FALSE(group.IsEmpty());
+        group.RegetBoxBorder();
+        VX_Rect box;
+        group.GetBox(box);
+        EXPECT_NEAR(box.ymax - box.ymin, c.height, c.height * 0.01) << c.entity;
+        group.FreeItems();
+    }
+}

@@ -111,14 +111,14 @@ TEST(ImportShapeList, TextAlignmentPutsTheBoxOnThePosition)
     for (int align : {1, 2, 5, 8}) {
         ImShape t;
         t.m_kind = KindText;
-        t.m_textRecord.m_text = "Hi";
-        t.m_textRecord.m_position = VX_Point(0, 50);
-        t.m_textRecord.m_align = align;
+        t.m_textRecord->m_text = "Hi";
+        t.m_textRecord->m_position = VX_Point(0, 50);
+        t.m_textRecord->m_align = align;
         Owned o;
         ImportShapeList({t}, o.group);
         ASSERT_EQ(o.group.Count(), 1);
         const VX_Rect b = BoxOf(*o.group.GetEntityList().front());
-        VX_ArcText plain(t.m_textRecord.m_font, t.m_textRecord.m_position, "Hi");
+        VX_ArcText plain(t.m_textRecord->m_font, t.m_textRecord->m_position, "Hi");
         plain.CalculateBorder();
         const VX_Rect p = BoxOf(plain);
         if (align == 1)
@@ -268,5 +268,38 @@ TEST(ImportFile, FilterListsEveryExtensionInBothCases)
     for (const char* ext : {"dxf", "plt", "ai", "dst", "dwg", "stl", "bmp", "jpg", "jpe", "jpeg", "gif"}) {
         EXPECT_TRUE(f.contains(QString("*.") + ext)) << ext;
         EXPECT_TRUE(f.contains(QString("*.") + QString(ext).toUpper())) << ext;
+    }
+}
+
+TEST(ImportShapeList, NodesOnAStraightRunAreRemoved)
+{
+    auto curve = [](std::vector<VX_Point> points, bool closed, int cubicAt = -1) {
+        ImSegment seg;
+        for (const VX_Point& p : points)
+            seg.m_nodes.push_back(StraightNode(p));
+        if (cubicAt >= 0)
+            seg.m_nodes[static_cast<std::size_t>(cubicAt)].m_kind = 1; // its control points on the line
+        seg.m_closed = closed;
+        return CurveShape(std::move(seg), 0);
+    };
+    const struct
+    {
+        ImShape shape;
+        int nodes;
+    } cases[] = {
+        {curve({{0, 0}, {1, 0}, {2, 0}, {2, 1}}, false), 3},
+        {curve({{0, 0}, {1, 1e-7}, {2, 0}}, false), 2},             // within the tolerance
+        {curve({{0, 0}, {1, 0.001}, {2, 0}}, false), 3},            // a real bend
+        {curve({{0, 0}, {2, 0}, {1, 0}}, false), 3},                // out and back
+        {curve({{0, 0}, {1, 0}, {2, 0}}, false, 1), 3},             // a cubic piece stays as drawn
+        {curve({{1, 0}, {2, 0}, {2, 2}, {0, 2}, {0, 0}}, true), 4}, // the first node on the closing run
+    };
+    for (const auto& c : cases) {
+        Owned o;
+        ImportShapeList({c.shape}, o.group);
+        ASSERT_EQ(o.group.Count(), 1);
+        const auto* bezier = dynamic_cast<const VX_Bezier*>(o.group.GetEntityList().front());
+        ASSERT_NE(bezier, nullptr);
+        EXPECT_EQ(bezier->GetAt(0)->GetSize(), c.nodes) << &c - cases;
     }
 }

@@ -75,7 +75,7 @@ TEST(HpglReader, DamagedFilesAreRefusedWithTheOffset)
         {"IN;\xff\xfe", "at byte 3: unexpected byte 255"},
         {"IN;CI;", "at byte 3: CI needs 1 parameters"},
         {"IN;P", "at byte 3: a command needs two letters"},
-        {"IN;PD1e400,0;", "a parameter is not a number"},
+        {"IN;PD1e400,0;", "line 1: \"1e400\" is not a finite number"},
     };
     for (const auto& c : cases)
         EXPECT_NE(Why(c.bytes, "plt").find(c.reason), std::string::npos)
@@ -266,48 +266,6 @@ TEST(AiReader, PostScriptPathsGroupsAndSmoothOperators)
     ExpectNear(curve.m_nodes[0].m_out, VX_Point(144, 72));
     ExpectNear(curve.m_nodes[1].m_in, VX_Point(216, 72));
 }
-
-namespace {
-
-/// A one-page PDF with the page content and the form XObjects given (name to content).
-std::string Pdf(const std::string& content, const std::vector<std::string>& forms,
-                bool formCallsItself = false)
-{
-    std::vector<std::string> objects;
-    std::string xobjects;
-    for (std::size_t i = 0; i < forms.size(); ++i)
-        xobjects += "/F" + std::to_string(i + 1) + " " + std::to_string(5 + i) + " 0 R ";
-    objects.push_back("<< /Type /Catalog /Pages 2 0 R >>");
-    objects.push_back("<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
-    objects.push_back(
-        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 300] /Contents 4 0 R /Resources << /XObject << " +
-        xobjects + ">> >> >>");
-    objects.push_back("<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content +
-                      "\nendstream");
-    for (std::size_t i = 0; i < forms.size(); ++i)
-        objects.push_back("<< /Type /XObject /Subtype /Form /BBox [0 0 300 300] /Matrix [1 0 0 1 100 0] " +
-                          std::string(formCallsItself ? "/Resources << /XObject << /F1 5 0 R >> >> " : "") +
-                          "/Length " + std::to_string(forms[i].size()) + " >>\nstream\n" + forms[i] +
-                          "\nendstream");
-    std::string pdf = "%PDF-1.4\n";
-    std::vector<std::size_t> offsets;
-    for (std::size_t i = 0; i < objects.size(); ++i) {
-        offsets.push_back(pdf.size());
-        pdf += std::to_string(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
-    }
-    const std::size_t xref = pdf.size();
-    pdf += "xref\n0 " + std::to_string(objects.size() + 1) + "\n0000000000 65535 f \n";
-    for (std::size_t o : offsets) {
-        char line[24];
-        std::snprintf(line, sizeof line, "%010zu 00000 n \n", o);
-        pdf += line;
-    }
-    pdf += "trailer\n<< /Size " + std::to_string(objects.size() + 1) + " /Root 1 0 R >>\nstartxref\n" +
-           std::to_string(xref) + "\n%%EOF\n";
-    return pdf;
-}
-
-} // namespace
 
 TEST(AiReader, PdfPagesWithTransformsAndForms)
 {

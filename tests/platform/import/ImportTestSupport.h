@@ -9,8 +9,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace ImportTest {
 
@@ -80,6 +82,44 @@ inline double OneWay(const std::vector<Polyline>& a, const std::vector<Polyline>
         for (const VX_Point& p : l)
             worst = std::max(worst, DistanceToPolylines(p, b));
     return worst;
+}
+
+/// A one-page PDF with the page content (encoded by the filter given) and the form XObjects.
+inline std::string Pdf(const std::string& content, const std::vector<std::string>& forms,
+                       bool formCallsItself = false, const std::string& contentFilter = "")
+{
+    std::vector<std::string> objects;
+    std::string xobjects;
+    for (std::size_t i = 0; i < forms.size(); ++i)
+        xobjects += "/F" + std::to_string(i + 1) + " " + std::to_string(5 + i) + " 0 R ";
+    objects.push_back("<< /Type /Catalog /Pages 2 0 R >>");
+    objects.push_back("<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+    objects.push_back(
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 300] /Contents 4 0 R /Resources << /XObject << " +
+        xobjects + ">> >> >>");
+    objects.push_back("<< " + (contentFilter.empty() ? "" : "/Filter " + contentFilter + " ") + "/Length " +
+                      std::to_string(content.size()) + " >>\nstream\n" + content + "\nendstream");
+    for (std::size_t i = 0; i < forms.size(); ++i)
+        objects.push_back("<< /Type /XObject /Subtype /Form /BBox [0 0 300 300] /Matrix [1 0 0 1 100 0] " +
+                          std::string(formCallsItself ? "/Resources << /XObject << /F1 5 0 R >> >> " : "") +
+                          "/Length " + std::to_string(forms[i].size()) + " >>\nstream\n" + forms[i] +
+                          "\nendstream");
+    std::string pdf = "%PDF-1.4\n";
+    std::vector<std::size_t> offsets;
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+        offsets.push_back(pdf.size());
+        pdf += std::to_string(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
+    }
+    const std::size_t xref = pdf.size();
+    pdf += "xref\n0 " + std::to_string(objects.size() + 1) + "\n0000000000 65535 f \n";
+    for (std::size_t o : offsets) {
+        char line[24];
+        std::snprintf(line, sizeof line, "%010zu 00000 n \n", o);
+        pdf += line;
+    }
+    pdf += "trailer\n<< /Size " + std::to_string(objects.size() + 1) + " /Root 1 0 R >>\nstartxref\n" +
+           std::to_string(xref) + "\n%%EOF\n";
+    return pdf;
 }
 
 /// The objects of the records flattened at chord (mm), times unit, as plain polylines.

@@ -1,5 +1,10 @@
-// Reading a DXF with several dxflib readers at once gives exactly the records of one reader.
+// Our DXF reader gives exactly the records of dxflib's own reader, and several of ours at once
+// exactly the records of one.
 #include "ImportTestSupport.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
 
 #include <cstdio>
 
@@ -37,9 +42,9 @@ void Dump(std::string& out, const ImShapeList& shapes)
         out += std::to_string(e.m_kind);
         Put(out, e.m_a), Put(out, e.m_b), Put(out, e.m_start), Put(out, e.m_end), Put(out, e.m_centre);
         Put(out, s.m_angle);
-        out += s.m_textRecord.m_text.toStdString();
-        Put(out, s.m_textRecord.m_position), Put(out, s.m_textRecord.m_angle),
-            Put(out, s.m_textRecord.m_font.m_height);
+        out += s.m_textRecord->m_text.toStdString();
+        Put(out, s.m_textRecord->m_position), Put(out, s.m_textRecord->m_angle),
+            Put(out, s.m_textRecord->m_font.m_height);
         Dump(out, s.m_group);
         out += "]\n";
     }
@@ -92,12 +97,14 @@ struct Outcome
     double m_unit = 0;
 };
 
+/// readers 0: dxflib's reader.
 Outcome ReadWith(const std::string& bytes, unsigned readers)
 {
     Outcome o;
     try {
         ImportBudget budget;
-        const ImShapeList shapes = ReadDxf(bytes, budget, o.m_unit, readers);
+        const ImShapeList shapes = readers == 0 ? ReadDxfWithDxflib(bytes, budget, o.m_unit)
+                                                : ReadDxf(bytes, budget, o.m_unit, readers);
         Dump(o.m_records, shapes);
     } catch (const ImportFailure& e) {
         o.m_failure = e.what();
@@ -127,6 +134,39 @@ TEST(ParallelDxf, SeveralReadersGiveTheRecordsOfOne)
             EXPECT_EQ(one.m_unit, 1.0);
         } else {
             EXPECT_EQ(one.m_failure, "a spline's knots decrease");
+        }
+    }
+}
+
+TEST(ParallelDxf, OurReaderGivesTheRecordsOfDxflib)
+{
+    std::vector<std::string> files = {MixedDxf()};
+    QProcess probe;
+    probe.start("/usr/bin/python3", {"-c", "import ezdxf"});
+    QTemporaryDir dir;
+    if (probe.waitForFinished(20000) && probe.exitCode() == 0) {
+        // Every kind ezdxf writes, inserts of nested blocks among them.
+        const QString path = dir.filePath("mixed.dxf");
+        QProcess make;
+        make.start("/usr/bin/python3", {LUMORA_SOURCE_DIR "/bench/make_mixed_dxf.py", "240", path});
+        ASSERT_TRUE(make.waitForFinished(60000));
+        ASSERT_EQ(make.exitCode(), 0) << make.readAllStandardError().toStdString();
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        files.push_back(f.readAll().toStdString());
+    }
+    for (const std::string& file : files) {
+        const Outcome reference = ReadWith(file, 0);
+        ASSERT_TRUE(reference.m_failure.empty()) << reference.m_failure;
+        ASSERT_FALSE(reference.m_records.empty());
+        for (unsigned readers : {1u, 4u}) {
+            const Outcome ours = ReadWith(file, readers);
+            EXPECT_EQ(ours.m_failure, "");
+            EXPECT_EQ(ours.m_unit, reference.m_unit);
+            if (file.size() < 100000)
+                EXPECT_EQ(ours.m_records, reference.m_records);
+            else
+                EXPECT_TRUE(ours.m_records == reference.m_records); // megabytes: no diff printed
         }
     }
 }

@@ -1,5 +1,6 @@
 // DXF drawings written by a peer program (ezdxf, when installed) import onto ezdxf's own
-// flattening within 0.002 mm both ways, inserts included.
+// flattening within 0.002 mm both ways, inserts included, and its splines by fit points within
+// 0.05 mm.
 #include "ImportTestSupport.h"
 
 #include "VX_Group.h"
@@ -49,7 +50,12 @@ TEST(PeerDxf, EzdxfDrawingsMatchItsFlatteningBothWays)
     ASSERT_TRUE(make.waitForFinished(60000));
     ASSERT_EQ(make.exitCode(), 0) << make.readAllStandardError().toStdString();
 
-    for (const char* name : {"peer_r2018", "peer_r12"}) {
+    const struct
+    {
+        const char* name;
+        double tolerance; ///< mm
+    } drawings[] = {{"peer_r2018", 0.002}, {"peer_r12", 0.002}, {"peer_fit", 0.05}};
+    for (const auto& [name, tolerance] : drawings) {
         QFile f(dir.filePath(QString(name) + ".dxf"));
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         const QByteArray bytes = f.readAll();
@@ -57,7 +63,8 @@ TEST(PeerDxf, EzdxfDrawingsMatchItsFlatteningBothWays)
         const std::vector<Polyline> ours = ImportTest::Flattened(r.m_shapes, 1.0, 0.0005);
         const std::vector<Polyline> theirs = ReadFlattening(dir.filePath(QString(name) + ".txt"));
         ASSERT_FALSE(theirs.empty());
-        EXPECT_LT(OneWay(theirs, ours), 0.002) << name << ": a peer vertex lies off our curves";
-        EXPECT_LT(OneWay(ours, theirs), 0.002) << name << ": one of our vertices lies off the peer's curves";
+        EXPECT_LT(OneWay(theirs, ours), tolerance) << name << ": a peer vertex lies off our curves";
+        EXPECT_LT(OneWay(ours, theirs), tolerance)
+            << name << ": one of our vertices lies off the peer's curves";
     }
 }

@@ -52,6 +52,21 @@ def drawing_r12(doc):
     msp.add_blockref("B", (10, 10), dxfattribs={"rotation": 45, "xscale": 2, "yscale": 0.5})
 
 
+def drawing_fit(doc):
+    # Splines by fit points, with and without the end directions stored: CAD programs draw
+    # them from the fit points alone.
+    msp = doc.modelspace()
+    msp.add_spline([(0, 0), (10, 15), (25, 5), (40, 20), (50, 0)])
+    msp.add_spline([(-40, -10), (-30, 0), (-10, -5)])
+    msp.add_spline([(0, -40), (5, -20), (20, -25), (30, -10), (35, -30), (50, -35), (60, -20)])
+    tangents = msp.add_spline([(-50, 20), (-40, 35), (-20, 30), (-10, 45)])
+    tangents.dxf.start_tangent = (0, 1, 0)
+    tangents.dxf.end_tangent = (1, -1, 0)
+    steep = msp.add_spline([(-50, -50), (-49, -30), (-30, -29), (-29, -49)])
+    steep.dxf.start_tangent = (1, 0, 0)
+    steep.dxf.end_tangent = (0, -1, 0)
+
+
 def write(folder, name, version, build):
     doc = ezdxf.new(version)
     doc.header["$INSUNITS"] = 4
@@ -75,3 +90,4 @@ if __name__ == "__main__":
     folder = sys.argv[1]
     write(folder, "peer_r2018", "R2018", drawing_r2018)
     write(folder, "peer_r12", "R12", drawing_r12)
+    write(folder, "peer_fit", "R2018", drawing_fit)
