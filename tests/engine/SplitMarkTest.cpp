@@ -421,9 +421,7 @@ TEST_F(SplitMarkTest, AnAxisThatIsNotFittedGivesOneTileAlongIt)
     stage.motorYEnable = 0;
     ApplyStage();
     AddRect(0, 40, 10, 20, 0); // reaches y = 60: beyond the one tile along Y
-    ASSERT_EQ(Mark(), 1);
-    RunToEnd();
+    EXPECT_EQ(Mark(), 0);
     EXPECT_TRUE(reporter.Shown(MarkMessage::OutOfMarkRange));
-    for (const BoardListRecord& list : board->Lists())
-        EXPECT_TRUE(list.commands.empty());
+    EXPECT_TRUE(board->Lists().empty());
 }
