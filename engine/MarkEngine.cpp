@@ -193,6 +193,11 @@ int CMarkEngine::CheckWorkspace()
         m_HalfSplitX = m_SplitSizeX / 2.0;
         m_HalfSplitY = m_SplitSizeY / 2.0;
         Stagefit::GetWorkspaceSize(&m_WorkspaceX, &m_WorkspaceY);
+        // An axis that is not fitted has no travel: the range along it is one tile.
+        if (!Stagefit::IsMotorXEnable())
+            m_WorkspaceX = 0.0;
+        if (!Stagefit::IsMotorYEnable())
+            m_WorkspaceY = 0.0;
         Stagefit::GetOriginPos(&m_OriginX, &m_OriginY);
         m_MarkRange.xmin = std::max(m_OriginX - m_HalfSplitX, -m_HalfSplitX);
         m_MarkRange.xmax = m_WorkspaceX + m_HalfSplitX + m_OriginX;

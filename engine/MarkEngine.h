@@ -17,11 +17,13 @@
 
 #include "MarkJob.h"
 #include "MarkReporter.h"
+#include "TileLayout.h"
 
 #include <VX_Entity.h>
 #include <VX_Point.h>
 #include <VX_Rect.h>
 
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <cstdint>
@@ -176,6 +178,13 @@ public:
     void MarkCommandEntity(VX_Entity* e);
     int ChangePen(int pen);
     int NormalMarkThread();
+    /// Split preview (MarkEngine_Split.cpp): the frame of what the first table position marks.
+    int StartSplitPreview(int restart);
+    /// The frame of the first tile (or object) that marks anything, relative to the field centre.
+    static int GetTileBoxes(CMarkEngine* engine, VX_Rect* frame);
+    static int SendSplitPreview(CMarkEngine* engine);
+    /// The split run's worker: pass by pass, the table moved inside each pass's stream.
+    int SplitMarkThread();
     int SendFramePreview(const VX_Rect& box);
     int ContourPreviewThread();
 
@@ -185,6 +194,99 @@ public:
     static std::vector<std::pair<int, int>> ArrayOrder(int alignType, int columns, int rows);
     /// Grey value to power level by the table's levels (laser types 1 and 2).
     static int GrayToLevel(int gray, const tagPowerGray& table);
+
+    // --- split marking: the cut into tiles (MarkEngine_Tiling.cpp) ---
+    /// What the cut reads: tile (or segment) size, the range the tiles cover in grid mode,
+    /// split type (0 grid, 1 object) and sort type (0 rows first).
+    struct TilingSettings
+    {
+        double sizeX = 110.0, sizeY = 110.0;
+        VX_Rect range;
+        int splitType = 0;
+        int sortType = 0;
+    };
+    void SetTiling(const TilingSettings& tiling);
+    TilingSettings GetTiling() const;
+    /// The objects the next cut reads (the run's copies; the preview's job objects). Never changed.
+    void SetTileSource(const VX_EntityList* list) { m_pEntityList = list; }
+    /// Cuts the source into the marking list; object mode then orders it. Grid mode lays the
+    /// range's tiles first (GetTileLayout). Stops after the current object on a stop request.
+    void SplitIntoTiles();
+    void SplitDotCopies(VX_Entity* e);
+    void SplitCurveCopies(VX_Entity* e);
+    void SplitCurveIntoTiles(VX_Entity* e);
+    void SplitContainer(VX_Entity* e);
+    void SplitBitmapIntoTiles(VX_Entity* e);
+    /// Orders by box centre (X or Y); among equal centres an object that came after a larger
+    /// one goes before them, one that did not after them. 1, or 0 for a list holding no object.
+    static int SortByBoxCentre(VX_EntityList& list, int byX, int descending);
+    static void GetListBox(const VX_EntityList& list, VX_Rect* box);
+    /// Deletes what the cut created.
+    void DeleteSplitShapes();
+    /// DeleteSplitShapes, then empties the marking list (the job's own objects are untouched).
+    void ClearTileLists();
+    const VX_EntityList& GetMarkingList() const { return m_MarkingList; }
+    std::size_t GetOwnedCount() const { return m_OwnedList.size(); }
+    /// The grid of the last grid-mode cut.
+    const CTileLayout& GetTileLayout() const { return m_TileLayout; }
+    /// The tile (index in GetTileLayout().Tiles()) a grid piece was cut for, or -1 for an
+    /// object that is claimed by its box centre.
+    int GetPieceTile(const VX_Entity* e) const;
+
+    // --- split marking: the table and the walks (MarkEngine_SplitWalk.cpp) ---
+    /// The XY table as a split run or preview uses it. An axis not fitted has no travel.
+    struct TableSettings
+    {
+        double travelX = 110.0, travelY = 110.0;
+        double originX = 0.0, originY = 0.0;
+        std::array<double, 3> xCorrect{1.0, 0.0, 0.0}; ///< scale, reversal compensation, lean
+        std::array<double, 3> yCorrect{1.0, 0.0, 0.0};
+        int motorX = 1, motorY = 1;
+        double homeX = 0.0, homeY = 0.0;
+        int finishedHome = 0;
+    };
+    void SetTable(const TableSettings& table);
+    const TableSettings& GetTable() const { return m_Table; }
+    /// Where the commands sent so far leave the table (0 to the travel), and the axes' last
+    /// directions (1 negative); they persist from run to run.
+    void SetTablePosition(const VX_Point& t) { m_TablePos = t; }
+    const VX_Point& GetTablePosition() const { return m_TablePos; }
+    void SetLastDirections(int x, int y)
+    {
+        m_LastDirX = x;
+        m_LastDirY = y;
+    }
+    /// Relative table move inside the data stream: clamped to the travel, with reversal
+    /// compensation.
+    void MoveTableXY(double dx, double dy);
+    /// The field centre to job position (x, y).
+    void MoveTableTo(double x, double y);
+    /// The job position of the field centre.
+    void GetTablePos(double* x, double* y) const;
+    void MoveTableHome();
+    /// Commands of the split walk that the board refused since the run started.
+    int GetRefusedCommands() const { return m_RefusedCommands; }
+
+    // Object mode: the table goes under each object.
+    void MarkSplitEntity(VX_Entity* e);
+    void MarkContainerSplit(VX_Entity* e);
+    void MarkDotSplit(VX_Entity* e);
+    void MarkCurveSplit(VX_Entity* e);
+    void MarkPieceSplit(VX_Entity* e);
+    int MarkFillsSplit(VX_Entity* e);
+    void MarkBitmapSplit(VX_Entity* e);
+    // Per tile (or segment): the table stands with the field centre at job position G.
+    void MarkTransformedEntity(VX_Entity* e, double* gx, double* gy);
+    void MarkContainerTransformed(VX_Entity* e, double* gx, double* gy);
+    void MarkDotTransformed(VX_Entity* e, double* gx, double* gy);
+    void MarkCurveTransformed(VX_Entity* e, double* gx, double* gy);
+    void MarkPieceTransformed(VX_Entity* e, double* gx, double* gy);
+    int MarkFillsTransformed(VX_Entity* e, double* gx, double* gy);
+    void MarkBitmapTransformed(VX_Entity* e, double* gx, double* gy);
+    /// Claims from the list the objects of tile `index` of the layout (grid pieces by their
+    /// tile, others by box centre), moves the table under the tile once and marks them.
+    void MarkTile(VX_EntityList& list, int index);
+    static int PointInRect(double x, double y, double xmin, double ymin, double xmax, double ymax);
 
     // --- seams for tests ---
     /// Sleeps while the worker waits for the board (1 ms after a pass, 50 ms in the final
@@ -281,6 +383,13 @@ private:
     /// grid at its pen's resolution is too large, refuses the run with a message naming it.
     bool CheckMarkableObjects(const VX_EntityList& list);
     bool WaitBoardEnd(std::chrono::microseconds poll);
+    /// Pass by pass: the board's end of the pass, its time, and the next list opened; false
+    /// when stopped or the board has gone.
+    bool NextPassList();
+    /// A check stopped the run: the dialog's stop, the pass's list closed, the end. -1.
+    int AbortRun();
+    /// Fill i of e: 1 to mark (its pen is set), 0 to skip, -1 on a stop request.
+    int FillToMark(const VX_Entity& e, int i, FillData& data);
     /// The polylines, `passes` times, wobbled in the first pass when asked; a fill's pass ends at a
     /// refused vector. False when stopped.
     bool SendPolylines(VX_PolylineList& path, double dx, double dy, int pen, bool fill, int passes,
@@ -329,6 +438,53 @@ private:
     double m_WorkspaceX = 110.0, m_WorkspaceY = 110.0;
     double m_OriginX = 0.0, m_OriginY = 0.0;
     double m_LightOffsetX = 0.0, m_LightOffsetY = 0.0;
+
+    // Split marking: settings of the run or preview, and the cut's lists.
+    int m_SplitType = 0;
+    int m_SortType = 0;
+    CTileLayout m_TileLayout;
+    std::vector<std::unique_ptr<VX_Entity>> m_OwnedList;
+    VX_EntityList m_MarkingList;
+    std::unordered_map<const VX_Entity*, int> m_PieceTile;
+    TableSettings m_Table;
+    VX_Point m_TablePos;
+    int m_LastDirX = 1, m_LastDirY = 1;
+    std::atomic<int> m_RefusedCommands{0};
+    /// Appends an object the cut created to both lists; grid pieces remember their tile.
+    void AddPiece(std::unique_ptr<VX_Entity> piece, int tile);
+    void SortMarkingList();
+    /// Object mode: the grid of a copy's own box (the copy at `offset`); grid mode: none.
+    CTileLayout OwnLayout(const VX_Rect& box, const VX_Point& offset) const;
+    /// The box of the objects a preview shows (selection or all); 61499 without objects, 61500
+    /// when one lies beyond the range. False also for an empty box.
+    bool TakePreviewBox(const VX_Rect& range, VX_Rect& box);
+    /// Pens, settings and the correction with the pointer's calibration downloaded; false (and
+    /// 61501) without the correction file.
+    bool PreparePointerPreview();
+    /// The board readied for a pointer preview of box.
+    void BeginPointerPreview(const VX_Rect& box);
+    /// Split settings into the engine; refuses (with its message) a travel its motor cannot
+    /// make or a table home outside the travel.
+    bool ReadSplitSettings();
+    /// One split pass: tiles or objects, the end jump and the table home. False when stopped.
+    bool MarkSplitPass(bool& firstObject, VX_Point& endJump);
+    /// The split run's one split-specific end message.
+    void ReportRefusedCommands();
+    bool m_SplitRun = false; ///< the run that goes or went last is a split run
+    /// Scale and lean of the table axes, about base (job coordinates).
+    void CorrectXY(VX_PolylineList& list, const VX_Point& base) const;
+    void CorrectXY(VX_Entity& bitmap, const VX_Point& base) const;
+    /// Fills and outline of a curve or piece by mark mode. Object mode (moveTable) sends the
+    /// table under the object's box centre; otherwise G stands.
+    void MarkShape(VX_Entity* e, const VX_PolylineList& outline, bool moveTable, double gx, double gy);
+    int MarkShapeFills(VX_Entity* e, bool moveTable, double gx, double gy);
+    void MarkBitmapAt(VX_Entity* e, bool moveTable, double gx, double gy);
+    /// Compensation, fitted axes and the command of a relative table move.
+    void SendTableMove(double dx, double dy);
+    /// Object mode: the table under the point, then G.
+    void TableUnder(const VX_Point& p, double& gx, double& gy);
+    /// The cut's dispatch by kind.
+    void SplitEntity(VX_Entity* e);
 
     // Copies the workers walk, and the way back to the document's objects.
     std::vector<std::unique_ptr<VX_Entity>> m_Copies;

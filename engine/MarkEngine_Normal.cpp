@@ -2,6 +2,7 @@
 // outlines, fills, wobble, points, bitmaps and automation commands, and the workers of a
 // normal run and of the contour preview. Worker threads; they read only the engine's copies.
 #include "MarkEngine.h"
+#include "WorkerSupport.h"
 
 #include <BoardApi.h>
 #include <MarkParameterProperty.h>
@@ -18,9 +19,6 @@
 #include <VX_XYRotate.h>
 #include <VX_ZRotate.h>
 
-#include <sys/resource.h>
-#include <unistd.h>
-
 #include <cmath>
 
 namespace {
@@ -30,24 +28,6 @@ constexpr int kGrowthMargin = 10;
 constexpr int kDefaultDpi = 300;
 /// A wobbled polyline longer than this is not sent (the buffers could not take it).
 constexpr double kMaxWobblePoints = 5.0e7;
-
-/// Asked for the worker threads only; refused silently without the privilege.
-void RaiseWorkerPriority()
-{
-    setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), -10);
-}
-
-const MarkParameters& PenParameters(const std::vector<MarkParameters>& pens, int pen)
-{
-    static const MarkParameters kDefault;
-    return pen >= 0 && pen < static_cast<int>(pens.size()) ? pens[static_cast<std::size_t>(pen)] : kDefault;
-}
-
-const MarkParameterProperty& PenProperty(const std::vector<MarkParameterProperty>& pens, int pen)
-{
-    static const MarkParameterProperty kDefault;
-    return pen >= 0 && pen < static_cast<int>(pens.size()) ? pens[static_cast<std::size_t>(pen)] : kDefault;
-}
 
 /// Circles of the wobble amplitude laid along the polyline, one per speed / frequency mm,
 /// each of `segments` points. Empty when it would be too large to send.
@@ -199,8 +179,11 @@ bool CMarkEngine::SendPolylines(VX_PolylineList& path, double dx, double dy, int
                 m_X[static_cast<std::size_t>(i)] = p[static_cast<std::size_t>(i)].x + dx;
                 m_Y[static_cast<std::size_t>(i)] = p[static_cast<std::size_t>(i)].y + dy;
             }
-            if (Board::MarkCommand_Vector(n, m_X.data(), m_Y.data()) < 0 && fill)
-                break;
+            if (Board::MarkCommand_Vector(n, m_X.data(), m_Y.data()) < 0) {
+                ++m_RefusedCommands;
+                if (fill)
+                    break;
+            }
         }
     }
     return !g_bStopRequest;
@@ -238,6 +221,14 @@ void CMarkEngine::MarkCurve(VX_Entity* e, double dx, double dy)
         MarkCurvePasses(e, dx, dy);
 }
 
+int CMarkEngine::FillToMark(const VX_Entity& e, int i, FillData& data)
+{
+    const bool exists = e.GetFillProperty(i, data);
+    if (g_bStopRequest)
+        return -1;
+    return exists && data.m_fillMode != 0 && ChangePen(data.m_pen) ? 1 : 0;
+}
+
 int CMarkEngine::MarkCurvePasses(VX_Entity* e, double dx, double dy)
 {
     if (!IsMarking())
@@ -245,10 +236,10 @@ int CMarkEngine::MarkCurvePasses(VX_Entity* e, double dx, double dy)
     int result = 0;
     for (int i = 0; i < VX_FillCount; ++i) {
         FillData data;
-        const bool exists = e->GetFillProperty(i, data);
-        if (g_bStopRequest)
+        const int take = FillToMark(*e, i, data);
+        if (take < 0)
             break;
-        if (!exists || data.m_fillMode == 0 || !ChangePen(data.m_pen))
+        if (take == 0)
             continue;
         result = 1;
         const int passes = PenParameters(m_PenParams, data.m_pen).m_markCount;
@@ -445,6 +436,28 @@ void CMarkEngine::MarkCommandEntity(VX_Entity* e)
     }
 }
 
+int CMarkEngine::AbortRun()
+{
+    CloseMarkDlg();
+    Board::StopCalcData();
+    Board::StopMark();
+    NotifyMarkEnd();
+    return -1;
+}
+
+bool CMarkEngine::NextPassList()
+{
+    if (!WaitBoardEnd(m_PassPoll))
+        return false;
+    if (MarkReporter* reporter = m_Reporter)
+        reporter->OnPassTime(Board::GetMarkTime());
+    // A board that takes no new list has gone: no further pass is counted.
+    if (!Board::ReadyMark())
+        return false;
+    Board::StartReadDataThread();
+    return true;
+}
+
 bool CMarkEngine::WaitBoardEnd(std::chrono::microseconds poll)
 {
     while (!Board::IsMarkEnd()) {
@@ -459,14 +472,7 @@ int CMarkEngine::NormalMarkThread()
 {
     RaiseWorkerPriority();
     Board::SetOverallMarkCounts(1);
-    // A check that stops the run: the dialog's stop, and the list opened for the pass closed.
-    const auto abort = [this] {
-        CloseMarkDlg();
-        Board::StopCalcData();
-        Board::StopMark();
-        NotifyMarkEnd();
-        return -1;
-    };
+    const auto abort = [this] { return AbortRun(); };
     if (!m_pEntityList)
         return abort();
     const int energyOn = m_EnAdjustEnergy && m_AdjustEnergy1 >= 1.0 && std::fabs(m_AdjustEnergy2) >= 0.001;
@@ -505,18 +511,10 @@ int CMarkEngine::NormalMarkThread()
             if (energyOn && !energySent)
                 energySent = true;
             firstPass = false;
-            if (!WaitBoardEnd(m_PassPoll)) {
+            if (!NextPassList()) {
                 NotifyMarkEnd();
                 return 0;
             }
-            if (MarkReporter* reporter = m_Reporter)
-                reporter->OnPassTime(Board::GetMarkTime());
-            // A board that takes no new list has gone: no further pass is counted.
-            if (!Board::ReadyMark()) {
-                NotifyMarkEnd();
-                return 0;
-            }
-            Board::StartReadDataThread();
             continue;
         }
         if (g_bStopRequest) {

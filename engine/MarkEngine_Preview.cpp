@@ -25,10 +25,10 @@ bool SameRect(const VX_Rect& a, const VX_Rect& b)
            a.ymin == b.ymin && a.ymax == b.ymax;
 }
 
-bool InsideField(const VX_Rect& box, double fieldX, double fieldY)
+bool InsideRect(const VX_Rect& box, const VX_Rect& range)
 {
-    return box.xmin >= -fieldX / 2.0 - kFieldTolerance && box.xmax <= fieldX / 2.0 + kFieldTolerance &&
-           box.ymin >= -fieldY / 2.0 - kFieldTolerance && box.ymax <= fieldY / 2.0 + kFieldTolerance;
+    return box.xmin >= range.xmin - kFieldTolerance && box.xmax <= range.xmax + kFieldTolerance &&
+           box.ymin >= range.ymin - kFieldTolerance && box.ymax <= range.ymax + kFieldTolerance;
 }
 } // namespace
 
@@ -50,7 +50,7 @@ void CMarkEngine::TogglePreview(const MarkJob* job)
         return;
     if (!m_Previewing) {
         if (Stagefit::IsSplitMarkEnable())
-            ModeNotEnabled("Split");
+            StartSplitPreview(0);
         else if (Stagefit::IsRotateMarkEnable())
             ModeNotEnabled("Rotate");
         else
@@ -62,6 +62,80 @@ void CMarkEngine::TogglePreview(const MarkJob* job)
     StopPreviewRun(m_ContourPreviewRunning);
     if (MarkReporter* reporter = m_Reporter)
         reporter->ShowToolPrompt();
+}
+
+bool CMarkEngine::TakePreviewBox(const VX_Rect& range, VX_Rect& box)
+{
+    const VX_EntityList* list = SourceList(false);
+    box.InitVX_Rect();
+    bool inside = true;
+    if (!list || list->empty()) {
+        Message(MarkMessage::NoMarkObject);
+        return false;
+    }
+    if (m_SelectedOnly) {
+        box = m_Job.selectionBox;
+        inside = !box.IsValidVX_Rect() || InsideRect(box, range);
+    } else {
+        for (const VX_Entity* e : *list) {
+            VX_Rect b;
+            e->GetArrayBox(b);
+            if (!b.IsValidVX_Rect())
+                continue;
+            inside = inside && InsideRect(b, range);
+            box.UnionVX_Rect(b);
+        }
+    }
+    if (!inside) {
+        m_NudgePermission = 0;
+        Message(MarkMessage::OutOfMarkRange);
+        m_NudgePermission = 1;
+        return false;
+    }
+    return box.IsValidVX_Rect();
+}
+
+bool CMarkEngine::PreparePointerPreview()
+{
+    FetchPens();
+    m_Board.DownloadSystemParameters();
+    m_Board.DownloadMotorParameters();
+    const int laserType = Beamset::GetLaserType();
+    m_Board.DownloadLaserMode(laserType);
+    m_Board.DownloadPenParameters(laserType, m_Job.pens);
+    double scaleX = 1.0, scaleY = 1.0;
+    Hostcfg::GetLightCorrect(&m_LightOffsetX, &m_LightOffsetY, &scaleX, &scaleY);
+    if (Hostcfg::GetCorrectMode() == 0) {
+        std::array<double, 9> values{0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 1.0, 1.0, 1.0};
+        Lenscal::ReadCorrectPara_0(values.data());
+        values[6] *= scaleX;
+        values[7] *= scaleY;
+        Board::SetCorrectParameters_0(values);
+        return true;
+    }
+    double f1 = 1.0, f2 = 1.0, f3 = 1.0;
+    QString file;
+    Lenscal::ReadCorrectPara_1(0, &f1, &f2, &f3, &file);
+    if (file.isEmpty() || !QFileInfo(file).isFile()) {
+        Message(MarkMessage::NoCorrectionFile);
+        return false;
+    }
+    Board::SetCorrectParameters_1(f1 * scaleX, f2 * scaleY, f3, file.toStdString());
+    return true;
+}
+
+void CMarkEngine::BeginPointerPreview(const VX_Rect& box)
+{
+    Board::SetFirstMarkParameter(kPointerPen);
+    m_LastPen = kPointerPen;
+    if (MarkReporter* reporter = m_Reporter)
+        reporter->ShowStatus(MarkStatus::PointerPreview);
+    g_bStopRequest = 0;
+    g_bMarkFinished = 0;
+    SetMarkCtrlFlag(0);
+    Board::ReadyPreview();
+    m_LastPreviewBox = box;
+    Board::StartReadDataThread();
 }
 
 int CMarkEngine::StartPreview(int restart)
@@ -86,32 +160,7 @@ int CMarkEngine::StartPreview(int restart)
 
     const VX_EntityList* list = SourceList(false);
     VX_Rect box;
-    box.InitVX_Rect();
-    bool inside = true;
-    if (!list || list->empty()) {
-        Message(MarkMessage::NoMarkObject);
-        return fail();
-    }
-    if (m_SelectedOnly) {
-        box = m_Job.selectionBox;
-        inside = !box.IsValidVX_Rect() || InsideField(box, fieldX, fieldY);
-    } else {
-        for (const VX_Entity* e : *list) {
-            VX_Rect b;
-            e->GetArrayBox(b);
-            if (!b.IsValidVX_Rect())
-                continue;
-            inside = inside && InsideField(b, fieldX, fieldY);
-            box.UnionVX_Rect(b);
-        }
-    }
-    if (!inside) {
-        m_NudgePermission = 0;
-        Message(MarkMessage::OutOfMarkRange);
-        m_NudgePermission = 1;
-        return fail();
-    }
-    if (!box.IsValidVX_Rect())
+    if (!TakePreviewBox(VX_Rect(-fieldX / 2.0, fieldX / 2.0, -fieldY / 2.0, fieldY / 2.0), box))
         return fail();
     if (restart && SameRect(box, m_LastPreviewBox))
         return 1;
@@ -119,42 +168,9 @@ int CMarkEngine::StartPreview(int restart)
     StopContourWorker();
     if (restart)
         Board::StopPreview();
-    FetchPens();
-
-    m_Board.DownloadSystemParameters();
-    m_Board.DownloadMotorParameters();
-    const int laserType = Beamset::GetLaserType();
-    m_Board.DownloadLaserMode(laserType);
-    m_Board.DownloadPenParameters(laserType, m_Job.pens);
-    double scaleX = 1.0, scaleY = 1.0;
-    Hostcfg::GetLightCorrect(&m_LightOffsetX, &m_LightOffsetY, &scaleX, &scaleY);
-    if (Hostcfg::GetCorrectMode() == 0) {
-        std::array<double, 9> values{0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 1.0, 1.0, 1.0};
-        Lenscal::ReadCorrectPara_0(values.data());
-        values[6] *= scaleX;
-        values[7] *= scaleY;
-        Board::SetCorrectParameters_0(values);
-    } else {
-        double f1 = 1.0, f2 = 1.0, f3 = 1.0;
-        QString file;
-        Lenscal::ReadCorrectPara_1(0, &f1, &f2, &f3, &file);
-        if (file.isEmpty() || !QFileInfo(file).isFile()) {
-            Message(MarkMessage::NoCorrectionFile);
-            return fail();
-        }
-        Board::SetCorrectParameters_1(f1 * scaleX, f2 * scaleY, f3, file.toStdString());
-    }
-
-    Board::SetFirstMarkParameter(kPointerPen);
-    m_LastPen = kPointerPen;
-    if (MarkReporter* reporter = m_Reporter)
-        reporter->ShowStatus(MarkStatus::PointerPreview);
-    g_bStopRequest = 0;
-    g_bMarkFinished = 0;
-    SetMarkCtrlFlag(0);
-    Board::ReadyPreview();
-    m_LastPreviewBox = box;
-    Board::StartReadDataThread();
+    if (!PreparePointerPreview())
+        return fail();
+    BeginPointerPreview(box);
     if (!m_RealPathPreview) {
         m_ContourPreviewRunning = 0;
         SendFramePreview(box);
@@ -190,7 +206,11 @@ void CMarkEngine::RestartPreview(const MarkJob* job)
         return;
     if (!TakeJob(job))
         return;
-    if (Stagefit::IsSplitMarkEnable() || Stagefit::IsRotateMarkEnable()) {
+    if (Stagefit::IsSplitMarkEnable()) {
+        StartSplitPreview(1);
+        return;
+    }
+    if (Stagefit::IsRotateMarkEnable()) {
         m_Previewing = 0;
         Board::StopPreview();
         return;

@@ -139,12 +139,13 @@ int CMarkEngine::StartMark()
 {
     if (!CheckLaserStatus())
         return 0;
-    if (Stagefit::IsSplitMarkEnable())
-        return ModeNotEnabled("Split");
-    if (Stagefit::IsRotateMarkEnable())
+    const bool split = Stagefit::IsSplitMarkEnable() != 0;
+    if (!split && Stagefit::IsRotateMarkEnable())
         return ModeNotEnabled("Rotate");
-    if (Stagefit::IsDepthMarkEnable())
+    if (!split && Stagefit::IsDepthMarkEnable())
         return ModeNotEnabled("Depth");
+    if (split && !ReadSplitSettings())
+        return 0;
     StopContourWorker();
     JoinWorker();
     const VX_EntityList* source = SourceList(true);
@@ -174,6 +175,8 @@ int CMarkEngine::StartMark()
     Board::SetFirstMarkParameter(0);
     m_LastPen = 0;
     m_LastMarkTime = 0;
+    m_SplitRun = split;
+    m_RefusedCommands = 0;
     MarkReporter* reporter = m_Reporter;
     if (m_Job.settings)
         m_PassesLeft = m_OverallCount;
@@ -188,17 +191,27 @@ int CMarkEngine::StartMark()
     Board::Set3DZParameters(z.offsets.data(), static_cast<int>(z.offsets.size()), z.height);
     Board::Set3DXYRatio(z.xRatio, z.yRatio);
 
+    if (split) {
+        // Where the last stream left the table; a positive last move carried its play.
+        float x = 0.0f, y = 0.0f;
+        Board::GetStepMotorPosition(0, &x);
+        Board::GetStepMotorPosition(1, &y);
+        m_TablePos = VX_Point(x - (m_LastDirX == 0 ? m_Table.xCorrect[1] : 0.0),
+                              y - (m_LastDirY == 0 ? m_Table.yCorrect[1] : 0.0), 0.0);
+    }
     Board::ReadyMark();
     Board::StartReadDataThread();
     try {
-        m_Worker = std::thread([this] { NormalMarkThread(); });
+        m_Worker = std::thread([this, split] { split ? SplitMarkThread() : NormalMarkThread(); });
     } catch (const std::system_error&) {
         Board::StopMark();
         ResetRunState();
         return 0;
     }
     if (LogKindOn(2))
-        g_LogFile.Write("Start normal mark. Mark selected:%s.", m_SelectedOnly ? "YES" : "NO");
+        g_LogFile.Write(split ? "Start split mark. Mark selected:%s."
+                              : "Start normal mark. Mark selected:%s.",
+                        m_SelectedOnly ? "YES" : "NO");
     return 1;
 }
 
@@ -260,6 +273,7 @@ void CMarkEngine::EndMark()
     // The run is closed and the dialog gone before the operator reads why it ended.
     if (const std::optional<MarkMessage> why = EndMessage(m_RunEnd.load()))
         Message(*why);
+    ReportRefusedCommands();
 }
 
 void CMarkEngine::OnBoardDisconnected()

@@ -35,6 +35,9 @@ enum class MarkMessage
     RunEndedStatusUnreadable,
     BarcodeNotEncodable, ///< arguments: the object's name, the encoder's reason
     BitmapTooLarge,      ///< argument: the object's name
+    CommandsRefused,     ///< argument: how many commands the board refused during the run
+    TableTravelTooLong,  ///< arguments: the axis, its travel, its motor's workspace (mm)
+    TableHomeOutside,    ///< arguments: the axis, the table home, the travel (mm)
 };
 
 /// Status texts of pane 0.

@@ -57,6 +57,12 @@ unsigned MessageText(MarkMessage message)
         return IDS_BARCODE_NOT_ENCODABLE;
     case MarkMessage::BitmapTooLarge:
         return IDS_BITMAP_TOO_LARGE;
+    case MarkMessage::CommandsRefused:
+        return IDS_COMMANDS_REFUSED;
+    case MarkMessage::TableTravelTooLong:
+        return IDS_TABLE_TRAVEL_TOO_LONG;
+    case MarkMessage::TableHomeOutside:
+        return IDS_TABLE_HOME_OUTSIDE;
     case MarkMessage::ModeNotEnabled:
     case MarkMessage::CountOutOfRange:
         break;
@@ -111,9 +117,8 @@ int CMarkRunReporter::Message(MarkMessage message, const QStringList& args)
 {
     if (message == MarkMessage::ModeNotEnabled) {
         const QString mode = args.value(0);
-        return AfxMessageBox(GetLanguageText(mode == QLatin1String("Split")    ? IDS_SPLIT_MODE_NOT_BUILT
-                                             : mode == QLatin1String("Rotate") ? IDS_ROTATE_MODE_NOT_BUILT
-                                                                               : IDS_DEPTH_MODE_NOT_BUILT));
+        return AfxMessageBox(GetLanguageText(mode == QLatin1String("Rotate") ? IDS_ROTATE_MODE_NOT_BUILT
+                                                                             : IDS_DEPTH_MODE_NOT_BUILT));
     }
     if (message == MarkMessage::CountOutOfRange) {
         // A count is checked only for a job the panel gave.

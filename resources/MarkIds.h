@@ -40,7 +40,10 @@ enum MarkRunStringId : unsigned
     IDS_RUN_ENDED_SCANNER_FAULT = 61772,
     IDS_RUN_ENDED_STATUS_UNREADABLE = 61773,
     // A mode the settings switch on whose marking is not built: the run refuses.
-    IDS_SPLIT_MODE_NOT_BUILT = 61774,
     IDS_ROTATE_MODE_NOT_BUILT = 61775,
     IDS_DEPTH_MODE_NOT_BUILT = 61776,
+    // Split marking on the XY table.
+    IDS_COMMANDS_REFUSED = 61790,      ///< %1 how many
+    IDS_TABLE_TRAVEL_TOO_LONG = 61791, ///< %1 the axis, %2 the travel, %3 the motor's workspace
+    IDS_TABLE_HOME_OUTSIDE = 61792,    ///< %1 the axis, %2 the home, %3 the travel
 };

@@ -160,9 +160,11 @@ const LanguageTextEntry kStrings[] = {
     {IDS_RUN_ENDED_LASER_FAULT, "激光器状态错误，标刻已停止！"},
     {IDS_RUN_ENDED_SCANNER_FAULT, "振镜状态错误，标刻已停止！"},
     {IDS_RUN_ENDED_STATUS_UNREADABLE, "不能读取激光器和振镜状态，标刻已停止！"},
-    {IDS_SPLIT_MODE_NOT_BUILT, "此版本不能分割标刻，请在分割设置中关闭分割。"},
     {IDS_ROTATE_MODE_NOT_BUILT, "此版本不能旋转标刻，请在旋转设置中关闭旋转。"},
     {IDS_DEPTH_MODE_NOT_BUILT, "此版本不能深度标刻，请在深度设置中关闭深度标刻。"},
+    {IDS_COMMANDS_REFUSED, "控制卡拒绝了%1条指令，这些指令没有执行！"},
+    {IDS_TABLE_TRAVEL_TOO_LONG, "%1轴的工作台行程%2 mm超出电机的工作范围%3 mm！"},
+    {IDS_TABLE_HOME_OUTSIDE, "%1轴的工作台原点%2 mm不在行程0--%3 mm之内！"},
     // Texts of controls without a control id.
     {IDS_UNIT_DEGREE, "度"},
     {IDS_BUTTON_OK, "确定"},

@@ -10,6 +10,8 @@
 #include <QTransform>
 
 #include <algorithm>
+#include <cmath>
+#include <tuple>
 
 #include <cstring>
 
@@ -140,6 +142,80 @@ VX_Rect VX_Dib::GetLocalFrame() const
 {
     const double mmPerDot = 25.4 / m_dpi;
     return VX_Rect(0.0, m_image.width() * mmPerDot, -m_image.height() * mmPerDot, 0.0);
+}
+
+namespace {
+/// Indices i in [0, count) whose centre origin + (i + 0.5) * step lies in [lo, hi) (hi too
+/// when owned); step may be negative. First and one past the last.
+std::pair<int, int> CentresIn(double origin, double step, int count, double lo, double hi, bool ownsHi)
+{
+    if (count <= 0 || step == 0.0 || !(lo <= hi))
+        return {0, 0};
+    const auto inside = [&](int i) {
+        const double c = origin + (i + 0.5) * step;
+        return c >= lo && (c < hi || (ownsHi && c == hi));
+    };
+    // The range from the arithmetic, then nudged by the exact test at both ends.
+    double a = (lo - origin) / step - 0.5, b = (hi - origin) / step - 0.5;
+    if (a > b)
+        std::swap(a, b);
+    int first = static_cast<int>(std::clamp(std::floor(a), -1.0, double(count)));
+    int last = static_cast<int>(std::clamp(std::ceil(b), -1.0, double(count)));
+    first = std::max(first - 1, 0);
+    last = std::min(last + 1, count - 1);
+    while (first <= last && !inside(first))
+        ++first;
+    while (last >= first && !inside(last))
+        --last;
+    return {first, last + 1};
+}
+} // namespace
+
+QRect VX_Dib::CalcRectByVX_Rect(const VX_Rect& rect, bool ownsXMax, bool ownsYMax) const
+{
+    if (m_image.isNull() || !rect.IsValidVX_Rect())
+        return {};
+    const VX_Matrix& m = GetPlacement();
+    const double mm = 25.4 / m_dpi;
+    int x0 = 0, x1 = 0, y0 = 0, y1 = 0;
+    if (m.m[0][1] == 0.0 && m.m[1][0] == 0.0) {
+        // Columns run along x, lines down y, however scaled or mirrored.
+        std::tie(x0, x1) =
+            CentresIn(m.m[0][3], m.m[0][0] * mm, m_image.width(), rect.xmin, rect.xmax, ownsXMax);
+        std::tie(y0, y1) =
+            CentresIn(m.m[1][3], -m.m[1][1] * mm, m_image.height(), rect.ymin, rect.ymax, ownsYMax);
+    } else {
+        VX_Matrix inverse;
+        if (!m.Inverse(inverse))
+            return {};
+        VX_Rect local;
+        for (const VX_Point& p : {VX_Point(rect.xmin, rect.ymin), VX_Point(rect.xmax, rect.ymin),
+                                  VX_Point(rect.xmin, rect.ymax), VX_Point(rect.xmax, rect.ymax)})
+            local.UnionVX_Rect(inverse.Apply(p));
+        std::tie(x0, x1) = CentresIn(0.0, mm, m_image.width(), local.xmin, local.xmax, false);
+        std::tie(y0, y1) = CentresIn(0.0, -mm, m_image.height(), local.ymin, local.ymax, false);
+    }
+    if (x1 <= x0 || y1 <= y0)
+        return {};
+    return QRect(x0, y0, x1 - x0, y1 - y0);
+}
+
+QImage VX_Dib::CopyRect(const QRect& rect) const
+{
+    const QRect r = rect.normalized() & m_image.rect();
+    return r.isEmpty() ? QImage() : m_image.copy(r);
+}
+
+std::unique_ptr<VX_Dib> VX_Dib::CopyPiece(const QRect& rect) const
+{
+    const QRect r = rect.normalized() & m_image.rect();
+    if (r.isEmpty())
+        return nullptr;
+    auto piece = std::make_unique<VX_Dib>(*this);
+    const double mm = 25.4 / m_dpi;
+    piece->SetPlacement(GetPlacement() * VX_Matrix::Translation(r.left() * mm, -r.top() * mm, 0.0));
+    piece->Attach(CopyRect(r));
+    return piece;
 }
 
 std::unique_ptr<VX_Entity> VX_Dib::Clone() const

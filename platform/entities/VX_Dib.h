@@ -8,6 +8,7 @@
 #include "VX_PlacedEntity.h"
 
 #include <QImage>
+#include <QRect>
 
 #include <array>
 #include <cstdint>
@@ -63,6 +64,16 @@ public:
     void SetDibMarkMode(int v) { m_dibMarkMode = v; }
     void GetDibPowerGray(tagPowerGray& table) const { table = m_powerGray; }
     void SetDibPowerGray(const tagPowerGray& table) { m_powerGray = table; }
+
+    /// The pixel columns and rows whose centres lie in [xmin, xmax) x [ymin, ymax) of the job
+    /// (the far edges too when told), so tiles that share edges take each pixel once. Empty
+    /// when none does. Exact for a bitmap that is not turned or leaned; otherwise the pixels
+    /// whose centres lie in the rectangle's box in the bitmap's own frame.
+    QRect CalcRectByVX_Rect(const VX_Rect& rect, bool ownsXMax = false, bool ownsYMax = false) const;
+    /// The pixels of the rectangle (clipped to the picture).
+    QImage CopyRect(const QRect& rect) const;
+    /// A bitmap of those pixels with this one's settings, placed where they lie in this one.
+    std::unique_ptr<VX_Dib> CopyPiece(const QRect& rect) const;
 
     std::unique_ptr<VX_Entity> Clone() const override;
     /// The display copy over the placed pixel grid; the frame while dragging (XOR) or empty.

@@ -7,6 +7,7 @@
 #include "VX_Point.h"
 #include "VX_Rect.h"
 
+#include <span>
 #include <vector>
 
 class VX_Polyline
@@ -54,3 +55,23 @@ inline void FreeVX_PolylineList(VX_PolylineList& list)
 }
 /// Box of every point of the list (empty for an empty list).
 VX_Rect GetVX_PolylineListBox(const VX_PolylineList& list);
+
+void MoveVX_PolylineList(VX_PolylineList& list, double dx, double dy, double dz = 0.0);
+void ScaleVX_PolylineList(VX_PolylineList& list, const VX_Point& base, double sx, double sy, double sz);
+/// Shear about base (see VX_Matrix::Lean).
+void LeanVX_PolylineList(VX_PolylineList& list, int axis, const VX_Point& base, double factor, int plane);
+
+/// Cuts the polylines, moved by `offset`, at the lines of a grid whose cells own
+/// [x[k], x[k+1]) x [y[j], y[j+1]), the last column and row their far edges too, so a line
+/// on a border goes to one cell only. Every path is cut as an open polyline, never clipped as
+/// a polygon (that would add tile edges). Pieces keep direction and order and are appended to
+/// cells[j * (x.size() - 1) + k] (`cells` is sized to fit); a closed polyline whose start and
+/// end fall in one cell stays joined there. What lies outside the grid goes nowhere. Edges
+/// must ascend, at least two each way. When `boxes` is given, each cell's box grows by the
+/// points it receives (sized like `cells`).
+void SplitVX_PolylineList(const VX_PolylineList& in, std::span<const double> x, std::span<const double> y,
+                          std::vector<VX_PolylineList>& cells, const VX_Point& offset = {},
+                          std::vector<VX_Rect>* boxes = nullptr);
+/// The same for one rectangle, owning [xmin, xmax) x [ymin, ymax) and, when told, its far edges.
+void SplitVX_PolylineList(const VX_PolylineList& in, VX_PolylineList& out, const VX_Rect& tile,
+                          bool ownsXMax = false, bool ownsYMax = false);

@@ -17,12 +17,14 @@
 #include <MarkParameterProperty.h>
 #include <MarkParameters.h>
 #include <SimBoard.h>
+#include <VX_Dib.h>
 #include <VX_LayerManager.h>
 #include <VX_Rectangle.h>
 
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QImage>
 
 #include <atomic>
 #include <chrono>
@@ -178,6 +180,26 @@ protected:
         Add(r);
         r->SetLayer(pen, 0);
         return r;
+    }
+    /// A line fill at 0 degrees in its own pen.
+    static void HatchFill(VX_Entity* e, int pen, double spacing = 1.0)
+    {
+        FillData d;
+        d.m_fillMode = 1;
+        d.m_lineSpacing = spacing;
+        d.m_pen = pen;
+        e->SetFill(0, d);
+    }
+    /// A black 200 x 100 pixel bitmap of 0.1 mm pixels with its top-left corner at (x, y).
+    static VX_Dib* BlackBitmap(double x, double y)
+    {
+        QImage image(200, 100, QImage::Format_Grayscale8);
+        image.fill(0);
+        auto* dib = new VX_Dib;
+        dib->Attach(image);
+        dib->SetDPI(254.0);
+        dib->Move(x, y, 0.0);
+        return dib;
     }
     void Add(VX_Entity* e)
     {

@@ -357,7 +357,6 @@ TEST_F(BoardStateTest, AModeWhoseMarkingIsNotBuiltRefusesTheRunInTheOperatorsLan
         int CStagefitSettings::*enable;
         const char* message;
     } cases[] = {
-        {&CStagefitSettings::splitMarkEnable, "此版本不能分割标刻，请在分割设置中关闭分割。"},
         {&CStagefitSettings::rotateMarkEnable, "此版本不能旋转标刻，请在旋转设置中关闭旋转。"},
         {&CStagefitSettings::depthMarkEnable, "此版本不能深度标刻，请在深度设置中关闭深度标刻。"},
     };
