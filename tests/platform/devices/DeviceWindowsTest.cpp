@@ -191,14 +191,14 @@ TEST_F(DeviceWindowsTest, AChoiceShowsTheStoredValuesNameAndOkKeepsIt)
     CStagefitSettings t = Stagefit::GetSettings();
     t.rotateSplitType = 1;
     ASSERT_TRUE(Stagefit::SetSettings(t));
-    QString shown;
+    QString choice;
     DeviceWindows::SetAnswerer([&](CSettingsWindow& w) {
         for (const QComboBox* box : w.findChildren<QComboBox*>())
             if (box->toolTip() == "Rotate/SplitType")
-                shown = box->currentText();
+                choice = box->currentText();
         w.OnOK();
     });
     EXPECT_EQ(Stagefit::ShowRotateMarkWindow(), 1);
-    EXPECT_EQ(shown, QString::fromUtf8("对象"));
+    EXPECT_EQ(choice, QString::fromUtf8("对象"));
     EXPECT_EQ(Stagefit::GetSettings().rotateSplitType, 1);
 }

@@ -557,7 +557,7 @@ TEST(MeshProjection, FollowsTheHighestTriangle)
     std::uniform_real_distribution<double> xy(-20.0, 20.0), z(-3.0, 10.0), h(0.0, 3.0);
     for (int round = 0; round < 40; ++round) {
         std::vector<CTriChip> triangles;
-        while (triangles.size() < 1 + round % 5) {
+        while (triangles.size() < static_cast<std::size_t>(1 + round % 5)) {
             const CTriChip t =
                 Tri({xy(rng), xy(rng), z(rng)}, {xy(rng), xy(rng), z(rng)}, {xy(rng), xy(rng), z(rng)});
             const auto& v = t.m_v;
