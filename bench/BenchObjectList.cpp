@@ -2,6 +2,8 @@
 // rebuilding the rows (target under 50 ms), Select All reflected in the rows (under 50 ms), and
 // dropping 1,000 dragged rows elsewhere, undo record included (under 100 ms). Release build.
 
+#include "BenchProgram.h"
+
 #include <app/LumoraApp.h>
 #include <document/LumoraDoc.h>
 #include <frame/Globals.h>
@@ -105,30 +107,10 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir home;
-    QDir().mkpath(home.path() + QStringLiteral("/profile"));
-    qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/profile")).toLocal8Bit());
-    qputenv("LUMORA_HOME", home.path().toLocal8Bit());
-    // Its own runtime folder: a running program does not make this one a second instance.
-    QDir().mkpath(home.path() + QStringLiteral("/runtime"));
-    QFile::setPermissions(home.path() + QStringLiteral("/runtime"),
-                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    qputenv("XDG_RUNTIME_DIR", (home.path() + QStringLiteral("/runtime")).toLocal8Bit());
+    PrepareBenchProgramFolder(home.path(), "[SimBoard]\nPresent=0\n");
     QApplication app(argc, argv);
-    {
-        QFile ini(home.path() + QStringLiteral("/SimBoard.ini"));
-        if (ini.open(QIODevice::WriteOnly))
-            ini.write("[SimBoard]\nPresent=0\n");
-    }
-    // No one is there to answer a message box: each one is answered at once.
-    SetMessageBoxAnswerer([](const MessageBoxRequest& r) {
-        std::fprintf(stderr, "message: %s\n", r.text.toLocal8Bit().constData());
-        return (r.type & 0x0F) == MB_OK ? int(IDOK) : int(IDNO);
-    });
-    if (!theApp.InitInstance()) {
-        std::fprintf(stderr, "the program did not start\n");
+    if (!StartBenchProgram())
         return 1;
-    }
-    QCoreApplication::processEvents();
     g_doc = GetActiveDoc();
     g_list = GetObjectListDlg();
     if (!g_doc || !g_list) {

@@ -4,6 +4,8 @@
 // turn, e.g. with /usr/bin/time (target at most 2 times). Set LUMORA_HOME to a prepared folder to
 // time a warm profile.
 
+#include "BenchProgram.h"
+
 #include <app/LumoraApp.h>
 
 #include <HeapTuning.h>
@@ -21,29 +23,11 @@ int main(int argc, char** argv)
 {
     KeepFreedHeapForRepeatedWork(); // as the program does
     QTemporaryDir home;
-    if (qEnvironmentVariableIsEmpty("LUMORA_HOME")) {
-        QDir().mkpath(home.path() + QStringLiteral("/profile"));
-        qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/profile")).toLocal8Bit());
-        qputenv("LUMORA_HOME", home.path().toLocal8Bit());
-        // Its own runtime folder: a running program does not make this one a second instance.
-        QDir().mkpath(home.path() + QStringLiteral("/runtime"));
-        QFile::setPermissions(home.path() + QStringLiteral("/runtime"),
-                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        qputenv("XDG_RUNTIME_DIR", (home.path() + QStringLiteral("/runtime")).toLocal8Bit());
-        QFile ini(home.path() + QStringLiteral("/SimBoard.ini"));
-        if (ini.open(QIODevice::WriteOnly))
-            ini.write("[SimBoard]\nTimeScale=0\n");
-    }
+    if (qEnvironmentVariableIsEmpty("LUMORA_HOME"))
+        PrepareBenchProgramFolder(home.path(), "[SimBoard]\nTimeScale=0\n");
     QApplication app(argc, argv);
-    SetMessageBoxAnswerer([](const MessageBoxRequest& r) {
-        std::fprintf(stderr, "message: %s\n", r.text.toLocal8Bit().constData());
-        return (r.type & 0x0F) == MB_OK ? int(IDOK) : int(IDNO);
-    });
-    if (!theApp.InitInstance()) {
-        std::fprintf(stderr, "the program did not start\n");
+    if (!StartBenchProgram())
         return 1;
-    }
-    QCoreApplication::processEvents();
     theApp.ExitInstance();
     QCoreApplication::processEvents();
     return 0;
