@@ -52,6 +52,27 @@ enum FrameCommandId : unsigned
     ID_VIEW_PLANE_XZ = 32953,
     ID_VIEW_PLANE_YZ = 32954,
     ID_VIEW_ATTACH_3D = 32955,
+    // the 3-D tool bar: views, shapes and the scene
+    ID_3D_VIEW_FRONT = 37771,
+    ID_3D_VIEW_REAR = 37772,
+    ID_3D_VIEW_LEFT = 37773,
+    ID_3D_VIEW_RIGHT = 37774,
+    ID_3D_VIEW_TOP = 37775,
+    ID_3D_VIEW_BOTTOM = 37776,
+    ID_3D_ZOOM_ALL = 37783,
+    ID_3D_ADD_CYLINDER = 32691,
+    ID_3D_ADD_SPHERE = 32692,
+    ID_3D_ADD_CONE = 32703,
+    ID_3D_ADD_INCLINED_PLANE = 32706,
+    ID_3D_ADD_LADDER_PLANE = 32707,
+    ID_3D_IMPORT_STL_BUTTON = 32962,
+    ID_3D_DELETE_SHAPE = 32702,
+    ID_3D_SHAPE_PROPERTIES = 32963,
+    ID_3D_MODIFY_SHAPE = 32699,
+    ID_3D_SHAPE_TO_ORIGIN = 32710,
+    ID_3D_SHAPE_TO_ZERO_Z = 32716,
+    ID_3D_REBUILD_PREVIEW = 32697,
+    ID_3D_UNHANDLED = 32705, ///< on the bar, handled by nothing: always disabled
 };
 
 // --- hot keys (application shortcuts) ---
