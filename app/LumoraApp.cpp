@@ -16,6 +16,7 @@
 #include <resources/CommonTextIds.h>
 #include <resources/DefaultSettings.h>
 #include <resources/FrameStrings.h>
+#include <resources/IconImageCache.h>
 #include <resources/Menus.h>
 #include <resources/Resource.h>
 #include <resources/StringTable.h>
@@ -112,7 +113,6 @@ bool CLumoraApp::InitInstance()
         return false;
     }
     QApplication::setQuitOnLastWindowClosed(false);
-    QApplication::setWindowIcon(ProgramIcon());
 
     // 3-4. Controls need nothing here; the string table comes next.
     InitLanguageText(GetDefaultStringTable());
@@ -122,6 +122,8 @@ bool CLumoraApp::InitInstance()
     // 5. The name of the executable names the window and the profile.
     SetAppName(QString::fromStdString(GetModuleName()));
     SetRegistryKey(QStringLiteral("Tovel Technology"));
+    // After the names: the icons' image cache is found by them.
+    QApplication::setWindowIcon(ProgramIcon());
     // The saved language is in use from here on, so that whatever start-up shows (the notice,
     // a message about a job named on the command line) is in it; step 18 then checks its item
     // and translates the menus.
@@ -246,6 +248,8 @@ bool CLumoraApp::InitInstance()
     SetMarkCtrlFlag(0);
     docMenu.RemoveCommand(ID_ARRANGE_DOT_ENERGY);
     WM_SET_PANE_TEXT(PANE_BOARD_SERIAL, m_boardSerial);
+    // What this start drew and filtered (a first start, a new build) is there for the next one.
+    CIconImageCache::Instance().Save();
     g_LogFile.Write("Initialize App OK.");
     // exit() (Qt's answer to a lost display) runs this before the static objects made so far
     // (the board, the document listeners) are destroyed; theApp's destructor comes after them.
@@ -307,9 +311,10 @@ void CLumoraApp::StopListenThread()
     g_bAppExiting = 1;
     if (!m_listenThread.joinable())
         return;
+    WakeListenThread();
     const auto deadline = std::chrono::steady_clock::now() + kListenThreadWait;
     while (!g_bListenThreadEnded && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     if (g_bListenThreadEnded) {
         m_listenThread.join();
     } else {

@@ -1,6 +1,8 @@
 // The baseline of the start-up: a Qt main window with a menu and a label, shown, its first
 // events handled, and closed, as a whole process.
 
+#include "LoadedLibraries.h"
+
 #include <QApplication>
 #include <QCoreApplication>
 #include <QLabel>
@@ -16,6 +18,7 @@ int main(int argc, char** argv)
     window.resize(1200, 800);
     window.show();
     QCoreApplication::processEvents();
+    TellLoadedSharedLibraries();
     window.close();
     QCoreApplication::processEvents();
     return 0;

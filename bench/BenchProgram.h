@@ -26,6 +26,7 @@ inline void PrepareBenchProgramFolder(const QString& home, const QByteArray& sim
     QFile::setPermissions(home + QStringLiteral("/runtime"),
                           QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     qputenv("XDG_RUNTIME_DIR", (home + QStringLiteral("/runtime")).toLocal8Bit());
+    qputenv("XDG_CACHE_HOME", (home + QStringLiteral("/cache")).toLocal8Bit());
     QFile ini(home + QStringLiteral("/SimBoard.ini"));
     if (ini.open(QIODevice::WriteOnly))
         ini.write(simBoardIni);

@@ -10,9 +10,14 @@
 #include <pthread.h>
 #include <sched.h>
 
-#include <thread>
+#include <condition_variable>
+#include <mutex>
 
 namespace {
+// The loop's wait between polls, cut short by WakeListenThread.
+std::mutex g_listenMutex;
+std::condition_variable g_listenWake;
+
 /// Asks for real-time scheduling of this thread; a system that refuses it (no privilege)
 /// keeps the normal priority, which is no fault.
 void RaiseListenPriority()
@@ -98,11 +103,23 @@ int RunListenThread(CMarkEngine& engine, const BoardConnection& board)
     bool ready = false;
     bool fault = false;
     for (;;) {
-        std::this_thread::sleep_for(kListenPeriod);
+        {
+            std::unique_lock lock(g_listenMutex);
+            g_listenWake.wait_for(lock, kListenPeriod, [] { return g_bAppExiting != 0; });
+        }
         if (g_bAppExiting)
             break;
         ListenPoll(&engine, board, ready, fault);
     }
     g_bListenThreadEnded = 1;
     return 0;
+}
+
+void WakeListenThread()
+{
+    // Taking the lock orders the caller's g_bAppExiting before the loop's test of it.
+    {
+        const std::lock_guard lock(g_listenMutex);
+    }
+    g_listenWake.notify_all();
 }

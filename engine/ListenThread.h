@@ -14,5 +14,9 @@ class CMarkEngine;
 /// The thread's loop; returns 0.
 int RunListenThread(CMarkEngine& engine, const BoardConnection& board);
 
+/// Ends the wait between two polls at once, so that a g_bAppExiting set just before is seen
+/// without waiting out the period.
+void WakeListenThread();
+
 /// The poll period.
 inline constexpr std::chrono::milliseconds kListenPeriod{10};

@@ -13,7 +13,21 @@
 class CImageToolBar : public QToolBar
 {
 public:
+    /// The three looks of one strip as the buttons show them: filtered, with the strip's alpha
+    /// (or the mask colour cut out), 32-bit ARGB.
+    struct Looks
+    {
+        QImage normal, hot, disabled;
+        int size = 0; ///< the side of one button's square
+    };
+
     explicit CImageToolBar(QWidget* parent = nullptr);
+
+    /// The looks of a strip of square images; none for an empty strip.
+    static Looks MakeLooks(const QImage& strip, std::uint32_t maskRgb);
+    /// Gives the command buttons (in order, separators skipped) their images from the looks of
+    /// one or more sizes (the first decides how many buttons get one).
+    void LoadLooks(const std::vector<Looks>& sizes);
 
     /// Gives the command buttons (in order, separators skipped) their images from the strip of
     /// square images; a second strip of another size, when given, adds its looks to the same

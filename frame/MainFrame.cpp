@@ -24,6 +24,7 @@
 #include <marking/MarkParamDlg.h>
 #include <resources/CommonTextIds.h>
 #include <resources/FrameIds.h>
+#include <resources/IconImageCache.h>
 #include <resources/MarkIds.h>
 #include <resources/PanelIds.h>
 #include <resources/PenParamIds.h>
@@ -63,6 +64,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -83,6 +85,31 @@ QString PromptPart(unsigned id, int part)
     const QString text = GetLanguageText(id);
     const QStringList parts = text.split(QLatin1Char('\n'));
     return part < parts.size() ? parts[part] : QString();
+}
+
+/// The looks of a bar's strip at one size: from the image cache, else drawn, filtered and stored.
+CImageToolBar::Looks BarLooks(const std::vector<unsigned>& buttons, int size)
+{
+    QString name = QStringLiteral("bar");
+    int count = 0;
+    for (unsigned id : buttons)
+        if (id != 0) {
+            name += QLatin1Char('-') + QString::number(id);
+            ++count;
+        }
+    name += QStringLiteral("@%1/").arg(size);
+    CIconImageCache& cache = CIconImageCache::Instance();
+    CImageToolBar::Looks looks{cache.Find(name + QStringLiteral("normal")),
+                               cache.Find(name + QStringLiteral("hot")),
+                               cache.Find(name + QStringLiteral("disabled")), size};
+    const QSize expected(std::max(1, count) * size, size);
+    if (looks.normal.size() == expected && looks.hot.size() == expected && looks.disabled.size() == expected)
+        return looks;
+    looks = CImageToolBar::MakeLooks(DrawToolBarStrip(buttons, size), kToolBarMaskColour & 0xFFFFFF);
+    cache.Store(name + QStringLiteral("normal"), looks.normal);
+    cache.Store(name + QStringLiteral("hot"), looks.hot);
+    cache.Store(name + QStringLiteral("disabled"), looks.disabled);
+    return looks;
 }
 
 } // namespace
@@ -229,14 +256,15 @@ void CMainFrame::createToolBars()
             connect(a, &QAction::triggered, this, [this, id] { RouteCommand(id); });
         }
         if (def.trueColour) {
-            bar->LoadTrueColorImages(DrawToolBarStrip(def.buttons, 16), kToolBarMaskColour & 0xFFFFFF,
-                                     DrawToolBarStrip(def.buttons, 24));
+            bar->LoadLooks({BarLooks(def.buttons, 16), BarLooks(def.buttons, 24)});
         } else {
             for (QAction* a : bar->actions())
                 if (const unsigned id = a->property("commandId").toUInt()) {
                     QIcon icon;
                     for (int size : {16, 24})
-                        icon.addPixmap(QPixmap::fromImage(DrawToolBarIcon(id, size)));
+                        icon.addPixmap(QPixmap::fromImage(CIconImageCache::Instance().FindOrMake(
+                            QStringLiteral("icon-%1@%2").arg(id).arg(size),
+                            [id, size] { return DrawToolBarIcon(id, size); })));
                     a->setIcon(icon);
                 }
         }

@@ -1,6 +1,7 @@
 #include "ToolBarIcons.h"
 
 #include "FrameIds.h"
+#include "IconImageCache.h"
 
 #include <QPainter>
 #include <QPixmap>
@@ -121,7 +122,8 @@ QIcon IconFromSvg(const QString& path)
 {
     QIcon icon;
     for (int size : {16, 24, 32, 48, 64, 128, 256}) {
-        const QImage image = RenderSvg(path, size);
+        const QImage image = CIconImageCache::Instance().FindOrMake(
+            QStringLiteral("%1@%2").arg(path).arg(size), [&path, size] { return RenderSvg(path, size); });
         if (!image.isNull())
             icon.addPixmap(QPixmap::fromImage(image));
     }

@@ -1,19 +1,21 @@
 // Adobe Illustrator files. One interpreter of the path-construction and painting operators
 // serves both kinds: PostScript-based files through our own tokenizer (procedures, strings and
 // the binary preview skipped), PDF-based ones through qpdf's content-stream parser on the first
-// page, entering form XObjects to a bounded depth. Text and images are skipped.
+// page (in the PDF module, PdfContent.h), entering form XObjects to a bounded depth. Text and
+// images are skipped.
+#include "PdfContent.h"
 #include "Readers.h"
 
-#include <qpdf/Pipeline.hh>
-#include <qpdf/QPDF.hh>
-#include <qpdf/QPDFExc.hh>
-#include <qpdf/QPDFObjectHandle.hh>
-#include <qpdf/QPDFPageDocumentHelper.hh>
-#include <qpdf/QPDFPageObjectHelper.hh>
+#include <AppDirectory.h>
+
+#include <dlfcn.h>
 
 #include <charconv>
 #include <cmath>
-#include <set>
+#include <cstdlib>
+#include <exception>
+#include <filesystem>
+#include <mutex>
 
 namespace Import {
 
@@ -346,141 +348,87 @@ void RunPostScript(std::string_view b, PathInterpreter& in, ImportBudget& budget
 
 // --- PDF-based files ---
 
-/// Counts a stream's inflated bytes and keeps none of them; stops qpdf at the limit.
-class CountingSink : public Pipeline
+/// The PDF module's entry, loaded once: beside the program, else in the folder it was built in
+/// (tests and benchmarks run from folders of their own). Throws when it cannot be loaded.
+ReadPdfContentFn PdfModule()
 {
-public:
-    explicit CountingSink(std::uint64_t limit) : Pipeline("counting sink", nullptr), m_limit(limit) {}
-    void write(unsigned char const*, size_t len) override
-    {
-        m_count += len;
-        if (m_count > m_limit) {
-            m_over = true;
-            throw std::length_error("content limit");
+    static std::once_flag once;
+    static ReadPdfContentFn entry = nullptr;
+    static std::string why;
+    std::call_once(once, [] {
+        const std::filesystem::path program = GetModuleFileName();
+        for (const std::filesystem::path& path :
+             {program.parent_path() / "lumora-pdf.so", std::filesystem::path(LUMORA_PDF_MODULE_BUILT)}) {
+            void* module = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+            if (!module) {
+                if (why.empty())
+                    why = ::dlerror();
+                continue;
+            }
+            entry = reinterpret_cast<ReadPdfContentFn>(::dlsym(module, kReadPdfContentSymbol));
+            if (entry)
+                return;
+            why = std::string(kReadPdfContentSymbol) + " is missing from " + path.string();
         }
-    }
-    void finish() override {}
-    std::uint64_t m_count = 0;
-    bool m_over = false;
-
-private:
-    std::uint64_t m_limit;
-};
-
-/// Measures the stream inflated before qpdf inflates it whole for parsing: a few megabytes of
-/// deflated zeros would otherwise become gigabytes in memory first. content: the page's total.
-void MeasureStream(QPDFObjectHandle stream, std::uint64_t& content, ImportBudget& budget)
-{
-    if (!stream.isStream())
-        return;
-    CountingSink sink(Limits::MaxPdfContent - std::min(content, Limits::MaxPdfContent));
-    try {
-        stream.pipeStreamData(&sink, 0, qpdf_dl_generalized, true);
-    } catch (const std::length_error&) {
-    }
-    if (sink.m_over)
-        throw ImportFailure("the page's content inflates to more than 256 MiB");
-    content += sink.m_count;
-    budget.AddBytes(sink.m_count);
+    });
+    if (!entry)
+        throw ImportFailure("the PDF reader cannot be loaded: " + why);
+    return entry;
 }
 
-class PdfCallbacks : public QPDFObjectHandle::ParserCallbacks
+/// Feeds the module's numbers and operators to the interpreter; an exception of the
+/// interpreter or the budget stops the reading and is thrown again once the module returned.
+class InterpreterSink final : public PdfContentSink
 {
 public:
-    PdfCallbacks(PathInterpreter& in, QPDFObjectHandle resources, std::set<QPDFObjGen>& active, int depth,
-                 std::uint64_t& content, ImportBudget& budget)
-        : m_in(in), m_resources(resources), m_active(active), m_depth(depth), m_content(content),
-          m_budget(budget)
+    InterpreterSink(PathInterpreter& in, ImportBudget& budget) : m_in(in), m_budget(budget) {}
+
+    bool Number(double value) override
     {
-    }
-    void handleObject(QPDFObjectHandle obj) override
-    {
-        if (obj.isNumber()) {
-            m_in.m_stack.push_back(obj.getNumericValue());
+        return Guard([&] {
+            m_in.m_stack.push_back(value);
             if (m_in.m_stack.size() > 4096)
                 m_in.m_stack.erase(m_in.m_stack.begin());
-        } else if (obj.isName()) {
-            m_name = obj.getName();
-        } else if (obj.isOperator()) {
-            const std::string op = obj.getOperatorValue();
-            if (op == "Do")
-                Form(m_name);
-            else
-                m_in.Operator(op);
-            m_name.clear();
-        }
+        });
     }
-    void handleEOF() override {}
+    bool Operator(const char* name, std::size_t size) override
+    {
+        return Guard([&] { m_in.Operator(std::string_view(name, size)); });
+    }
+    bool ContentBytes(std::uint64_t bytes) override
+    {
+        return Guard([&] { m_budget.AddBytes(bytes); });
+    }
+
+    std::exception_ptr m_stop;
 
 private:
-    void Form(const std::string& name)
+    template <typename F> bool Guard(F&& f)
     {
-        if (!m_resources.isDictionary())
-            return;
-        QPDFObjectHandle xobjects = m_resources.getKey("/XObject");
-        if (!xobjects.isDictionary())
-            return;
-        QPDFObjectHandle form = xobjects.getKey(name);
-        if (!form.isStream() || form.getDict().getKey("/Subtype").isName() == false ||
-            form.getDict().getKey("/Subtype").getName() != "/Form")
-            return; // images are skipped
-        if (m_depth + 1 > 16)
-            throw ImportFailure("form XObjects nested deeper than 16");
-        const QPDFObjGen id = form.getObjGen();
-        if (m_active.count(id))
-            throw ImportFailure("form XObject " + name + " draws itself");
-        m_active.insert(id);
-        m_in.Operator("q");
-        QPDFObjectHandle matrix = form.getDict().getKey("/Matrix");
-        if (matrix.isArray() && matrix.getArrayNItems() == 6) {
-            for (int k = 0; k < 6; ++k)
-                m_in.m_stack.push_back(matrix.getArrayItem(k).isNumber()
-                                           ? matrix.getArrayItem(k).getNumericValue()
-                                           : (k == 0 || k == 3 ? 1.0 : 0.0));
-            m_in.Operator("cm");
+        try {
+            f();
+            return true;
+        } catch (...) {
+            m_stop = std::current_exception();
+            return false;
         }
-        QPDFObjectHandle res = form.getDict().getKey("/Resources");
-        PdfCallbacks inner(m_in, res.isDictionary() ? res : m_resources, m_active, m_depth + 1, m_content,
-                           m_budget);
-        MeasureStream(form, m_content, m_budget);
-        QPDFObjectHandle::parseContentStream(form, &inner);
-        m_in.Operator("Q");
-        m_active.erase(id);
     }
 
     PathInterpreter& m_in;
-    QPDFObjectHandle m_resources;
-    std::set<QPDFObjGen>& m_active;
-    int m_depth;
-    std::uint64_t& m_content;
     ImportBudget& m_budget;
-    std::string m_name;
 };
 
 void RunPdf(std::string_view b, PathInterpreter& in, ImportBudget& budget)
 {
-    try {
-        QPDF pdf;
-        pdf.setSuppressWarnings(true);
-        pdf.setAttemptRecovery(false);
-        pdf.processMemoryFile("drawing.ai", b.data(), b.size());
-        std::vector<QPDFPageObjectHelper> pages = QPDFPageDocumentHelper(pdf).getAllPages();
-        if (pages.empty())
-            throw ImportFailure("the PDF has no page");
-        QPDFPageObjectHelper page = pages.front();
-        std::set<QPDFObjGen> active;
-        std::uint64_t content = 0;
-        for (QPDFObjectHandle stream : page.getPageContents())
-            MeasureStream(stream, content, budget);
-        PdfCallbacks callbacks(in, page.getAttribute("/Resources", false), active, 0, content, budget);
-        page.parseContents(&callbacks);
-    } catch (const ImportFailure&) {
-        throw;
-    } catch (const ImportCancelled&) {
-        throw;
-    } catch (const std::exception& e) {
-        throw ImportFailure(std::string("the PDF cannot be read: ") + e.what());
-    }
+    const ReadPdfContentFn read = PdfModule();
+    InterpreterSink sink(in, budget);
+    char message[512] = {};
+    const int result = read(b.data(), b.size(), Limits::MaxPdfContent, &sink, message, sizeof(message));
+    if (result == PdfRead)
+        return;
+    if (result == PdfStopped && sink.m_stop)
+        std::rethrow_exception(sink.m_stop);
+    throw ImportFailure(result == PdfFailed ? std::string(message) : std::string("the PDF cannot be read"));
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // Every tool-bar button shows an image of its own, at 16 and 24 pixels, on screen and in each look.
 #include <AppFixture.h>
 
+#include <frame/ImageToolBar.h>
 #include <frame/MainFrame.h>
 #include <resources/FrameIds.h>
 #include <resources/ToolBarIcons.h>
@@ -104,6 +105,35 @@ TEST_F(ToolBarImagesTest, EveryCommandHasItsOwnImageInEveryLookAndSize)
         }
     }
     EXPECT_GE(buttons, 70);
+}
+
+TEST_F(ToolBarImagesTest, ButtonsShowTheirStripsAsDrawnAndFiltered)
+{
+    // Whether a start drew the looks or found them in the image cache, they are the same pixels.
+    ASSERT_TRUE(Start());
+    const auto shown = [](const QImage& image) { return Bytes(QPixmap::fromImage(image).toImage()); };
+    for (const ToolBarDef& def : GetToolBarDefs()) {
+        if (!def.trueColour)
+            continue;
+        const auto list = Buttons(Main(), def.barId);
+        for (int size : {16, 24}) {
+            const CImageToolBar::Looks looks =
+                CImageToolBar::MakeLooks(DrawToolBarStrip(def.buttons, size), kToolBarMaskColour & 0xFFFFFF);
+            for (std::size_t i = 0; i < list.size(); ++i) {
+                const QIcon icon = list[i].second->icon();
+                const int x = static_cast<int>(i) * size;
+                EXPECT_EQ(Bytes(icon.pixmap(size, QIcon::Normal).toImage()),
+                          shown(looks.normal.copy(x, 0, size, size)))
+                    << list[i].first << " at " << size;
+                EXPECT_EQ(Bytes(icon.pixmap(size, QIcon::Active).toImage()),
+                          shown(looks.hot.copy(x, 0, size, size)))
+                    << list[i].first << " at " << size;
+                EXPECT_EQ(Bytes(icon.pixmap(size, QIcon::Disabled).toImage()),
+                          shown(looks.disabled.copy(x, 0, size, size)))
+                    << list[i].first << " at " << size;
+            }
+        }
+    }
 }
 
 TEST_F(ToolBarImagesTest, ButtonsOnScreenShowDistinctImages)

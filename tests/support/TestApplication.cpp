@@ -47,6 +47,8 @@ TestFolders::TestFolders()
     qputenv("XDG_CONFIG_HOME", Path(QStringLiteral("profile")).toLocal8Bit());
     qputenv("LUMORA_HOME", Path(QStringLiteral("home")).toLocal8Bit());
     qputenv("XDG_RUNTIME_DIR", Path(QStringLiteral("runtime")).toLocal8Bit());
+    // The drawn icon images too: no test reads another's, nor the user's own.
+    qputenv("XDG_CACHE_HOME", Path(QStringLiteral("cache")).toLocal8Bit());
 }
 
 TestFolders::~TestFolders()

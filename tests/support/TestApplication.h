@@ -9,7 +9,8 @@
 void EnsureApplication();
 
 /// A temporary folder that becomes LUMORA_HOME and XDG_RUNTIME_DIR while it lives, and the
-/// profile's folder (XDG_CONFIG_HOME, left set afterwards so no test reaches the user's own).
+/// profile's and cache's folders (XDG_CONFIG_HOME, XDG_CACHE_HOME, left set afterwards so no
+/// test reaches the user's own).
 class TestFolders
 {
 public:

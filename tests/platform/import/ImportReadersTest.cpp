@@ -1,6 +1,8 @@
 // The HPGL, DST, STL and AI readers: the shapes they give, and the reason they refuse damaged files.
 #include "ImportTestSupport.h"
 
+#include <link.h>
+
 #include <cstring>
 #include <map>
 
@@ -281,6 +283,42 @@ TEST(AiReader, PdfPagesWithTransformsAndForms)
     ExpectNear(form.m_nodes[0].m_point, VX_Point(100, 0));
     ExpectNear(form.m_nodes[2].m_point, VX_Point(120, 0));
     ExpectNear(form.m_nodes[2].m_in, VX_Point(120, 0));
+}
+
+namespace {
+
+bool QpdfLoaded()
+{
+    bool found = false;
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, std::size_t, void* data) {
+            if (info->dlpi_name && std::strstr(info->dlpi_name, "libqpdf"))
+                *static_cast<bool*>(data) = true;
+            return 0;
+        },
+        &found);
+    return found;
+}
+
+} // namespace
+
+TEST(AiReader, QpdfLoadsWithTheFirstPdfFileAndItsStopsPassThrough)
+{
+    // Run alone (as ctest runs it) the process has not read a PDF before.
+    const bool before = QpdfLoaded();
+    EXPECT_EQ(Read("%!PS\n0 0 m 10 0 l S\n", "ai").m_shapes.size(), 1u);
+    if (!before)
+        EXPECT_FALSE(QpdfLoaded()) << "the PostScript reader loads qpdf";
+    std::string content;
+    for (int i = 0; i < 20000; ++i)
+        content += "0 0 m 1 1 l S\n";
+    const std::string pdf = Pdf(content, {});
+    EXPECT_EQ(Read(pdf, "ai").m_shapes.size(), 20000u);
+    EXPECT_TRUE(QpdfLoaded());
+    // A cancel noticed by the interpreter between two of the module's operators ends the read.
+    ImportProgress progress;
+    progress.Cancel();
+    EXPECT_THROW(ReadVectorBytes(pdf, "ai", EllipseToDot{}, &progress), ImportCancelled);
 }
 
 TEST(AiReader, DamagedFilesAreRefused)
