@@ -249,7 +249,7 @@ bool CLumoraApp::InitInstance()
     docMenu.RemoveCommand(ID_ARRANGE_DOT_ENERGY);
     WM_SET_PANE_TEXT(PANE_BOARD_SERIAL, m_boardSerial);
     // What this start drew and filtered (a first start, a new build) is there for the next one.
-    CIconImageCache::Instance().Save();
+    CIconImageCache::Instance().SaveInBackground();
     g_LogFile.Write("Initialize App OK.");
     // exit() (Qt's answer to a lost display) runs this before the static objects made so far
     // (the board, the document listeners) are destroyed; theApp's destructor comes after them.
@@ -271,6 +271,7 @@ int CLumoraApp::ShutDown(bool throughExit)
     // What start-up made last ends first. The connection closes before the windows go, so that
     // no run still reports to them; the board itself stays until the frame has left its events.
     StopListenThread();
+    CIconImageCache::Instance().WaitForSave();
     if (m_boardConnected)
         Stagefit::CloseAdjustThread();
     DisconnectBoard();

@@ -263,17 +263,14 @@ QImage CIconImageCache::FindOrMake(const QString& name, const std::function<QIma
     return image;
 }
 
-bool CIconImageCache::Save()
+namespace {
+
+/// The file's bytes written over path; any thread (the images are only read).
+bool WriteCacheFile(const std::string& path, const QByteArray& key, const std::map<QString, QImage>& images)
 {
-    if (!m_dirty)
-        return true;
-    m_dirty = false;
-    const QString path = Path();
-    if (path.isEmpty() || !QDir().mkpath(QFileInfo(path).absolutePath()))
-        return false;
     QByteArray body;
-    Put(body, static_cast<std::uint32_t>(m_images.size()));
-    for (const auto& [name, image] : m_images) {
+    Put(body, static_cast<std::uint32_t>(images.size()));
+    for (const auto& [name, image] : images) {
         const QByteArray utf8 = name.toUtf8();
         Put(body, static_cast<std::uint32_t>(utf8.size()));
         body.append(utf8);
@@ -287,10 +284,52 @@ bool CIconImageCache::Save()
     QByteArray file;
     file.reserve(qsizetype(kHeaderSize) + body.size());
     file.append(kMagic, sizeof(kMagic));
-    file.append(Key());
+    file.append(key);
     Put(file, static_cast<std::uint64_t>(body.size()));
     Put(file, Checksum(body.constData(), static_cast<std::size_t>(body.size())));
     file.append(body);
-    return WriteFileAtomic(QFile::encodeName(path).toStdString(),
-                           std::string_view(file.constData(), static_cast<std::size_t>(file.size())));
+    return WriteFileAtomic(path, std::string_view(file.constData(), static_cast<std::size_t>(file.size())));
+}
+
+/// The file's path with its folder made; empty when there is none.
+std::string WritablePath(const QString& path)
+{
+    if (path.isEmpty() || !QDir().mkpath(QFileInfo(path).absolutePath()))
+        return std::string();
+    return QFile::encodeName(path).toStdString();
+}
+
+} // namespace
+
+CIconImageCache::~CIconImageCache()
+{
+    WaitForSave();
+}
+
+bool CIconImageCache::Save()
+{
+    WaitForSave();
+    if (!m_dirty)
+        return true;
+    m_dirty = false;
+    const std::string path = WritablePath(Path());
+    return !path.empty() && WriteCacheFile(path, Key(), m_images);
+}
+
+void CIconImageCache::SaveInBackground()
+{
+    WaitForSave();
+    if (!m_dirty)
+        return;
+    m_dirty = false;
+    const std::string path = WritablePath(Path());
+    if (path.empty())
+        return;
+    m_writer = std::thread([path, key = Key(), images = m_images] { WriteCacheFile(path, key, images); });
+}
+
+void CIconImageCache::WaitForSave()
+{
+    if (m_writer.joinable())
+        m_writer.join();
 }

@@ -118,12 +118,18 @@ QImage RenderSvg(const QString& path, int size)
     return image.convertToFormat(QImage::Format_ARGB32);
 }
 
+/// The SVG at size x size from the icon image cache, rendered (and stored) when it is not there.
+QImage CachedSvg(const QString& path, int size)
+{
+    return CIconImageCache::Instance().FindOrMake(QStringLiteral("%1@%2").arg(path).arg(size),
+                                                  [&path, size] { return RenderSvg(path, size); });
+}
+
 QIcon IconFromSvg(const QString& path)
 {
     QIcon icon;
     for (int size : {16, 24, 32, 48, 64, 128, 256}) {
-        const QImage image = CIconImageCache::Instance().FindOrMake(
-            QStringLiteral("%1@%2").arg(path).arg(size), [&path, size] { return RenderSvg(path, size); });
+        const QImage image = CachedSvg(path, size);
         if (!image.isNull())
             icon.addPixmap(QPixmap::fromImage(image));
     }
@@ -142,7 +148,7 @@ QString ToolBarIconPath(unsigned commandId)
 
 QImage DrawPicture(const char* name, int size)
 {
-    return RenderSvg(IconPath(name), size);
+    return CachedSvg(IconPath(name), size);
 }
 
 QImage DrawToolBarIcon(unsigned commandId, int size)
