@@ -160,7 +160,9 @@ struct CGlRenderer::Impl
     bool selecting = false;
     CGlPicker picker;
 
-    Stream lines, triangles;
+    /// The axes come last so that grid lines through the origin do not cover them.
+    Stream lines, triangles, axes;
+    bool drawingAxes = false;
     std::vector<MeshDraw> meshes;
     std::vector<Label> labels;
     std::unordered_map<const CEntity*, MeshBuffers> cache;
@@ -262,7 +264,7 @@ std::unique_ptr<CGlRenderer> CGlRenderer::Create(QString& whyNot)
     d.uLit = d.program->uniformLocation("lit");
     d.uLight = d.program->uniformLocation("light");
     QOpenGLExtraFunctions* gl = d.Gl();
-    for (Stream* s : {&d.lines, &d.triangles}) {
+    for (Stream* s : {&d.lines, &d.triangles, &d.axes}) {
         gl->glGenVertexArrays(1, &s->vao);
         gl->glGenBuffers(1, &s->vbo);
         gl->glBindVertexArray(s->vao);
@@ -282,7 +284,7 @@ CGlRenderer::~CGlRenderer()
     QOpenGLExtraFunctions* gl = m->Gl();
     for (auto& [owner, b] : m->cache)
         m->FreeMesh(b);
-    for (Stream* s : {&m->lines, &m->triangles}) {
+    for (Stream* s : {&m->lines, &m->triangles, &m->axes}) {
         gl->glDeleteBuffers(1, &s->vbo);
         gl->glDeleteVertexArrays(1, &s->vao);
     }
@@ -321,7 +323,7 @@ void CGlRenderer::DrawPolyline(std::span<const CPoint3D> points, bool closed)
             m->picker.Line(points.back(), points.front(), m->names.back());
         return;
     }
-    Stream& s = m->lines;
+    Stream& s = m->drawingAxes ? m->axes : m->lines;
     s.Start(m_colour, false);
     for (std::size_t i = 0; i + 1 < points.size(); ++i) {
         s.Add(points[i]);
@@ -377,6 +379,7 @@ void CGlRenderer::Ready()
 {
     m->lines.Clear();
     m->triangles.Clear();
+    m->axes.Clear();
     m->meshes.clear();
     m->labels.clear();
     m->anyDepth = false;
@@ -394,12 +397,14 @@ void CGlRenderer::DrawCoord()
     } axes[3] = {{{length, 0, 0}, 0x003030FF, "X"},
                  {{0, length, 0}, 0x0030FF30, "Y"},
                  {{0, 0, length}, 0x00FF8030, "Z"}};
+    m->drawingAxes = true;
     for (const auto& a : axes) {
         m_colour = a.colour;
         DrawLine(CPoint3D(), a.end);
         if (!m->selecting)
             m->labels.push_back({a.end, QString::fromLatin1(a.name), a.colour, 2});
     }
+    m->drawingAxes = false;
     m_colour = colour;
 }
 
@@ -568,6 +573,7 @@ void CGlRenderer::Finish()
             b.used = false;
         d.Upload(d.triangles);
         d.Upload(d.lines);
+        d.Upload(d.axes);
         // Surfaces sit a hair behind the lines drawn on them (rims, outlines).
         gl->glEnable(GL_POLYGON_OFFSET_FILL);
         gl->glPolygonOffset(1.0f, 1.0f);
@@ -594,6 +600,7 @@ void CGlRenderer::Finish()
         }
         gl->glDisable(GL_POLYGON_OFFSET_FILL);
         d.Draw(d.lines, GL_LINES);
+        d.Draw(d.axes, GL_LINES);
         gl->glBindVertexArray(0);
         d.ReadBack();
         d.program->release();
