@@ -567,56 +567,58 @@ void CGlRenderer::Impl::ReadBack()
 void CGlRenderer::Finish()
 {
     Impl& d = *m;
-    if (d.BeginGl()) {
-        QOpenGLExtraFunctions* gl = d.Gl();
-        for (auto& [owner, b] : d.cache)
-            b.used = false;
-        d.Upload(d.triangles);
-        d.Upload(d.lines);
-        d.Upload(d.axes);
-        // Surfaces sit a hair behind the lines drawn on them (rims, outlines).
-        gl->glEnable(GL_POLYGON_OFFSET_FILL);
-        gl->glPolygonOffset(1.0f, 1.0f);
-        d.Draw(d.triangles, GL_TRIANGLES);
-        const bool thin = d.held != 0;
-        d.lastFrameThinned = false;
-        d.lastFrameTriangles = d.triangles.vertices.size() / 9;
-        for (const MeshDraw& md : d.meshes) {
-            MeshBuffers* b = d.Mesh(md);
-            const QColor c = ToQColor(md.colour);
-            d.program->setUniformValue(d.uColour, QVector3D(c.redF(), c.greenF(), c.blueF()));
-            d.program->setUniformValue(d.uLit, md.lit ? 1 : 0);
-            gl->glBindVertexArray(b->vao);
-            if (thin && b->held < b->full) {
-                d.lastFrameThinned = true;
-                d.lastFrameTriangles += static_cast<std::size_t>(b->held / 3);
-                gl->glDrawElements(
-                    GL_TRIANGLES, b->held, GL_UNSIGNED_INT,
-                    reinterpret_cast<const void*>(static_cast<std::uintptr_t>(b->full) * sizeof(GLuint)));
-            } else {
-                gl->glDrawElements(GL_TRIANGLES, b->full, GL_UNSIGNED_INT, nullptr);
-                d.lastFrameTriangles += static_cast<std::size_t>(b->full / 3);
-            }
+    d.needRender = false;
+    // Without a context the last picture stays as it was, labels and all.
+    if (!d.BeginGl())
+        return;
+    QOpenGLExtraFunctions* gl = d.Gl();
+    for (auto& [owner, b] : d.cache)
+        b.used = false;
+    d.Upload(d.triangles);
+    d.Upload(d.lines);
+    d.Upload(d.axes);
+    // Surfaces sit a hair behind the lines drawn on them (rims, outlines).
+    gl->glEnable(GL_POLYGON_OFFSET_FILL);
+    gl->glPolygonOffset(1.0f, 1.0f);
+    d.Draw(d.triangles, GL_TRIANGLES);
+    const bool thin = d.held != 0;
+    d.lastFrameThinned = false;
+    d.lastFrameTriangles = d.triangles.vertices.size() / 9;
+    for (const MeshDraw& md : d.meshes) {
+        MeshBuffers* b = d.Mesh(md);
+        const QColor c = ToQColor(md.colour);
+        d.program->setUniformValue(d.uColour, QVector3D(c.redF(), c.greenF(), c.blueF()));
+        d.program->setUniformValue(d.uLit, md.lit ? 1 : 0);
+        gl->glBindVertexArray(b->vao);
+        if (thin && b->held < b->full) {
+            d.lastFrameThinned = true;
+            d.lastFrameTriangles += static_cast<std::size_t>(b->held / 3);
+            gl->glDrawElements(
+                GL_TRIANGLES, b->held, GL_UNSIGNED_INT,
+                reinterpret_cast<const void*>(static_cast<std::uintptr_t>(b->full) * sizeof(GLuint)));
+        } else {
+            gl->glDrawElements(GL_TRIANGLES, b->full, GL_UNSIGNED_INT, nullptr);
+            d.lastFrameTriangles += static_cast<std::size_t>(b->full / 3);
         }
-        gl->glDisable(GL_POLYGON_OFFSET_FILL);
-        d.Draw(d.lines, GL_LINES);
-        d.Draw(d.axes, GL_LINES);
-        gl->glBindVertexArray(0);
-        d.ReadBack();
-        d.program->release();
-        d.fbo->release();
-        // Meshes of surfaces no longer drawn give their memory back.
-        for (auto it = d.cache.begin(); it != d.cache.end();) {
-            if (it->second.used) {
-                ++it;
-            } else {
-                d.FreeMesh(it->second);
-                it = d.cache.erase(it);
-            }
-        }
-        d.context.doneCurrent();
     }
-    if (!d.labels.empty() && !d.image.isNull()) {
+    gl->glDisable(GL_POLYGON_OFFSET_FILL);
+    d.Draw(d.lines, GL_LINES);
+    d.Draw(d.axes, GL_LINES);
+    gl->glBindVertexArray(0);
+    d.ReadBack();
+    d.program->release();
+    d.fbo->release();
+    // Meshes of surfaces no longer drawn give their memory back.
+    for (auto it = d.cache.begin(); it != d.cache.end();) {
+        if (it->second.used) {
+            ++it;
+        } else {
+            d.FreeMesh(it->second);
+            it = d.cache.erase(it);
+        }
+    }
+    d.context.doneCurrent();
+    if (!d.labels.empty()) {
         QPainter painter(&d.image);
         QFont font = painter.font();
         font.setPixelSize(12);
@@ -639,7 +641,6 @@ void CGlRenderer::Finish()
             painter.drawText(r, Qt::AlignCenter, l.text);
         }
     }
-    d.needRender = false;
 }
 
 bool CGlRenderer::DrawMeshBare(const CEntity& owner)
