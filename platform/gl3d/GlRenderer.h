@@ -73,9 +73,8 @@ public:
     /// Triangles the last frame drew (meshes thinned while a button is held count as drawn).
     std::size_t LastFrameTriangles() const;
 
-    struct Impl;
-
 private:
+    struct Impl;
     CGlRenderer();
     std::unique_ptr<Impl> m;
     std::uint32_t m_colour = 0;
