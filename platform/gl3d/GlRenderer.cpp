@@ -37,6 +37,8 @@ bool AtLeast33(const QSurfaceFormat& f)
 constexpr int MK_LBUTTON = 0x0001, MK_RBUTTON = 0x0002, MK_MBUTTON = 0x0010;
 constexpr std::uint32_t Background = 0x003C3430; // 0x00BBGGRR: a dark slate
 constexpr double AxisPixels = 70.0;
+/// Of the depth range -1 .. 1: some 80 steps of a 24-bit depth buffer.
+constexpr float LineDepthBias = 1e-5f;
 /// Pixels of a right drag that zoom by a factor e.
 constexpr double ZoomDragPixels = 100.0;
 
@@ -54,11 +56,13 @@ double Dot(const CPoint3D& a, const CPoint3D& b)
 const char* VertexShader = R"(#version 330 core
 layout(location = 0) in vec3 position;
 uniform mat4 viewProjection;
+uniform float depthBias;
 out vec3 world;
 void main()
 {
     world = position;
     gl_Position = viewProjection * vec4(position, 1.0);
+    gl_Position.z -= depthBias * gl_Position.w;
 }
 )";
 
@@ -151,7 +155,7 @@ struct CGlRenderer::Impl
     QOpenGLContext context;
     std::unique_ptr<QOpenGLFramebufferObject> fbo;
     std::unique_ptr<QOpenGLShaderProgram> program;
-    int uViewProjection = -1, uColour = -1, uLit = -1, uLight = -1;
+    int uViewProjection = -1, uColour = -1, uLit = -1, uLight = -1, uDepthBias = -1;
     QImage image;
     GCamera camera;
     int width = 1, height = 1;
@@ -193,7 +197,7 @@ struct CGlRenderer::Impl
         anyDepth = true;
     }
     void Upload(Stream& s);
-    void Draw(Stream& s, GLenum mode);
+    void Draw(Stream& s, GLenum mode, float bias);
     MeshBuffers* Mesh(const MeshDraw& d);
     void FreeMesh(MeshBuffers& b);
     std::array<float, 16> ViewProjection() const;
@@ -263,6 +267,7 @@ std::unique_ptr<CGlRenderer> CGlRenderer::Create(QString& whyNot)
     d.uColour = d.program->uniformLocation("colour");
     d.uLit = d.program->uniformLocation("lit");
     d.uLight = d.program->uniformLocation("light");
+    d.uDepthBias = d.program->uniformLocation("depthBias");
     QOpenGLExtraFunctions* gl = d.Gl();
     for (Stream* s : {&d.lines, &d.triangles, &d.axes}) {
         gl->glGenVertexArrays(1, &s->vao);
@@ -445,13 +450,18 @@ void CGlRenderer::Impl::Upload(Stream& s)
     s.uploaded = s.vertices;
 }
 
-void CGlRenderer::Impl::Draw(Stream& s, GLenum mode)
+void CGlRenderer::Impl::Draw(Stream& s, GLenum mode, float bias)
 {
     if (s.batches.empty())
         return;
     QOpenGLExtraFunctions* gl = Gl();
     gl->glBindVertexArray(s.vao);
-    for (const Batch& b : s.batches) {
+    const auto n = static_cast<float>(s.batches.size());
+    for (std::size_t i = 0; i < s.batches.size(); ++i) {
+        const Batch& b = s.batches[i];
+        // Lines in one plane meet at depths a rounding apart: the one drawn earlier comes a
+        // little nearer, so the scene's lines lie over the grid drawn after them, not dashed.
+        program->setUniformValue(uDepthBias, bias * (1.0f + (n - static_cast<float>(i)) / n));
         const QColor c = ToQColor(b.colour);
         program->setUniformValue(uColour, QVector3D(c.redF(), c.greenF(), c.blueF()));
         program->setUniformValue(uLit, b.lit ? 1 : 0);
@@ -580,7 +590,7 @@ void CGlRenderer::Finish()
     // Surfaces sit a hair behind the lines drawn on them (rims, outlines).
     gl->glEnable(GL_POLYGON_OFFSET_FILL);
     gl->glPolygonOffset(1.0f, 1.0f);
-    d.Draw(d.triangles, GL_TRIANGLES);
+    d.Draw(d.triangles, GL_TRIANGLES, 0.0f);
     const bool thin = d.held != 0;
     d.lastFrameThinned = false;
     d.lastFrameTriangles = d.triangles.vertices.size() / 9;
@@ -589,6 +599,7 @@ void CGlRenderer::Finish()
         const QColor c = ToQColor(md.colour);
         d.program->setUniformValue(d.uColour, QVector3D(c.redF(), c.greenF(), c.blueF()));
         d.program->setUniformValue(d.uLit, md.lit ? 1 : 0);
+        d.program->setUniformValue(d.uDepthBias, 0.0f);
         gl->glBindVertexArray(b->vao);
         if (thin && b->held < b->full) {
             d.lastFrameThinned = true;
@@ -602,8 +613,9 @@ void CGlRenderer::Finish()
         }
     }
     gl->glDisable(GL_POLYGON_OFFSET_FILL);
-    d.Draw(d.lines, GL_LINES);
-    d.Draw(d.axes, GL_LINES);
+    d.Draw(d.lines, GL_LINES, LineDepthBias);
+    // The axes above every line through the origin.
+    d.Draw(d.axes, GL_LINES, 2 * LineDepthBias);
     gl->glBindVertexArray(0);
     d.ReadBack();
     d.program->release();
@@ -652,6 +664,7 @@ bool CGlRenderer::DrawMeshBare(const CEntity& owner)
     QOpenGLExtraFunctions* gl = d.Gl();
     d.program->setUniformValue(d.uColour, QVector3D(0.7f, 0.7f, 0.7f));
     d.program->setUniformValue(d.uLit, 1);
+    d.program->setUniformValue(d.uDepthBias, 0.0f);
     gl->glBindVertexArray(it->second.vao);
     gl->glDrawElements(GL_TRIANGLES, it->second.full, GL_UNSIGNED_INT, nullptr);
     gl->glBindVertexArray(0);

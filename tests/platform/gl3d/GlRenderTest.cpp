@@ -133,6 +133,43 @@ TEST_F(GlRender, LabelsArePainted)
     EXPECT_GT(countLit(true), 10) << "the text below the point";
 }
 
+TEST_F(GlRender, OfLinesInOnePlaneTheEarlierLiesOnTopAndTheAxesOverAll)
+{
+    m_part.RemoveAllEntity();
+    m_gl->Camera().orbit(40, -60); // the plane's depth now varies over the picture
+    auto draw = [&](bool grid) {
+        m_gl->Ready();
+        m_gl->SetColor(0x000000FF);
+        m_gl->DrawLine({-40, 10, 0}, {40, 10, 0}); // a shape's edge on a grid line
+        if (grid) {
+            m_gl->SetColor(13158600);
+            for (int y = -50; y <= 50; y += 10) // the grid, drawn after it
+                m_gl->DrawLine({-50, double(y), 0}, {50, double(y), 0});
+            m_gl->DrawLine({0, -50, 0}, {0, 50, 0});
+        }
+        m_gl->DrawCoord();
+        m_gl->Finish();
+        return m_gl->FrameImage();
+    };
+    const QImage alone = draw(false), withGrid = draw(true);
+    int shape = 0, covered = 0, axis = 0, axisCovered = 0;
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x) {
+            const QColor a(alone.pixel(x, y)), b(withGrid.pixel(x, y));
+            if (a == QColor(255, 0, 0)) {
+                ++shape;
+                covered += b != a;
+            } else if (a == QColor(255, 48, 48)) { // the X axis
+                ++axis;
+                axisCovered += b != a;
+            }
+        }
+    EXPECT_GT(shape, 100);
+    EXPECT_EQ(covered, 0);
+    EXPECT_GT(axis, 20);
+    EXPECT_EQ(axisCovered, 0);
+}
+
 TEST_F(GlRender, PicksTheSurfaceUnderThePixel)
 {
     m_part.AddEntity(std::make_unique<CSphere>(CPoint3D(40, 0, 0), 10));
