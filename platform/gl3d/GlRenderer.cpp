@@ -35,7 +35,8 @@ bool AtLeast33(const QSurfaceFormat& f)
 }
 
 constexpr int MK_LBUTTON = 0x0001, MK_RBUTTON = 0x0002, MK_MBUTTON = 0x0010;
-constexpr std::uint32_t Background = 0x003C3430; // 0x00BBGGRR: a dark slate
+// 0x00BBGGRR. Light, as the 2-D canvas: the pens' colours (black the first) read the same.
+constexpr std::uint32_t Background = 0x00F1EEEC;
 constexpr double AxisPixels = 70.0;
 /// Of the depth range -1 .. 1: some 80 steps of a 24-bit depth buffer.
 constexpr float LineDepthBias = 1e-5f;
@@ -399,9 +400,9 @@ void CGlRenderer::DrawCoord()
         CPoint3D end;
         std::uint32_t colour;
         const char* name;
-    } axes[3] = {{{length, 0, 0}, 0x003030FF, "X"},
-                 {{0, length, 0}, 0x0030FF30, "Y"},
-                 {{0, 0, length}, 0x00FF8030, "Z"}};
+    } axes[3] = {{{length, 0, 0}, 0x002828D2, "X"},
+                 {{0, length, 0}, 0x001E961E, "Y"},
+                 {{0, 0, length}, 0x00DC5028, "Z"}};
     m->drawingAxes = true;
     for (const auto& a : axes) {
         m_colour = a.colour;
@@ -649,7 +650,9 @@ void CGlRenderer::Finish()
             else
                 r = QRect(static_cast<int>(std::lround(s.x)) + 3, static_cast<int>(std::lround(s.y)) - h, w,
                           h);
-            painter.setPen(ToQColor(l.colour));
+            // Text in the light grid colour would not read on the light ground: darker.
+            const QColor c = ToQColor(l.colour);
+            painter.setPen(c.lightness() > 140 ? c.darker(250) : c);
             painter.drawText(r, Qt::AlignCenter, l.text);
         }
     }

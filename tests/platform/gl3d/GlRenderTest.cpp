@@ -115,7 +115,7 @@ TEST_F(GlRender, LabelsArePainted)
 {
     m_part.RemoveAllEntity();
     const CPoint3D at{-40, -40, 0};
-    auto countLit = [&](bool label) {
+    auto countMarked = [&](bool label) {
         m_gl->Ready();
         m_gl->SetColor(13158600);
         if (label)
@@ -123,14 +123,15 @@ TEST_F(GlRender, LabelsArePainted)
         m_gl->Finish();
         const CPoint3D s = m_gl->Camera().project(at);
         const QImage& image = m_gl->FrameImage();
-        int lit = 0;
+        int marked = 0;
         for (int y = static_cast<int>(s.y) + 2; y < static_cast<int>(s.y) + 18; ++y)
             for (int x = static_cast<int>(s.x) - 15; x < static_cast<int>(s.x) + 15; ++x)
-                lit += QColor(image.pixel(x, y)).red() > 120 ? 1 : 0;
-        return lit;
+                marked += QColor(image.pixel(x, y)).lightness() < 120 ? 1 : 0;
+        return marked;
     };
-    EXPECT_EQ(countLit(false), 0);
-    EXPECT_GT(countLit(true), 10) << "the text below the point";
+    EXPECT_EQ(countMarked(false), 0);
+    // Dark enough to read on the light ground, though asked in the light grid colour.
+    EXPECT_GT(countMarked(true), 10) << "the text below the point";
 }
 
 TEST_F(GlRender, OfLinesInOnePlaneTheEarlierLiesOnTopAndTheAxesOverAll)
@@ -159,7 +160,7 @@ TEST_F(GlRender, OfLinesInOnePlaneTheEarlierLiesOnTopAndTheAxesOverAll)
             if (a == QColor(255, 0, 0)) {
                 ++shape;
                 covered += b != a;
-            } else if (a == QColor(255, 48, 48)) { // the X axis
+            } else if (a == QColor(210, 40, 40)) { // the X axis
                 ++axis;
                 axisCovered += b != a;
             }
