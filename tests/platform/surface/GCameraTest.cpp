@@ -128,7 +128,8 @@ TEST(GCameraGround, MeetsZeroOrTheViewPlane)
     GCamera c = Fitted();
     c.orbit(0, -60); // tilted: the ray still meets z = 0
     const CPoint3D g = c.screen_to_ground(500, 200);
-    EXPECT_NEAR(g.z, 0, 1e-9);
+    EXPECT_EQ(g.z, 0.0);
+    EXPECT_FALSE(std::signbit(g.z));
     EXPECT_NEAR(c.project(g).x, 500, 1e-7);
     EXPECT_NEAR(c.project(g).y, 200, 1e-7);
     // From the front the rays run along z = 0: the view plane through the target.
