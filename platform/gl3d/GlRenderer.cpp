@@ -193,6 +193,9 @@ struct CGlRenderer::Impl
     void Depth(const CPoint3D& p)
     {
         const double d = Dot(p - camera.target(), camera.forward());
+        // One broken point must not take the depth range, and with it the picture, away.
+        if (!std::isfinite(d))
+            return;
         nearDepth = anyDepth ? std::min(nearDepth, d) : d;
         farDepth = anyDepth ? std::max(farDepth, d) : d;
         anyDepth = true;

@@ -13,6 +13,7 @@
 #include <QColor>
 
 #include <array>
+#include <cmath>
 #include <cstdlib>
 
 namespace {
@@ -72,6 +73,16 @@ TEST_F(GlRender, CylinderOverTheBackgroundMovesAfterAChange)
     Frame();
     EXPECT_EQ(At({0, 20, 0}), background);
     EXPECT_TRUE(IsSurface(At({30, 20, 10})));
+}
+
+TEST_F(GlRender, APointNotFiniteLeavesTheRestOfTheFrame)
+{
+    m_gl->Ready();
+    m_part.Draw(m_gl.get());
+    m_gl->DrawLine({0, 0, std::nan("")}, {10, 10, 0});
+    m_gl->DrawLine({0, 0, 0}, {0, 0, HUGE_VAL});
+    m_gl->Finish();
+    EXPECT_TRUE(IsSurface(At({0, 20, 10})));
 }
 
 TEST_F(GlRender, MeshFollowsItsRevisionAndThinsWhileAButtonIsHeld)
