@@ -1,7 +1,8 @@
 // The 3-D view's frame of a 1,000,000-triangle STL model at 1920 x 1080 (axes, the model lit,
 // read back into the image) beside a bare indexed draw of the renderer's own buffers of that
 // model plus the read back (target: at most 1.5 times), and the frame with a mouse button held,
-// the model thinned (target: at most half the frame). Run under a display with OpenGL, e.g.
+// the model thinned (target: at most half the frame). Each round times both of a pair, so the
+// ratios hold on a loaded machine. Run under a display with OpenGL, e.g.
 //   LP_NUM_THREADS=4 xvfb-run -a -s "-screen 0 1920x1080x24" build-rel/bench/bench_gl3d
 #include "BenchRatio.h"
 
@@ -13,7 +14,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
+#include <string>
 
 namespace {
 
@@ -45,32 +48,55 @@ void Frame()
     g_gl->Finish();
 }
 
-void BM_BareDraw(benchmark::State& state)
+double Since(std::chrono::steady_clock::time_point start)
 {
-    BenchRatio::Time(state, "bare", [] {
-        if (!g_gl->DrawMeshBare(*g_part->GetEntity(0)))
-            std::abort();
-    });
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Each round times the baseline and the frame one after the other, so that the ratio compares
+// like with like on a machine whose load changes; the means go where BenchRatio prints them.
+template <typename Baseline, typename Step>
+void Paired(benchmark::State& state, const std::string& baseline, Baseline base, const std::string& name,
+            Step step)
+{
+    double b = 0, t = 0;
+    for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
+        base();
+        b += Since(start);
+        start = std::chrono::steady_clock::now();
+        step();
+        const double s = Since(start);
+        t += s;
+        state.SetIterationTime(s);
+    }
+    const auto n = static_cast<double>(state.iterations());
+    BenchRatio::Seconds()[baseline + "/" + std::to_string(state.range(0))].push_back(b / n);
+    BenchRatio::Seconds()[name + "/" + std::to_string(state.range(0))].push_back(t / n);
 }
 
 void BM_Frame(benchmark::State& state)
 {
-    BenchRatio::Time(state, "frame", [] { Frame(); });
+    Paired(
+        state, "bare",
+        [] {
+            if (!g_gl->DrawMeshBare(*g_part->GetEntity(0)))
+                std::abort();
+        },
+        "frame", [] { Frame(); });
 }
 
 void BM_FrameHeld(benchmark::State& state)
 {
-    g_gl->OnLButtonDown(1, 10, 10);
-    BenchRatio::Time(state, "held", [] { Frame(); });
-    g_gl->OnLButtonUp(0, 10, 10);
+    Paired(
+        state, "whole", [] { Frame(); }, "held",
+        [] {
+            g_gl->OnLButtonDown(1, 10, 10);
+            Frame();
+            g_gl->OnLButtonUp(0, 10, 10);
+        });
 }
 
-BENCHMARK(BM_BareDraw)
-    ->Arg(kTriangles)
-    ->Unit(benchmark::kMillisecond)
-    ->UseManualTime()
-    ->Iterations(5)
-    ->Repetitions(7);
 BENCHMARK(BM_Frame)
     ->Arg(kTriangles)
     ->Unit(benchmark::kMillisecond)
@@ -111,6 +137,6 @@ int main(int argc, char** argv)
     benchmark::Shutdown();
     const std::string size = std::to_string(kTriangles);
     BenchRatio::PrintRatio("frame", "bare", size, "the bare indexed draw plus read back");
-    BenchRatio::PrintRatio("held", "frame", size, "the frame");
+    BenchRatio::PrintRatio("held", "whole", size, "the whole frame");
     return 0;
 }
