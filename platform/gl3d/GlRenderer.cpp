@@ -386,6 +386,8 @@ void CGlRenderer::DrawMesh(const CEntity& owner, std::span<const CTriChip> trian
 
 void CGlRenderer::Ready()
 {
+    // A pick left open must not swallow the frames after it.
+    m->selecting = false;
     m->lines.Clear();
     m->triangles.Clear();
     m->axes.Clear();

@@ -200,6 +200,10 @@ TEST_F(GlRender, PicksTheSurfaceUnderThePixel)
     EXPECT_EQ(m_gl->EndSelection(hits), 0);
     m_gl->Finish();
     EXPECT_EQ(At({40, 0, 10}), m_gl->FrameImage().pixelColor(2, 2));
+    // A pick never ended does not swallow the next frame.
+    m_gl->BeginSelection(5, 5);
+    Frame();
+    EXPECT_TRUE(IsSurface(At({0, 20, 10})));
 }
 
 TEST_F(GlRender, PointerMovesTheCameraAndAsksForAFrame)
