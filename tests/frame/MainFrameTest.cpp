@@ -188,9 +188,10 @@ TEST_F(MainFrameStartTest, BarStateSurvivesARestartAndAnOldVersionFallsBack)
     ASSERT_TRUE(Start());
     main = Main();
     EXPECT_FALSE(main->IsControlBarVisible(ID_BAR_DRAW));
-    EXPECT_TRUE(main->IsControlBarVisible(ID_BAR_3D_DISPLAY));
-    // The node-edit bar follows the current tool (Select after a start), not the saved state.
+    // The node-edit bar follows the current tool (Select after a start) and the 3-D display bar
+    // the view's mode (2-D after a start), not the saved state.
     EXPECT_FALSE(main->IsControlBarVisible(ID_BAR_NODE_EDIT));
+    EXPECT_FALSE(main->IsControlBarVisible(ID_BAR_3D_DISPLAY));
     EXPECT_FALSE(main->IsControlBarVisible(ID_BAR_3D_MODE));
 
     Stop();
