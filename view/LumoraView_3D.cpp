@@ -101,7 +101,7 @@ void CLumoraView::OnAttach3DObjects()
 void CLumoraView::Show3DBar() const
 {
     if (auto* main = dynamic_cast<CMainFrame*>(GetApp().GetMainWnd()))
-        main->ShowControlBar(ID_BAR_3D_DISPLAY, m_b3DMode != 0);
+        main->ShowFloatingBar(ID_BAR_3D_DISPLAY, m_b3DMode != 0);
 }
 
 void CLumoraView::EnsureRenderer()
