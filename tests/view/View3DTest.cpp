@@ -23,6 +23,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QResizeEvent>
+#include <QTemporaryDir>
 
 #include <cmath>
 
@@ -81,6 +82,10 @@ protected:
     {
         ViewFixture::TearDown(); // the view deletes its renderer
         SetRendererFactory(oldFactory);
+        // Back to the values before, kept in a folder that outlives this test's own.
+        static QTemporaryDir kept;
+        Hostcfg::LoadSettings(kept.path());
+        Lenscal::LoadSettings(kept.path());
         Hostcfg::SetSettings(savedHost);
         Lenscal::SetSettings(savedLens);
     }
