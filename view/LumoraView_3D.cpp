@@ -50,20 +50,6 @@ void DrawPaths(VX_Opengl& gl, const VX_PolylineList& paths)
 
 void CLumoraView::Register3DCommands()
 {
-    OnCommand(ID_VIEW_3D, [this] { OnView3D(); });
-    // OnUpdateView3D
-    OnUpdateCommand(ID_VIEW_3D, [this](CCmdUI& ui) { ui.SetCheck(m_b3DMode != 0); });
-    const std::pair<unsigned, int> views[] = {
-        {ID_3D_VIEW_FRONT, GCamera::Front}, {ID_3D_VIEW_REAR, GCamera::Rear},
-        {ID_3D_VIEW_LEFT, GCamera::Left},   {ID_3D_VIEW_RIGHT, GCamera::Right},
-        {ID_3D_VIEW_TOP, GCamera::Top},     {ID_3D_VIEW_BOTTOM, GCamera::Bottom},
-    };
-    for (const auto& [id, type] : views)
-        OnCommand(id, [this, type] { SetView3D(type); });
-    // Zoom All does nothing and stays enabled: the fit is made on entry and after each resize.
-    OnCommand(ID_3D_ZOOM_ALL, [] {});
-    OnCommand(ID_3D_REBUILD_PREVIEW, [this] { OnRebuild3DPreview(); });
-
     OnCommand(ID_VIEW_ATTACH_3D, [this] { OnAttach3DObjects(); });
     OnUpdateCommand(ID_VIEW_ATTACH_3D, [this](CCmdUI& ui) {
         // With no surface there is nothing to attach to: off rather than doing nothing.
@@ -80,6 +66,19 @@ void CLumoraView::Register3DCommands()
                 frame->OnUpdateCmdMsg(u);
         });
     });
+    OnCommand(ID_VIEW_3D, [this] { OnView3D(); });
+    // OnUpdateView3D
+    OnUpdateCommand(ID_VIEW_3D, [this](CCmdUI& ui) { ui.SetCheck(m_b3DMode != 0); });
+    const std::pair<unsigned, int> views[] = {
+        {ID_3D_VIEW_FRONT, GCamera::Front}, {ID_3D_VIEW_REAR, GCamera::Rear},
+        {ID_3D_VIEW_LEFT, GCamera::Left},   {ID_3D_VIEW_RIGHT, GCamera::Right},
+        {ID_3D_VIEW_TOP, GCamera::Top},     {ID_3D_VIEW_BOTTOM, GCamera::Bottom},
+    };
+    for (const auto& [id, type] : views)
+        OnCommand(id, [this, type] { SetView3D(type); });
+    // Zoom All does nothing and stays enabled: the fit is made on entry and after each resize.
+    OnCommand(ID_3D_ZOOM_ALL, [] {});
+    OnCommand(ID_3D_REBUILD_PREVIEW, [this] { OnRebuild3DPreview(); });
 }
 
 void CLumoraView::OnUpdateDisableIn3D(CCmdUI& ui, const std::function<void(CCmdUI&)>& fallback)
