@@ -34,6 +34,7 @@ enum StringId : unsigned
     IDS_FPGA_LOAD_FAILED = 61493,
     IDS_ZOOM_LARGEST = 61495,  ///< the view cannot zoom out further
     IDS_ZOOM_SMALLEST = 61496, ///< the view cannot zoom in further
+    IDS_NO_OPENGL = 62904,     ///< the 3-D view has no picture; %1 the reason
     IDS_NO_CORRECTION_FILE = 61501,
     IDS_PROMPT_SELECT = 61463,
     IDS_MOVE_DISTANCE = 61563,

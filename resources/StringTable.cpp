@@ -26,6 +26,7 @@ const LanguageTextEntry kStrings[] = {
     {IDS_NO_BOARD, "没有板卡不能打标"},
     {IDS_FPGA_LOAD_FAILED, "加载FPGA失败！"},
     {IDS_ZOOM_LARGEST, "已到达最大范围！"},
+    {IDS_NO_OPENGL, "三维视图无法显示图像，三维模式仍可使用：%1"},
     {IDS_LOCKED_NO_EDIT, "锁定的对象不能编辑！"},
     {IDS_NOTHING_PICKED_AGAIN, "没有选中对象，是否再次选取？"},
     {IDS_OPTIMIZE_SHORTEST, "自动最短路径优化"},
