@@ -499,3 +499,17 @@ TEST_F(Shape3DCommands, SceneCommandsAreOnIn3DModeAndSaveOnlyWithASurface)
     }
     lview->Set3DMode(0);
 }
+
+TEST_F(Shape3DCommands, ACylinderEnteredInInchesIsBuiltInMillimetres)
+{
+    SetUnit(UNIT_INCH);
+    ModalRun::SetAnswerer([](QDialog& d) {
+        EXPECT_TRUE(Accept(d, {{IDC_CYL_RADIUS, "1"}, {IDC_CYL_HEIGHT, "2"}}));
+    });
+    Run(ID_3D_ADD_CYLINDER);
+    ASSERT_EQ(Part().GetEntitySize(), 1);
+    const auto& c = dynamic_cast<const CCylinder&>(*Part().GetEntity(0));
+    EXPECT_DOUBLE_EQ(c.Radius(), 25.4);
+    EXPECT_DOUBLE_EQ(c.Height(), 50.8);
+    EXPECT_DOUBLE_EQ(c.Position().y, -25.4);
+}
