@@ -39,6 +39,14 @@ CEntity* Highlighted(const CPart& part)
     return nullptr;
 }
 
+/// The reader's or writer's reason without the path it starts with: the message names the path
+/// on its own line already.
+QString Reason(const QString& reason, const QString& path)
+{
+    const QString prefix = path + QStringLiteral(": ");
+    return reason.startsWith(prefix) ? reason.mid(prefix.size()) : reason;
+}
+
 QString SceneFilter()
 {
     return QStringLiteral("w3d Files(*.w3d)");
@@ -315,7 +323,7 @@ void CLumoraView::OnSaveW3d()
     // Written whole and then put in place: a failed save leaves the old file as it was.
     QString error;
     if (!doc->GetPart().SaveScene(path, &error))
-        AfxMessageBox(GetLanguageText(IDS_FILE_WRITE_ERROR).arg(path, error));
+        AfxMessageBox(GetLanguageText(IDS_FILE_WRITE_ERROR).arg(path, Reason(error, path)));
 }
 
 void CLumoraView::OnOpenW3d()
@@ -333,7 +341,7 @@ void CLumoraView::OnOpenW3d()
     QString error;
     std::unique_ptr<CPart> loaded = CPart::LoadScene(path, error);
     if (!loaded) {
-        AfxMessageBox(FileMessageText(IDS_W3D_OPEN_FAILED, path, error));
+        AfxMessageBox(FileMessageText(IDS_W3D_OPEN_FAILED, path, Reason(error, path)));
         return;
     }
     CPart& part = doc->GetPart();
@@ -359,6 +367,6 @@ void CLumoraView::OnImportStl()
     if (model->LoadSTLFile(path, &reason) && !model->IsEmpty())
         doc->GetPart().AddEntity(std::move(model));
     else
-        AfxMessageBox(FileMessageText(IDS_STL_IMPORT_FAILED, path, reason));
+        AfxMessageBox(FileMessageText(IDS_STL_IMPORT_FAILED, path, Reason(reason, path)));
     Render3D();
 }

@@ -430,7 +430,7 @@ TEST_F(Shape3DCommands, SaveAnsweredNoLeavesTheFileAndYesWritesTheScene)
     answers.push_back(IDYES);
     Run(ID_FILE_SAVE_W3D);
     ASSERT_EQ(boxes.size(), 2u);
-    EXPECT_TRUE(boxes[1].text.contains(blocked)) << boxes[1].text.toStdString();
+    EXPECT_EQ(boxes[1].text.count(blocked), 1) << boxes[1].text.toStdString();
 }
 
 TEST_F(Shape3DCommands, OpenKeepsThePartWhenTheSceneIsTruncatedAndSwapsAWholeOneIn)
@@ -452,7 +452,7 @@ TEST_F(Shape3DCommands, OpenKeepsThePartWhenTheSceneIsTruncatedAndSwapsAWholeOne
     EXPECT_EQ(Part().GetEntity(0), old);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_TRUE(boxes[0].text.startsWith(GetLanguageText(IDS_W3D_OPEN_FAILED)));
-    EXPECT_TRUE(boxes[0].text.contains(truncated));
+    EXPECT_EQ(boxes[0].text.count(truncated), 1) << boxes[0].text.toStdString();
 
     chosenFiles.push_back(good);
     Run(ID_FILE_OPEN_W3D);
@@ -472,6 +472,7 @@ TEST_F(Shape3DCommands, ADamagedStlShowsTheReasonAndAddsNothing)
     EXPECT_TRUE(Part().IsEmpty());
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_TRUE(boxes[0].text.startsWith(GetLanguageText(IDS_STL_IMPORT_FAILED)));
+    EXPECT_EQ(boxes[0].text.count(path), 1) << boxes[0].text.toStdString();
     EXPECT_GT(boxes[0].text.size(), GetLanguageText(IDS_STL_IMPORT_FAILED).size() + path.size() + 2)
         << "with the reader's reason";
 }
