@@ -40,6 +40,7 @@
 #include <resources/PenParamIds.h>
 #include <resources/Resource.h>
 #include <resources/StringTable.h>
+#include <surface3d/Shape3DDialogs.h>
 #include <tools/GuideLineDlg.h>
 #include <tools/InputTextDlg.h>
 #include <view/dialogs/AlignDlg.h>
@@ -178,6 +179,12 @@ std::vector<DialogFactory> Dialogs()
         {"CSolidArrayDlg", Built<CSolidArrayDlg>(1, nullptr)},
         {"COffsetBarDlg", Built<COffsetBarDlg>(nullptr)},
         {"CSculptDlg", Built<CSculptDlg>(nullptr)},
+        {"CCylinderDlg", Built<CCylinderDlg>(nullptr)},
+        {"CSphereDlg", Built<CSphereDlg>(nullptr)},
+        {"CModel3DModifyDlg", Built<CModel3DModifyDlg>(nullptr)},
+        {"CConeDlg", Built<CConeDlg>(nullptr)},
+        {"CInclinedPlaneDlg", Built<CInclinedPlaneDlg>(nullptr)},
+        {"CLadderPlaneDlg", Built<CLadderPlaneDlg>(nullptr)},
     };
 }
 
