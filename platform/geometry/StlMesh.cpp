@@ -94,8 +94,8 @@ bool ReadText(std::string_view b, std::vector<StlTriangle>& out, std::string& er
     auto fail = [&](const std::string& why, StlFailure::Kind kind, std::string word = {}) {
         error =
             "line " + std::to_string(r.Line()) + ": " + (r.AtEnd() ? "the file ends inside the solid" : why);
-        failure = {r.AtEnd() ? StlFailure::EndsInside : kind, r.Line(), kind == StlFailure::TooManyFacets ? max : 0,
-                   std::move(word)};
+        failure = {r.AtEnd() ? StlFailure::EndsInside : kind, r.Line(),
+                   kind == StlFailure::TooManyFacets ? max : 0, std::move(word)};
         out.clear();
         return false;
     };

@@ -25,13 +25,14 @@ void DecodeDst(const unsigned char* r, int& dx, int& dy)
 ImportReason StlFault(const StlFailure& f)
 {
     static constexpr ImportFault Kinds[] = {
-        ImportFault::StlUnknown,        ImportFault::StlShort,    ImportFault::StlUnknown,
-        ImportFault::StlTooManyFacets,  ImportFault::StlFacetNotNumber, ImportFault::StlEndsInside,
-        ImportFault::StlNoFacets,       ImportFault::StlExpected, ImportFault::StlVertexNotNumber};
+        ImportFault::StlUnknown,       ImportFault::StlShort,          ImportFault::StlUnknown,
+        ImportFault::StlTooManyFacets, ImportFault::StlFacetNotNumber, ImportFault::StlEndsInside,
+        ImportFault::StlNoFacets,      ImportFault::StlExpected,       ImportFault::StlVertexNotNumber};
     static_assert(std::size(Kinds) == StlFailure::VertexNotNumber + 1);
-    return ImportReason{Kinds[f.m_kind],
-                        {.m_line = f.m_line, .m_number = static_cast<long long>(f.m_number), .m_text = f.m_word},
-                        {}};
+    return ImportReason{
+        Kinds[f.m_kind],
+        {.m_line = f.m_line, .m_number = static_cast<long long>(f.m_number), .m_text = f.m_word},
+        {}};
 }
 
 } // namespace

@@ -112,7 +112,8 @@ Layout PreScan(std::string_view bytes, ImportBudget& budget)
         int code = -1;
         auto [p, ec] = std::from_chars(t.data(), t.data() + t.size(), code);
         if (ec != std::errc() || p != t.data() + t.size() || code < 0 || code > 1071)
-            throw ImportFailure(ImportFault::DxfNotGroupCode, {.m_line = line, .m_text = std::string(t.substr(0, 40))});
+            throw ImportFailure(ImportFault::DxfNotGroupCode,
+                                {.m_line = line, .m_text = std::string(t.substr(0, 40))});
         if (!c.Next(value))
             throw ImportFailure(ImportFault::DxfNoValue, {.m_line = line});
         if (value.size() > 2049)
@@ -189,8 +190,9 @@ Layout PreScan(std::string_view bytes, ImportBudget& budget)
             if (err != std::errc() || end != v.data() + v.size() || count < 0 ||
                 static_cast<std::uint64_t>(count) >
                     std::min<std::uint64_t>(Limits::MaxPoints, bytes.size() / 8))
-                throw ImportFailure(ImportFault::DxfCountBeyondFile,
-                                    {.m_line = c.Line(), .m_number = code, .m_text = std::string(v.substr(0, 40))});
+                throw ImportFailure(
+                    ImportFault::DxfCountBeyondFile,
+                    {.m_line = c.Line(), .m_number = code, .m_text = std::string(v.substr(0, 40))});
         } else if (inLw && code == 10) {
             ++vertices;
         }

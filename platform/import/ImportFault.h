@@ -86,7 +86,7 @@ enum class ImportFault : std::uint16_t
     // STL
     StlShort,
     StlUnknown,
-    StlTooManyFacets, ///< number: the limit
+    StlTooManyFacets,  ///< number: the limit
     StlFacetNotNumber, ///< number: the facet
     StlEndsInside,
     StlNoFacets,

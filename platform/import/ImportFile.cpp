@@ -202,7 +202,8 @@ namespace {
 ImportReason ImageReason(const QImageReader& reader, const QByteArray& formatName, const QSize& size)
 {
     const QString format = QString::fromLatin1(formatName);
-    ImportDetail d{.m_number = size.width(), .m_number2 = size.height(), .m_text = format.toUpper().toStdString()};
+    ImportDetail d{
+        .m_number = size.width(), .m_number2 = size.height(), .m_text = format.toUpper().toStdString()};
     const QString error = reader.errorString();
     if (reader.error() != QImageReader::UnknownError && !error.isEmpty())
         d.m_library = error.toStdString();
@@ -244,9 +245,10 @@ std::unique_ptr<VX_Dib> ReadBitmap(QImageReader& reader, std::string& reason, st
         }
     }
     if (size.isEmpty()) {
-        reason = Say(Why(ImportFault::ImageDeclaresEmpty, {.m_number = size.width(),
-                                                            .m_number2 = size.height(),
-                                                            .m_text = QString::fromLatin1(format).toUpper().toStdString()}),
+        reason = Say(Why(ImportFault::ImageDeclaresEmpty,
+                         {.m_number = size.width(),
+                          .m_number2 = size.height(),
+                          .m_text = QString::fromLatin1(format).toUpper().toStdString()}),
                      why);
         return nullptr;
     }

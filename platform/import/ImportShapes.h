@@ -272,8 +272,9 @@ private:
     ImportFailure OverBudget(double bytes) const
     {
         const double mb = std::min(bytes / 1048576.0, 1e15);
-        return ImportFailure(ImportFault::OverBudget, {.m_number = static_cast<long long>(mb),
-                                                       .m_number2 = static_cast<long long>(m_memoryBudget >> 20)});
+        return ImportFailure(ImportFault::OverBudget,
+                             {.m_number = static_cast<long long>(mb),
+                              .m_number2 = static_cast<long long>(m_memoryBudget >> 20)});
     }
 
     ImportProgress* m_progress;
