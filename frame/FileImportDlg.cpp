@@ -300,7 +300,11 @@ bool CFileImportDlg::ReportFailure(const QString& path, const Import::FileImport
     // The operator reads the kind in the interface's language; the log keeps the reader's words.
     g_LogFile.Write("Import of %s failed: %s", path.toUtf8().constData(), result.m_reason.c_str());
     QString text = FileMessageText(IDS_FILE_CANNOT_OPEN, path);
-    if (const QString why = ImportFaultText(result.m_why); !why.isEmpty())
+    // A reason given as text alone (no kind) is shown as it is.
+    QString why = ImportFaultText(result.m_why);
+    if (why.isEmpty())
+        why = QString::fromStdString(result.m_reason);
+    if (!why.isEmpty())
         text += "\n" + why;
     AfxMessageBox(text);
     return true;
