@@ -43,6 +43,7 @@
 #include <surface3d/Shape3DDialogs.h>
 #include <tools/GuideLineDlg.h>
 #include <tools/InputTextDlg.h>
+#include <view/ImportFaultText.h>
 #include <view/dialogs/AlignDlg.h>
 #include <view/dialogs/BrokenLineDlg.h>
 #include <view/dialogs/DistributeDlg.h>
@@ -375,7 +376,7 @@ protected:
 
 TEST_F(EnglishTextsTest, EveryStringIdReadsInEnglish)
 {
-    for (auto table : {GetDefaultStringTable(), GetFrameStringTable()})
+    for (auto table : {GetDefaultStringTable(), GetFrameStringTable(), ImportFaultDefaultTexts()})
         for (const LanguageTextEntry& e : table) {
             const QString text = GetLanguageText(e.id);
             walk.Text(QStringLiteral("string %1").arg(e.id), text);
