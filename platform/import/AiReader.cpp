@@ -65,11 +65,11 @@ public:
             m.m[0] = {arg(0, 6), arg(2, 6), 0, arg(4, 6)};
             m.m[1] = {arg(1, 6), arg(3, 6), 0, arg(5, 6)};
             if (!m.IsFinite())
-                throw ImportFailure("a transformation matrix is not a number");
+                throw ImportFailure(ImportFault::AiMatrix);
             m_ctm = m_ctm * m;
         } else if (op == "q") {
             if (m_saved.size() >= 64)
-                throw ImportFailure("graphics states saved deeper than 64");
+                throw ImportFailure(ImportFault::AiStatesTooDeep);
             m_saved.push_back(m_ctm);
         } else if (op == "Q") {
             if (!m_saved.empty()) {
@@ -85,7 +85,7 @@ public:
             m_path.clear(); // clipping or unpainted
         } else if (op == "u" || op == "*u") {
             if (m_groups.size() > static_cast<std::size_t>(Limits::MaxNesting))
-                throw ImportFailure("groups nested deeper than 64");
+                throw ImportFailure(ImportFault::AiGroupsTooDeep);
             m_groups.emplace_back();
         } else if (op == "U" || op == "*U") {
             EndGroup();
@@ -106,7 +106,7 @@ private:
     void StartSubpath(const VX_Point& p)
     {
         if (m_path.size() >= 1'000'000)
-            throw ImportFailure("a path of more than a million subpaths");
+            throw ImportFailure(ImportFault::AiPathTooLong);
         m_path.emplace_back();
         m_path.back().m_nodes.push_back(StraightNode(p));
         m_current = m_start = p;
@@ -203,7 +203,7 @@ std::string_view PostScriptPart(std::string_view b)
         };
         const std::uint64_t off = le(4), len = le(8);
         if (off > b.size() || len > b.size() - off)
-            throw ImportFailure(AtOffset(4) + ": the preview header points past the end of the file");
+            throw ImportFailure(ImportFault::AiPreviewHeader, {.m_offset = 4});
         return b.substr(off, len);
     }
     return b;
@@ -261,7 +261,8 @@ void RunPostScript(std::string_view b, PathInterpreter& in, ImportBudget& budget
                     break;
             }
             if (i >= b.size())
-                throw ImportFailure(AtLine(line) + ": a string opened " + AtOffset(start) + " never ends");
+                throw ImportFailure(ImportFault::AiStringOpen,
+                                    {.m_line = line, .m_number = static_cast<long long>(start)});
             ++i;
             in.m_stack.clear();
             continue;
@@ -296,7 +297,8 @@ void RunPostScript(std::string_view b, PathInterpreter& in, ImportBudget& budget
                     break;
             }
             if (i >= b.size())
-                throw ImportFailure(AtLine(line) + ": a procedure opened " + AtOffset(start) + " never ends");
+                throw ImportFailure(ImportFault::AiProcedureOpen,
+                                    {.m_line = line, .m_number = static_cast<long long>(start)});
             ++i;
             in.m_stack.clear();
             continue;
@@ -309,7 +311,7 @@ void RunPostScript(std::string_view b, PathInterpreter& in, ImportBudget& budget
         if (c == '<' && !(i + 1 < b.size() && b[i + 1] == '<')) {
             const std::size_t e = b.find('>', i);
             if (e == std::string_view::npos)
-                throw ImportFailure(AtLine(line) + ": a hex string never ends");
+                throw ImportFailure(ImportFault::AiHexStringOpen, {.m_line = line});
             for (std::size_t k = i; k < e; ++k)
                 line += b[k] == '\n';
             i = e + 1;
@@ -372,7 +374,8 @@ ReadPdfContentFn PdfModule()
         }
     });
     if (!entry)
-        throw ImportFailure("the PDF reader cannot be loaded: " + why);
+        throw ImportFailure(ImportFault::PdfUnreadable,
+                            {.m_library = "the PDF module cannot be loaded: " + why});
     return entry;
 }
 
@@ -424,11 +427,25 @@ void RunPdf(std::string_view b, PathInterpreter& in, ImportBudget& budget)
     InterpreterSink sink(in, budget);
     char message[512] = {};
     const int result = read(b.data(), b.size(), Limits::MaxPdfContent, &sink, message, sizeof(message));
-    if (result == PdfRead)
+    switch (result) {
+    case PdfResultRead:
         return;
-    if (result == PdfStopped && sink.m_stop)
-        std::rethrow_exception(sink.m_stop);
-    throw ImportFailure(result == PdfFailed ? std::string(message) : std::string("the PDF cannot be read"));
+    case PdfResultStopped:
+        if (sink.m_stop)
+            std::rethrow_exception(sink.m_stop);
+        break;
+    case PdfResultNoPage:
+        throw ImportFailure(ImportFault::PdfNoPage);
+    case PdfResultContentTooLarge:
+        throw ImportFailure(ImportFault::PdfContentTooLarge);
+    case PdfResultFormsTooDeep:
+        throw ImportFailure(ImportFault::PdfFormsTooDeep);
+    case PdfResultFormDrawsItself:
+        throw ImportFailure(ImportFault::PdfFormDrawsItself, {.m_text = message});
+    default:
+        break;
+    }
+    throw ImportFailure(ImportFault::PdfUnreadable, {.m_library = message});
 }
 
 } // namespace
@@ -441,7 +458,7 @@ ImShapeList ReadAi(std::string_view bytes, ImportBudget& budget)
     else {
         const std::string_view ps = PostScriptPart(bytes);
         if (!StartsWith(ps, "%!"))
-            throw ImportFailure(AtOffset(0) + ": neither a PostScript (\"%!\") nor a PDF (\"%PDF-\") file");
+            throw ImportFailure(ImportFault::AiNeitherPsNorPdf, {.m_offset = 0});
         RunPostScript(ps, in, budget);
     }
     return in.Finish();

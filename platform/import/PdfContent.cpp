@@ -21,11 +21,11 @@ namespace {
 
 using Import::PdfContentSink;
 
-/// Why the file is refused, as the reader tells it.
-class PdfFailure : public std::runtime_error
+/// Why the file is refused: one of the entry's results, with its text.
+struct PdfFailure
 {
-public:
-    using std::runtime_error::runtime_error;
+    Import::PdfReadResult result;
+    std::string text;
 };
 
 /// The sink stopped the reading; it keeps the reason.
@@ -77,7 +77,7 @@ void MeasureStream(QPDFObjectHandle stream, std::uint64_t& content, std::uint64_
     } catch (const std::length_error&) {
     }
     if (counter.m_over)
-        throw PdfFailure("the page's content inflates to more than 256 MiB");
+        throw PdfFailure{Import::PdfResultContentTooLarge, {}};
     content += counter.m_count;
     Check(sink.ContentBytes(counter.m_count));
 }
@@ -121,10 +121,10 @@ private:
             form.getDict().getKey("/Subtype").getName() != "/Form")
             return; // images are skipped
         if (m_depth + 1 > 16)
-            throw PdfFailure("form XObjects nested deeper than 16");
+            throw PdfFailure{Import::PdfResultFormsTooDeep, {}};
         const QPDFObjGen id = form.getObjGen();
         if (m_active.count(id))
-            throw PdfFailure("form XObject " + name + " draws itself");
+            throw PdfFailure{Import::PdfResultFormDrawsItself, name};
         m_active.insert(id);
         Operator(m_sink, "q");
         QPDFObjectHandle matrix = form.getDict().getKey("/Matrix");
@@ -161,7 +161,7 @@ void ReadFirstPage(const char* data, std::size_t size, std::uint64_t limit, PdfC
     pdf.processMemoryFile("drawing.ai", data, size);
     std::vector<QPDFPageObjectHelper> pages = QPDFPageDocumentHelper(pdf).getAllPages();
     if (pages.empty())
-        throw PdfFailure("the PDF has no page");
+        throw PdfFailure{Import::PdfResultNoPage, {}};
     QPDFPageObjectHelper page = pages.front();
     std::set<QPDFObjGen> active;
     std::uint64_t content = 0;
@@ -188,17 +188,18 @@ LumoraReadPdfContent(const char* data, std::size_t size, std::uint64_t contentLi
 {
     try {
         ReadFirstPage(data, size, contentLimit, *sink);
-        return Import::PdfRead;
+        return Import::PdfResultRead;
     } catch (const SinkStopped&) {
-        return Import::PdfStopped;
+        return Import::PdfResultStopped;
     } catch (const PdfFailure& e) {
-        SetMessage(message, messageSize, e.what());
+        SetMessage(message, messageSize, e.text);
+        return e.result;
     } catch (const std::exception& e) {
-        SetMessage(message, messageSize, std::string("the PDF cannot be read: ") + e.what());
+        SetMessage(message, messageSize, e.what());
     } catch (...) {
-        SetMessage(message, messageSize, "the PDF cannot be read");
+        SetMessage(message, messageSize, "an unknown error");
     }
-    return Import::PdfFailed;
+    return Import::PdfResultUnreadable;
 }
 
 static_assert(std::is_same_v<decltype(&LumoraReadPdfContent), Import::ReadPdfContentFn>);

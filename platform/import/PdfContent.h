@@ -26,17 +26,21 @@ protected:
     ~PdfContentSink() = default;
 };
 
-/// What the module's entry returns.
+/// What the module's entry returns: read, stopped by the sink, or why the file is refused.
 enum PdfReadResult : int
 {
-    PdfRead = 0,    ///< the page's content was handed over whole
-    PdfStopped = 1, ///< the sink stopped it
-    PdfFailed = 2,  ///< the file cannot be read; the message says why
+    PdfResultRead = 0,            ///< the page's content was handed over whole
+    PdfResultStopped = 1,         ///< the sink stopped it
+    PdfResultUnreadable = 2,      ///< qpdf cannot read the file; the message holds qpdf's words
+    PdfResultNoPage = 3,          ///< the PDF has no page
+    PdfResultContentTooLarge = 4, ///< the content streams inflate to more than the limit
+    PdfResultFormsTooDeep = 5,    ///< form XObjects nested deeper than 16
+    PdfResultFormDrawsItself = 6, ///< a form draws itself; the message holds its name
 };
 
 /// The module's one entry, by the name kReadPdfContentSymbol: the first page of the PDF in
 /// data, refused when its content streams inflate to more than contentLimit bytes. The message
-/// (NUL-terminated, cut to messageSize) is set when it fails.
+/// (NUL-terminated, cut to messageSize) is set as the result says.
 using ReadPdfContentFn = int (*)(const char* data, std::size_t size, std::uint64_t contentLimit,
                                  PdfContentSink* sink, char* message, std::size_t messageSize);
 inline constexpr const char kReadPdfContentSymbol[] = "LumoraReadPdfContent";
