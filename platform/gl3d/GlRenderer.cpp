@@ -1,5 +1,6 @@
 #include "GlRenderer.h"
 
+#include <Box3D.h>
 #include <Entity.h>
 
 #include <QGuiApplication>
@@ -15,6 +16,7 @@
 #include <cmath>
 #include <limits>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace {
@@ -147,6 +149,74 @@ struct Stream
         batches.clear();
     }
 };
+
+/// The mesh at most `most` triangles, by vertex clustering: vertices snapped to a grid of cells
+/// (each cell keeps the first vertex met in it), triangles that collapse dropped, and the ones
+/// several fine triangles become kept once; coarser grids until it fits. False when none does.
+/// `vertices` gets x, y, z per coarse vertex, `index` three of them per triangle.
+bool CoarseMesh(std::span<const CTriChip> triangles, std::size_t most, std::vector<float>& vertices,
+                std::vector<GLuint>& index)
+{
+    CBox3D box;
+    for (const CTriChip& t : triangles)
+        for (const CPoint3D& p : t.m_v)
+            if (std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z))
+                box.Add(p);
+    const double size = box.IsEmpty() ? 0.0 : std::max({box.Width(), box.Length(), box.Height()});
+    if (!(size > 0) || !std::isfinite(size))
+        return false;
+    constexpr std::uint64_t Axis = (1u << 21) - 1; // cells per axis a key holds
+    double cells = std::sqrt(static_cast<double>(most) / 2.0);
+    for (int attempt = 0; attempt < 8; ++attempt, cells *= 0.75) {
+        const double cell = size / cells;
+        std::unordered_map<std::uint64_t, GLuint> vertexOf;
+        std::unordered_set<std::uint64_t> kept;
+        vertices.clear();
+        index.clear();
+        bool fits = true;
+        for (const CTriChip& t : triangles) {
+            GLuint k[3];
+            for (int j = 0; j < 3; ++j) {
+                const CPoint3D& p = t.m_v[static_cast<std::size_t>(j)];
+                auto q = [&](double c, double lo) {
+                    const double i = std::floor((c - lo) / cell);
+                    return static_cast<std::uint64_t>(
+                        std::clamp(std::isfinite(i) ? i : 0.0, 0.0, double(Axis)));
+                };
+                const std::uint64_t key =
+                    q(p.x, box.m_min.x) | q(p.y, box.m_min.y) << 21 | q(p.z, box.m_min.z) << 42;
+                auto [it, added] = vertexOf.try_emplace(key, static_cast<GLuint>(vertices.size() / 3));
+                if (added) {
+                    vertices.push_back(static_cast<float>(p.x));
+                    vertices.push_back(static_cast<float>(p.y));
+                    vertices.push_back(static_cast<float>(p.z));
+                }
+                k[j] = it->second;
+            }
+            if (k[0] == k[1] || k[1] == k[2] || k[0] == k[2])
+                continue;
+            GLuint s[3] = {k[0], k[1], k[2]};
+            std::sort(s, s + 3);
+            if (vertexOf.size() > Axis) {
+                fits = false;
+                break;
+            }
+            if (!kept.insert(std::uint64_t(s[0]) | std::uint64_t(s[1]) << 21 | std::uint64_t(s[2]) << 42)
+                     .second)
+                continue;
+            index.insert(index.end(), k, k + 3);
+            if (index.size() / 3 > most) {
+                fits = false;
+                break;
+            }
+        }
+        if (fits)
+            return true;
+    }
+    vertices.clear();
+    index.clear();
+    return false;
+}
 
 } // namespace
 
@@ -500,28 +570,40 @@ MeshBuffers* CGlRenderer::Impl::Mesh(const MeshDraw& d)
         gl->glGenBuffers(1, &b.ibo);
     }
     gl->glBindVertexArray(b.vao);
-    {
-        std::vector<float> v(static_cast<std::size_t>(n) * 9);
-        float* out = v.data();
-        for (GLsizei i = 0; i < n; ++i)
-            for (const CPoint3D& p : d.triangles[static_cast<std::size_t>(i)].m_v) {
-                *out++ = static_cast<float>(p.x);
-                *out++ = static_cast<float>(p.y);
-                *out++ = static_cast<float>(p.z);
-            }
-        gl->glBindBuffer(GL_ARRAY_BUFFER, b.vbo);
-        gl->glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(float)), v.data(),
-                         GL_STATIC_DRAW);
-    }
-    // Every triangle, then every k-th for the frames with a button held.
-    const std::size_t stride = (static_cast<std::size_t>(n) + MaxHeldTriangles - 1) / MaxHeldTriangles;
-    std::vector<GLuint> index(static_cast<std::size_t>(n) * 3);
+    const std::span<const CTriChip> mesh = d.triangles.first(static_cast<std::size_t>(n));
+    // Every corner of every triangle, then the coarse mesh's vertices for the frames with a
+    // button held; the index list likewise: every triangle, then the coarse ones.
+    std::vector<float> v(static_cast<std::size_t>(n) * 9);
+    float* out = v.data();
+    for (const CTriChip& t : mesh)
+        for (const CPoint3D& p : t.m_v) {
+            *out++ = static_cast<float>(p.x);
+            *out++ = static_cast<float>(p.y);
+            *out++ = static_cast<float>(p.z);
+        }
+    std::vector<GLuint> index(v.size() / 3);
     for (std::size_t i = 0; i < index.size(); ++i)
         index[i] = static_cast<GLuint>(i);
-    std::size_t kept = 0;
-    for (std::size_t t = 0; t < static_cast<std::size_t>(n); t += std::max<std::size_t>(stride, 1), ++kept)
-        for (GLuint k = 0; k < 3; ++k)
-            index.push_back(static_cast<GLuint>(3 * t + k));
+    std::vector<float> coarseVertices;
+    std::vector<GLuint> coarse;
+    if (mesh.size() > MaxHeldTriangles && !CoarseMesh(mesh, MaxHeldTriangles, coarseVertices, coarse)) {
+        // No grid fits (a cloud of slivers): every k-th triangle.
+        const std::size_t stride = (mesh.size() + MaxHeldTriangles - 1) / MaxHeldTriangles;
+        for (std::size_t t = 0; t < mesh.size(); t += stride)
+            for (GLuint k = 0; k < 3; ++k)
+                coarse.push_back(static_cast<GLuint>(3 * t + k));
+    } else {
+        for (GLuint& i : coarse)
+            i += static_cast<GLuint>(index.size());
+    }
+    if (mesh.size() <= MaxHeldTriangles)
+        coarse = index;
+    const std::size_t full = index.size();
+    index.insert(index.end(), coarse.begin(), coarse.end());
+    v.insert(v.end(), coarseVertices.begin(), coarseVertices.end());
+    gl->glBindBuffer(GL_ARRAY_BUFFER, b.vbo);
+    gl->glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(float)), v.data(),
+                     GL_STATIC_DRAW);
     gl->glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, b.ibo);
     gl->glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(index.size() * sizeof(GLuint)),
                      index.data(), GL_STATIC_DRAW);
@@ -529,8 +611,8 @@ MeshBuffers* CGlRenderer::Impl::Mesh(const MeshDraw& d)
     gl->glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 0, nullptr);
     gl->glBindVertexArray(0);
     b.revision = revision;
-    b.full = 3 * n;
-    b.held = static_cast<GLsizei>(3 * kept);
+    b.full = static_cast<GLsizei>(full);
+    b.held = static_cast<GLsizei>(coarse.size());
     return &b;
 }
 
