@@ -1,6 +1,7 @@
 #include "GlRenderer.h"
 
-#include <Box3D.h>
+#include "GlCoarseMesh.h"
+
 #include <Entity.h>
 
 #include <QGuiApplication>
@@ -16,7 +17,6 @@
 #include <cmath>
 #include <limits>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 namespace {
@@ -149,74 +149,6 @@ struct Stream
         batches.clear();
     }
 };
-
-/// The mesh at most `most` triangles, by vertex clustering: vertices snapped to a grid of cells
-/// (each cell keeps the first vertex met in it), triangles that collapse dropped, and the ones
-/// several fine triangles become kept once; coarser grids until it fits. False when none does.
-/// `vertices` gets x, y, z per coarse vertex, `index` three of them per triangle.
-bool CoarseMesh(std::span<const CTriChip> triangles, std::size_t most, std::vector<float>& vertices,
-                std::vector<GLuint>& index)
-{
-    CBox3D box;
-    for (const CTriChip& t : triangles)
-        for (const CPoint3D& p : t.m_v)
-            if (std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z))
-                box.Add(p);
-    const double size = box.IsEmpty() ? 0.0 : std::max({box.Width(), box.Length(), box.Height()});
-    if (!(size > 0) || !std::isfinite(size))
-        return false;
-    constexpr std::uint64_t Axis = (1u << 21) - 1; // cells per axis a key holds
-    double cells = std::sqrt(static_cast<double>(most) / 2.0);
-    for (int attempt = 0; attempt < 8; ++attempt, cells *= 0.75) {
-        const double cell = size / cells;
-        std::unordered_map<std::uint64_t, GLuint> vertexOf;
-        std::unordered_set<std::uint64_t> kept;
-        vertices.clear();
-        index.clear();
-        bool fits = true;
-        for (const CTriChip& t : triangles) {
-            GLuint k[3];
-            for (int j = 0; j < 3; ++j) {
-                const CPoint3D& p = t.m_v[static_cast<std::size_t>(j)];
-                auto q = [&](double c, double lo) {
-                    const double i = std::floor((c - lo) / cell);
-                    return static_cast<std::uint64_t>(
-                        std::clamp(std::isfinite(i) ? i : 0.0, 0.0, double(Axis)));
-                };
-                const std::uint64_t key =
-                    q(p.x, box.m_min.x) | q(p.y, box.m_min.y) << 21 | q(p.z, box.m_min.z) << 42;
-                auto [it, added] = vertexOf.try_emplace(key, static_cast<GLuint>(vertices.size() / 3));
-                if (added) {
-                    vertices.push_back(static_cast<float>(p.x));
-                    vertices.push_back(static_cast<float>(p.y));
-                    vertices.push_back(static_cast<float>(p.z));
-                }
-                k[j] = it->second;
-            }
-            if (k[0] == k[1] || k[1] == k[2] || k[0] == k[2])
-                continue;
-            GLuint s[3] = {k[0], k[1], k[2]};
-            std::sort(s, s + 3);
-            if (vertexOf.size() > Axis) {
-                fits = false;
-                break;
-            }
-            if (!kept.insert(std::uint64_t(s[0]) | std::uint64_t(s[1]) << 21 | std::uint64_t(s[2]) << 42)
-                     .second)
-                continue;
-            index.insert(index.end(), k, k + 3);
-            if (index.size() / 3 > most) {
-                fits = false;
-                break;
-            }
-        }
-        if (fits)
-            return true;
-    }
-    vertices.clear();
-    index.clear();
-    return false;
-}
 
 } // namespace
 
@@ -585,7 +517,7 @@ MeshBuffers* CGlRenderer::Impl::Mesh(const MeshDraw& d)
     for (std::size_t i = 0; i < index.size(); ++i)
         index[i] = static_cast<GLuint>(i);
     std::vector<float> coarseVertices;
-    std::vector<GLuint> coarse;
+    std::vector<std::uint32_t> coarse;
     if (mesh.size() > MaxHeldTriangles && !CoarseMesh(mesh, MaxHeldTriangles, coarseVertices, coarse)) {
         // No grid fits (a cloud of slivers): every k-th triangle.
         const std::size_t stride = (mesh.size() + MaxHeldTriangles - 1) / MaxHeldTriangles;
@@ -593,8 +525,8 @@ MeshBuffers* CGlRenderer::Impl::Mesh(const MeshDraw& d)
             for (GLuint k = 0; k < 3; ++k)
                 coarse.push_back(static_cast<GLuint>(3 * t + k));
     } else {
-        for (GLuint& i : coarse)
-            i += static_cast<GLuint>(index.size());
+        for (std::uint32_t& i : coarse)
+            i += static_cast<std::uint32_t>(index.size());
     }
     if (mesh.size() <= MaxHeldTriangles)
         coarse = index;
