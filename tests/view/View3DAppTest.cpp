@@ -17,7 +17,9 @@
 #include <RendererFactory.h>
 #include <StatusBar.h>
 
+#include <QAction>
 #include <QMouseEvent>
+#include <QToolBar>
 
 namespace {
 
@@ -67,6 +69,21 @@ TEST_F(View3DAppTest, TheDisplayBarHoldsTheCameraAndShapeButtonsInOrder)
             continue;
         EXPECT_FALSE(GetLanguageText(id).section('\n', 1).isEmpty()) << id; // a tool tip
     }
+}
+
+TEST_F(View3DAppTest, TheFloatingBarsButtonsShowTheirPromptsInPaneZero)
+{
+    ASSERT_TRUE(Main()->RouteCommand(ID_VIEW_3D));
+    QWidget* window = Main()->GetControlBar(ID_BAR_3D_DISPLAY);
+    ASSERT_NE(window, nullptr);
+    auto* bar = window->findChild<QToolBar*>();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_FALSE(bar->actions().isEmpty());
+    QAction* front = bar->actions().front();
+    ASSERT_FALSE(front->statusTip().isEmpty());
+    front->showStatusText(bar->widgetForAction(front)); // what the pointer on the button does
+    EXPECT_EQ(Main()->GetStatusBar()->GetPaneText(0), front->statusTip());
+    ASSERT_TRUE(Main()->RouteCommand(ID_VIEW_3D));
 }
 
 TEST_F(View3DAppTest, WithoutOpenGLTheModeSaysWhyOnceAndF2MarksThePreview)
