@@ -243,6 +243,22 @@ public:
     void OnAttach3DObjects();
     /// Off in 3-D mode; otherwise the rule of the next target on the route, `fallback`.
     void OnUpdateDisableIn3D(CCmdUI& ui, const std::function<void(CCmdUI&)>& fallback);
+    /// The shape and scene commands of the 3-D work piece (LumoraView_3DShapes.cpp).
+    void Register3DShapeCommands();
+    void OnAddCone();
+    void OnAddCylinder();
+    void OnAddInclinedPlane();
+    void OnAddLadderPlane();
+    void OnAddSphere();
+    void OnMoveShapeToOrigin();
+    void OnMoveShapeToZeroZ();
+    void OnDeleteShape();
+    void OnModifyShape();
+    void OnShapeProperties();
+    void OnSaveW3d();
+    void OnOpenW3d();
+    /// File > Import stl model and the 3-D bar's button.
+    void OnImportStl();
     void OnFileImport();
     void OnFileExport();
 

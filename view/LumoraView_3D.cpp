@@ -50,6 +50,7 @@ void DrawPaths(VX_Opengl& gl, const VX_PolylineList& paths)
 
 void CLumoraView::Register3DCommands()
 {
+    Register3DShapeCommands();
     OnCommand(ID_VIEW_ATTACH_3D, [this] { OnAttach3DObjects(); });
     OnUpdateCommand(ID_VIEW_ATTACH_3D, [this](CCmdUI& ui) {
         // With no surface there is nothing to attach to: off rather than doing nothing.
