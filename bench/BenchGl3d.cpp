@@ -131,7 +131,9 @@ int main(int argc, char** argv)
     gl->Camera().orbit(30, -40);
     g_gl = gl.get();
     g_part = &part;
-    Frame(); // uploads the model once
+    const auto start = std::chrono::steady_clock::now();
+    Frame(); // uploads the model once, with its coarse mesh for the frames with a button held
+    std::printf("first frame, uploading the model: %.1f ms\n", Since(start) * 1e3);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -557,6 +557,12 @@ bool CMainFrame::IsNudgeTarget(const QWidget* focus)
 
 bool CMainFrame::eventFilter(QObject* watched, QEvent* e)
 {
+    // A floating bar is a window of its own, where its buttons' prompts would end: they go to
+    // pane 0 as the docked bars' do.
+    if (e->type() == QEvent::StatusTip)
+        for (const auto& [id, window] : m_floating)
+            if (watched == window)
+                return event(e);
     if (e->type() == QEvent::KeyPress && isActiveWindow()) {
         auto* key = static_cast<QKeyEvent*>(e);
         unsigned id = 0;

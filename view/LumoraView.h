@@ -106,6 +106,9 @@ public:
     /// One frame of the 3-D scene into the renderer, then a repaint shows it; nothing without
     /// a renderer.
     void Render3D();
+    /// In 3-D mode the next paint renders a new frame (several changes, one frame); nothing in
+    /// 2-D mode.
+    void Invalidate3D();
     /// A standard camera view (GCamera::ViewType), then a frame.
     void SetView3D(int type);
     /// Reads the marking field's size and fits the camera to 1.25 times it; no frame.

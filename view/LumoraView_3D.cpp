@@ -161,6 +161,14 @@ void CLumoraView::Render3D()
     update();
 }
 
+void CLumoraView::Invalidate3D()
+{
+    if (!m_b3DMode)
+        return;
+    m_3DFrameStale = true;
+    update();
+}
+
 void CLumoraView::DrawEntities3D(const VX_EntityList* list)
 {
     // The pens of this view's own job: a view drawn while another job is active keeps its

@@ -1,5 +1,7 @@
 #include "GlRenderer.h"
 
+#include "GlCoarseMesh.h"
+
 #include <Entity.h>
 
 #include <QGuiApplication>
@@ -500,28 +502,40 @@ MeshBuffers* CGlRenderer::Impl::Mesh(const MeshDraw& d)
         gl->glGenBuffers(1, &b.ibo);
     }
     gl->glBindVertexArray(b.vao);
-    {
-        std::vector<float> v(static_cast<std::size_t>(n) * 9);
-        float* out = v.data();
-        for (GLsizei i = 0; i < n; ++i)
-            for (const CPoint3D& p : d.triangles[static_cast<std::size_t>(i)].m_v) {
-                *out++ = static_cast<float>(p.x);
-                *out++ = static_cast<float>(p.y);
-                *out++ = static_cast<float>(p.z);
-            }
-        gl->glBindBuffer(GL_ARRAY_BUFFER, b.vbo);
-        gl->glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(float)), v.data(),
-                         GL_STATIC_DRAW);
-    }
-    // Every triangle, then every k-th for the frames with a button held.
-    const std::size_t stride = (static_cast<std::size_t>(n) + MaxHeldTriangles - 1) / MaxHeldTriangles;
-    std::vector<GLuint> index(static_cast<std::size_t>(n) * 3);
+    const std::span<const CTriChip> mesh = d.triangles.first(static_cast<std::size_t>(n));
+    // Every corner of every triangle, then the coarse mesh's vertices for the frames with a
+    // button held; the index list likewise: every triangle, then the coarse ones.
+    std::vector<float> v(static_cast<std::size_t>(n) * 9);
+    float* out = v.data();
+    for (const CTriChip& t : mesh)
+        for (const CPoint3D& p : t.m_v) {
+            *out++ = static_cast<float>(p.x);
+            *out++ = static_cast<float>(p.y);
+            *out++ = static_cast<float>(p.z);
+        }
+    std::vector<GLuint> index(v.size() / 3);
     for (std::size_t i = 0; i < index.size(); ++i)
         index[i] = static_cast<GLuint>(i);
-    std::size_t kept = 0;
-    for (std::size_t t = 0; t < static_cast<std::size_t>(n); t += std::max<std::size_t>(stride, 1), ++kept)
-        for (GLuint k = 0; k < 3; ++k)
-            index.push_back(static_cast<GLuint>(3 * t + k));
+    std::vector<float> coarseVertices;
+    std::vector<std::uint32_t> coarse;
+    if (mesh.size() > MaxHeldTriangles && !CoarseMesh(mesh, MaxHeldTriangles, coarseVertices, coarse)) {
+        // No grid fits (a cloud of slivers): every k-th triangle.
+        const std::size_t stride = (mesh.size() + MaxHeldTriangles - 1) / MaxHeldTriangles;
+        for (std::size_t t = 0; t < mesh.size(); t += stride)
+            for (GLuint k = 0; k < 3; ++k)
+                coarse.push_back(static_cast<GLuint>(3 * t + k));
+    } else {
+        for (std::uint32_t& i : coarse)
+            i += static_cast<std::uint32_t>(index.size());
+    }
+    if (mesh.size() <= MaxHeldTriangles)
+        coarse = index;
+    const std::size_t full = index.size();
+    index.insert(index.end(), coarse.begin(), coarse.end());
+    v.insert(v.end(), coarseVertices.begin(), coarseVertices.end());
+    gl->glBindBuffer(GL_ARRAY_BUFFER, b.vbo);
+    gl->glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(float)), v.data(),
+                     GL_STATIC_DRAW);
     gl->glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, b.ibo);
     gl->glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(index.size() * sizeof(GLuint)),
                      index.data(), GL_STATIC_DRAW);
@@ -529,8 +543,8 @@ MeshBuffers* CGlRenderer::Impl::Mesh(const MeshDraw& d)
     gl->glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 0, nullptr);
     gl->glBindVertexArray(0);
     b.revision = revision;
-    b.full = 3 * n;
-    b.held = static_cast<GLsizei>(3 * kept);
+    b.full = static_cast<GLsizei>(full);
+    b.held = static_cast<GLsizei>(coarse.size());
     return &b;
 }
 

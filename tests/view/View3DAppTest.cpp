@@ -17,7 +17,9 @@
 #include <RendererFactory.h>
 #include <StatusBar.h>
 
+#include <QAction>
 #include <QMouseEvent>
+#include <QToolBar>
 
 namespace {
 
@@ -32,6 +34,7 @@ protected:
                 return nullptr;
             }
             auto renderer = std::make_unique<CRecordingGl>();
+            renderer->m_image = QImage(4, 4, QImage::Format_RGB32); // a picture to paint
             gl = renderer.get();
             return renderer;
         });
@@ -66,6 +69,21 @@ TEST_F(View3DAppTest, TheDisplayBarHoldsTheCameraAndShapeButtonsInOrder)
             continue;
         EXPECT_FALSE(GetLanguageText(id).section('\n', 1).isEmpty()) << id; // a tool tip
     }
+}
+
+TEST_F(View3DAppTest, TheFloatingBarsButtonsShowTheirPromptsInPaneZero)
+{
+    ASSERT_TRUE(Main()->RouteCommand(ID_VIEW_3D));
+    QWidget* window = Main()->GetControlBar(ID_BAR_3D_DISPLAY);
+    ASSERT_NE(window, nullptr);
+    auto* bar = window->findChild<QToolBar*>();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_FALSE(bar->actions().isEmpty());
+    QAction* front = bar->actions().front();
+    ASSERT_FALSE(front->statusTip().isEmpty());
+    front->showStatusText(bar->widgetForAction(front)); // what the pointer on the button does
+    EXPECT_EQ(Main()->GetStatusBar()->GetPaneText(0), front->statusTip());
+    ASSERT_TRUE(Main()->RouteCommand(ID_VIEW_3D));
 }
 
 TEST_F(View3DAppTest, WithoutOpenGLTheModeSaysWhyOnceAndF2MarksThePreview)
@@ -126,6 +144,32 @@ TEST_F(View3DAppTest, TheCursorsSpacePointShowsInPaneOne)
     QCoreApplication::sendEvent(view, &move);
     EXPECT_EQ(Main()->GetStatusBar()->GetPaneText(1),
               QString::asprintf("X:%.4f,Y:%.4f,Z:%.4f", expected.x, expected.y, expected.z));
+    ASSERT_TRUE(Main()->RouteCommand(ID_VIEW_3D));
+}
+
+TEST_F(View3DAppTest, ASelectionChangedInThreeDShowsItsNewPreview)
+{
+    giveRenderer = true;
+    Main()->show();
+    CLumoraView* view = GetActiveView();
+    VX_Rectangle* r = AddRect(-15, -10, 30, 20, 0);
+    ASSERT_TRUE(Main()->RouteCommand(ID_VIEW_3D));
+    ASSERT_NE(gl, nullptr);
+    Pump();
+    view->repaint();
+    const int frames = gl->m_readies;
+    // The object list selects without an update hint; the preview is wrapped anew all the same.
+    doc->SelectEntity(r, true);
+    doc->OnSelectionChanged();
+    ASSERT_EQ(doc->Get3DPreviewList().size(), 1u);
+    Pump(); // the repaint it asked for
+    EXPECT_EQ(gl->m_readies, frames + 1);
+    std::size_t polylines = 0;
+    for (const auto& p : gl->m_drawn)
+        polylines += p.m_kind == CRecordingGl::Kind::Polyline;
+    EXPECT_EQ(polylines, 1u);
+    view->repaint(); // nothing new: the last frame again
+    EXPECT_EQ(gl->m_readies, frames + 1);
     ASSERT_TRUE(Main()->RouteCommand(ID_VIEW_3D));
 }
 

@@ -115,6 +115,11 @@ TEST_F(GlRender, MeshFollowsItsRevisionAndThinsWhileAButtonIsHeld)
     Frame();
     EXPECT_LE(m_gl->LastFrameTriangles(), CGlRenderer::MaxHeldTriangles);
     EXPECT_GT(m_gl->LastFrameTriangles(), 0u);
+    // Coarser, yet still a whole surface: no holes where the fine triangles were left out.
+    int holes = 0;
+    for (double y = -20; y <= 20; y += 0.25)
+        holes += IsSurface(At({30, y, 2})) ? 0 : 1;
+    EXPECT_EQ(holes, 0);
     EXPECT_FALSE(m_gl->NeedRender());
     m_gl->OnLButtonUp(0, 10, 10);
     EXPECT_TRUE(m_gl->NeedRender()) << "whole again once let go";
