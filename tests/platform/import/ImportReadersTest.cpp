@@ -307,8 +307,9 @@ TEST(AiReader, QpdfLoadsWithTheFirstPdfFileAndItsStopsPassThrough)
     // Run alone (as ctest runs it) the process has not read a PDF before.
     const bool before = QpdfLoaded();
     EXPECT_EQ(Read("%!PS\n0 0 m 10 0 l S\n", "ai").m_shapes.size(), 1u);
-    if (!before)
+    if (!before) {
         EXPECT_FALSE(QpdfLoaded()) << "the PostScript reader loads qpdf";
+    }
     std::string content;
     for (int i = 0; i < 20000; ++i)
         content += "0 0 m 1 1 l S\n";
