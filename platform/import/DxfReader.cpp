@@ -987,7 +987,7 @@ void Parse(std::string_view text, std::size_t line, Adapter& adapter, ImportBudg
 /// megabytes is then never whole in memory beside its records.
 void DropPages(std::string_view bytes, std::size_t from, std::size_t to, bool mappedFile)
 {
-    // A private mapping of a file never written: a page handed back is read from the file again.
+    // A read-only mapping of the file: a page handed back is read from the file again.
     if (mappedFile && from < to)
         ReleasePages(const_cast<char*>(bytes.data() + from), const_cast<char*>(bytes.data() + to));
 }
