@@ -103,10 +103,13 @@ void CDocumentUi::ViewsNeedUpdate(CLumoraDoc& doc, long hint, const void* hintDa
     doc.UpdateAllViews(nullptr, hint, hintData);
 }
 
-void CDocumentUi::JobChanged(CLumoraDoc& /*doc*/)
+void CDocumentUi::JobChanged(CLumoraDoc& doc)
 {
     if (CMarkEngine* engine = GetMarkEngine())
         engine->RestartPreview();
+    // A selection changed in 3-D mode wrapped the preview anew: the picture shows it.
+    if (CLumoraView* view = GetActiveView(); view && view->GetDocument() == &doc)
+        view->Invalidate3D();
     ShowSelectionInfo(); // every refresh of the selection ends here
 }
 

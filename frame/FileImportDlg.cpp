@@ -3,12 +3,14 @@
 #include <frame/Globals.h>
 #include <resources/FrameIds.h>
 #include <resources/Resource.h>
+#include <view/ImportFaultText.h>
 
 #include <AppDirectory.h>
 #include <DisplayUnit.h>
 #include <Import.h>
 #include <LanguageText.h>
 #include <LanguageUi.h>
+#include <LogFile.h>
 #include <MessageBox.h>
 #include <NumberTextQt.h>
 #include <VX_ContainerEntity.h>
@@ -19,7 +21,6 @@
 #include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -265,6 +266,7 @@ Import::FileImport CFileImportDlg::ReadWithProgress(QWidget* parent, const QStri
         } catch (const std::exception& e) {
             result.m_object.reset();
             result.m_reason = e.what();
+            result.m_why = Import::ImportReason{Import::ImportFault::Other, {}, e.what()};
         }
         done = true;
     });
@@ -295,17 +297,15 @@ bool CFileImportDlg::ReportFailure(const QString& path, const Import::FileImport
 {
     if (result.m_cancelled)
         return true;
+    // The operator reads the kind in the interface's language; the log keeps the reader's words.
+    g_LogFile.Write("Import of %s failed: %s", path.toUtf8().constData(), result.m_reason.c_str());
     QString text = FileMessageText(IDS_FILE_CANNOT_OPEN, path);
-    QFile f(path);
-    QByteArray head;
-    if (f.open(QIODevice::ReadOnly))
-        head = f.read(6);
-    const std::string dwg =
-        Import::DwgVersion(std::string_view(head.constData(), static_cast<std::size_t>(head.size())));
-    if (!dwg.empty())
-        text += "\n" + GetLanguageText(IDS_IMPORT_DWG_REFUSED).arg(QString::fromStdString(dwg));
-    else if (!result.m_reason.empty())
-        text += "\n" + QString::fromStdString(result.m_reason);
+    // A reason given as text alone (no kind) is shown as it is.
+    QString why = ImportFaultText(result.m_why);
+    if (why.isEmpty())
+        why = QString::fromStdString(result.m_reason);
+    if (!why.isEmpty())
+        text += "\n" + why;
     AfxMessageBox(text);
     return true;
 }

@@ -391,12 +391,12 @@ void CMainFrame::ClearObjectList()
         m_objectListDlg->DeleteAllRows();
 }
 
-void CMainFrame::ShowNodeEditBar(bool show)
+void CMainFrame::ShowFloatingBar(unsigned barId, bool show)
 {
     // Placed when first shown, once the frame has its place (before it is shown that point is
-    // not known yet): at the origin of the document area, below the docked tool bars, whose
-    // first buttons it would cover at the frame's own client origin.
-    if (auto window = m_floating.find(ID_BAR_NODE_EDIT);
+    // not known yet): at the origin of the document area, below the menu and the docked tool
+    // bars, which it would cover at the frame's own client origin.
+    if (auto window = m_floating.find(barId);
         show && window != m_floating.end() && !window->second->property("placed").toBool() && isVisible()) {
         const QPoint origin = centralWidget()
                                   ? centralWidget()->mapToGlobal(QPoint(0, 0))
@@ -404,7 +404,12 @@ void CMainFrame::ShowNodeEditBar(bool show)
         window->second->move(origin);
         window->second->setProperty("placed", true);
     }
-    ShowControlBar(ID_BAR_NODE_EDIT, show);
+    ShowControlBar(barId, show);
+}
+
+void CMainFrame::ShowNodeEditBar(bool show)
+{
+    ShowFloatingBar(ID_BAR_NODE_EDIT, show);
     // Its first button is back to Add node.
     auto bar = m_toolBars.find(ID_BAR_NODE_EDIT);
     if (!show && bar != m_toolBars.end() && !bar->second->actions().isEmpty())
@@ -524,6 +529,12 @@ bool CMainFrame::IsNudgeTarget(const QWidget* focus)
 
 bool CMainFrame::eventFilter(QObject* watched, QEvent* e)
 {
+    // A floating bar is a window of its own, where its buttons' prompts would end: they go to
+    // pane 0 as the docked bars' do.
+    if (e->type() == QEvent::StatusTip)
+        for (const auto& [id, window] : m_floating)
+            if (watched == window)
+                return event(e);
     if (e->type() == QEvent::KeyPress && isActiveWindow()) {
         auto* key = static_cast<QKeyEvent*>(e);
         unsigned id = 0;

@@ -69,6 +69,9 @@ public:
     void ShowBarsForUserLevel(int level);
     /// Shows or hides the node-edit bar.
     void ShowNodeEditBar(bool show);
+    /// A floating bar (node edit, 3-D display) shown or hidden; when first shown it is placed at
+    /// the document area's origin.
+    void ShowFloatingBar(unsigned barId, bool show);
     /// Switches the texts to the language of the command (35000-35010).
     void SwitchLanguage(unsigned languageCommand);
     /// Fills the language submenu from the program's language folder; the last id used.

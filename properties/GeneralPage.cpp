@@ -92,12 +92,12 @@ void CGeneralPage::WriteControls()
 
 void CGeneralPage::LoadFromSelection()
 {
-    CLumoraDoc* doc = GetActiveDoc();
-    if (!doc)
-        return;
     double pos[3] = {0, 0, 0}, size[3] = {0, 0, 0};
-    doc->GetSelectionPosition(&pos[0], &pos[1], &pos[2]);
-    doc->GetSelectionSize(&size[0], &size[1], &size[2]);
+    // Without a job nothing is selected: a closed job's box does not stay shown.
+    if (CLumoraDoc* doc = GetActiveDoc()) {
+        doc->GetSelectionPosition(&pos[0], &pos[1], &pos[2]);
+        doc->GetSelectionSize(&size[0], &size[1], &size[2]);
+    }
     const bool negative = size[0] < 0.0 || size[1] < 0.0 || size[2] < 0.0;
     for (int a = 0; a < 3; ++a) {
         m_pos[a] = negative ? 0.0 : MmToOthers(pos[a]);

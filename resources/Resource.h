@@ -34,6 +34,7 @@ enum StringId : unsigned
     IDS_FPGA_LOAD_FAILED = 61493,
     IDS_ZOOM_LARGEST = 61495,  ///< the view cannot zoom out further
     IDS_ZOOM_SMALLEST = 61496, ///< the view cannot zoom in further
+    IDS_NO_OPENGL = 62904,     ///< the 3-D view has no picture; %1 the reason
     IDS_NO_CORRECTION_FILE = 61501,
     IDS_PROMPT_SELECT = 61463,
     IDS_MOVE_DISTANCE = 61563,
@@ -72,6 +73,9 @@ enum StringId : unsigned
     IDS_IMPORT_DWG_REFUSED = 61640, ///< %1 the DWG version
     IDS_IMPORT_READING = 61641,     ///< the progress text while a file is read
     IDS_EXPORT_FAILED = 61642,      ///< followed by the path and the reason
+    IDS_IMPORT_AT_LINE = 62590,     ///< %1 the line of a damaged file, %2 what is wrong there
+    IDS_IMPORT_AT_OFFSET = 62591,   ///< %1 the byte of a damaged file, %2 what is wrong there
+    IDS_IMPORT_FAULT_FIRST = 62600, ///< + the kind of an import failure: its wording
     IDS_NO_STANDBY = 61579,
     IDS_LOADING_SOFTWARE = 61580,
     IDS_OPENING_BOARD = 61581,

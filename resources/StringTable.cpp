@@ -9,6 +9,7 @@
 #include "PenParamIds.h"
 #include "PropertyIds.h"
 #include "Resource.h"
+#include "Surface3DIds.h"
 #include "TransformIds.h"
 
 namespace {
@@ -26,6 +27,7 @@ const LanguageTextEntry kStrings[] = {
     {IDS_NO_BOARD, "没有板卡不能打标"},
     {IDS_FPGA_LOAD_FAILED, "加载FPGA失败！"},
     {IDS_ZOOM_LARGEST, "已到达最大范围！"},
+    {IDS_NO_OPENGL, "三维视图无法显示图像，三维模式仍可使用：%1"},
     {IDS_LOCKED_NO_EDIT, "锁定的对象不能编辑！"},
     {IDS_NOTHING_PICKED_AGAIN, "没有选中对象，是否再次选取？"},
     {IDS_OPTIMIZE_SHORTEST, "自动最短路径优化"},
@@ -151,6 +153,18 @@ const LanguageTextEntry kStrings[] = {
     {IDS_IMPORT_DWG_REFUSED, "不能读取DWG文件（版本 %1），请将其另存为DXF文件后导入。"},
     {IDS_IMPORT_READING, "正在读取文件..."},
     {IDS_EXPORT_FAILED, "不能导出此文件！"},
+    // The 3-D work piece: scene files, STL import, the shape dialogs.
+    {ID_FILE_SAVE_W3D, "保存w3d文件\n保存"},
+    {ID_FILE_OPEN_W3D, "打开w3d文件\n打开w3d文件"},
+    {ID_FILE_IMPORT_STL, "导入stl模型\n导入stl模型"},
+    {IDS_ASK_OVERWRITE_FILE, "是否覆盖文件？"},
+    {IDS_LADDER_COLUMN_ORIGIN, "坐标"},
+    {IDS_LADDER_COLUMN_LENGTH, "长度"},
+    {IDS_LADDER_COLUMN_WIDTH, "宽度"},
+    {IDS_CONE_TOP_NOT_BELOW_BOTTOM, "横放圆锥的顶半径必须小于底半径！"},
+    {IDS_SHAPE_CANNOT_TURN, "此形状不能绕该轴旋转该角度，没有旋转。"},
+    {IDS_W3D_OPEN_FAILED, "不能打开w3d文件，工件没有改变："},
+    {IDS_STL_IMPORT_FAILED, "不能导入stl模型，没有添加形状："},
     // Hatching a fill that takes long.
     {IDS_HATCH_PROGRESS, "正在计算填充线..."},
     // The energy-grey map.

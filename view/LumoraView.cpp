@@ -150,8 +150,15 @@ void CLumoraView::OnSize(int cx, int cy)
         m_hBar->setPageStep(std::min(kScrollRange, cx * 10000));
     if (m_vBar->pageStep() != 0)
         m_vBar->setPageStep(std::min(kScrollRange, cy * 10000));
-    if (m_b3DMode)
-        return; // the renderer would be resized and fitted here; none exists
+    if (m_b3DMode) {
+        // A new size refits the camera; the next paint renders the frame.
+        if (m_pOpengl) {
+            m_pOpengl->GLResize(cx, cy);
+            ZoomAll3D();
+            m_3DFrameStale = true;
+        }
+        return;
+    }
     ZoomToWorkArea();
 }
 
@@ -248,8 +255,13 @@ void CLumoraView::OnUpdate(CView* /*sender*/, long hint, const void* hintData)
 void CLumoraView::OnDraw(QPainter& painter)
 {
     if (m_b3DMode) {
-        Render3D();
-        painter.fillRect(ClientRect(), Qt::white);
+        if (m_pOpengl && (m_3DFrameStale || m_pOpengl->FrameImage().isNull()))
+            RenderFrame3D();
+        const QImage& frame = m_pOpengl ? m_pOpengl->FrameImage() : QImage();
+        if (frame.isNull())
+            painter.fillRect(ClientRect(), Qt::white);
+        else
+            painter.drawImage(QRectF(ClientRect()), frame);
         return;
     }
     if (m_BackBuffer.isNull())

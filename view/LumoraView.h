@@ -3,17 +3,20 @@
 // pixels (CVXZoom), the display and snap switches, the pointer's world position, the scroll
 // bars, the back buffer the scene is rendered into and the 2-D/3-D switch. In 2-D mode every
 // mouse and key event goes to the document's current tool (VX_Action); in 3-D mode to the 3-D
-// renderer, which does not exist yet, so 3-D mode draws and forwards nothing.
+// renderer (made on the first entry into 3-D mode; without OpenGL there is none, and 3-D mode
+// then draws and forwards nothing but keeps its preview and commands).
 //
 // The scene is rendered only on document changes, zoom, scroll and resize (RedrawView); tools
 // draw their XOR feedback into the same buffer between BeginBuffer and EndBuffer, and painting
 // only blits the buffer. Split by concern: LumoraView.cpp (creation, hints, zoom, size),
 // LumoraView_Coords.cpp (conversions, scrolling), LumoraView_Input.cpp (routing),
-// LumoraView_Render.cpp (rendering), LumoraView_Print.cpp (printing).
+// LumoraView_Render.cpp (rendering), LumoraView_Print.cpp (printing), LumoraView_3D.cpp (the
+// 3-D mode).
 // Owned by its child frame. User-interface thread only.
 
 #include <CVXZoom.h>
 #include <VX_Entity.h>
+#include <VX_Opengl.h>
 #include <VX_Point.h>
 #include <VX_Rect.h>
 #include <View.h>
@@ -92,11 +95,36 @@ public:
     /// The ruler cursor marks at the pointer point, in XOR (drawing twice erases them).
     void DrawCrossHair(QPainter* dc);
 
-    // --- 3-D mode ---
+    // --- 3-D mode (LumoraView_3D.cpp) ---
     int Is3DMode() const { return m_b3DMode; }
+    /// Sets the flag alone (no bar, no renderer, no rebuild): for tests of what reads it.
     void Set3DMode(int on) { m_b3DMode = on; }
-    /// Draws the 3-D scene when a renderer exists; none exists yet, so nothing.
-    void Render3D() {}
+    /// The 3-D toggle (32951): the flag, the display bar, and on entry the renderer (made the
+    /// first time), its size, the camera fit, the top view, the preview rebuilt and a frame; on
+    /// leaving the 2-D fit and rendering.
+    void OnView3D();
+    /// One frame of the 3-D scene into the renderer, then a repaint shows it; nothing without
+    /// a renderer.
+    void Render3D();
+    /// In 3-D mode the next paint renders a new frame (several changes, one frame); nothing in
+    /// 2-D mode.
+    void Invalidate3D();
+    /// A standard camera view (GCamera::ViewType), then a frame.
+    void SetView3D(int type);
+    /// Reads the marking field's size and fits the camera to 1.25 times it; no frame.
+    void ZoomAll3D();
+    /// The entities' outlines and fills in their pens' colours into the current frame; groups
+    /// are entered.
+    void DrawEntities3D(const VX_EntityList* list);
+    /// The grid over the marking field with its labels and the field's frame, when the grid is
+    /// shown, into the current frame.
+    void DrawGrid3D();
+    /// 32697: the preview wrapped anew and a frame, when the work piece has a surface.
+    void OnRebuild3DPreview();
+    /// The renderer, null before the first 3-D entry and without OpenGL.
+    VX_Opengl* GetRenderer() const { return m_pOpengl.get(); }
+    double Get3DFieldWidth() const { return m_3DFieldWidth; }
+    double Get3DFieldHeight() const { return m_3DFieldHeight; }
 
     // --- display and snap switches ---
     int IsGridShown() const { return m_bShowGrid; }
@@ -215,11 +243,30 @@ public:
     void OnAttach3DObjects();
     /// Off in 3-D mode; otherwise the rule of the next target on the route, `fallback`.
     void OnUpdateDisableIn3D(CCmdUI& ui, const std::function<void(CCmdUI&)>& fallback);
+    /// The shape and scene commands of the 3-D work piece (LumoraView_3DShapes.cpp).
+    void Register3DShapeCommands();
+    void OnAddCone();
+    void OnAddCylinder();
+    void OnAddInclinedPlane();
+    void OnAddLadderPlane();
+    void OnAddSphere();
+    void OnMoveShapeToOrigin();
+    void OnMoveShapeToZeroZ();
+    void OnDeleteShape();
+    void OnModifyShape();
+    void OnShapeProperties();
+    void OnSaveW3d();
+    void OnOpenW3d();
+    /// File > Import stl model and the 3-D bar's button.
+    void OnImportStl();
     void OnFileImport();
     void OnFileExport();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    /// In 3-D mode Tab and Shift+Tab cycle the surfaces' highlight instead of moving focus.
+    bool focusNextPrevChild(bool next) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -292,6 +339,24 @@ private:
     void OnMButtonDown(unsigned flags, const QPoint& point);
     void OnKeyDown(unsigned key, unsigned repeat, unsigned flags);
     void OnKeyUp(unsigned key, unsigned repeat, unsigned flags);
+    /// 3-D input: forwarded to the renderer, with a frame when it asks for one.
+    void On3DButtonDown(Qt::MouseButton button, unsigned flags, const QPoint& point);
+    void On3DButtonUp(Qt::MouseButton button, unsigned flags, const QPoint& point);
+    void On3DButtonDblClk(Qt::MouseButton button, unsigned flags, const QPoint& point);
+    void On3DMouseMove(unsigned flags, const QPoint& point);
+    void On3DMouseWheel(unsigned flags, int delta, const QPoint& point);
+    /// Ctrl + left press: toggles the highlight of each surface under the point.
+    void Pick3D(const QPoint& point);
+    /// Tab (Shift: backwards) moves the first highlight on, through a "none" after the last.
+    void CycleHighlight3D(bool backwards);
+    /// Escape: the first highlighted surface loses its highlight.
+    void ClearFirstHighlight3D();
+    /// Makes the renderer on the first call; without one says why, once.
+    void EnsureRenderer();
+    /// The frame alone, without scheduling the repaint (painting uses it).
+    void RenderFrame3D();
+    /// Shows the main frame's 3-D display bar by the flag.
+    void Show3DBar() const;
     /// The document's current tool when it belongs to this view, else null.
     VX_Action* RoutedTool() const;
     void SetPointerStatus() const;
@@ -339,4 +404,7 @@ private:
     int m_b3DMode = 0;
     double m_3DFieldWidth = 0.0;
     double m_3DFieldHeight = 0.0;
+    std::unique_ptr<VX_Opengl> m_pOpengl;
+    bool m_rendererTried = false; ///< made (or refused) once per view
+    bool m_3DFrameStale = true;   ///< the frame image no longer fits the window
 };

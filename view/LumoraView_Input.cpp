@@ -1,7 +1,8 @@
 // Input routing: in 2-D mode every mouse and key event goes to the document's current tool
 // when that tool belongs to this view; the wheel zooms about the pointer and never reaches a
-// tool; a press in a ruler band first pushes a guide-line tool. 3-D mode forwards to the
-// renderer, and without one does nothing.
+// tool; a press in a ruler band first pushes a guide-line tool. 3-D mode forwards the pointer
+// to the renderer (LumoraView_3D.cpp), and without one does nothing with it; Tab and Escape
+// move the surfaces' highlight.
 #include "LumoraView.h"
 
 #include "ViewInput.h"
@@ -73,8 +74,12 @@ void CLumoraView::SetPointerStatus() const
 
 void CLumoraView::OnMouseMove(unsigned flags, const QPoint& point)
 {
-    if (!GetDocument() || m_b3DMode)
-        return; // 3-D: the renderer would take it; none exists
+    if (m_b3DMode) {
+        On3DMouseMove(flags, point);
+        return;
+    }
+    if (!GetDocument())
+        return;
     if (m_bShowRuler)
         if (QPainter* dc = BeginBuffer()) {
             DrawCrossHair(dc); // erase at the old place
@@ -131,8 +136,14 @@ void CLumoraView::OnKeyDown(unsigned key, unsigned repeat, unsigned flags)
 {
     if (key >= VK_LEFT && key <= VK_DOWN)
         return; // the frame's hot keys nudge the selection
-    if (m_b3DMode && (key == VK_TAB || key == VK_ESCAPE))
-        return; // surface highlighting needs the 3-D work piece's renderer
+    if (m_b3DMode && key == VK_TAB) {
+        CycleHighlight3D((flags & MK_SHIFT) != 0);
+        return;
+    }
+    if (m_b3DMode && key == VK_ESCAPE) {
+        ClearFirstHighlight3D();
+        return;
+    }
     if (VX_Action* tool = RoutedTool())
         tool->OnKeyDown(key, repeat, flags);
 }
@@ -158,6 +169,11 @@ void CLumoraView::mousePressEvent(QMouseEvent* event)
     setFocus(Qt::MouseFocusReason);
     const unsigned flags = Flags(event);
     const QPoint p = ClientPoint(event);
+    if (m_b3DMode) {
+        On3DButtonDown(event->button(), flags, p);
+        CView::mousePressEvent(event);
+        return;
+    }
     switch (event->button()) {
     case Qt::LeftButton:
         OnLButtonDown(flags, p);
@@ -179,7 +195,9 @@ void CLumoraView::mouseReleaseEvent(QMouseEvent* event)
 {
     const unsigned flags = Flags(event);
     const QPoint p = ClientPoint(event);
-    if (VX_Action* tool = m_b3DMode ? nullptr : RoutedTool()) {
+    if (m_b3DMode)
+        On3DButtonUp(event->button(), flags, p);
+    else if (VX_Action* tool = RoutedTool()) {
         switch (event->button()) {
         case Qt::LeftButton:
             tool->OnLButtonUp(flags, p);
@@ -200,7 +218,9 @@ void CLumoraView::mouseReleaseEvent(QMouseEvent* event)
 void CLumoraView::mouseDoubleClickEvent(QMouseEvent* event)
 {
     // Only the left double click reaches a tool; the right and middle ones do nothing.
-    if (event->button() == Qt::LeftButton)
+    if (m_b3DMode)
+        On3DButtonDblClk(event->button(), Flags(event), ClientPoint(event));
+    else if (event->button() == Qt::LeftButton)
         if (VX_Action* tool = m_b3DMode ? nullptr : RoutedTool())
             tool->OnLButtonDblClk(Flags(event), ClientPoint(event));
     event->accept(); // the widget default would turn it into a second press
@@ -210,7 +230,10 @@ void CLumoraView::wheelEvent(QWheelEvent* event)
 {
     // The zoom centre is the pointer point of the last mouse move, not the wheel's point.
     const int delta = event->angleDelta().y();
-    if (!m_b3DMode) {
+    if (m_b3DMode)
+        On3DMouseWheel(MouseKeyFlags(event->buttons(), event->modifiers()), delta,
+                       event->position().toPoint());
+    else {
         if (delta > 0)
             ZoomInAt();
         else if (delta < 0)
@@ -222,8 +245,15 @@ void CLumoraView::wheelEvent(QWheelEvent* event)
 void CLumoraView::keyPressEvent(QKeyEvent* event)
 {
     const unsigned key = VirtualKeyFromQt(event->key());
+    unsigned flags = MouseKeyFlags({}, event->modifiers());
+    if (event->key() == Qt::Key_Backtab)
+        flags |= MK_SHIFT; // Shift+Tab arrives as its own key
     if (key != 0)
-        OnKeyDown(key, 1u, MouseKeyFlags({}, event->modifiers()));
+        OnKeyDown(key, 1u, flags);
+    if (m_b3DMode && (key == VK_TAB || key == VK_ESCAPE)) {
+        event->accept(); // handled here: the parent would move the focus on
+        return;
+    }
     CView::keyPressEvent(event);
 }
 

@@ -16,6 +16,8 @@ struct FileDialogRequest
     /// Added to a name typed without one, inside the dialog, so that its overwrite question
     /// names the file that will be written ("plt", no dot).
     QString defaultSuffix;
+    /// False: a save dialog does not ask about replacing an existing file (the caller asks).
+    bool confirmOverwrite = true;
 };
 /// Returns the chosen path, or an empty text when the user cancelled.
 using FileDialogAnswerer = std::function<QString(const FileDialogRequest&)>;

@@ -19,6 +19,28 @@ struct StlTriangle
 /// Most facets read from one file, by the importer and by the 3-D work piece alike.
 inline constexpr std::uint64_t StlMaxTriangles = 10'000'000;
 
-/// The triangles, or false with the reason (and its line or offset) in error.
+/// The kind of a failure and its values, for a message in the interface's language.
+struct StlFailure
+{
+    enum Kind
+    {
+        None,
+        TooShort,
+        Unknown,
+        TooManyFacets,  ///< m_number: the limit
+        FacetNotNumber, ///< m_number: the facet
+        EndsInside,
+        NoFacets,
+        Expected, ///< m_word: what should stand there
+        VertexNotNumber
+    };
+    Kind m_kind = None;
+    std::size_t m_line = 0; ///< 0: none (a binary file)
+    std::uint64_t m_number = 0;
+    std::string m_word;
+};
+
+/// The triangles, or false with the reason (and its line or offset) in error and, when asked,
+/// its kind in failure.
 bool ReadStl(std::string_view bytes, std::vector<StlTriangle>& out, std::string& error,
-             std::uint64_t maxTriangles = StlMaxTriangles);
+             std::uint64_t maxTriangles = StlMaxTriangles, StlFailure* failure = nullptr);

@@ -1,10 +1,11 @@
 #include "RendererFactory.h"
 
+#include "GlRenderer.h"
+
 namespace {
-std::unique_ptr<VX_Opengl> NoRenderer(QString& whyNot)
+std::unique_ptr<VX_Opengl> OpenGlRenderer(QString& whyNot)
 {
-    whyNot = QStringLiteral("OpenGL rendering is not built.");
-    return nullptr;
+    return CGlRenderer::Create(whyNot);
 }
 
 RendererFactory& Factory()
@@ -16,7 +17,7 @@ RendererFactory& Factory()
 
 std::unique_ptr<VX_Opengl> CreateRenderer(QString& whyNot)
 {
-    return Factory() ? Factory()(whyNot) : NoRenderer(whyNot);
+    return Factory() ? Factory()(whyNot) : OpenGlRenderer(whyNot);
 }
 
 RendererFactory SetRendererFactory(RendererFactory factory)

@@ -63,11 +63,11 @@ public:
             m.m[0] = {arg(0, 6), arg(2, 6), 0, arg(4, 6)};
             m.m[1] = {arg(1, 6), arg(3, 6), 0, arg(5, 6)};
             if (!m.IsFinite())
-                throw ImportFailure("a transformation matrix is not a number");
+                throw ImportFailure(ImportFault::AiMatrix);
             m_ctm = m_ctm * m;
         } else if (op == "q") {
             if (m_saved.size() >= 64)
-                throw ImportFailure("graphics states saved deeper than 64");
+                throw ImportFailure(ImportFault::AiStatesTooDeep);
             m_saved.push_back(m_ctm);
         } else if (op == "Q") {
             if (!m_saved.empty()) {
@@ -83,7 +83,7 @@ public:
             m_path.clear(); // clipping or unpainted
         } else if (op == "u" || op == "*u") {
             if (m_groups.size() > static_cast<std::size_t>(Limits::MaxNesting))
-                throw ImportFailure("groups nested deeper than 64");
+                throw ImportFailure(ImportFault::AiGroupsTooDeep);
             m_groups.emplace_back();
         } else if (op == "U" || op == "*U") {
             EndGroup();
@@ -104,7 +104,7 @@ private:
     void StartSubpath(const VX_Point& p)
     {
         if (m_path.size() >= 1'000'000)
-            throw ImportFailure("a path of more than a million subpaths");
+            throw ImportFailure(ImportFault::AiPathTooLong);
         m_path.emplace_back();
         m_path.back().m_nodes.push_back(StraightNode(p));
         m_current = m_start = p;
@@ -201,7 +201,7 @@ std::string_view PostScriptPart(std::string_view b)
         };
         const std::uint64_t off = le(4), len = le(8);
         if (off > b.size() || len > b.size() - off)
-            throw ImportFailure(AtOffset(4) + ": the preview header points past the end of the file");
+            throw ImportFailure(ImportFault::AiPreviewHeader, {.m_offset = 4});
         return b.substr(off, len);
     }
     return b;
@@ -259,7 +259,8 @@ void RunPostScript(std::string_view b, PathInterpreter& in, ImportBudget& budget
                     break;
             }
             if (i >= b.size())
-                throw ImportFailure(AtLine(line) + ": a string opened " + AtOffset(start) + " never ends");
+                throw ImportFailure(ImportFault::AiStringOpen,
+                                    {.m_line = line, .m_number = static_cast<long long>(start)});
             ++i;
             in.m_stack.clear();
             continue;
@@ -294,7 +295,8 @@ void RunPostScript(std::string_view b, PathInterpreter& in, ImportBudget& budget
                     break;
             }
             if (i >= b.size())
-                throw ImportFailure(AtLine(line) + ": a procedure opened " + AtOffset(start) + " never ends");
+                throw ImportFailure(ImportFault::AiProcedureOpen,
+                                    {.m_line = line, .m_number = static_cast<long long>(start)});
             ++i;
             in.m_stack.clear();
             continue;
@@ -307,7 +309,7 @@ void RunPostScript(std::string_view b, PathInterpreter& in, ImportBudget& budget
         if (c == '<' && !(i + 1 < b.size() && b[i + 1] == '<')) {
             const std::size_t e = b.find('>', i);
             if (e == std::string_view::npos)
-                throw ImportFailure(AtLine(line) + ": a hex string never ends");
+                throw ImportFailure(ImportFault::AiHexStringOpen, {.m_line = line});
             for (std::size_t k = i; k < e; ++k)
                 line += b[k] == '\n';
             i = e + 1;
@@ -379,7 +381,7 @@ void MeasureStream(QPDFObjectHandle stream, std::uint64_t& content, ImportBudget
     } catch (const std::length_error&) {
     }
     if (sink.m_over)
-        throw ImportFailure("the page's content inflates to more than 256 MiB");
+        throw ImportFailure(ImportFault::PdfContentTooLarge);
     content += sink.m_count;
     budget.AddBytes(sink.m_count);
 }
@@ -425,10 +427,10 @@ private:
             form.getDict().getKey("/Subtype").getName() != "/Form")
             return; // images are skipped
         if (m_depth + 1 > 16)
-            throw ImportFailure("form XObjects nested deeper than 16");
+            throw ImportFailure(ImportFault::PdfFormsTooDeep);
         const QPDFObjGen id = form.getObjGen();
         if (m_active.count(id))
-            throw ImportFailure("form XObject " + name + " draws itself");
+            throw ImportFailure(ImportFault::PdfFormDrawsItself, {.m_text = name});
         m_active.insert(id);
         m_in.Operator("q");
         QPDFObjectHandle matrix = form.getDict().getKey("/Matrix");
@@ -466,7 +468,7 @@ void RunPdf(std::string_view b, PathInterpreter& in, ImportBudget& budget)
         pdf.processMemoryFile("drawing.ai", b.data(), b.size());
         std::vector<QPDFPageObjectHelper> pages = QPDFPageDocumentHelper(pdf).getAllPages();
         if (pages.empty())
-            throw ImportFailure("the PDF has no page");
+            throw ImportFailure(ImportFault::PdfNoPage);
         QPDFPageObjectHelper page = pages.front();
         std::set<QPDFObjGen> active;
         std::uint64_t content = 0;
@@ -479,7 +481,7 @@ void RunPdf(std::string_view b, PathInterpreter& in, ImportBudget& budget)
     } catch (const ImportCancelled&) {
         throw;
     } catch (const std::exception& e) {
-        throw ImportFailure(std::string("the PDF cannot be read: ") + e.what());
+        throw ImportFailure(ImportFault::PdfUnreadable, {.m_library = e.what()});
     }
 }
 
@@ -493,7 +495,7 @@ ImShapeList ReadAi(std::string_view bytes, ImportBudget& budget)
     else {
         const std::string_view ps = PostScriptPart(bytes);
         if (!StartsWith(ps, "%!"))
-            throw ImportFailure(AtOffset(0) + ": neither a PostScript (\"%!\") nor a PDF (\"%PDF-\") file");
+            throw ImportFailure(ImportFault::AiNeitherPsNorPdf, {.m_offset = 0});
         RunPostScript(ps, in, budget);
     }
     return in.Finish();

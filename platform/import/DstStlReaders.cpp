@@ -6,6 +6,7 @@
 #include "StlMesh.h"
 
 #include <cmath>
+#include <iterator>
 
 namespace Import {
 
@@ -21,14 +22,27 @@ void DecodeDst(const unsigned char* r, int& dx, int& dy)
          27 * bit(1, 5) - 27 * bit(1, 4) + 81 * bit(2, 5) - 81 * bit(2, 4);
 }
 
+ImportReason StlFault(const StlFailure& f)
+{
+    static constexpr ImportFault Kinds[] = {
+        ImportFault::StlUnknown,       ImportFault::StlShort,          ImportFault::StlUnknown,
+        ImportFault::StlTooManyFacets, ImportFault::StlFacetNotNumber, ImportFault::StlEndsInside,
+        ImportFault::StlNoFacets,      ImportFault::StlExpected,       ImportFault::StlVertexNotNumber};
+    static_assert(std::size(Kinds) == StlFailure::VertexNotNumber + 1);
+    return ImportReason{
+        Kinds[f.m_kind],
+        {.m_line = f.m_line, .m_number = static_cast<long long>(f.m_number), .m_text = f.m_word},
+        {}};
+}
+
 } // namespace
 
 ImShapeList ReadDst(std::string_view bytes, ImportBudget& budget)
 {
     if (bytes.size() < 512)
-        throw ImportFailure("shorter than the 512-byte DST header");
+        throw ImportFailure(ImportFault::DstShort);
     if (bytes.substr(0, 3) != "LA:")
-        throw ImportFailure(AtOffset(0) + ": the DST header does not start with \"LA:\"");
+        throw ImportFailure(ImportFault::DstHeader, {.m_offset = 0});
     ImShapeList shapes;
     ImSegment run;
     int pen = 0;
@@ -46,8 +60,7 @@ ImShapeList ReadDst(std::string_view bytes, ImportBudget& budget)
         budget.Tick(i, bytes.size());
         const auto* r = reinterpret_cast<const unsigned char*>(bytes.data() + i);
         if ((r[2] & 0x03) != 0x03)
-            throw ImportFailure(AtOffset(i) +
-                                ": not a DST stitch record (the two set bits of its third byte are clear)");
+            throw ImportFailure(ImportFault::DstNotARecord, {.m_offset = i});
         if ((r[2] & 0xf3) == 0xf3) {
             ended = true;
             break;
@@ -69,7 +82,7 @@ ImShapeList ReadDst(std::string_view bytes, ImportBudget& budget)
         }
     }
     if (!ended && i != bytes.size())
-        throw ImportFailure(AtOffset(i) + ": the file ends inside a stitch record");
+        throw ImportFailure(ImportFault::DstEndsInRecord, {.m_offset = i});
     flush();
     return shapes;
 }
@@ -78,8 +91,9 @@ ImShapeList ReadStlOutline(std::string_view bytes, ImportBudget& budget)
 {
     std::vector<StlTriangle> mesh;
     std::string error;
-    if (!ReadStl(bytes, mesh, error))
-        throw ImportFailure(error);
+    StlFailure failure;
+    if (!ReadStl(bytes, mesh, error, StlMaxTriangles, &failure))
+        throw ImportFailure(StlFault(failure));
     budget.AddPoints(3 * mesh.size());
     // Every facet seen from above is an area of its own; their union is the plan.
     std::vector<VX_PolylineList> sources;
@@ -101,7 +115,7 @@ ImShapeList ReadStlOutline(std::string_view bytes, ImportBudget& budget)
         return {};
     VX_Hatch::Result r = VX_Hatch::BooleanPaths({}, sources, VX_Hatch::BoolKind::Union);
     if (r.m_status != VX_Hatch::Status::Ok)
-        throw ImportFailure("the outline of the mesh could not be formed: " + r.m_reason);
+        throw ImportFailure(ImportFault::StlOutline, {.m_library = r.m_reason});
     ImShapeList shapes;
     for (const VX_Polyline& p : r.m_lines) {
         ImSegment s;

@@ -125,8 +125,7 @@ struct DxfGroupReader::State
 
     [[noreturn]] static void NotFinite(std::string_view v, std::size_t line)
     {
-        throw ImportFailure(AtLine(line) + ": \"" + std::string(v.substr(0, 40)) +
-                            "\" is not a finite number");
+        throw ImportFailure(ImportFault::NotFinite, {.m_line = line, .m_text = std::string(v.substr(0, 40))});
     }
 
     /// A real as dxflib reads it (a decimal comma taken as a point, text after the number

@@ -101,8 +101,8 @@ Layout PreScan(std::string_view bytes, ImportBudget& budget)
     bool sawEof = false;
     auto endLw = [&]() {
         if (inLw && declared >= 0 && vertices > declared)
-            throw ImportFailure(AtLine(lwLine) + ": an LWPOLYLINE has " + std::to_string(vertices) +
-                                " vertices but declares " + std::to_string(declared));
+            throw ImportFailure(ImportFault::DxfVerticesBeyondDeclared,
+                                {.m_line = lwLine, .m_number = vertices, .m_number2 = declared});
         inLw = false;
     };
     std::uint64_t objects = 0, points = 0;
@@ -115,12 +115,12 @@ Layout PreScan(std::string_view bytes, ImportBudget& budget)
         int code = -1;
         auto [p, ec] = std::from_chars(t.data(), t.data() + t.size(), code);
         if (ec != std::errc() || p != t.data() + t.size() || code < 0 || code > 1071)
-            throw ImportFailure(AtLine(line) + ": \"" + std::string(t.substr(0, 40)) +
-                                "\" is not a group code");
+            throw ImportFailure(ImportFault::DxfNotGroupCode,
+                                {.m_line = line, .m_text = std::string(t.substr(0, 40))});
         if (!c.Next(value))
-            throw ImportFailure(AtLine(line) + ": the file ends after a group code, without its value");
+            throw ImportFailure(ImportFault::DxfNoValue, {.m_line = line});
         if (value.size() > 2049)
-            throw ImportFailure(AtLine(c.Line()) + ": a value longer than 2049 characters");
+            throw ImportFailure(ImportFault::DxfValueTooLong, {.m_line = c.Line()});
         if (code != 2 && code != 0)
             sectionOpened = false;
         if (code == 2 && sectionOpened) {
@@ -185,8 +185,8 @@ Layout PreScan(std::string_view bytes, ImportBudget& budget)
             if (err != std::errc() || end != v.data() + v.size() || declared < 0 ||
                 static_cast<std::uint64_t>(declared) >
                     std::min<std::uint64_t>(Limits::MaxPoints, bytes.size() / 8))
-                throw ImportFailure(AtLine(c.Line()) + ": an LWPOLYLINE declares \"" +
-                                    std::string(v.substr(0, 40)) + "\" vertices, more than the file holds");
+                throw ImportFailure(ImportFault::DxfVerticesBeyondFile,
+                                    {.m_line = c.Line(), .m_text = std::string(v.substr(0, 40))});
         } else if ((inSpline && code >= 72 && code <= 74) || (inLeader && code == 76)) {
             // Counts dxflib reserves or allocates before reading what they count.
             const std::string_view v = Trim(value);
@@ -195,14 +195,15 @@ Layout PreScan(std::string_view bytes, ImportBudget& budget)
             if (err != std::errc() || end != v.data() + v.size() || count < 0 ||
                 static_cast<std::uint64_t>(count) >
                     std::min<std::uint64_t>(Limits::MaxPoints, bytes.size() / 8))
-                throw ImportFailure(AtLine(c.Line()) + ": a count \"" + std::string(v.substr(0, 40)) +
-                                    "\" (group " + std::to_string(code) + "), more than the file holds");
+                throw ImportFailure(
+                    ImportFault::DxfCountBeyondFile,
+                    {.m_line = c.Line(), .m_number = code, .m_text = std::string(v.substr(0, 40))});
         } else if (inLw && code == 10) {
             ++vertices;
         }
     }
     if (!sawEof)
-        throw ImportFailure(AtLine(c.Line()) + ": the file ends before its \"EOF\" (cut short?)");
+        throw ImportFailure(ImportFault::DxfNoEof, {.m_line = c.Line()});
     // Every object and its first two points: what reading will make at least, judged before.
     budget.CheckEstimate(objects, points);
     if (layout.m_end == None)
@@ -554,7 +555,7 @@ public:
         if (!Begin())
             return;
         if (d.number > Limits::MaxPoints)
-            throw ImportFailure("a polyline declares more than 50 million vertices");
+            throw ImportFailure(ImportFault::DxfPolylineTooLong);
         m_poly = true;
         m_polyClosed = (d.flags & 1) != 0;
         m_polyMirror = Mirrored();
@@ -575,7 +576,7 @@ public:
         if (!Begin())
             return;
         if (d.nControl > Limits::MaxPoints || d.nKnots > Limits::MaxPoints || d.nFit > Limits::MaxPoints)
-            throw ImportFailure("a spline declares more than 50 million points");
+            throw ImportFailure(ImportFault::DxfSplineTooLong);
         m_spline = true;
         m_splineData = d;
         m_ctrl.clear();
@@ -744,20 +745,20 @@ private:
             m_knots.size() == m_ctrl.size() + p + 1) {
             for (double w : m_weights)
                 if (!(w > 0) || !std::isfinite(w))
-                    throw ImportFailure("a spline has a weight that is not positive");
+                    throw ImportFailure(ImportFault::DxfSplineWeight);
             for (std::size_t i = 1; i < m_knots.size(); ++i)
                 if (!(m_knots[i] >= m_knots[i - 1]))
-                    throw ImportFailure("a spline's knots decrease");
+                    throw ImportFailure(ImportFault::DxfSplineKnotsDecrease);
             if (rational || p > 3 || !SplineToBezier(p, m_knots, m_ctrl, seg)) {
                 seg = ImSegment();
                 if (p < 1 || p > 10)
-                    throw ImportFailure("a spline of degree " + std::to_string(p));
+                    throw ImportFailure(ImportFault::DxfSplineDegree, {.m_number = p});
                 // The curve lies in its control points' hull: a point beyond the limit would
                 // only make the flattening split every span to its deepest level.
                 for (const VX_Point& c : m_ctrl)
                     for (double v : {c.x * m_unit, c.y * m_unit, c.z * m_unit})
                         if (!std::isfinite(v) || std::abs(v) > Limits::MaxCoordinate)
-                            throw ImportFailure("a coordinate is not a number or lies beyond 10 km");
+                            throw ImportFailure(ImportFault::CoordinateOutOfRange);
                 const double u0 = m_knots[p], u1 = m_knots[m_ctrl.size()];
                 VX_Point a = DeBoor(p, m_knots, m_ctrl, m_weights, u0);
                 seg.m_nodes.push_back(StraightNode(a));
@@ -778,7 +779,7 @@ private:
             FitSpline(m_fit, VX_Point(d.tangentStartX, d.tangentStartY, d.tangentStartZ),
                       VX_Point(d.tangentEndX, d.tangentEndY, d.tangentEndZ), seg);
         } else if (!m_ctrl.empty() || !m_knots.empty()) {
-            throw ImportFailure("a spline whose knots do not match its control points");
+            throw ImportFailure(ImportFault::DxfSplineKnots);
         } else {
             return;
         }
@@ -916,20 +917,20 @@ private:
             if (it == m_blocks.end())
                 continue;
             if (m_active.count(in.name))
-                throw ImportFailure("block \"" + in.name + "\" inserts itself");
+                throw ImportFailure(ImportFault::DxfBlockInsertsItself, {.m_text = in.name});
             ExpansionCost inner;
             if (auto known = m_costs.find(in.name); known != m_costs.end()) {
                 inner = known->second;
             } else {
                 if (depth + 1 > Limits::MaxBlockNesting)
-                    throw ImportFailure("blocks nested deeper than 16");
+                    throw ImportFailure(ImportFault::DxfBlocksTooDeep);
                 m_active.insert(in.name);
                 inner = CostOf(it->second, depth + 1);
                 m_active.erase(in.name);
                 m_costs[in.name] = inner;
             }
             if (depth + 1 + inner.m_height > Limits::MaxBlockNesting)
-                throw ImportFailure("blocks nested deeper than 16");
+                throw ImportFailure(ImportFault::DxfBlocksTooDeep);
             c.m_height = std::max(c.m_height, inner.m_height + 1);
             // In floating point: 3000 x 3000 copies of a nested block overflow 64 bits.
             const double copies = static_cast<double>(std::max(1, in.cols)) * std::max(1, in.rows);
@@ -962,13 +963,13 @@ void ParseWithDxflib(const std::string& text, Adapter& adapter)
     in.imbue(std::locale::classic());
     try {
         if (!dxf.in(in, &adapter))
-            throw ImportFailure("dxflib could not read the file");
+            throw ImportFailure(ImportFault::DxfLibrary);
     } catch (const ImportFailure&) {
         throw;
     } catch (const ImportCancelled&) {
         throw;
     } catch (const std::exception& e) {
-        throw ImportFailure(std::string("dxflib: ") + e.what());
+        throw ImportFailure(ImportFault::DxfLibrary, {.m_library = e.what()});
     }
     adapter.Finish();
 }
@@ -1046,7 +1047,7 @@ ImShapeList ReadDxf(std::string_view bytes, ImportBudget& budget, double& unit, 
                     bool mappedFile)
 {
     if (bytes.substr(0, 18) == "AutoCAD Binary DXF")
-        throw ImportFailure("a binary DXF; please save the drawing as a text (ASCII) DXF");
+        throw ImportFailure(ImportFault::DxfBinary);
     const Layout layout = PreScan(bytes, budget);
     bytes = bytes.substr(0, layout.m_size);
     const unsigned count = ReaderCount(layout, readers);

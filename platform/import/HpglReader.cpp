@@ -41,10 +41,9 @@ public:
                 continue;
             }
             if (!IsLetter(c))
-                throw ImportFailure(AtOffset(m_i) + ": unexpected byte " + std::to_string(c) +
-                                    " where a command should start");
+                throw ImportFailure(ImportFault::HpglUnexpectedByte, {.m_offset = m_i, .m_number = c});
             if (m_i + 1 >= m_b.size() || !IsLetter(static_cast<unsigned char>(m_b[m_i + 1])))
-                throw ImportFailure(AtOffset(m_i) + ": a command needs two letters");
+                throw ImportFailure(ImportFault::HpglCommandLetters, {.m_offset = m_i});
             const char a = Upper(m_b[m_i]);
             const char b = Upper(m_b[m_i + 1]);
             const std::size_t at = m_i;
@@ -135,7 +134,7 @@ private:
                 break;
             }
             if (NotFiniteWord(m_i))
-                throw ImportFailure(AtLine(LineOf(m_i)) + ": \"" + Word(m_i) + "\" is not a finite number");
+                throw ImportFailure(ImportFault::NotFinite, {.m_line = LineOf(m_i), .m_text = Word(m_i)});
             if (IsLetter(c) || c == 0x1b)
                 break;
             std::size_t j = m_i;
@@ -144,13 +143,13 @@ private:
             double value = 0;
             auto [p, ec] = std::from_chars(m_b.data() + j, m_b.data() + m_b.size(), value);
             if (ec == std::errc::result_out_of_range || (ec == std::errc() && !std::isfinite(value)))
-                throw ImportFailure(AtLine(LineOf(m_i)) + ": \"" + Word(m_i) + "\" is not a finite number");
+                throw ImportFailure(ImportFault::NotFinite, {.m_line = LineOf(m_i), .m_text = Word(m_i)});
             if (ec != std::errc())
-                throw ImportFailure(AtOffset(m_i) + ": a parameter is not a number");
+                throw ImportFailure(ImportFault::HpglNotANumber, {.m_offset = m_i});
             m_i = static_cast<std::size_t>(p - m_b.data());
             v.push_back(value);
             if (v.size() > 1'000'000)
-                throw ImportFailure(AtOffset(m_i) + ": more than a million parameters in one command");
+                throw ImportFailure(ImportFault::HpglTooManyParameters, {.m_offset = m_i});
             m_budget.Tick(m_i, m_b.size());
         }
         return v;
@@ -262,8 +261,8 @@ private:
         const std::vector<double> v = Params();
         auto need = [&](std::size_t n) {
             if (v.size() < n)
-                throw ImportFailure(AtOffset(at) + ": " + name + " needs " + std::to_string(n) +
-                                    " parameters");
+                throw ImportFailure(ImportFault::HpglTooFewParameters,
+                                    {.m_offset = at, .m_number = static_cast<long long>(n), .m_text = name});
         };
         if (name == "IN" || name == "DF") {
             Flush();

@@ -59,7 +59,8 @@ struct ImportOutcome
 {
     bool m_ok = false;
     bool m_cancelled = false;
-    std::string m_reason;
+    std::string m_reason; ///< English, for the log
+    ImportReason m_why;   ///< the kind, for the operator's message
     VectorResult m_result;
 };
 ImportOutcome Import_Vector(const QString& path, const QString& extension, const EllipseToDot& dots,
@@ -89,7 +90,8 @@ void ImportShapeList(ImShapeList&& shapes, VX_ContainerEntity& target);
 /// pixels will take against the memory budget) before anything is decoded; null with the
 /// reader's or the limit's reason otherwise. A gif gives its first frame.
 std::unique_ptr<VX_Dib> ReadBitmap(QImageReader& reader, std::string& reason,
-                                   std::uint64_t memoryBudget = DefaultMemoryBudget());
+                                   std::uint64_t memoryBudget = DefaultMemoryBudget(),
+                                   ImportReason* why = nullptr);
 
 /// Reads one file into one object: a group of the drawing's shapes or a bitmap. Null with
 /// the reason on failure. iniPath gives the DXF size limits (empty: none); bitmapDpi above 0
@@ -97,7 +99,8 @@ std::unique_ptr<VX_Dib> ReadBitmap(QImageReader& reader, std::string& reason,
 struct FileImport
 {
     std::unique_ptr<VX_Entity> m_object;
-    std::string m_reason;
+    std::string m_reason; ///< English, for the log
+    ImportReason m_why;   ///< the kind, for the operator's message
     bool m_cancelled = false;
 };
 FileImport ImportFileByExtension(const QString& path, const QString& extension, bool placeAtCentre,

@@ -50,9 +50,16 @@ void CirclesToDots(ImShapeList& shapes, double unit, const EllipseToDot& s)
     }
 }
 
-std::string OutOfMemory()
+ImportReason Why(ImportFault fault, ImportDetail detail = {})
 {
-    return "there was not enough memory to read it";
+    return ImportReason{fault, std::move(detail), {}};
+}
+
+/// Sets both the kind and the English reason of an outcome.
+template <class Outcome> void Fail(Outcome& out, ImportReason why)
+{
+    out.m_reason = EnglishText(why);
+    out.m_why = std::move(why);
 }
 
 bool IsImage(const QString& ext)
@@ -109,9 +116,9 @@ VectorResult ReadVectorBytes(std::string_view bytes, const QString& extension, c
     VectorResult r;
     // Judged by the bytes, not the name: a DWG in any clothing is refused.
     if (const std::string v = DwgVersion(bytes); !v.empty())
-        throw ImportFailure("a DWG drawing (version " + v + ") cannot be read; please save it as a DXF");
+        throw ImportFailure(ImportFault::DwgDrawing, {.m_text = v});
     if (ext == "dwg")
-        throw ImportFailure("not a DWG drawing of a known version");
+        throw ImportFailure(ImportFault::DwgUnknown);
     if (ext == "dxf") {
         r.m_shapes = ReadDxf(bytes, budget, r.m_unit, 0, mappedFile);
     } else if (ext == "plt") {
@@ -127,7 +134,7 @@ VectorResult ReadVectorBytes(std::string_view bytes, const QString& extension, c
         r.m_shapes = ReadStlOutline(bytes, budget);
         r.m_unit = 1.0;
     } else {
-        throw ImportFailure("files of this kind are not read");
+        throw ImportFailure(ImportFault::NotThisKind);
     }
     budget.CheckCancel();
     CheckCoordinates(r.m_shapes, r.m_unit);
@@ -141,12 +148,12 @@ ImportOutcome Import_Vector(const QString& path, const QString& extension, const
     ImportOutcome out;
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) {
-        out.m_reason = f.errorString().toStdString();
+        Fail(out, Why(ImportFault::CannotOpen, {.m_library = f.errorString().toStdString()}));
         return out;
     }
     const qint64 size = f.size();
     if (size < 0 || static_cast<std::uint64_t>(size) > maxBytes) {
-        out.m_reason = "the file is larger than " + std::to_string(maxBytes >> 20) + " MiB";
+        Fail(out, Why(ImportFault::FileTooLarge, {.m_number = static_cast<long long>(maxBytes >> 20)}));
         return out;
     }
     try {
@@ -159,7 +166,7 @@ ImportOutcome Import_Vector(const QString& path, const QString& extension, const
         } else {
             copy.resize(static_cast<std::size_t>(size));
             if (size > 0 && f.read(copy.data(), size) != size) {
-                out.m_reason = "the file could not be read whole: " + f.errorString().toStdString();
+                Fail(out, Why(ImportFault::ReadShort, {.m_library = f.errorString().toStdString()}));
                 return out;
             }
             bytes = copy;
@@ -168,12 +175,12 @@ ImportOutcome Import_Vector(const QString& path, const QString& extension, const
             ReadVectorBytes(bytes, extension, dots, progress, DefaultMemoryBudget(), mapped != nullptr);
         out.m_ok = true;
     } catch (const ImportFailure& e) {
-        out.m_reason = e.what();
+        Fail(out, e.Reason());
     } catch (const ImportCancelled&) {
         out.m_cancelled = true;
-        out.m_reason = "cancelled";
+        Fail(out, Why(ImportFault::Cancelled));
     } catch (const std::bad_alloc&) {
-        out.m_reason = OutOfMemory();
+        Fail(out, Why(ImportFault::OutOfMemory));
     }
     return out;
 }
@@ -194,23 +201,30 @@ void GetAimWidthAndLength(const QString& iniPath, double& width, double& length,
 
 namespace {
 /// What the reader says went wrong, or, where it says only "Unknown error", what it knows.
-std::string ImageReason(const QImageReader& reader, const QByteArray& formatName, const QSize& size)
+ImportReason ImageReason(const QImageReader& reader, const QByteArray& formatName, const QSize& size)
 {
     const QString format = QString::fromLatin1(formatName);
-    std::string what = format.isEmpty() ? std::string("the file is no picture of a format that can be read")
-                                        : "the " + format.toUpper().toStdString() + " picture";
-    if (!format.isEmpty() && size.isValid())
-        what += " of " + std::to_string(size.width()) + " x " + std::to_string(size.height()) + " pixels";
-    if (!format.isEmpty())
-        what += size.isValid() ? " cannot be decoded" : " has a header that cannot be read";
+    ImportDetail d{
+        .m_number = size.width(), .m_number2 = size.height(), .m_text = format.toUpper().toStdString()};
     const QString error = reader.errorString();
     if (reader.error() != QImageReader::UnknownError && !error.isEmpty())
-        what += " (" + error.toStdString() + ")";
-    return what;
+        d.m_library = error.toStdString();
+    const ImportFault fault = format.isEmpty() ? ImportFault::ImageUnknownFormat
+                              : size.isValid() ? ImportFault::ImageUndecodable
+                                               : ImportFault::ImageBadHeader;
+    return Why(fault, std::move(d));
+}
+
+std::string Say(const ImportReason& why, ImportReason* out)
+{
+    if (out != nullptr)
+        *out = why;
+    return EnglishText(why);
 }
 } // namespace
 
-std::unique_ptr<VX_Dib> ReadBitmap(QImageReader& reader, std::string& reason, std::uint64_t memoryBudget)
+std::unique_ptr<VX_Dib> ReadBitmap(QImageReader& reader, std::string& reason, std::uint64_t memoryBudget,
+                                   ImportReason* why)
 {
     reader.setAutoTransform(true);
     // The reader forgets the format once decoding fails.
@@ -218,7 +232,7 @@ std::unique_ptr<VX_Dib> ReadBitmap(QImageReader& reader, std::string& reason, st
     // The header's size is judged before any decoder allocates the picture.
     QSize size = reader.size();
     if (!size.isValid()) {
-        reason = ImageReason(reader, format, size);
+        reason = Say(ImageReason(reader, format, size), why);
         return nullptr;
     }
     // A GIF's decoder paints on its logical screen, which the size of its first frame does
@@ -233,20 +247,25 @@ std::unique_ptr<VX_Dib> ReadBitmap(QImageReader& reader, std::string& reason, st
         }
     }
     if (size.isEmpty()) {
-        reason = "the " + QString::fromLatin1(format).toUpper().toStdString() + " picture declares " +
-                 std::to_string(size.width()) + " x " + std::to_string(size.height()) + " pixels";
+        reason = Say(Why(ImportFault::ImageDeclaresEmpty,
+                         {.m_number = size.width(),
+                          .m_number2 = size.height(),
+                          .m_text = QString::fromLatin1(format).toUpper().toStdString()}),
+                     why);
         return nullptr;
     }
     const std::uint64_t pixels =
         static_cast<std::uint64_t>(size.width()) * static_cast<std::uint64_t>(size.height());
     if (size.width() > 32768 || size.height() > 32768 || pixels > 268'435'456) {
-        reason = "the image is larger than 32768 pixels a side or 268 million pixels";
+        reason = Say(Why(ImportFault::ImageTooLarge), why);
         return nullptr;
     }
     if (pixels * Cost::PerPixel > memoryBudget) {
-        reason = "the picture of " + std::to_string(size.width()) + " x " + std::to_string(size.height()) +
-                 " pixels needs about " + std::to_string(pixels * Cost::PerPixel >> 20) +
-                 " MB of memory; one import may take " + std::to_string(memoryBudget >> 20) + " MB";
+        reason = Say(Why(ImportFault::ImageOverBudget,
+                         {.m_number = static_cast<long long>(pixels * Cost::PerPixel >> 20),
+                          .m_number2 = static_cast<long long>(memoryBudget >> 20),
+                          .m_text = std::to_string(size.width()) + " x " + std::to_string(size.height())}),
+                     why);
         return nullptr;
     }
     // Qt's own limit matches: 268 million pixels of four bytes.
@@ -255,11 +274,11 @@ std::unique_ptr<VX_Dib> ReadBitmap(QImageReader& reader, std::string& reason, st
     try {
         image = reader.read();
     } catch (const std::bad_alloc&) {
-        reason = OutOfMemory();
+        reason = Say(Why(ImportFault::OutOfMemory), why);
         return nullptr;
     }
     if (image.isNull()) {
-        reason = ImageReason(reader, format, size);
+        reason = Say(ImageReason(reader, format, size), why);
         return nullptr;
     }
     auto dib = std::make_unique<VX_Dib>();
@@ -270,10 +289,10 @@ std::unique_ptr<VX_Dib> ReadBitmap(QImageReader& reader, std::string& reason, st
 }
 
 namespace {
-std::unique_ptr<VX_Dib> Import_Bitmap(const QString& path, std::string& reason)
+std::unique_ptr<VX_Dib> Import_Bitmap(const QString& path, std::string& reason, ImportReason& why)
 {
     QImageReader reader(path);
-    return ReadBitmap(reader, reason);
+    return ReadBitmap(reader, reason, DefaultMemoryBudget(), &why);
 }
 } // namespace
 
@@ -287,6 +306,7 @@ FileImport ImportFileByExtension(const QString& path, const QString& extension, 
         ImportOutcome r = Import_Vector(path, ext, GetEllipseToDot(), progress, maxBytes);
         if (!r.m_ok) {
             out.m_reason = r.m_reason;
+            out.m_why = r.m_why;
             out.m_cancelled = r.m_cancelled;
             return out;
         }
@@ -296,11 +316,11 @@ FileImport ImportFileByExtension(const QString& path, const QString& extension, 
         } catch (const std::bad_alloc&) {
             // A container leaves its members when deleted.
             group->FreeItems();
-            out.m_reason = OutOfMemory();
+            Fail(out, Why(ImportFault::OutOfMemory));
             return out;
         }
         if (group->IsEmpty()) {
-            out.m_reason = "the drawing holds no shape that can be imported";
+            Fail(out, Why(ImportFault::NoShapes));
             return out;
         }
         const double u = GetVectorUnit(r.m_result);
@@ -340,10 +360,10 @@ FileImport ImportFileByExtension(const QString& path, const QString& extension, 
     }
     if (IsImage(ext)) {
         if (QFileInfo(path).size() > static_cast<qint64>(maxBytes)) {
-            out.m_reason = "the file is larger than " + std::to_string(maxBytes >> 20) + " MiB";
+            Fail(out, Why(ImportFault::FileTooLarge, {.m_number = static_cast<long long>(maxBytes >> 20)}));
             return out;
         }
-        std::unique_ptr<VX_Dib> dib = Import_Bitmap(path, out.m_reason);
+        std::unique_ptr<VX_Dib> dib = Import_Bitmap(path, out.m_reason, out.m_why);
         if (dib == nullptr)
             return out;
         // The pen's resolution gives the size: pixels x 25.4 / DPI millimetres.
@@ -358,7 +378,7 @@ FileImport ImportFileByExtension(const QString& path, const QString& extension, 
         out.m_object = std::move(dib);
         return out;
     }
-    out.m_reason = "files of this kind are not read";
+    Fail(out, Why(ImportFault::NotThisKind));
     return out;
 }
 

@@ -147,7 +147,7 @@ void CheckPoint(const VX_Point& p, double unit)
 {
     for (double v : {p.x * unit, p.y * unit, p.z * unit})
         if (!std::isfinite(v) || std::abs(v) > Limits::MaxCoordinate)
-            throw ImportFailure("a coordinate is not a number or lies beyond 10 km");
+            throw ImportFailure(ImportFault::CoordinateOutOfRange);
 }
 
 void CheckList(const ImShapeList& shapes, double unit)
@@ -170,7 +170,7 @@ void CheckList(const ImShapeList& shapes, double unit)
             CheckPoint(VX_Point(s.m_ellipse.m_a, s.m_ellipse.m_b), unit);
             if (!std::isfinite(s.m_angle) || !std::isfinite(s.m_ellipse.m_start) ||
                 !std::isfinite(s.m_ellipse.m_end))
-                throw ImportFailure("an ellipse angle is not a number");
+                throw ImportFailure(ImportFault::EllipseAngle);
             break;
         case KindGroup:
             CheckList(s.m_group, unit);
@@ -179,7 +179,7 @@ void CheckList(const ImShapeList& shapes, double unit)
             CheckPoint(s.m_textRecord->m_position, unit);
             CheckPoint(VX_Point(s.m_textRecord->m_font.m_height, 0), unit);
             if (!std::isfinite(s.m_textRecord->m_angle) || !std::isfinite(s.m_textRecord->m_font.m_width))
-                throw ImportFailure("a text angle or width is not a number");
+                throw ImportFailure(ImportFault::TextAngle);
             break;
         default:
             break;

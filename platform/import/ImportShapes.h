@@ -4,6 +4,7 @@
 // Readers throw ImportFailure with a reason (and where in the file) on damaged input; the
 // caller then imports nothing.
 
+#include "ImportFault.h"
 #include "VX_Ellipse.h"
 #include "VX_Point.h"
 #include "VX_Text.h"
@@ -124,11 +125,28 @@ inline constexpr std::uint64_t MaxPdfContent = 256ull << 20;
 inline constexpr std::uint64_t MaxPreviewBytes = 16ull << 20;
 } // namespace Limits
 
-/// A damaged or refused file: the reason names the line or offset where it can.
+/// A damaged or refused file: the reason names the line or offset where it can; what() is its
+/// English text.
 class ImportFailure : public std::runtime_error
 {
 public:
-    using std::runtime_error::runtime_error;
+    /// A reason given as text only (kind Other).
+    explicit ImportFailure(const std::string& text)
+        : std::runtime_error(text), m_reason{ImportFault::Other, {}, text}
+    {
+    }
+    explicit ImportFailure(ImportFault fault, ImportDetail detail = {})
+        : ImportFailure(ImportReason{fault, std::move(detail), {}})
+    {
+    }
+    explicit ImportFailure(ImportReason reason)
+        : std::runtime_error(EnglishText(reason)), m_reason(std::move(reason))
+    {
+    }
+    const ImportReason& Reason() const { return m_reason; }
+
+private:
+    ImportReason m_reason;
 };
 
 /// The reader was cancelled.
@@ -191,14 +209,14 @@ public:
     void AddShape()
     {
         if (++m_shapes > Limits::MaxShapes)
-            throw ImportFailure("more than 10 million shapes");
+            throw ImportFailure(ImportFault::TooManyShapes);
         AddBytes(Cost::PerShape);
     }
     void AddPoints(std::uint64_t n)
     {
         m_points += n;
         if (m_points > Limits::MaxPoints)
-            throw ImportFailure("more than 50 million points");
+            throw ImportFailure(ImportFault::TooManyPoints);
         AddBytes(n * Cost::PerPoint);
     }
     /// Adds the counts of a part (its memory is counted already).
@@ -206,10 +224,10 @@ public:
     {
         m_shapes += shapes;
         if (m_shapes > Limits::MaxShapes)
-            throw ImportFailure("more than 10 million shapes");
+            throw ImportFailure(ImportFault::TooManyShapes);
         m_points += points;
         if (m_points > Limits::MaxPoints)
-            throw ImportFailure("more than 50 million points");
+            throw ImportFailure(ImportFault::TooManyPoints);
     }
     /// Refuses what is still to be made (shapes, points, other bytes) before it is made.
     void CheckEstimate(std::uint64_t shapes, std::uint64_t points, double otherBytes = 0) const
@@ -220,8 +238,8 @@ public:
         if (bytes > static_cast<double>(m_memoryBudget))
             throw OverBudget(bytes);
         if (m_shapes + shapes > Limits::MaxShapes)
-            throw ImportFailure("the drawing would make " + std::to_string(m_shapes + shapes) +
-                                " shapes, more than 10 million");
+            throw ImportFailure(ImportFault::TooManyShapesEstimated,
+                                {.m_number = static_cast<long long>(m_shapes + shapes)});
     }
     /// Counts bytes a reader holds apart from shapes and points (inflated streams, pixels).
     void AddBytes(std::uint64_t n)
@@ -254,9 +272,9 @@ private:
     ImportFailure OverBudget(double bytes) const
     {
         const double mb = std::min(bytes / 1048576.0, 1e15);
-        return ImportFailure("the drawing needs more than " + std::to_string(static_cast<std::uint64_t>(mb)) +
-                             " MB of memory; one import may take " + std::to_string(m_memoryBudget >> 20) +
-                             " MB");
+        return ImportFailure(ImportFault::OverBudget,
+                             {.m_number = static_cast<long long>(mb),
+                              .m_number2 = static_cast<long long>(m_memoryBudget >> 20)});
     }
 
     ImportProgress* m_progress;

@@ -7,6 +7,9 @@
 #include "Box3D.h"
 #include "Point3D.h"
 
+#include <atomic>
+#include <cstdint>
+
 class VX_Opengl;
 
 /// The kinds of surface; the numbers are stored in scene files.
@@ -18,6 +21,35 @@ enum class eEntityType
     LadderPlane = 5,
     STLModel = 7,
     Cone = 9,
+};
+
+/// The box of a surface. Every change of a surface's shape refreshes its box, so the box also
+/// counts the changes: a renderer keeps a surface's uploaded mesh while its revision stays.
+class CEntityBox : public CBox3D
+{
+public:
+    CEntityBox& operator=(const CBox3D& box)
+    {
+        CBox3D::operator=(box);
+        Bump();
+        return *this;
+    }
+    void Add(const CPoint3D& p)
+    {
+        CBox3D::Add(p);
+        Bump();
+    }
+    /// Unique over all surfaces of the process, so a new surface at a freed address never
+    /// passes for the old one.
+    std::uint64_t Revision() const { return m_revision; }
+
+private:
+    void Bump()
+    {
+        static std::atomic<std::uint64_t> next{1};
+        m_revision = next.fetch_add(1, std::memory_order_relaxed);
+    }
+    std::uint64_t m_revision = 0;
 };
 
 class CEntity
@@ -48,9 +80,11 @@ public:
     void Modified() { UpdateBox(); }
     void SetHighlight(int on) { m_highlight = on != 0; }
     int IsHighlight() const { return m_highlight ? 1 : 0; }
+    /// Changes with every change of the shape (Modified, Move, Rotate, any setter).
+    std::uint64_t Revision() const { return m_box.Revision(); }
 
 protected:
-    CBox3D m_box;
+    CEntityBox m_box;
 
 private:
     bool m_highlight = false;

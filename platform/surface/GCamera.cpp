@@ -133,7 +133,9 @@ CPoint3D GCamera::screen_to_ground(double sx, double sy) const
     screen_ray(sx, sy, o, f);
     if (std::abs(f.z) < 1e-9)
         return o;
-    return o - f * (o.z / f.z);
+    CPoint3D g = o - f * (o.z / f.z);
+    g.z = 0; // on the ground exactly: no "-0.0000" in the status text
+    return g;
 }
 
 std::array<float, 16> GCamera::view_projection() const

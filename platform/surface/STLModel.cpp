@@ -15,16 +15,7 @@ CSTLModel::CSTLModel()
 
 void CSTLModel::Draw(VX_Opengl* gl) const
 {
-    // In pieces, so a large mesh needs no second copy of itself.
-    constexpr std::size_t chunk = 4096;
-    std::vector<CPoint3D> v;
-    v.reserve(3 * std::min(chunk, m_triangles.size()));
-    for (std::size_t i = 0; i < m_triangles.size(); i += chunk) {
-        v.clear();
-        for (std::size_t k = i; k < std::min(i + chunk, m_triangles.size()); ++k)
-            v.insert(v.end(), m_triangles[k].m_v.begin(), m_triangles[k].m_v.end());
-        gl->DrawTriangles(v);
-    }
+    gl->DrawMesh(*this, m_triangles);
 }
 
 void CSTLModel::Move(double dx, double dy, double dz)

@@ -8,11 +8,16 @@
 
 #include "GCamera.h"
 #include "Point3D.h"
+#include "TriChip.h"
 
 #include <QImage>
 
+#include <algorithm>
 #include <cstdint>
 #include <span>
+#include <vector>
+
+class CEntity;
 
 class VX_Opengl
 {
@@ -27,6 +32,21 @@ public:
     virtual void DrawPolyline(std::span<const CPoint3D> points, bool closed) = 0;
     /// Filled triangles, three vertices each (a trailing partial triangle is ignored).
     virtual void DrawTriangles(std::span<const CPoint3D> vertices) = 0;
+    /// The triangles of a surface's mesh, which stay as they are while the surface's Revision()
+    /// does, so a renderer may keep them uploaded. By default drawn as DrawTriangles, in pieces.
+    virtual void DrawMesh(const CEntity& owner, std::span<const CTriChip> triangles)
+    {
+        (void)owner;
+        constexpr std::size_t chunk = 4096;
+        std::vector<CPoint3D> v;
+        v.reserve(3 * std::min(chunk, triangles.size()));
+        for (std::size_t i = 0; i < triangles.size(); i += chunk) {
+            v.clear();
+            for (std::size_t k = i; k < std::min(i + chunk, triangles.size()); ++k)
+                v.insert(v.end(), triangles[k].m_v.begin(), triangles[k].m_v.end());
+            DrawTriangles(v);
+        }
+    }
     virtual void SetColor(std::uint32_t colour) = 0;
     virtual std::uint32_t GetColor() const = 0;
     /// 1 shades the triangles by the light, 0 draws them flat.

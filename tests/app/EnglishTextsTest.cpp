@@ -40,8 +40,10 @@
 #include <resources/PenParamIds.h>
 #include <resources/Resource.h>
 #include <resources/StringTable.h>
+#include <surface3d/Shape3DDialogs.h>
 #include <tools/GuideLineDlg.h>
 #include <tools/InputTextDlg.h>
+#include <view/ImportFaultText.h>
 #include <view/dialogs/AlignDlg.h>
 #include <view/dialogs/BrokenLineDlg.h>
 #include <view/dialogs/DistributeDlg.h>
@@ -178,6 +180,12 @@ std::vector<DialogFactory> Dialogs()
         {"CSolidArrayDlg", Built<CSolidArrayDlg>(1, nullptr)},
         {"COffsetBarDlg", Built<COffsetBarDlg>(nullptr)},
         {"CSculptDlg", Built<CSculptDlg>(nullptr)},
+        {"CCylinderDlg", Built<CCylinderDlg>(nullptr)},
+        {"CSphereDlg", Built<CSphereDlg>(nullptr)},
+        {"CModel3DModifyDlg", Built<CModel3DModifyDlg>(nullptr)},
+        {"CConeDlg", Built<CConeDlg>(nullptr)},
+        {"CInclinedPlaneDlg", Built<CInclinedPlaneDlg>(nullptr)},
+        {"CLadderPlaneDlg", Built<CLadderPlaneDlg>(nullptr)},
     };
 }
 
@@ -368,7 +376,7 @@ protected:
 
 TEST_F(EnglishTextsTest, EveryStringIdReadsInEnglish)
 {
-    for (auto table : {GetDefaultStringTable(), GetFrameStringTable()})
+    for (auto table : {GetDefaultStringTable(), GetFrameStringTable(), ImportFaultDefaultTexts()})
         for (const LanguageTextEntry& e : table) {
             const QString text = GetLanguageText(e.id);
             walk.Text(QStringLiteral("string %1").arg(e.id), text);

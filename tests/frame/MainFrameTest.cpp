@@ -29,6 +29,7 @@
 #include <QStatusTipEvent>
 #include <QToolBar>
 
+#include <functional>
 #include <thread>
 
 namespace {
@@ -188,9 +189,10 @@ TEST_F(MainFrameStartTest, BarStateSurvivesARestartAndAnOldVersionFallsBack)
     ASSERT_TRUE(Start());
     main = Main();
     EXPECT_FALSE(main->IsControlBarVisible(ID_BAR_DRAW));
-    EXPECT_TRUE(main->IsControlBarVisible(ID_BAR_3D_DISPLAY));
-    // The node-edit bar follows the current tool (Select after a start), not the saved state.
+    // The node-edit bar follows the current tool (Select after a start) and the 3-D display bar
+    // the view's mode (2-D after a start), not the saved state.
     EXPECT_FALSE(main->IsControlBarVisible(ID_BAR_NODE_EDIT));
+    EXPECT_FALSE(main->IsControlBarVisible(ID_BAR_3D_DISPLAY));
     EXPECT_FALSE(main->IsControlBarVisible(ID_BAR_3D_MODE));
 
     Stop();
@@ -215,22 +217,33 @@ TEST_F(MainFrameTest, UserLevelZeroDisablesAndUnchecksTheRestrictedBars)
     EXPECT_TRUE(special.m_checked);
 }
 
-TEST_F(MainFrameTest, TheFloatingNodeEditBarLeavesTheSystemToolBarsButtonsFree)
+TEST_F(MainFrameTest, TheFloatingBarsLeaveTheMenuAndTheSystemToolBarsButtonsFree)
 {
     CMainFrame* main = Main();
     main->show();
     ASSERT_TRUE(WaitFor([&] { return main->isVisible(); }));
-    main->ShowNodeEditBar(true);
-    QWidget* window = main->GetControlBar(ID_BAR_NODE_EDIT)->window();
-    ASSERT_NE(window, main);
     auto* system = qobject_cast<QToolBar*>(main->GetControlBar(ID_BAR_SYSTEM));
     ASSERT_NE(system, nullptr);
     ASSERT_FALSE(system->actions().isEmpty());
     QWidget* first = system->widgetForAction(system->actions().front());
     ASSERT_NE(first, nullptr);
     const QRect button(first->mapToGlobal(QPoint(0, 0)), first->size());
-    EXPECT_FALSE(QRect(window->pos(), window->size()).intersects(button));
-    main->ShowNodeEditBar(false);
+    const QRect menu(main->menuBar()->mapToGlobal(QPoint(0, 0)), main->menuBar()->size());
+    // The node-edit bar comes with its tool, the 3-D display bar with the 3-D mode.
+    const std::pair<unsigned, std::function<void(bool)>> bars[] = {
+        {ID_BAR_NODE_EDIT, [&](bool on) { main->ShowNodeEditBar(on); }},
+        {ID_BAR_3D_DISPLAY, [&](bool) { ASSERT_TRUE(main->RouteCommand(ID_VIEW_3D)); }},
+    };
+    for (const auto& [id, show] : bars) {
+        show(true);
+        QWidget* window = main->GetControlBar(id)->window();
+        ASSERT_NE(window, main) << id;
+        EXPECT_TRUE(window->isVisible()) << id;
+        EXPECT_FALSE(QRect(window->pos(), window->size()).intersects(button)) << id;
+        EXPECT_FALSE(QRect(window->pos(), window->size()).intersects(menu)) << id;
+        show(false);
+        EXPECT_FALSE(window->isVisible()) << id;
+    }
 }
 
 TEST_F(MainFrameTest, PaneTextFromAWorkerWhileTheInterfaceThreadWaits)

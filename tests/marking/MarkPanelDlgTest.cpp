@@ -3,6 +3,7 @@
 #include <MarkRunFixture.h>
 
 #include <frame/MainFrame.h>
+#include <properties/GeneralPage.h>
 #include <resources/MarkIds.h>
 
 #include <FrameworkIds.h>
@@ -167,6 +168,19 @@ TEST_F(MarkPanelTest, WithNoJobOpenTheButtonsAreOffAndNoSelectionIsShown)
     ShowSelectionInfo();
     ASSERT_FALSE(Pane(0).isEmpty());
     ASSERT_TRUE(panel->AreMarkButtonsEnabled());
+    CGeneralPage* general = nullptr;
+    for (QWidget* w : Main()->findChildren<QWidget*>())
+        general = general ? general : dynamic_cast<CGeneralPage*>(w);
+    ASSERT_NE(general, nullptr);
+    // What the page shows when it is shown (it loads on each showing).
+    const auto shown = [general] {
+        general->LoadFromSelection();
+        QStringList texts;
+        for (const QLineEdit* edit : general->findChildren<QLineEdit*>())
+            texts << edit->text();
+        return texts.join(' ');
+    };
+    ASSERT_EQ(shown(), "5 2.5 0 10 5 0");
 
     doc->SetModifiedFlag(false);
     ASSERT_TRUE(Main()->RouteCommand(ID_FILE_CLOSE));
@@ -175,6 +189,8 @@ TEST_F(MarkPanelTest, WithNoJobOpenTheButtonsAreOffAndNoSelectionIsShown)
     Pump();
     EXPECT_FALSE(panel->AreMarkButtonsEnabled());
     EXPECT_TRUE(Pane(0).isEmpty()) << Pane(0).toStdString();
+    // The property page shows the closed job's position and size no more.
+    EXPECT_EQ(shown(), "0 0 0 0 0 0");
     panel->EnableMarkButtons(true); // a run's end or a board plugged in
     EXPECT_FALSE(panel->AreMarkButtonsEnabled()) << "still nothing to mark";
 

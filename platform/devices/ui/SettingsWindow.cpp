@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -137,8 +138,12 @@ void CSettingsWindow::Build()
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(scroll);
     layout->addWidget(buttons);
-    resize(460, 560);
     TranslateDialog(this, m_dialogId);
+    // As wide as its widest row in this language: no field is cut off behind a scroll bar.
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setMinimumWidth(inner->sizeHint().width() + scroll->verticalScrollBar()->sizeHint().width() +
+                            2 * scroll->frameWidth());
+    resize(std::max(460, minimumSizeHint().width()), 560);
     // The window opens on its first field.
     if (first)
         first->setFocus();

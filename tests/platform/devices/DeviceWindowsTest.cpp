@@ -1,6 +1,6 @@
 // The device setting windows: every field of the value with its label, unit and named choices
 // in the interface's language, lengths in the display unit, OK stores and saves, Cancel and bad
-// values change nothing.
+// values change nothing; each window is as wide as its widest row.
 #include "DeviceWindows.h"
 #include "Beamset.h"
 #include "DeviceSettings.h"
@@ -12,14 +12,18 @@
 #include <TestApplication.h>
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 
 namespace {
@@ -201,4 +205,37 @@ TEST_F(DeviceWindowsTest, AChoiceShowsTheStoredValuesNameAndOkKeepsIt)
     EXPECT_EQ(Stagefit::ShowRotateMarkWindow(), 1);
     EXPECT_EQ(choice, QString::fromUtf8("对象"));
     EXPECT_EQ(Stagefit::GetSettings().rotateSplitType, 1);
+}
+
+TEST_F(DeviceWindowsTest, EveryWindowIsAsWideAsItsWidestRowInEitherLanguage)
+{
+    const std::pair<const char*, std::function<int()>> windows[] = {
+        {"laser", [] { return Beamset::ShowLaserWindow(); }},
+        {"optic", [] { return Lenscal::ShowOpticWindow(0, 0, 0); }},
+        {"system", [] { return Hostcfg::ShowSystemSettingWindow(0); }},
+        {"motor", [] { return Axisdrv::ShowMotorWindow(0); }},
+        {"table", [] { return Stagefit::ShowTableAdjustWindow(0); }},
+        {"split", [] { return Stagefit::ShowSplitMarkWindow(); }},
+        {"rotate", [] { return Stagefit::ShowRotateMarkWindow(); }},
+        {"depth", [] { return Stagefit::ShowDepthMarkWindow(); }},
+    };
+    for (const bool english : {false, true}) {
+        if (english) {
+            ASSERT_TRUE(LoadLanguageFile(LUMORA_SOURCE_DIR "/resources/language/English.txt"));
+        }
+        for (const auto& [name, show] : windows) {
+            SCOPED_TRACE(std::string(name) + (english ? " in English" : " in Chinese"));
+            DeviceWindows::SetAnswerer([](CSettingsWindow& w) {
+                w.show();
+                QCoreApplication::processEvents();
+                auto* scroll = w.findChild<QScrollArea*>();
+                ASSERT_NE(scroll, nullptr);
+                EXPECT_FALSE(scroll->horizontalScrollBar()->isVisible());
+                EXPECT_GE(scroll->widget()->width(), scroll->widget()->minimumSizeHint().width());
+                w.reject();
+            });
+            show();
+        }
+    }
+    ResetLanguage();
 }

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <numbers>
@@ -102,6 +103,49 @@ TEST(SurfaceModel, MoveAndMoveToPlaceThePositionAndCarryBoxAndHighlight)
         ExpectNear(e->GetPosition(), CPoint3D(-7, 8, 0.25));
         EXPECT_EQ(e->IsHighlight(), 1);
     }
+}
+
+TEST(SurfaceModel, RevisionChangesWithTheShapeOnly)
+{
+    // A renderer keeps a mesh while the revision stays: every change must move it, nothing else.
+    std::vector<std::uint64_t> seen;
+    for (const Maker& m : Makers()) {
+        SCOPED_TRACE(m.m_name);
+        std::unique_ptr<CEntity> e = m.m_make();
+        std::uint64_t r = e->Revision();
+        seen.push_back(r);
+        Drawn(*e);
+        e->SetHighlight(1);
+        EXPECT_EQ(e->Revision(), r) << "drawing and highlight leave it";
+        // Modified is told the fields were written; the others must move it whenever the
+        // drawing changes (a sphere's quarter turn about its centre changes nothing).
+        const struct
+        {
+            std::function<void()> change;
+            bool always;
+        } changes[] = {{[&] { e->Move(1, 0, 0); }, true},
+                       {[&] { e->Modified(); }, true},
+                       {[&] { e->Rotate(2, 3.14159265358979 / 2); }, false}};
+        for (const auto& c : changes) {
+            const std::vector<CPoint3D> before = Drawn(*e);
+            c.change();
+            const std::vector<CPoint3D> after = Drawn(*e);
+            const bool drawnAlike = std::equal(
+                before.begin(), before.end(), after.begin(), after.end(),
+                [](const CPoint3D& p, const CPoint3D& q) { return p.x == q.x && p.y == q.y && p.z == q.z; });
+            if (c.always || !drawnAlike) {
+                EXPECT_NE(e->Revision(), r);
+            }
+            r = e->Revision();
+        }
+    }
+    auto model = std::make_unique<CSTLModel>();
+    const std::uint64_t r = model->Revision();
+    model->Add(CTriChip{{CPoint3D(0, 0, 0), CPoint3D(1, 0, 0), CPoint3D(0, 1, 0)}});
+    EXPECT_NE(model->Revision(), r);
+    // Unique over all surfaces, so a surface made where another was freed is not taken for it.
+    std::sort(seen.begin(), seen.end());
+    EXPECT_EQ(std::adjacent_find(seen.begin(), seen.end()), seen.end());
 }
 
 TEST(SurfaceModel, RefusedTurnsChangeNothing)
