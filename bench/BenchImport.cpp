@@ -23,6 +23,8 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 
+#include <HeapTuning.h>
+
 #include <benchmark/benchmark.h>
 #include <dl_creationadapter.h>
 #include <dl_dxf.h>
@@ -30,10 +32,14 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <sstream>
 #include <string>
+
+#include <sys/resource.h>
+#include <unistd.h>
 
 namespace {
 
@@ -282,11 +288,49 @@ BENCHMARK(BM_VsLibreCad)
     ->UseManualTime()
     ->Iterations(3);
 
+double PeakMegabytes()
+{
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_maxrss / 1024.0;
+}
+
+/// "--peak PATH": one whole import into a fresh job; prints the process's peak (MB) and the seconds.
+int RunPeakChild(const char* path)
+{
+    const double seconds = ImportOnce(QString::fromLocal8Bit(path));
+    std::printf("%.1f %.3f\n", PeakMegabytes(), seconds);
+    return seconds < 0 ? 1 : 0;
+}
+
+/// The peak of importing the lines file in a process of its own (target at 1,000,000: < 600 MB),
+/// beside the peak of a process that only maps and reads every byte of the same file.
+void ReportPeaks()
+{
+    for (long count : {100000L, 1000000L}) {
+        const std::string path = QFile::encodeName(LinesFile(count)).toStdString();
+        const std::string command = "/proc/" + std::to_string(::getpid()) + "/exe --peak " + path;
+        std::FILE* pipe = ::popen(command.c_str(), "r");
+        double peak = -1, seconds = -1;
+        if (pipe == nullptr || std::fscanf(pipe, "%lf %lf", &peak, &seconds) != 2 || ::pclose(pipe) != 0)
+            peak = -1;
+        std::printf("peak of importing %ld lines: %.1f MB in %.3f s (file %.1f MB)\n", count, peak, seconds,
+                    QFileInfo(QString::fromStdString(path)).size() / 1048576.0);
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+    KeepFreedHeapForRepeatedWork(); // as the program does
     QCoreApplication app(argc, argv);
+    if (argc == 3 && std::strcmp(argv[1], "--peak") == 0)
+        return RunPeakChild(argv[2]);
+    if (argc == 2 && std::strcmp(argv[1], "--peaks") == 0) {
+        ReportPeaks();
+        return 0;
+    }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -5,6 +5,7 @@
 // of the order's ends and its length catches objects added to or taken from the list directly.
 #include "LumoraDoc.h"
 
+#include <ParallelRanges.h>
 #include <VX_ContainerEntity.h>
 
 #include <algorithm>
@@ -25,35 +26,86 @@ const VX_ContainerEntity* AsGroup(const VX_Entity* e)
     return e->GetType() == EntityType::Group ? dynamic_cast<const VX_ContainerEntity*>(e) : nullptr;
 }
 
+/// The plane box of a member that is no group into `item` (its rank left for the caller);
+/// false for a group (`group` set) or an object without a place (automation commands, empty
+/// objects).
+bool FetchBox(const VX_Entity* e, int plane, VX_BoxIndex::Item& item, const VX_ContainerEntity*& group)
+{
+    group = e ? AsGroup(e) : nullptr;
+    if (!e || group)
+        return false;
+    VX_Rect box;
+    e->GetArrayBox(box);
+    if (!box.IsValidVX_Rect())
+        return false;
+    box.GetPlaneRange(plane, item.xmin, item.xmax, item.ymin, item.ymax);
+    return true;
+}
+
+void Add(Walk& walk, const VX_BoxIndex::Item& item, VX_Entity* e, VX_Entity* owner)
+{
+    walk.items.push_back(
+        {item.xmin, item.xmax, item.ymin, item.ymax, static_cast<std::uint32_t>(walk.entities.size())});
+    walk.entities.push_back(e);
+    walk.owners.push_back(owner ? owner : e);
+}
+
+/// Below this many objects a list's boxes are read on one thread.
+constexpr std::size_t kFetchPerThread = 65536;
+
 /// `owner`: the object of the order the list's objects belong to; null for the order itself.
 void Collect(const VX_EntityList& list, VX_Entity* owner, Walk& walk)
 {
     // The list's nodes first, then the objects with a look ahead: the objects lie all over the
     // heap, and waiting for each in turn cost more than the rest of the build.
-    std::vector<VX_Entity*> order(list.begin(), list.end());
+    std::vector<VX_Entity*> order;
+    order.reserve(list.size()); // one walk of the nodes (the range constructor counts them first)
+    for (VX_Entity* e : list)
+        order.push_back(e);
     constexpr std::size_t ahead = 16;
-    for (std::size_t k = 0; k < order.size(); ++k) {
-        if (k + ahead < order.size()) {
+    const auto prefetch = [&order](std::size_t k, std::size_t end) {
+        if (k + ahead < end) {
             const char* next = reinterpret_cast<const char*>(order[k + ahead]);
             __builtin_prefetch(next);
             __builtin_prefetch(next + 64);
         }
-        VX_Entity* e = order[k];
-        if (!e)
-            continue;
-        if (const VX_ContainerEntity* group = AsGroup(e)) {
-            Collect(group->GetEntityList(), owner ? owner : e, walk);
-            continue;
+    };
+    if (order.size() >= 2 * kFetchPerThread) {
+        // A large list: the boxes are read on several threads into the items' places, then
+        // packed down in order (each object gives at most one item, so none is overwritten
+        // unread); a group among them sends the rest the one-thread way.
+        const std::size_t base = walk.items.size();
+        std::vector<unsigned char> kind(order.size()); // 0 no place, 1 a box, 2 a group
+        walk.items.resize(base + order.size());
+        ForEachRange(order.size(), kFetchPerThread, 8, [&](std::size_t from, std::size_t to) {
+            for (std::size_t k = from; k < to; ++k) {
+                prefetch(k, to);
+                const VX_ContainerEntity* group = nullptr;
+                kind[k] = FetchBox(order[k], walk.plane, walk.items[base + k], group) ? 1 : group ? 2 : 0;
+            }
+        });
+        std::size_t k = 0, kept = base;
+        for (; k < order.size() && kind[k] != 2; ++k) {
+            if (kind[k] == 1) {
+                walk.items[kept] = walk.items[base + k];
+                walk.items[kept].rank = static_cast<std::uint32_t>(walk.entities.size());
+                ++kept;
+                walk.entities.push_back(order[k]);
+                walk.owners.push_back(owner ? owner : order[k]);
+            }
         }
-        VX_Rect box;
-        e->GetArrayBox(box);
-        if (!box.IsValidVX_Rect())
-            continue; // automation commands and empty objects have no place
-        double h0, h1, v0, v1;
-        box.GetPlaneRange(walk.plane, h0, h1, v0, v1);
-        walk.items.push_back({h0, h1, v0, v1, static_cast<std::uint32_t>(walk.entities.size())});
-        walk.entities.push_back(e);
-        walk.owners.push_back(owner ? owner : e);
+        walk.items.resize(kept);
+        order.erase(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(k));
+    }
+    for (std::size_t k = 0; k < order.size(); ++k) {
+        prefetch(k, order.size());
+        VX_Entity* e = order[k];
+        VX_BoxIndex::Item item{};
+        const VX_ContainerEntity* group = nullptr;
+        if (FetchBox(e, walk.plane, item, group))
+            Add(walk, item, e, owner);
+        else if (group)
+            Collect(group->GetEntityList(), owner ? owner : e, walk);
     }
 }
 
@@ -130,7 +182,10 @@ void CLumoraDoc::InvalidateBoxIndex()
 
 void CLumoraDoc::RebuildIndex(int plane)
 {
-    std::vector<VX_BoxIndex::Item> items;
+    std::vector<VX_BoxIndex::Item> items = m_BoxIndexes[plane].index.TakeItems();
+    for (PlaneIndex& p : m_BoxIndexes)
+        if (p.index.Size() > 0 && items.capacity() == 0)
+            items = p.index.TakeItems();
     CollectIndexItems(plane, m_IndexedEntities, m_IndexedOwners, items);
     for (PlaneIndex& p : m_BoxIndexes) {
         p.index.Clear();
@@ -147,7 +202,7 @@ void CLumoraDoc::RebuildIndex(int plane)
 
 void CLumoraDoc::BuildIndexPlane(int plane)
 {
-    std::vector<VX_BoxIndex::Item> items;
+    std::vector<VX_BoxIndex::Item> items = m_BoxIndexes[plane].index.TakeItems();
     items.reserve(m_IndexedEntities.size());
     for (std::size_t r = 0; r < m_IndexedEntities.size(); ++r) {
         if (!m_IndexedEntities[r])

@@ -5,6 +5,7 @@
 
 #include "VX_BezierSegment.h"
 #include "VX_Entity.h"
+#include "VX_OwnerList.h"
 
 #include <memory>
 #include <vector>
@@ -111,5 +112,5 @@ private:
     /// The subpath holding the node and its position there; false when none does.
     bool Locate(const VX_BezierNode* node, int& subpath, int& index) const;
 
-    std::vector<std::unique_ptr<VX_BezierSegment>> m_segments;
+    VX_OwnerList<VX_BezierSegment, 1> m_segments;
 };

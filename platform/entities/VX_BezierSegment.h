@@ -9,6 +9,7 @@
 
 #include "VX_BezierNode.h"
 #include "VX_Entity.h"
+#include "VX_OwnerList.h"
 
 #include <vector>
 
@@ -108,5 +109,5 @@ protected:
     bool ReadTextField(std::string_view key, VX_FieldReader& fields, VX_Archive& ar) override;
 
 private:
-    std::vector<std::unique_ptr<VX_BezierNode>> m_nodes;
+    VX_OwnerList<VX_BezierNode, 2> m_nodes;
 };

@@ -176,15 +176,32 @@ void RasterMarkSquare(VX_LineRaster& raster, const QPointF& c, double half)
 }
 } // namespace
 
+VX_Entity::RareSettings::RareSettings(const RareSettings& other)
+    : m_alignType(other.m_alignType), m_markMode(other.m_markMode), m_arrayColumns(other.m_arrayColumns),
+      m_arrayRows(other.m_arrayRows), m_arrayDx(other.m_arrayDx), m_arrayDy(other.m_arrayDy),
+      m_fills(other.m_fills ? std::make_unique<Fills>(*other.m_fills) : nullptr)
+{
+}
+
+const VX_Entity::RareSettings& VX_Entity::Rare() const
+{
+    static const RareSettings defaults;
+    return m_rare ? *m_rare : defaults;
+}
+
+VX_Entity::RareSettings& VX_Entity::Rare()
+{
+    if (!m_rare)
+        m_rare = std::make_unique<RareSettings>();
+    return *m_rare;
+}
+
 VX_Entity::VX_Entity() = default;
 
 VX_Entity::VX_Entity(const VX_Entity& other)
     : m_box(other.m_box), m_id(other.m_id), m_layer(other.m_layer), m_name(other.m_name),
-      m_color(other.m_color), m_alignType(other.m_alignType), m_parent(nullptr),
-      m_arrayColumns(other.m_arrayColumns), m_arrayRows(other.m_arrayRows), m_arrayDx(other.m_arrayDx),
-      m_arrayDy(other.m_arrayDy), m_markMode(other.m_markMode), m_selected(other.m_selected),
-      m_locked(other.m_locked),
-      m_fills(other.m_fills ? std::make_unique<std::array<FillSlot, VX_FillCount>>(*other.m_fills) : nullptr),
+      m_color(other.m_color), m_selected(other.m_selected), m_locked(other.m_locked), m_parent(nullptr),
+      m_rare(other.m_rare ? std::make_unique<RareSettings>(*other.m_rare) : nullptr),
       m_rotateBase(other.m_rotateBase)
 {
 }
@@ -202,13 +219,7 @@ void VX_Entity::AssignEntity(const VX_Entity& other)
     m_locked = other.m_locked;
     m_layer = other.m_layer;
     m_color = other.m_color;
-    m_alignType = other.m_alignType;
-    m_arrayColumns = other.m_arrayColumns;
-    m_arrayRows = other.m_arrayRows;
-    m_arrayDx = other.m_arrayDx;
-    m_arrayDy = other.m_arrayDy;
-    m_markMode = other.m_markMode;
-    m_fills = other.m_fills ? std::make_unique<std::array<FillSlot, VX_FillCount>>(*other.m_fills) : nullptr;
+    m_rare = other.m_rare ? std::make_unique<RareSettings>(*other.m_rare) : nullptr;
     m_rotateBase = other.m_rotateBase;
 }
 
@@ -228,9 +239,10 @@ void VX_Entity::GetArrayBox(VX_Rect& box) const
     VX_Rect b;
     GetBox(b);
     box = b;
-    if (!b.IsValidVX_Rect() || (m_arrayColumns <= 1 && m_arrayRows <= 1))
+    const RareSettings& r = Rare();
+    if (!b.IsValidVX_Rect() || (r.m_arrayColumns <= 1 && r.m_arrayRows <= 1))
         return;
-    double cx = (m_arrayColumns - 1) * m_arrayDx, ry = (m_arrayRows - 1) * m_arrayDy;
+    double cx = (r.m_arrayColumns - 1) * r.m_arrayDx, ry = (r.m_arrayRows - 1) * r.m_arrayDy;
     for (int k = 1; k < 4; ++k) {
         VX_Rect c = b;
         c.MoveVX_Rect((k & 1) ? cx : 0.0, (k & 2) ? ry : 0.0, 0.0);
@@ -249,14 +261,16 @@ VX_Entity::FillSlot* VX_Entity::GetFillSlot(int i)
 {
     if (i < 0 || i >= VX_FillCount)
         return nullptr;
-    if (!m_fills)
-        m_fills = std::make_unique<std::array<FillSlot, VX_FillCount>>();
-    return &(*m_fills)[static_cast<std::size_t>(i)];
+    std::unique_ptr<Fills>& fills = Rare().m_fills;
+    if (!fills)
+        fills = std::make_unique<Fills>();
+    return &(*fills)[static_cast<std::size_t>(i)];
 }
 
 const VX_Entity::FillSlot* VX_Entity::GetFillSlot(int i) const
 {
-    return i >= 0 && i < VX_FillCount && m_fills ? &(*m_fills)[static_cast<std::size_t>(i)] : nullptr;
+    const Fills* fills = FillArray();
+    return i >= 0 && i < VX_FillCount && fills ? &(*fills)[static_cast<std::size_t>(i)] : nullptr;
 }
 
 VX_PolylineList* VX_Entity::GetFillPathList(int i)
@@ -271,11 +285,7 @@ void VX_Entity::Init()
 {
     m_selected = false;
     m_locked = false;
-    m_alignType = 0;
-    m_arrayColumns = m_arrayRows = 1;
-    m_arrayDx = m_arrayDy = 0.0;
-    m_markMode = 0;
-    m_fills.reset();
+    m_rare.reset();
 }
 
 void VX_Entity::SetLock(bool locked)
@@ -339,18 +349,19 @@ void VX_Entity::SaveText(VX_Archive& ar) const
     if (m_selected)
         VX_FieldWriter("SEL").Add(1).WriteTo(ar);
     // Fields at their defaults are left out: most objects of a job have them.
-    if (m_alignType != 0)
-        VX_FieldWriter("ALIGN").Add(m_alignType).WriteTo(ar);
-    if (m_arrayColumns != 1 || m_arrayRows != 1 || m_arrayDx != 0.0 || m_arrayDy != 0.0 ||
-        std::signbit(m_arrayDx) || std::signbit(m_arrayDy))
+    const RareSettings& r = Rare();
+    if (r.m_alignType != 0)
+        VX_FieldWriter("ALIGN").Add(r.m_alignType).WriteTo(ar);
+    if (r.m_arrayColumns != 1 || r.m_arrayRows != 1 || r.m_arrayDx != 0.0 || r.m_arrayDy != 0.0 ||
+        std::signbit(r.m_arrayDx) || std::signbit(r.m_arrayDy))
         VX_FieldWriter("ARRAY")
-            .Add(m_arrayColumns)
-            .Add(m_arrayRows)
-            .Add(m_arrayDx)
-            .Add(m_arrayDy)
+            .Add(r.m_arrayColumns)
+            .Add(r.m_arrayRows)
+            .Add(r.m_arrayDx)
+            .Add(r.m_arrayDy)
             .WriteTo(ar);
-    if (m_markMode != 0)
-        VX_FieldWriter("MARKMODE").Add(m_markMode).WriteTo(ar);
+    if (r.m_markMode != 0)
+        VX_FieldWriter("MARKMODE").Add(r.m_markMode).WriteTo(ar);
     // A base point at the box centre is the reader's default (the box is computed anew).
     const VX_Point centre = m_box.IsValidVX_Rect() ? m_box.Center() : VX_Point();
     if (std::memcmp(&centre, &m_rotateBase, sizeof centre) != 0)
@@ -432,7 +443,7 @@ bool VX_Entity::ReadTextField(std::string_view key, VX_FieldReader& f, VX_Archiv
     } else if (key == "SEL") {
         m_selected = f.Flag();
     } else if (key == "ALIGN") {
-        m_alignType = f.Int();
+        SetAlignType(f.Int());
     } else if (key == "ARRAY") {
         int c = f.IntIn(1, kMaxArrayCount), r = f.IntIn(1, kMaxArrayCount);
         if (static_cast<long long>(c) * r > kMaxArrayCopies)
@@ -440,7 +451,8 @@ bool VX_Entity::ReadTextField(std::string_view key, VX_FieldReader& f, VX_Archiv
         double dx = f.Double(), dy = f.Double();
         SetArrayInfo(c, r, dx, dy);
     } else if (key == "MARKMODE") {
-        m_markMode = f.Int();
+        if (const int mode = f.Int(); mode != 0 || m_rare)
+            Rare().m_markMode = mode;
     } else if (key == "ROTBASE") {
         m_rotateBase = f.Point();
     } else if (key == "FILL") {
@@ -493,12 +505,13 @@ void VX_Entity::EndReadText()
 
 void VX_Entity::SetMarkMode(int mode)
 {
-    m_markMode = mode;
+    if (mode != 0 || m_rare)
+        Rare().m_markMode = mode;
 }
 
 int VX_Entity::GetMarkMode() const
 {
-    return m_markMode;
+    return Rare().m_markMode;
 }
 
 void VX_Entity::GetEntityPath(VX_PolylineList& list) const
@@ -551,11 +564,12 @@ void VX_Entity::DeleteFill(int i)
 
 void VX_Entity::ReFill()
 {
-    if (!m_fills)
+    Fills* fills = FillArray();
+    if (!fills)
         return;
     VX_PolylineList outline;
     bool haveOutline = false;
-    for (FillSlot& s : *m_fills) {
+    for (FillSlot& s : *fills) {
         if (!s.m_exists)
             continue;
         if (!haveOutline) {
@@ -570,7 +584,7 @@ void VX_Entity::ReFill()
 
 void VX_Entity::IncreaseAngle(int i)
 {
-    FillSlot* s = m_fills ? GetFillSlot(i) : nullptr;
+    FillSlot* s = FillArray() ? GetFillSlot(i) : nullptr;
     if (!s || !s->m_exists)
         return;
     FillData& d = s->m_data;
@@ -634,9 +648,9 @@ bool VX_Entity::DrawPathInRaster(VX_LineRaster& raster, const CVXZoom& zoom,
     VX_PolylineList list;
     GetEntityPath(list);
     DrawPolylines(raster, zoom, list);
-    if (m_fills) {
+    if (const Fills* fills = FillArray()) {
         const QRgb outline = raster.Colour();
-        for (const FillSlot& s : *m_fills) {
+        for (const FillSlot& s : *fills) {
             if (!s.m_exists || s.m_path.empty())
                 continue;
             if (layers)
@@ -662,13 +676,14 @@ void VX_Entity::DrawByCheck(QPainter* dc, const CVXZoom& zoom, const VX_LayerMan
     if (!projected.IsVX_RectInteract(visible))
         return;
     zoom.AddInvalidateRect(projected);
-    if (m_arrayColumns <= 1 && m_arrayRows <= 1) {
+    const RareSettings& a = Rare();
+    if (a.m_arrayColumns <= 1 && a.m_arrayRows <= 1) {
         DrawDirect(dc, zoom, layers, mode);
         return;
     }
-    for (int r = 0; r < m_arrayRows; ++r)
-        for (int c = 0; c < m_arrayColumns; ++c)
-            DrawWithOffset(dc, zoom, layers, c * m_arrayDx, r * m_arrayDy, 0.0, mode);
+    for (int r = 0; r < a.m_arrayRows; ++r)
+        for (int c = 0; c < a.m_arrayColumns; ++c)
+            DrawWithOffset(dc, zoom, layers, c * a.m_arrayDx, r * a.m_arrayDy, 0.0, mode);
 }
 
 void VX_Entity::DrawDirect(QPainter* dc, const CVXZoom& zoom, const VX_LayerManager* layers, int mode) const
@@ -692,9 +707,9 @@ void VX_Entity::DrawWithOffset(QPainter* dc, const CVXZoom& zoom, const VX_Layer
     GetEntityPath(list);
     DrawPolylines(dc, zoom, list, offset);
     // Each fill in the colour of its own pen (XOR feedback keeps one colour).
-    if (m_fills) {
+    if (const Fills* fills = FillArray()) {
         const QPen outlinePen = dc->pen();
-        for (const FillSlot& s : *m_fills) {
+        for (const FillSlot& s : *fills) {
             if (!s.m_exists || s.m_path.empty())
                 continue;
             if (layers && !VX_IsXorDrawMode(mode)) {
@@ -865,8 +880,8 @@ bool VX_Entity::SnapFillOnEntity(const VX_Point& p, VX_Point& out, int& index, d
                                  double tol) const
 {
     bool any = false;
-    if (m_fills)
-        for (const FillSlot& s : *m_fills)
+    if (const Fills* fills = FillArray())
+        for (const FillSlot& s : *fills)
             any = any || (s.m_exists && !s.m_path.empty());
     if (!any)
         return false;
@@ -877,19 +892,28 @@ bool VX_Entity::SnapFillOnEntity(const VX_Point& p, VX_Point& out, int& index, d
 
 void VX_Entity::SetArrayInfo(int columns, int rows, double dx, double dy)
 {
-    m_arrayColumns = std::clamp(columns, 1, kMaxArrayCount);
-    m_arrayRows = std::clamp(
-        rows, 1, static_cast<int>(std::min<long long>(kMaxArrayCount, kMaxArrayCopies / m_arrayColumns)));
-    m_arrayDx = std::isfinite(dx) ? dx : 0.0;
-    m_arrayDy = std::isfinite(dy) ? dy : 0.0;
+    const int c = std::clamp(columns, 1, kMaxArrayCount);
+    const int r =
+        std::clamp(rows, 1, static_cast<int>(std::min<long long>(kMaxArrayCount, kMaxArrayCopies / c)));
+    dx = std::isfinite(dx) ? dx : 0.0;
+    dy = std::isfinite(dy) ? dy : 0.0;
+    // A negative zero is kept: it is written back as it was read.
+    if (!m_rare && c == 1 && r == 1 && dx == 0.0 && dy == 0.0 && !std::signbit(dx) && !std::signbit(dy))
+        return;
+    RareSettings& a = Rare();
+    a.m_arrayColumns = c;
+    a.m_arrayRows = r;
+    a.m_arrayDx = dx;
+    a.m_arrayDy = dy;
 }
 
 void VX_Entity::GetArrayInfo(int& columns, int& rows, double& dx, double& dy) const
 {
-    columns = m_arrayColumns;
-    rows = m_arrayRows;
-    dx = m_arrayDx;
-    dy = m_arrayDy;
+    const RareSettings& a = Rare();
+    columns = a.m_arrayColumns;
+    rows = a.m_arrayRows;
+    dx = a.m_arrayDx;
+    dy = a.m_arrayDy;
 }
 
 bool VX_Entity::CanToBezier() const
@@ -913,15 +937,15 @@ void VX_Entity::TransByMatrix(const VX_Matrix& matrix)
     // the others hatch anew at their stored angle, so the spacing stays what the page says.
     TransFillPaths(matrix);
     m_rotateBase = matrix.Apply(m_rotateBase);
-    if (m_fills && !IsTranslation(matrix))
+    if (FillArray() && !IsTranslation(matrix))
         ReFill();
     CalculateBorder();
 }
 
 void VX_Entity::UnionFillBox(VX_Rect& box) const
 {
-    if (m_fills)
-        for (const FillSlot& s : *m_fills)
+    if (const Fills* fills = FillArray())
+        for (const FillSlot& s : *fills)
             if (s.m_exists)
                 box.UnionVX_Rect(GetVX_PolylineListBox(s.m_path));
 }
@@ -935,8 +959,8 @@ std::unique_ptr<VX_BezierSegment> VX_Entity::MakeSegment(std::vector<VX_BezierNo
 
 void VX_Entity::TransFillPaths(const VX_Matrix& matrix)
 {
-    if (m_fills)
-        for (FillSlot& s : *m_fills)
+    if (Fills* fills = FillArray())
+        for (FillSlot& s : *fills)
             TransformList(s.m_path, matrix);
 }
 
@@ -970,9 +994,10 @@ void VX_Entity::GetEntityPathLine(VX_PolylineList& list) const
 {
     VX_PolylineList one;
     GetEntityPath(one);
-    for (int r = 0; r < m_arrayRows; ++r) {
-        for (int c = 0; c < m_arrayColumns; ++c) {
-            VX_Point d(c * m_arrayDx, r * m_arrayDy, 0.0);
+    const RareSettings& a = Rare();
+    for (int r = 0; r < a.m_arrayRows; ++r) {
+        for (int c = 0; c < a.m_arrayColumns; ++c) {
+            VX_Point d(c * a.m_arrayDx, r * a.m_arrayDy, 0.0);
             for (const VX_Polyline& pl : one) {
                 list.push_back(pl);
                 if (!(d == VX_Point()))

@@ -106,8 +106,12 @@ public:
     void SetLayer(int pen, QRgb colour);
     VX_Entity* GetParent() const { return m_parent; }
     void SetParent(VX_Entity* parent) { m_parent = parent; }
-    int GetAlignType() const { return m_alignType; }
-    void SetAlignType(int order) { m_alignType = order; }
+    int GetAlignType() const { return m_rare ? m_rare->m_alignType : 0; }
+    void SetAlignType(int order)
+    {
+        if (order != 0 || m_rare)
+            Rare().m_alignType = order;
+    }
     /// Box of the object with its array copies.
     void GetArrayBox(VX_Rect& box) const;
     /// The rotation base point: the box centre after ResetRotateBasePt.
@@ -281,22 +285,38 @@ protected:
     VX_Rect m_box;
 
 private:
+    using Fills = std::array<FillSlot, VX_FillCount>;
+    /// What most objects leave at its default: made when one of them is set, so that the many
+    /// plain objects of a large job (two of these for each imported line) stay small.
+    struct RareSettings
+    {
+        int m_alignType = 0;
+        int m_markMode = 0;
+        int m_arrayColumns = 1;
+        int m_arrayRows = 1;
+        double m_arrayDx = 0.0;
+        double m_arrayDy = 0.0;
+        /// Made on the first fill.
+        std::unique_ptr<Fills> m_fills;
+
+        RareSettings() = default;
+        RareSettings(const RareSettings& other);
+    };
+    /// The rare settings, the defaults when none was set.
+    const RareSettings& Rare() const;
+    /// The rare settings to change (made on first use).
+    RareSettings& Rare();
+    Fills* FillArray() const { return m_rare ? m_rare->m_fills.get() : nullptr; }
+
     // In an order without holes: a large job holds millions of these.
     std::uint32_t m_id = 0;
     int m_layer = 0;
     QString m_name;
     QRgb m_color = qRgb(0, 0, 0);
-    int m_alignType = 0;
-    VX_Entity* m_parent = nullptr;
-    int m_arrayColumns = 1;
-    int m_arrayRows = 1;
-    double m_arrayDx = 0.0;
-    double m_arrayDy = 0.0;
-    int m_markMode = 0;
     bool m_selected = false;
     bool m_locked = false;
-    /// Made on the first fill, so that the many objects without fills stay small.
-    std::unique_ptr<std::array<FillSlot, VX_FillCount>> m_fills;
+    VX_Entity* m_parent = nullptr;
+    std::unique_ptr<RareSettings> m_rare;
     VX_Point m_rotateBase;
 };
 

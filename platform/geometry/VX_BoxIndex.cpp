@@ -1,8 +1,11 @@
 #include "VX_BoxIndex.h"
 
+#include "ParallelRanges.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <memory>
 
 namespace {
 
@@ -36,40 +39,69 @@ std::uint32_t Quantise(double v)
     return v > 0.0 ? static_cast<std::uint32_t>(std::min(v, 65535.0)) : 0; // NaN too
 }
 
+/// Above this many items the passes over them run on several threads.
+constexpr std::size_t kPerThread = 65536;
+constexpr unsigned kThreads = 8;
+
 /// Z order of the box centres: neighbours on the plane become neighbours in the array. The keys
-/// are sorted by radix, so that the build stays linear in the number of boxes.
-template <class T> void ZOrder(std::vector<T>& v)
+/// are sorted by radix, so that the build stays linear in the number of boxes. Each key carries
+/// its item's rank, and the items are then written in place from `byRank` (the boxes by rank,
+/// each rank once): a million items are gathered without a second array of them.
+template <class T, class Box> void ZOrder(std::vector<T>& v, const std::vector<Box>& byRank)
 {
-    if (v.size() < 2)
+    const std::size_t n = v.size();
+    if (n < 2)
         return;
-    double x0 = v.front().xmin, x1 = x0, y0 = v.front().ymin, y1 = y0;
-    for (const auto& i : v)
-        Grow(x0, x1, y0, y1, i);
-    const double sx = x1 > x0 ? 65535.0 / (x1 - x0) : 0.0, sy = y1 > y0 ? 65535.0 / (y1 - y0) : 0.0;
-    // Key in the high half, place in the low half.
-    std::vector<std::uint64_t> keys(v.size()), spare(v.size());
-    for (std::size_t k = 0; k < v.size(); ++k) {
-        const auto& i = v[k];
-        const std::uint32_t qx = Quantise((i.xmin * 0.5 + i.xmax * 0.5 - x0) * sx);
-        const std::uint32_t qy = Quantise((i.ymin * 0.5 + i.ymax * 0.5 - y0) * sy);
-        keys[k] = (std::uint64_t{Spread(qx) | (Spread(qy) << 1)} << 32) | k;
-    }
+    struct Bounds
+    {
+        double xmin, xmax, ymin, ymax;
+    };
+    std::vector<Bounds> parts(kThreads,
+                              Bounds{v.front().xmin, v.front().xmin, v.front().ymin, v.front().ymin});
+    ForEachRange(n, kPerThread, kThreads, [&](std::size_t from, std::size_t to) {
+        Bounds& b = parts[from * kThreads / n];
+        for (std::size_t k = from; k < to; ++k)
+            Grow(b.xmin, b.xmax, b.ymin, b.ymax, v[k]);
+    });
+    Bounds all = parts.front();
+    for (const Bounds& b : parts)
+        Grow(all.xmin, all.xmax, all.ymin, all.ymax, b);
+    const double x0 = all.xmin, y0 = all.ymin;
+    const double sx = all.xmax > x0 ? 65535.0 / (all.xmax - x0) : 0.0;
+    const double sy = all.ymax > y0 ? 65535.0 / (all.ymax - y0) : 0.0;
+    // Key in the high half, rank in the low half.
+    auto keys = std::make_unique_for_overwrite<std::uint64_t[]>(n);
+    auto spare = std::make_unique_for_overwrite<std::uint64_t[]>(n);
+    ForEachRange(n, kPerThread, kThreads, [&](std::size_t from, std::size_t to) {
+        for (std::size_t k = from; k < to; ++k) {
+            const auto& i = v[k];
+            const std::uint32_t qx = Quantise((i.xmin * 0.5 + i.xmax * 0.5 - x0) * sx);
+            const std::uint32_t qy = Quantise((i.ymin * 0.5 + i.ymax * 0.5 - y0) * sy);
+            keys[k] = (std::uint64_t{Spread(qx) | (Spread(qy) << 1)} << 32) | i.rank;
+        }
+    });
     constexpr int kBits = 11;
     for (int shift = 32; shift < 64; shift += kBits) {
         std::vector<std::uint32_t> count((1u << kBits) + 1, 0);
-        for (const std::uint64_t key : keys)
-            ++count[((key >> shift) & ((1u << kBits) - 1)) + 1];
+        for (std::size_t k = 0; k < n; ++k)
+            ++count[((keys[k] >> shift) & ((1u << kBits) - 1)) + 1];
         for (std::size_t b = 1; b < count.size(); ++b)
             count[b] += count[b - 1];
-        for (const std::uint64_t key : keys)
-            spare[count[(key >> shift) & ((1u << kBits) - 1)]++] = key;
+        for (std::size_t k = 0; k < n; ++k)
+            spare[count[(keys[k] >> shift) & ((1u << kBits) - 1)]++] = keys[k];
         keys.swap(spare);
     }
-    std::vector<T> sorted;
-    sorted.reserve(v.size());
-    for (const std::uint64_t key : keys)
-        sorted.push_back(v[static_cast<std::uint32_t>(key)]);
-    v = std::move(sorted);
+    // The boxes lie all over a large array: each one asked for well before it is read.
+    ForEachRange(n, kPerThread, kThreads, [&](std::size_t from, std::size_t to) {
+        constexpr std::size_t ahead = 16;
+        for (std::size_t k = from; k < to; ++k) {
+            if (k + ahead < to)
+                __builtin_prefetch(&byRank[static_cast<std::uint32_t>(keys[k + ahead])]);
+            const auto rank = static_cast<std::uint32_t>(keys[k]);
+            const Box& b = byRank[rank];
+            v[k] = T{b.xmin, b.xmax, b.ymin, b.ymax, rank};
+        }
+    });
 }
 
 bool Live(const VX_BoxIndex::Item& i)
@@ -77,7 +109,29 @@ bool Live(const VX_BoxIndex::Item& i)
     return i.xmin <= i.xmax && i.ymin <= i.ymax; // NaN counts as removed
 }
 
+/// Keeps the last item of each rank, in order.
+void RemoveRepeatedRanks(std::vector<VX_BoxIndex::Item>& items, std::size_t ranks)
+{
+    std::vector<bool> seen(ranks);
+    std::size_t kept = items.size();
+    for (std::size_t k = items.size(); k-- > 0;) {
+        if (!seen[items[k].rank]) {
+            seen[items[k].rank] = true;
+            items[--kept] = items[k];
+        }
+    }
+    items.erase(items.begin(), items.begin() + static_cast<std::ptrdiff_t>(kept));
+}
+
 } // namespace
+
+std::vector<VX_BoxIndex::Item> VX_BoxIndex::TakeItems()
+{
+    std::vector<Item> items = std::move(m_Items);
+    Clear();
+    items.clear();
+    return items;
+}
 
 void VX_BoxIndex::Clear()
 {
@@ -105,12 +159,21 @@ void VX_BoxIndex::Build(std::vector<Item> items)
     for (const Item& i : m_Items)
         m_MaxRank = std::max(m_MaxRank, i.rank);
     m_ByRank.resize(static_cast<std::size_t>(m_MaxRank) + 1, Box{1.0, -1.0, 1.0, -1.0});
-    for (const Item& i : m_Items)
-        m_ByRank[i.rank] = {i.xmin, i.xmax, i.ymin, i.ymax};
-    ZOrder(m_Items);
+    bool unique = true;
+    for (const Item& i : m_Items) {
+        Box& b = m_ByRank[i.rank];
+        unique = unique && !(b.xmin <= b.xmax);
+        b = {i.xmin, i.xmax, i.ymin, i.ymax};
+    }
+    if (!unique) // one rank given twice: the last of its boxes, as a query finds
+        RemoveRepeatedRanks(m_Items, m_ByRank.size());
+    m_Size = m_Items.size();
+    ZOrder(m_Items, m_ByRank);
     m_SlotOfRank.assign(static_cast<std::size_t>(m_MaxRank) + 1, kNoSlot);
-    for (std::size_t k = 0; k < m_Items.size(); ++k)
-        m_SlotOfRank[m_Items[k].rank] = static_cast<std::uint32_t>(k);
+    ForEachRange(m_Items.size(), kPerThread, kThreads, [this](std::size_t from, std::size_t to) {
+        for (std::size_t k = from; k < to; ++k) // each rank once: no two threads write one place
+            m_SlotOfRank[m_Items[k].rank] = static_cast<std::uint32_t>(k);
+    });
     // Runs of kFan neighbours in Z order become a node, level by level: the parents of a level
     // are known as it is packed.
     auto pack = [](const auto& below, std::vector<Node>& level, std::vector<std::uint32_t>& parentOf) {

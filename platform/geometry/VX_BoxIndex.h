@@ -23,6 +23,9 @@ public:
     /// Replaces the contents; items with an invalid box are left out.
     void Build(std::vector<Item> items);
     void Clear();
+    /// Clears the index and hands its emptied item array to a caller about to build one anew:
+    /// the pages of a fresh array of a million items cost more to fault in than the build.
+    std::vector<Item> TakeItems();
     /// The live items.
     std::size_t Size() const { return m_Size; }
     /// Gives the item of this rank a new box; an invalid box takes it out. A rank the index does

@@ -7,6 +7,7 @@
 #include "Readers.h"
 
 #include "CpuCount.h"
+#include "HeapTuning.h"
 
 #include <dl_creationadapter.h>
 #include <dl_dxf.h>
@@ -81,7 +82,9 @@ struct Layout
     std::vector<std::size_t> m_cuts;
     std::size_t m_headerLine = 1, m_beginLine = 1, m_endLine = 1; ///< file lines of those offsets
     std::vector<std::size_t> m_cutLines;
-    std::size_t m_size = 0; ///< up to the "EOF" pair: dxflib would read on past it, unchecked
+    std::vector<std::size_t> m_cutEntities; ///< entity starts of the body before each cut
+    std::size_t m_entities = 0;             ///< entity starts of the body
+    std::size_t m_size = 0;                 ///< up to the "EOF" pair: dxflib would read on past it, unchecked
 };
 
 Layout PreScan(std::string_view bytes, ImportBudget& budget)
@@ -158,8 +161,10 @@ Layout PreScan(std::string_view bytes, ImportBudget& budget)
                 if (at - lastCut >= CutSpacing) {
                     layout.m_cuts.push_back(at);
                     layout.m_cutLines.push_back(c.Line() - 1);
+                    layout.m_cutEntities.push_back(layout.m_entities);
                     lastCut = at;
                 }
+                ++layout.m_entities;
             }
             inSpline = v == "SPLINE";
             inLeader = v == "LEADER";
@@ -978,6 +983,40 @@ void Parse(std::string_view text, std::size_t line, Adapter& adapter, ImportBudg
     adapter.Finish();
 }
 
+/// Hands the whole pages of bytes [from, to) back to the system where the bytes are a read-only
+/// file mapping: they come back from the file if read again, and a drawing of hundreds of
+/// megabytes is then never whole in memory beside its records.
+void DropPages(std::string_view bytes, std::size_t from, std::size_t to, bool mappedFile)
+{
+    // A read-only mapping of the file: a page handed back is read from the file again.
+    if (mappedFile && from < to)
+        ReleasePages(const_cast<char*>(bytes.data() + from), const_cast<char*>(bytes.data() + to));
+}
+
+/// Our reader over [from, to) of the ENTITIES body (line: the file line of from), fed in
+/// stretches cut at entity starts, each one's pages handed back once read.
+void ParsePiece(std::string_view bytes, const Layout& layout, std::size_t from, std::size_t to,
+                std::size_t line, Adapter& adapter, ImportBudget& budget, bool mappedFile)
+{
+    constexpr std::size_t Stretch = std::size_t{4} << 20;
+    DxfGroupReader reader(adapter, budget);
+    auto cut = layout.m_cuts.begin();
+    while (from < to) {
+        std::size_t next = to, nextLine = 0;
+        cut = std::lower_bound(cut, layout.m_cuts.end(), from + Stretch);
+        if (cut != layout.m_cuts.end() && *cut < to) {
+            next = *cut;
+            nextLine = layout.m_cutLines[static_cast<std::size_t>(cut - layout.m_cuts.begin())];
+        }
+        reader.Feed(bytes.substr(from, next - from), line);
+        DropPages(bytes, from, next, mappedFile);
+        from = next;
+        line = nextLine;
+    }
+    reader.Finish();
+    adapter.Finish();
+}
+
 /// Below this much of ENTITIES per reader another reader costs more than it saves.
 constexpr std::size_t MinPiece = 1 << 20;
 constexpr unsigned MaxReaders = 16;
@@ -1004,7 +1043,8 @@ ImShapeList Expanded(Adapter& adapter, ImportBudget& budget, double& unit)
 
 } // namespace
 
-ImShapeList ReadDxf(std::string_view bytes, ImportBudget& budget, double& unit, unsigned readers)
+ImShapeList ReadDxf(std::string_view bytes, ImportBudget& budget, double& unit, unsigned readers,
+                    bool mappedFile)
 {
     if (bytes.substr(0, 18) == "AutoCAD Binary DXF")
         throw ImportFailure(ImportFault::DxfBinary);
@@ -1018,17 +1058,20 @@ ImShapeList ReadDxf(std::string_view bytes, ImportBudget& budget, double& unit, 
     }
     // One reader takes the file without the ENTITIES body (header, tables, blocks, objects);
     // each other one a piece of the body cut at an entity start, read in place.
-    std::vector<std::size_t> at{layout.m_begin}, lines{layout.m_beginLine};
+    std::vector<std::size_t> at{layout.m_begin}, lines{layout.m_beginLine}, entities{0};
     const std::size_t body = layout.m_end - layout.m_begin;
     for (unsigned k = 1; k < count; ++k) {
         const std::size_t want = layout.m_begin + body / count * k;
         auto it = std::lower_bound(layout.m_cuts.begin(), layout.m_cuts.end(), want);
         if (it != layout.m_cuts.end() && *it > at.back()) {
+            const auto i = static_cast<std::size_t>(it - layout.m_cuts.begin());
             at.push_back(*it);
-            lines.push_back(layout.m_cutLines[static_cast<std::size_t>(it - layout.m_cuts.begin())]);
+            lines.push_back(layout.m_cutLines[i]);
+            entities.push_back(layout.m_cutEntities[i]);
         }
     }
     at.push_back(layout.m_end);
+    entities.push_back(layout.m_entities);
     // The unit is known before the pieces start: a spline's check of its control points uses it.
     if (layout.m_headerEnd != None) {
         Adapter header(budget);
@@ -1037,12 +1080,17 @@ ImShapeList ReadDxf(std::string_view bytes, ImportBudget& budget, double& unit, 
         adapter.m_unit = header.m_unit;
     }
     const std::size_t pieces = at.size() - 1;
+    // The pre-scan read the whole body: the readers take its pages in again as they go.
+    DropPages(bytes, layout.m_begin, layout.m_end, mappedFile);
     std::vector<std::unique_ptr<ImportBudget>> budgets;
     std::vector<std::unique_ptr<Adapter>> parts;
     for (std::size_t k = 0; k < pieces; ++k) {
         budgets.push_back(std::make_unique<ImportBudget>(budget.Part()));
         parts.push_back(std::make_unique<Adapter>(*budgets.back()));
         parts.back()->m_unit = adapter.m_unit;
+        // Mostly one record an entity (the pre-scan's estimate passed the budget for them): a
+        // list grown by doubling would leave its old copies in the heap.
+        parts.back()->m_model.m_shapes.reserve(entities[k + 1] - entities[k]);
     }
     std::vector<std::exception_ptr> errors(pieces + 1);
     std::vector<std::thread> threads;
@@ -1050,7 +1098,7 @@ ImShapeList ReadDxf(std::string_view bytes, ImportBudget& budget, double& unit, 
     for (std::size_t k = 0; k < pieces; ++k)
         threads.emplace_back([&, k] {
             try {
-                Parse(bytes.substr(at[k], at[k + 1] - at[k]), lines[k], *parts[k], *budgets[k]);
+                ParsePiece(bytes, layout, at[k], at[k + 1], lines[k], *parts[k], *budgets[k], mappedFile);
             } catch (...) {
                 errors[k + 1] = std::current_exception();
             }
@@ -1084,6 +1132,10 @@ ImShapeList ReadDxf(std::string_view bytes, ImportBudget& budget, double& unit, 
         }
         model.m_shapes.insert(model.m_shapes.end(), std::make_move_iterator(piece.m_shapes.begin()),
                               std::make_move_iterator(piece.m_shapes.end()));
+        // Its storage goes back to the system now; freed, it would stay in the heap beside the
+        // whole list.
+        piece.m_shapes.clear();
+        ReleaseUnusedCapacity(piece.m_shapes);
         piece = Block();
     };
     for (std::size_t k = 0; k < pieces; ++k) {

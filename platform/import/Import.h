@@ -46,10 +46,13 @@ struct VectorResult
 };
 
 /// Reads the bytes of a vector file of the given extension (lower or upper case) within the
-/// memory budget. Throws ImportFailure (with the reason) or ImportCancelled.
+/// memory budget. Throws ImportFailure (with the reason) or ImportCancelled. mappedFile: the
+/// bytes are a read-only mapping of the file, whose pages a reader may hand back once read (they
+/// come back from the file if read again), so that a large drawing is not whole in memory beside
+/// its records.
 VectorResult ReadVectorBytes(std::string_view bytes, const QString& extension, const EllipseToDot& dots,
                              ImportProgress* progress = nullptr,
-                             std::uint64_t memoryBudget = DefaultMemoryBudget());
+                             std::uint64_t memoryBudget = DefaultMemoryBudget(), bool mappedFile = false);
 
 /// Reads the file at path; the error text (reason only, without the path) on failure.
 struct ImportOutcome

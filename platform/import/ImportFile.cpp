@@ -108,7 +108,7 @@ QString GetFilterString()
 }
 
 VectorResult ReadVectorBytes(std::string_view bytes, const QString& extension, const EllipseToDot& dots,
-                             ImportProgress* progress, std::uint64_t memoryBudget)
+                             ImportProgress* progress, std::uint64_t memoryBudget, bool mappedFile)
 {
     const QString ext = extension.toLower();
     ImportBudget budget(progress, memoryBudget);
@@ -120,7 +120,7 @@ VectorResult ReadVectorBytes(std::string_view bytes, const QString& extension, c
     if (ext == "dwg")
         throw ImportFailure(ImportFault::DwgUnknown);
     if (ext == "dxf") {
-        r.m_shapes = ReadDxf(bytes, budget, r.m_unit);
+        r.m_shapes = ReadDxf(bytes, budget, r.m_unit, 0, mappedFile);
     } else if (ext == "plt") {
         r.m_shapes = ReadHpgl(bytes, budget);
         r.m_unit = 0.025;
@@ -160,7 +160,8 @@ ImportOutcome Import_Vector(const QString& path, const QString& extension, const
         // Read in place where the file can be mapped; a copy otherwise (a pipe, a special file).
         std::string copy;
         std::string_view bytes;
-        if (const uchar* mapped = size > 0 ? f.map(0, size) : nullptr) {
+        const uchar* mapped = size > 0 ? f.map(0, size) : nullptr;
+        if (mapped) {
             bytes = std::string_view(reinterpret_cast<const char*>(mapped), static_cast<std::size_t>(size));
         } else {
             copy.resize(static_cast<std::size_t>(size));
@@ -170,7 +171,8 @@ ImportOutcome Import_Vector(const QString& path, const QString& extension, const
             }
             bytes = copy;
         }
-        out.m_result = ReadVectorBytes(bytes, extension, dots, progress);
+        out.m_result =
+            ReadVectorBytes(bytes, extension, dots, progress, DefaultMemoryBudget(), mapped != nullptr);
         out.m_ok = true;
     } catch (const ImportFailure& e) {
         Fail(out, e.Reason());

@@ -2,6 +2,7 @@
 #include "Import.h"
 
 #include "CpuCount.h"
+#include "HeapTuning.h"
 
 #include "VX_ArcText.h"
 #include "VX_Bezier.h"
@@ -9,6 +10,7 @@
 #include "VX_Ellipse.h"
 #include "VX_Group.h"
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
 #include <map>
@@ -220,17 +222,22 @@ void ImportShapeList(ImShapeList&& shapes, VX_ContainerEntity& target)
         shapes = ImShapeList();
         return;
     }
-    // Each record's nodes are freed once its object is made, so records and objects are never
-    // both whole in memory. The glyph engine may be called from any thread.
+    // Each record's nodes are freed once its object is made, and the list is made in rounds from
+    // its end, each round's records dropped and their storage handed back: records and objects
+    // are never both whole in memory. The glyph engine may be called from any thread.
+    constexpr std::size_t Rounds = 8;
     std::vector<std::unique_ptr<VX_Entity>> made(n);
     std::vector<std::exception_ptr> errors(threads);
-    {
+    const std::size_t round = std::max(n / Rounds + 1, PerThread * threads);
+    for (std::size_t hi = n; hi > 0;) {
+        const std::size_t lo = hi > round ? hi - round : 0, count = hi - lo;
         std::vector<std::thread> workers;
         workers.reserve(threads);
         for (std::size_t t = 0; t < threads; ++t)
-            workers.emplace_back([&, t] {
+            workers.emplace_back([&, t, lo, count] {
                 try {
-                    for (std::size_t i = t * n / threads, end = (t + 1) * n / threads; i < end; ++i) {
+                    for (std::size_t i = lo + t * count / threads, end = lo + (t + 1) * count / threads;
+                         i < end; ++i) {
                         made[i] = MakeShape(shapes[i]);
                         shapes[i] = ImShape();
                     }
@@ -240,10 +247,13 @@ void ImportShapeList(ImShapeList&& shapes, VX_ContainerEntity& target)
             });
         for (std::thread& w : workers)
             w.join();
+        for (const std::exception_ptr& e : errors)
+            if (e)
+                std::rethrow_exception(e);
+        shapes.resize(lo);
+        ReleaseUnusedCapacity(shapes);
+        hi = lo;
     }
-    for (const std::exception_ptr& e : errors)
-        if (e)
-            std::rethrow_exception(e);
     shapes = ImShapeList();
     for (std::unique_ptr<VX_Entity>& e : made)
         if (e != nullptr)

@@ -175,8 +175,8 @@ private:
 std::uint64_t DefaultMemoryBudget();
 
 /// What a shape or a point read costs until the objects are registered: the record, the
-/// object made from it and its node (1,000,000 imported lines peak at 880 MB, 168 MB of it the
-/// file itself).
+/// object made from it and its node (1,000,000 imported lines, file to registered group, peak at
+/// about 680 MB, of which the file's pages hold little as they go back once read).
 namespace Cost {
 inline constexpr std::uint64_t PerShape = 600;
 inline constexpr std::uint64_t PerPoint = 100;

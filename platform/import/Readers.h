@@ -11,7 +11,9 @@ namespace Import {
 /// DXF (text form); unit from $INSUNITS. A large ENTITIES section is cut at entity starts and
 /// read by several readers at once, joined in file order; readers forces that number (0: by
 /// the size and the usable cores), for tests.
-ImShapeList ReadDxf(std::string_view bytes, ImportBudget& budget, double& unit, unsigned readers = 0);
+/// mappedFile: the bytes are a read-only file mapping whose pages may be handed back once read.
+ImShapeList ReadDxf(std::string_view bytes, ImportBudget& budget, double& unit, unsigned readers = 0,
+                    bool mappedFile = false);
 /// The same records through dxflib's own reader (one, slow): the reference of the tests.
 ImShapeList ReadDxfWithDxflib(std::string_view bytes, ImportBudget& budget, double& unit);
 /// HPGL plotter text; unit 0.025 mm.

@@ -4,6 +4,9 @@
 #include "DocumentFixture.h"
 
 #include <VX_ContainerEntity.h>
+#include <VX_Delay.h>
+#include <VX_Group.h>
+#include <VX_Rectangle.h>
 
 #include <functional>
 
@@ -144,3 +147,57 @@ TEST_F(BoxIndex, PickAmongSelectedFindsTheSelectedObjectAtThePoint)
 }
 
 } // namespace
+
+TEST_F(BoxIndex, ALargeOrderWithAGroupInItIsIndexedInOrder)
+{
+    // Enough objects for the boxes to be read on several threads; an object without a place and
+    // groups among them.
+    std::vector<VX_Entity*> plain;
+    const auto rect = [](double x, double y, double w) {
+        auto* r = new VX_Rectangle(
+            RectangleData{{VX_Point{x, y + w}, VX_Point{x, y}, VX_Point{x + w, y + w}, VX_Point{x + w, y}}});
+        r->CalculateBorder();
+        return r;
+    };
+    // Before the fixture's objects, whose group would send the whole list the one-thread way.
+    const auto fixtureFirst = doc->GetEntityList().begin();
+    const auto add = [&](VX_Entity* e) {
+        doc->AddToPool(e); // owned by the pool
+        doc->GetEntityList().insert(fixtureFirst, e);
+    };
+    VX_Group* big = nullptr;
+    for (int i = 0; i < 150000; ++i) {
+        if (i == 100000) {
+            big = new VX_Group();
+            for (double x : {3000.0, 3010.0}) {
+                VX_Rectangle* member = rect(x, -100, 4);
+                doc->AddToPool(member);
+                big->AddEntity(member);
+            }
+            big->CalculateBorder();
+            add(big);
+        }
+        if (i == 50000)
+            add(new VX_Delay()); // no place
+        if (i == 120000)
+            add(new VX_Group()); // no member: no box
+        const double x = (i % 400) * 5.0, y = 200 + (i / 400) * 5.0;
+        VX_Rectangle* r = rect(x, y, 2);
+        add(r);
+        plain.push_back(r);
+    }
+    doc->InvalidateBoxIndex();
+    EXPECT_EQ(doc->GetBoxIndex().Size(), 40 + plain.size() + 2); // the fixture's, these and two members
+    std::vector<VX_Entity*> found;
+    for (std::size_t i = 0; i < plain.size(); i += 997) {
+        VX_Rect b;
+        plain[i]->GetArrayBox(b);
+        doc->ObjectsNear(0, b, found);
+        EXPECT_EQ(found, std::vector<VX_Entity*>{plain[i]});
+    }
+    doc->ObjectsNear(0, VX_Rect(2990, 3020, -110, -90), found);
+    EXPECT_EQ(found, std::vector<VX_Entity*>{big});
+    // A row of neighbours comes back in job order.
+    doc->ObjectsNear(0, VX_Rect(-1, 12, 199, 203), found);
+    EXPECT_EQ(found, (std::vector<VX_Entity*>{plain[0], plain[1], plain[2]}));
+}

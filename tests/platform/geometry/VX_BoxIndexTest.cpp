@@ -24,7 +24,8 @@ TEST(VX_BoxIndex, FindsWhatAWalkFindsInRankOrder)
 {
     std::mt19937 rng(7);
     std::uniform_real_distribution<double> pos(-500, 500), size(0, 3), big(0, 400);
-    for (std::size_t n : {0u, 1u, 15u, 16u, 17u, 300u, 20000u}) {
+    // The largest is built by several threads.
+    for (std::size_t n : {0u, 1u, 15u, 16u, 17u, 300u, 20000u, 200000u}) {
         std::vector<VX_BoxIndex::Item> items;
         for (std::size_t k = 0; k < n; ++k) {
             const double x = pos(rng), y = pos(rng);
@@ -43,6 +44,29 @@ TEST(VX_BoxIndex, FindsWhatAWalkFindsInRankOrder)
             EXPECT_EQ(got, BruteForce(items, area)) << n << " " << q;
         }
     }
+}
+
+TEST(VX_BoxIndex, ARankGivenTwiceKeepsItsLastBoxAndARebuildReusesTheItems)
+{
+    VX_BoxIndex index;
+    index.Build({{0, 1, 0, 1, 0}, {5, 6, 5, 6, 1}, {10, 11, 10, 11, 0}, {20, 21, 20, 21, 2}});
+    EXPECT_EQ(index.Size(), 3u);
+    std::vector<std::uint32_t> ranks;
+    index.Query(VX_Rect(-1, 30, -1, 30), ranks);
+    EXPECT_EQ(ranks, (std::vector<std::uint32_t>{0, 1, 2}));
+    index.Query(VX_Rect(0, 1, 0, 1), ranks);
+    EXPECT_TRUE(ranks.empty());
+    EXPECT_EQ(index.BoxOf(0).xmin, 10);
+
+    std::vector<VX_BoxIndex::Item> items = index.TakeItems();
+    EXPECT_TRUE(items.empty());
+    EXPECT_EQ(index.Size(), 0u);
+    index.Query(VX_Rect(-1, 30, -1, 30), ranks);
+    EXPECT_TRUE(ranks.empty());
+    items.push_back({3, 4, 3, 4, 0});
+    index.Build(std::move(items));
+    index.Query(VX_Rect(-1, 30, -1, 30), ranks);
+    EXPECT_EQ(ranks, std::vector<std::uint32_t>{0});
 }
 
 TEST(VX_BoxIndex, EdgesTouchAndInvalidBoxesAreLeftOut)

@@ -70,6 +70,32 @@ TEST(ImportShapeList, CurvesDropNearNodesAndShortSegments)
     EXPECT_EQ(twoNode->GetAt(0)->GetSize(), 2);
 }
 
+TEST(ImportShapeList, ALargeListMadeOnThreadsKeepsTheOrderOfOne)
+{
+    // Large enough for several threads and rounds; the records are taken (and freed) as made.
+    constexpr int Count = 300000;
+    ImShapeList records;
+    records.reserve(Count);
+    for (int i = 0; i < Count; ++i)
+        records.push_back(Curve({{i * 0.001, 1}, {i * 0.001, i % 3 == 0 ? 3.0 : 2.0}}, false, i % 5));
+    records[Count / 2] = Curve({{0, 0}}); // makes no object
+    Owned one, many;
+    ImportShapeList(records, one.group);
+    ImportShapeList(std::move(records), many.group);
+    EXPECT_TRUE(records.empty());
+    ASSERT_EQ(many.group.Count(), Count - 1);
+    ASSERT_EQ(one.group.Count(), Count - 1);
+    auto a = one.group.GetEntityList().begin();
+    for (VX_Entity* e : many.group.GetEntityList()) {
+        const auto* ours = dynamic_cast<const VX_Bezier*>(e);
+        const auto* theirs = dynamic_cast<const VX_Bezier*>(*a++);
+        ASSERT_TRUE(ours && theirs);
+        ASSERT_EQ(ours->GetLayerID(), theirs->GetLayerID());
+        ASSERT_EQ(ours->GetAt(0)->GetNodes(), theirs->GetAt(0)->GetNodes());
+        ASSERT_EQ(BoxOf(*ours).ymax, BoxOf(*theirs).ymax);
+    }
+}
+
 TEST(ImportShapeList, KindsPensGroupsAndText)
 {
     ImShape dot;

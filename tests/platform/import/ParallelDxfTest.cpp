@@ -138,6 +138,40 @@ TEST(ParallelDxf, SeveralReadersGiveTheRecordsOfOne)
     }
 }
 
+TEST(ParallelDxf, AMappedFileReadInStretchesGivesTheRecordsOfTheBytes)
+{
+    // Over 4 MiB a reader: each of the two pieces is read in several stretches, and the pages of each are
+    // handed back once read.
+    std::string file = "0\nSECTION\n2\nENTITIES\n";
+    for (int i = 0; file.size() < (9u << 20); ++i) {
+        const double x = (i % 1000) * 0.1, y = (i / 1000) * 0.1;
+        file += "0\nLINE\n8\n0\n10\n" + Num(x) + "\n20\n" + Num(y) + "\n11\n" + Num(x + 1) + "\n21\n" +
+                Num(y + 0.5) + "\n";
+        if (i % 500 == 0)
+            file += "0\nLWPOLYLINE\n8\n0\n90\n2\n70\n0\n10\n" + Num(x) + "\n20\n" + Num(y) +
+                    "\n42\n0.5\n10\n" + Num(x + 2) + "\n20\n" + Num(y) + "\n";
+    }
+    file += "0\nENDSEC\n0\nEOF\n";
+    QTemporaryDir dir;
+    QFile f(dir.filePath("lines.dxf"));
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_EQ(f.write(file.data(), static_cast<qint64>(file.size())), static_cast<qint64>(file.size()));
+    ASSERT_TRUE(f.flush());
+    const uchar* mapped = f.map(0, f.size());
+    ASSERT_NE(mapped, nullptr);
+    const std::string_view bytes(reinterpret_cast<const char*>(mapped), file.size());
+
+    Outcome fromMap;
+    ImportBudget budget;
+    Dump(fromMap.m_records, ReadDxf(bytes, budget, fromMap.m_unit, 2, true));
+    const Outcome fromMemory = ReadWith(file, 1);
+    EXPECT_TRUE(fromMemory.m_failure.empty()) << fromMemory.m_failure;
+    EXPECT_FALSE(fromMap.m_records.empty());
+    EXPECT_TRUE(fromMap.m_records == fromMemory.m_records); // megabytes: no diff printed
+    // The pages handed back read as the file again.
+    EXPECT_TRUE(bytes == file);
+}
+
 TEST(ParallelDxf, OurReaderGivesTheRecordsOfDxflib)
 {
     std::vector<std::string> files = {MixedDxf()};
