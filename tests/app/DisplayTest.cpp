@@ -68,10 +68,20 @@ public:
 
     /// Empty when no server could be started.
     const std::string& Display() const { return m_display; }
+    /// Ends the server so that it takes its lock file and socket with it: one killed outright
+    /// leaves a stale lock, and two servers starting at once may both take that display.
     void Kill()
     {
         if (m_pid <= 0)
             return;
+        kill(m_pid, SIGTERM);
+        for (auto deadline = Clock::now() + 5s; Clock::now() < deadline;) {
+            if (waitpid(m_pid, nullptr, WNOHANG) == m_pid) {
+                m_pid = -1;
+                return;
+            }
+            std::this_thread::sleep_for(5ms);
+        }
         kill(m_pid, SIGKILL);
         waitpid(m_pid, nullptr, 0);
         m_pid = -1;
