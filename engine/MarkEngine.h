@@ -195,6 +195,8 @@ public:
     void MarkDotCopies(VX_Entity* e);
     void MarkBitmapCopies(VX_Entity* e);
     void MarkCurve(VX_Entity* e, double dx, double dy);
+    /// The outline of MarkCurve (a 2-D code in dot mode marks its modules as dots first).
+    void MarkCurveOutline(VX_Entity* e, double dx, double dy);
     int MarkCurvePasses(VX_Entity* e, double dx, double dy);
     void MarkBarcodeDots(const VX_Point& p, double dx, double dy, int dotTime);
     void MarkDot(VX_Dot* dot, double dx, double dy);
@@ -538,6 +540,24 @@ private:
     /// refused vector. False when stopped.
     bool SendPolylines(VX_PolylineList& path, double dx, double dy, int pen, bool fill, int passes,
                        bool wobble);
+    /// SendPolylines with the pen's own pass count and wobble.
+    bool SendPenPolylines(VX_PolylineList& path, double dx, double dy, int pen, bool fill);
+    /// An object's fills and outline in the order of its mark mode: 0 the outline only when no
+    /// fill was marked, 1 the fills then the outline, 2 the outline then the fills (they have
+    /// pens of their own). `fills` gives 1 when it marked any; a stop ends the object.
+    template <class Fills, class Outline>
+    void MarkInModeOrder(const VX_Entity& e, Fills&& fills, Outline&& outline)
+    {
+        const int mode = e.GetMarkMode();
+        if (mode == 0 || mode == 1) {
+            const int filled = fills();
+            if (g_bStopRequest || (mode == 0 && filled))
+                return;
+        }
+        outline();
+        if (mode == 2 && !g_bStopRequest)
+            fills();
+    }
     void PostProgress(unsigned marks);
 
     BoardConnection& m_Board;

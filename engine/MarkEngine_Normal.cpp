@@ -191,34 +191,37 @@ bool CMarkEngine::SendPolylines(VX_PolylineList& path, double dx, double dy, int
 
 void CMarkEngine::MarkCurve(VX_Entity* e, double dx, double dy)
 {
-    const int mode = e->GetMarkMode();
-    if (mode == 0 || mode == 1) {
-        const int filled = MarkCurvePasses(e, dx, dy);
-        if (g_bStopRequest || (mode == 0 && filled))
-            return;
+    MarkInModeOrder(
+        *e, [&] { return MarkCurvePasses(e, dx, dy); }, [&] { MarkCurveOutline(e, dx, dy); });
+}
+
+void CMarkEngine::MarkCurveOutline(VX_Entity* e, double dx, double dy)
+{
+    const int pen = e->GetLayerID();
+    if (!ChangePen(pen))
+        return;
+    if (e->GetType() == EntityType::Barcode) {
+        // A 2-D code in dot mode: its modules as dots; the path then holds only the text.
+        const auto* code = static_cast<const VX_Barcode*>(e);
+        VX_PolylineList dots;
+        int dotTime = 1;
+        if (code->IsBarcodeMarkPoint() && code->GetEntityPoints(dots, dotTime))
+            for (const VX_Polyline& module : dots)
+                for (const VX_Point& p : module.Points()) {
+                    if (g_bStopRequest)
+                        break;
+                    MarkBarcodeDots(p, dx, dy, dotTime);
+                }
     }
-    if (ChangePen(e->GetLayerID())) {
-        const int pen = e->GetLayerID();
-        if (e->GetType() == EntityType::Barcode) {
-            // A 2-D code in dot mode: its modules as dots; the path then holds only the text.
-            const auto* code = static_cast<const VX_Barcode*>(e);
-            VX_PolylineList dots;
-            int dotTime = 1;
-            if (code->IsBarcodeMarkPoint() && code->GetEntityPoints(dots, dotTime))
-                for (const VX_Polyline& module : dots)
-                    for (const VX_Point& p : module.Points()) {
-                        if (g_bStopRequest)
-                            break;
-                        MarkBarcodeDots(p, dx, dy, dotTime);
-                    }
-        }
-        VX_PolylineList path;
-        e->GetEntityPath(path);
-        SendPolylines(path, dx, dy, pen, false, PenParameters(m_PenParams, pen).m_markCount,
-                      PenProperty(m_PenProps, pen).m_wobbleEnable != 0);
-    }
-    if (mode == 2 && !g_bStopRequest)
-        MarkCurvePasses(e, dx, dy);
+    VX_PolylineList path;
+    e->GetEntityPath(path);
+    SendPenPolylines(path, dx, dy, pen, false);
+}
+
+bool CMarkEngine::SendPenPolylines(VX_PolylineList& path, double dx, double dy, int pen, bool fill)
+{
+    return SendPolylines(path, dx, dy, pen, fill, PenParameters(m_PenParams, pen).m_markCount,
+                         PenProperty(m_PenProps, pen).m_wobbleEnable != 0);
 }
 
 int CMarkEngine::FillToMark(const VX_Entity& e, int i, FillData& data)

@@ -193,25 +193,20 @@ void CMarkEngine::MarkDotRotate(VX_Entity* e)
 
 void CMarkEngine::MarkCurveRotate(VX_Entity* e)
 {
-    const int mode = e->GetMarkMode();
-    if (mode == 0 || mode == 1) {
-        const int filled = MarkFillsRotate(e);
-        if (g_bStopRequest || (mode == 0 && filled))
-            return;
-    }
-    const int pen = e->GetLayerID();
-    if (ChangePen(pen)) {
-        const VX_Point centre = BoxCentre(*e);
-        if (m_RotatePerObject)
-            RotateAxisCommand(centre.x);
-        VX_PolylineList path;
-        e->GetEntityPath(path);
-        RotaryTransform(path, centre.x);
-        SendPolylines(path, 0.0, 0.0, pen, false, PenParameters(m_PenParams, pen).m_markCount,
-                      PenProperty(m_PenProps, pen).m_wobbleEnable != 0);
-    }
-    if (mode == 2 && !g_bStopRequest)
-        MarkFillsRotate(e);
+    MarkInModeOrder(
+        *e, [&] { return MarkFillsRotate(e); },
+        [&] {
+            const int pen = e->GetLayerID();
+            if (!ChangePen(pen))
+                return;
+            const VX_Point centre = BoxCentre(*e);
+            if (m_RotatePerObject)
+                RotateAxisCommand(centre.x);
+            VX_PolylineList path;
+            e->GetEntityPath(path);
+            RotaryTransform(path, centre.x);
+            SendPenPolylines(path, 0.0, 0.0, pen, false);
+        });
 }
 
 int CMarkEngine::MarkFillsRotate(VX_Entity* e)
@@ -231,8 +226,7 @@ int CMarkEngine::MarkFillsRotate(VX_Entity* e)
         if (m_RotatePerObject)
             RotateAxisCommand(centre.x);
         RotaryTransform(path, centre.x);
-        SendPolylines(path, 0.0, 0.0, data.m_pen, true, PenParameters(m_PenParams, data.m_pen).m_markCount,
-                      PenProperty(m_PenProps, data.m_pen).m_wobbleEnable != 0);
+        SendPenPolylines(path, 0.0, 0.0, data.m_pen, true);
     }
     return result;
 }

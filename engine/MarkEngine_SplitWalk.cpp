@@ -162,8 +162,7 @@ int CMarkEngine::MarkShapeFills(VX_Entity* e, bool moveTable, double gx, double 
         VX_PolylineList path;
         e->GetFillPath(i, path);
         CorrectXY(path, base);
-        SendPolylines(path, -gx, -gy, data.m_pen, true, PenParameters(m_PenParams, data.m_pen).m_markCount,
-                      PenProperty(m_PenProps, data.m_pen).m_wobbleEnable != 0);
+        SendPenPolylines(path, -gx, -gy, data.m_pen, true);
     }
     return result;
 }
@@ -171,27 +170,22 @@ int CMarkEngine::MarkShapeFills(VX_Entity* e, bool moveTable, double gx, double 
 void CMarkEngine::MarkShape(VX_Entity* e, const VX_PolylineList& outline, bool moveTable, double gx,
                             double gy)
 {
-    const int mode = e->GetMarkMode();
-    if (mode == 0 || mode == 1) {
-        const int filled = MarkShapeFills(e, moveTable, gx, gy);
-        if (g_bStopRequest || (mode == 0 && filled))
-            return;
-    }
-    const int pen = e->GetLayerID();
-    if (ChangePen(pen) && !outline.empty()) {
-        VX_Point base(gx, gy, 0.0);
-        if (moveTable) {
-            base = BoxCentre(*e);
-            TableUnder(base, gx, gy);
-        }
-        VX_PolylineList path = outline;
-        CorrectXY(path, base);
-        SendPolylines(path, -gx, -gy, pen, false, PenParameters(m_PenParams, pen).m_markCount,
-                      PenProperty(m_PenProps, pen).m_wobbleEnable != 0);
-    }
-    // The fills have pens of their own: marked also when the outline's pen is off.
-    if (mode == 2 && !g_bStopRequest)
-        MarkShapeFills(e, moveTable, gx, gy);
+    MarkInModeOrder(
+        *e, [&] { return MarkShapeFills(e, moveTable, gx, gy); },
+        [&] {
+            const int pen = e->GetLayerID();
+            if (!ChangePen(pen) || outline.empty())
+                return;
+            double tx = gx, ty = gy;
+            VX_Point base(tx, ty, 0.0);
+            if (moveTable) {
+                base = BoxCentre(*e);
+                TableUnder(base, tx, ty);
+            }
+            VX_PolylineList path = outline;
+            CorrectXY(path, base);
+            SendPenPolylines(path, -tx, -ty, pen, false);
+        });
 }
 
 void CMarkEngine::MarkBitmapAt(VX_Entity* e, bool moveTable, double gx, double gy)
