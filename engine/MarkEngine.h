@@ -206,6 +206,9 @@ public:
     void MarkCommandEntity(VX_Entity* e);
     int ChangePen(int pen);
     int NormalMarkThread();
+    /// A split or rotary preview that cannot start: its pieces dropped and, when it replaced a
+    /// running preview, that one stopped. 0.
+    int RefuseTilePreview(int restart);
     /// Split preview (MarkEngine_Split.cpp): the frame of what the first table position marks.
     int StartSplitPreview(int restart);
     /// The frame of the first tile (or object) that marks anything, relative to the field centre.

@@ -382,16 +382,7 @@ int CMarkEngine::SendRotatePreview()
 
 int CMarkEngine::StartRotatePreview(int restart)
 {
-    const auto fail = [this, restart] {
-        ClearTileLists();
-        m_Previewing = 0;
-        if (restart) {
-            Board::StopPreview();
-            if (MarkReporter* reporter = m_Reporter)
-                reporter->ShowToolPrompt();
-        }
-        return 0;
-    };
+    const auto fail = [this, restart] { return RefuseTilePreview(restart); };
     m_Previewing = 1;
     if (!CheckLaserStatus())
         return fail();

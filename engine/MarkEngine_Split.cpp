@@ -67,18 +67,21 @@ bool CMarkEngine::ReadSplitSettings()
     return true;
 }
 
+int CMarkEngine::RefuseTilePreview(int restart)
+{
+    m_Previewing = 0;
+    ClearTileLists();
+    if (restart) {
+        Board::StopPreview();
+        if (MarkReporter* reporter = m_Reporter)
+            reporter->ShowToolPrompt();
+    }
+    return 0;
+}
+
 int CMarkEngine::StartSplitPreview(int restart)
 {
-    const auto fail = [this, restart] {
-        m_Previewing = 0;
-        ClearTileLists();
-        if (restart) {
-            Board::StopPreview();
-            if (MarkReporter* reporter = m_Reporter)
-                reporter->ShowToolPrompt();
-        }
-        return 0;
-    };
+    const auto fail = [this, restart] { return RefuseTilePreview(restart); };
     m_Previewing = 1;
     if (!CheckLaserStatus() || !CheckWorkspace() || !ReadSplitSettings())
         return fail();
