@@ -350,9 +350,7 @@ void CLumoraView::CycleHighlight3D(bool backwards)
         return;
     CPart& part = doc->GetPart();
     const int n = part.GetEntitySize();
-    int i = 0;
-    while (i < n && !part.GetEntity(i)->IsHighlight())
-        ++i;
+    const int i = part.FirstHighlightedIndex();
     if (i < n)
         part.GetEntity(i)->SetHighlight(0);
     const int next = backwards ? (n + i) % (n + 1) : (i + 1) % (n + 1);
@@ -366,13 +364,10 @@ void CLumoraView::ClearFirstHighlight3D()
     CLumoraDoc* doc = GetDocument();
     if (!doc)
         return;
-    CPart& part = doc->GetPart();
-    for (int i = 0; i < part.GetEntitySize(); ++i)
-        if (CEntity* e = part.GetEntity(i); e->IsHighlight()) {
-            e->SetHighlight(0);
-            Render3D();
-            return;
-        }
+    if (CEntity* e = doc->GetPart().FirstHighlighted()) {
+        e->SetHighlight(0);
+        Render3D();
+    }
 }
 
 bool CLumoraView::focusNextPrevChild(bool next)

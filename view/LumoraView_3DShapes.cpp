@@ -31,14 +31,6 @@ namespace {
 /// Degrees to radians as the Modify dialog's turn has always taken them (3.1415926535 / 180).
 constexpr double kModifyDegToRad = 0.017453292519444445;
 
-CEntity* Highlighted(const CPart& part)
-{
-    for (int i = 0; i < part.GetEntitySize(); ++i)
-        if (CEntity* e = part.GetEntity(i); e && e->IsHighlight())
-            return e;
-    return nullptr;
-}
-
 /// The reader's or writer's reason without the path it starts with: the message names the path
 /// on its own line already.
 QString Reason(const QString& reason, const QString& path)
@@ -155,7 +147,7 @@ void CLumoraView::OnAddLadderPlane()
 void CLumoraView::OnMoveShapeToOrigin()
 {
     CLumoraDoc* doc = GetDocument();
-    CEntity* e = doc ? Highlighted(doc->GetPart()) : nullptr;
+    CEntity* e = doc ? doc->GetPart().FirstHighlighted() : nullptr;
     if (!e)
         return;
     const CPoint3D p = e->GetPosition();
@@ -166,7 +158,7 @@ void CLumoraView::OnMoveShapeToOrigin()
 void CLumoraView::OnMoveShapeToZeroZ()
 {
     CLumoraDoc* doc = GetDocument();
-    CEntity* e = doc ? Highlighted(doc->GetPart()) : nullptr;
+    CEntity* e = doc ? doc->GetPart().FirstHighlighted() : nullptr;
     if (!e)
         return;
     const CPoint3D p = e->GetPosition();
@@ -181,7 +173,7 @@ void CLumoraView::OnMoveShapeToZeroZ()
 void CLumoraView::OnDeleteShape()
 {
     CLumoraDoc* doc = GetDocument();
-    CEntity* e = doc ? Highlighted(doc->GetPart()) : nullptr;
+    CEntity* e = doc ? doc->GetPart().FirstHighlighted() : nullptr;
     if (!e)
         return;
     doc->GetPart().RemoveEntity(e); // deleted as the returned owner goes
@@ -191,7 +183,7 @@ void CLumoraView::OnDeleteShape()
 void CLumoraView::OnModifyShape()
 {
     CLumoraDoc* doc = GetDocument();
-    CEntity* e = doc ? Highlighted(doc->GetPart()) : nullptr;
+    CEntity* e = doc ? doc->GetPart().FirstHighlighted() : nullptr;
     if (!e)
         return;
     CModel3DModifyDlg dlg;
@@ -214,7 +206,7 @@ void CLumoraView::OnModifyShape()
 void CLumoraView::OnShapeProperties()
 {
     CLumoraDoc* doc = GetDocument();
-    CEntity* e = doc ? Highlighted(doc->GetPart()) : nullptr;
+    CEntity* e = doc ? doc->GetPart().FirstHighlighted() : nullptr;
     if (!e)
         return;
     switch (e->GetType()) {

@@ -12,6 +12,14 @@ CEntity* CPart::GetEntity(int i) const
     return i >= 0 && i < GetEntitySize() ? m_entities[i].get() : nullptr;
 }
 
+int CPart::FirstHighlightedIndex() const
+{
+    int i = 0;
+    while (i < GetEntitySize() && !m_entities[static_cast<std::size_t>(i)]->IsHighlight())
+        ++i;
+    return i;
+}
+
 void CPart::AddEntity(std::unique_ptr<CEntity> entity)
 {
     if (entity)

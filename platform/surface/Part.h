@@ -33,6 +33,11 @@ public:
     int GetEntitySize() const { return static_cast<int>(m_entities.size()); }
     /// The surface, or null outside 0 .. size - 1.
     CEntity* GetEntity(int i) const;
+    /// Index of the first highlighted surface (the one the shape commands act on), or
+    /// GetEntitySize() when none is.
+    int FirstHighlightedIndex() const;
+    /// That surface, or null.
+    CEntity* FirstHighlighted() const { return GetEntity(FirstHighlightedIndex()); }
     /// Appends the surface, which the part takes over (null is ignored).
     void AddEntity(std::unique_ptr<CEntity> entity);
     /// Takes the surface out of the part and hands it back undeleted; null when absent.
