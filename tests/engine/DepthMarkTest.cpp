@@ -293,9 +293,12 @@ TEST_F(DepthMarkTest, AZAxisFaultEndsTheRunWithItsMessage)
         std::this_thread::sleep_for(20us);
     }
     ASSERT_EQ(ZMoves().size(), 1u);
-    for (int i = 0; i < 40000 && engine.IsMarking(); ++i) {
+    // The engine times the move out by its own polls on the real clock, which a loaded machine
+    // stretches: waited for by the clock, not by a count of short sleeps.
+    for (const auto deadline = std::chrono::steady_clock::now() + 30s;
+         engine.IsMarking() && std::chrono::steady_clock::now() < deadline;) {
         QCoreApplication::processEvents();
-        std::this_thread::sleep_for(20us);
+        std::this_thread::sleep_for(200us);
     }
     ASSERT_FALSE(engine.IsMarking());
     EXPECT_EQ(CountCalls("StopStepMotor_Z"), 1);
