@@ -29,7 +29,9 @@ void CLumoraDoc::ReleasePool()
     for (VX_Entity* e : m_EntityPool)
         if (auto* c = dynamic_cast<VX_ContainerEntity*>(e))
             c->Clear();
-    DeleteListEntities(&m_EntityPool);
+    for (VX_Entity* e : m_EntityPool)
+        delete e;
+    VX_EntityPool().swap(m_EntityPool);
     m_EntityList.clear();
     m_SelectionList.clear();
 }
@@ -71,7 +73,7 @@ void CLumoraDoc::OnCloseDocument()
     CDocument::OnCloseDocument();
 }
 
-void CLumoraDoc::AddContainerToPool(const VX_ContainerEntity* container, VX_EntityList& pool)
+void CLumoraDoc::AddContainerToPool(const VX_ContainerEntity* container, VX_EntityPool& pool)
 {
     for (VX_Entity* member : container->GetEntityList()) {
         if (auto* inner = dynamic_cast<const VX_ContainerEntity*>(member))

@@ -40,6 +40,11 @@ class VX_VariableBarcode;
 struct tagARCLOGFONT;
 struct tagLogBarMarkType;
 struct tagOnBaseline;
+
+/// The objects a job owns, in the order they came: only appended to (cut back after a failed
+/// import), walked, and deleted at close. A vector, not a list: a million-object job would spend
+/// 32 MB on list nodes.
+using VX_EntityPool = std::vector<VX_Entity*>;
 struct tagPowerGray;
 struct tagVXLOGBARCODE;
 struct tagVXLOGFONT;
@@ -74,7 +79,7 @@ public:
 
     /// Adds the members of a container to the pool, depth first: a member that is a
     /// container has its own members added before itself.
-    static void AddContainerToPool(const VX_ContainerEntity* container, VX_EntityList& pool);
+    static void AddContainerToPool(const VX_ContainerEntity* container, VX_EntityPool& pool);
     /// Deletes every object of the list and empties it; a null or empty list is left alone.
     static void DeleteListEntities(VX_EntityList* list);
 
@@ -95,7 +100,7 @@ public:
     void AddListener(CDocumentListener* listener);
     void RemoveListener(CDocumentListener* listener);
 
-    VX_EntityList& GetEntityPool() { return m_EntityPool; }
+    VX_EntityPool& GetEntityPool() { return m_EntityPool; }
     VX_EntityList& GetEntityList() { return m_EntityList; }
     VX_EntityList& GetSelectionList() { return m_SelectionList; }
     const VX_EntityList& Get3DPreviewList() const { return m_3DPreviewList; }
@@ -460,7 +465,7 @@ private:
 
     std::vector<CDocumentListener*> m_listeners; ///< not owned
 
-    VX_EntityList m_EntityPool;    ///< owns every object ever held, members of containers included
+    VX_EntityPool m_EntityPool;    ///< owns every object ever held, members of containers included
     VX_EntityList m_EntityList;    ///< the job's order: drawn, listed, marked and stored so
     VX_EntityList m_SelectionList; ///< not owning
     VX_ContentSources* m_ContentSources = nullptr;

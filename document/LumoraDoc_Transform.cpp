@@ -126,7 +126,7 @@ void CLumoraDoc::AdoptContainerCopy(VX_Entity* copy)
         RenumberContainer(container->GetEntityList());
         return;
     }
-    VX_EntityList members;
+    VX_EntityPool members;
     AddContainerToPool(container, members);
     for (VX_Entity* member : members) {
         member->InitId();

@@ -202,7 +202,7 @@ TEST(JobFile, NestedGroupsPutEveryMemberInThePoolBeforeItsGroup)
 
     CLumoraDoc loaded;
     Load(loaded, Store(original));
-    const VX_EntityList& pool = loaded.GetEntityPool();
+    const auto& pool = loaded.GetEntityPool();
     ASSERT_EQ(pool.size(), 4u);
     std::vector<int> types;
     for (const VX_Entity* e : pool)
