@@ -7,12 +7,19 @@
 #include "VX_Entity.h"
 #include "VX_OwnerList.h"
 
+#include <BlockPool.h>
+
+#include <cstddef>
 #include <memory>
 #include <vector>
 
 class VX_Bezier : public VX_Entity
 {
 public:
+    /// Each line of a large drawing is one of these: from a pool of their size.
+    static void* operator new(std::size_t size) { return PooledNew<VX_Bezier>(size); }
+    static void operator delete(void* p, std::size_t size) noexcept { PooledDelete<VX_Bezier>(p, size); }
+
     VX_Bezier() = default;
     /// A path on its first subpath (taken over; null gives an empty path).
     explicit VX_Bezier(std::unique_ptr<VX_BezierSegment> first);

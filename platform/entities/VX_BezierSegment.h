@@ -11,11 +11,21 @@
 #include "VX_Entity.h"
 #include "VX_OwnerList.h"
 
+#include <BlockPool.h>
+
+#include <cstddef>
 #include <vector>
 
 class VX_BezierSegment : public VX_Entity
 {
 public:
+    /// Each line of a large drawing is a path holding one of these: from a pool of their size.
+    static void* operator new(std::size_t size) { return PooledNew<VX_BezierSegment>(size); }
+    static void operator delete(void* p, std::size_t size) noexcept
+    {
+        PooledDelete<VX_BezierSegment>(p, size);
+    }
+
     VX_BezierSegment() = default;
     /// A subpath of copies of the nodes.
     explicit VX_BezierSegment(const std::vector<VX_BezierNode>& nodes, bool closed = false);

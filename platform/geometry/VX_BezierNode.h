@@ -6,6 +6,10 @@
 #include "VX_Matrix.h"
 #include "VX_Point.h"
 
+#include <BlockPool.h>
+
+#include <cstddef>
+
 class VX_BezierNode
 {
 public:
@@ -29,6 +33,11 @@ public:
     /// node's m_in; Straight ignores them. For the first node of a closed subpath it is the
     /// closing segment's kind.
     int m_kind = Straight;
+
+    /// A subpath owns its nodes one by one, and a large drawing has millions: they come from a
+    /// pool of their size, without the general heap's 16 bytes a block.
+    static void* operator new(std::size_t size) { return PooledNew<VX_BezierNode>(size); }
+    static void operator delete(void* p, std::size_t size) noexcept { PooledDelete<VX_BezierNode>(p, size); }
 
     VX_BezierNode() = default;
     /// A straight cusp node with both control points on the anchor.
