@@ -6,6 +6,7 @@
 
 #include <VX_ContainerEntity.h>
 #include <VX_Dib.h>
+#include <VX_NumberName.h>
 
 #include <cmath>
 #include <new>
@@ -21,7 +22,7 @@ void CLumoraDoc::RenumberImported(VX_ContainerEntity* container)
         if (member->GetType() == EntityType::Group)
             RenumberImported(static_cast<VX_ContainerEntity*>(member));
         member->InitId();
-        member->SetEntityName(QString::number(NextEntityNumber()));
+        member->SetEntityName(VX_NumberName(NextEntityNumber()));
         AddToPool(member);
     }
 }
