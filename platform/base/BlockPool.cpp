@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr std::size_t ChunkBytes = 256 * 1024;
+constexpr std::size_t ChunkBytes = 64 * 1024;
 
 CBlockPool* g_pools[CBlockPool::MaxPools];
 std::atomic<std::size_t> g_poolCount{0};

@@ -2,7 +2,7 @@
 // CBlockPool: blocks of one size for small objects made by the million (the nodes, subpaths and
 // paths of a large imported drawing). The general heap spends a header of 8 bytes on each block
 // and rounds it up to 16 bytes: 96 bytes for an 80-byte node, a fifth more than the node. Here a
-// block takes its size and nothing else, cut from chunks of about 256 KiB.
+// block takes its size and nothing else, cut from chunks of about 64 KiB.
 //
 // Any thread may make and free blocks, and a block may be freed on another thread than the one
 // that made it (objects are made on the import's worker threads and deleted on the user
@@ -33,7 +33,7 @@ public:
 
     static constexpr std::size_t MaxPools = 16;
     /// Blocks traded between a thread and the pool at once.
-    static constexpr std::uint32_t BatchSize = 256;
+    static constexpr std::uint32_t BatchSize = 64;
 
     /// A block; throws std::bad_alloc when no memory is left.
     void* Allocate();
