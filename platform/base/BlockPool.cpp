@@ -120,35 +120,42 @@ void CBlockPool::Free(void* block) noexcept
 
 void CBlockPool::Refill(ThreadList& list)
 {
-    std::lock_guard lock(m_mutex);
-    if (!m_batches.empty()) {
-        list.head = m_batches.back();
-        list.count = BatchSize;
-        m_batches.pop_back();
-        return;
+    char* range = nullptr;
+    std::uint32_t count = 0;
+    {
+        std::lock_guard lock(m_mutex);
+        if (!m_batches.empty()) {
+            list.head = m_batches.back();
+            list.count = BatchSize;
+            m_batches.pop_back();
+            return;
+        }
+        if (m_loose != nullptr) {
+            list.head = m_loose;
+            list.count = m_looseCount;
+            m_loose = nullptr;
+            m_looseCount = 0;
+            return;
+        }
+        if (m_carve == m_carveEnd) {
+            m_carve = static_cast<char*>(::operator new(m_blocksPerChunk* m_blockSize));
+            m_carveEnd = m_carve + m_blocksPerChunk * m_blockSize;
+            ++m_chunks;
+        }
+        count = static_cast<std::uint32_t>(
+            std::min<std::size_t>(BatchSize, static_cast<std::size_t>(m_carveEnd - m_carve) / m_blockSize));
+        range = m_carve;
+        m_carve += count * m_blockSize;
     }
-    if (m_loose != nullptr) {
-        list.head = m_loose;
-        list.count = m_looseCount;
-        m_loose = nullptr;
-        m_looseCount = 0;
-        return;
-    }
-    if (m_carve == m_carveEnd) {
-        m_carve = static_cast<char*>(::operator new(m_blocksPerChunk* m_blockSize));
-        m_carveEnd = m_carve + m_blocksPerChunk * m_blockSize;
-        ++m_chunks;
-    }
-    const auto count = static_cast<std::uint32_t>(
-        std::min<std::size_t>(BatchSize, static_cast<std::size_t>(m_carveEnd - m_carve) / m_blockSize));
+    // Linked outside the lock: the first touch of fresh pages faults them in, and the other
+    // threads need not wait for that.
     void* head = nullptr;
     for (std::uint32_t i = count; i-- > 0;) {
-        void* block = m_carve + i * m_blockSize;
+        void* block = range + i * m_blockSize;
         Link(block) = head;
         Poison(block, m_blockSize);
         head = block;
     }
-    m_carve += count * m_blockSize;
     list.head = head;
     list.count = count;
 }
