@@ -4,9 +4,12 @@
 #include <atomic>
 #include <stdexcept>
 
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/asan_interface.h>
-#endif
+// AddressSanitizer's calls, present when the process runs with it (whether or not this file
+// was built with it).
+extern "C" {
+void __asan_poison_memory_region(void const volatile* addr, std::size_t size) __attribute__((weak));
+void __asan_unpoison_memory_region(void const volatile* addr, std::size_t size) __attribute__((weak));
+}
 
 namespace {
 
@@ -44,18 +47,16 @@ void*& Link(void* block)
     return *static_cast<void**>(block);
 }
 
-void Poison([[maybe_unused]] void* block, [[maybe_unused]] std::size_t size)
+void Poison(void* block, std::size_t size)
 {
-#if defined(__SANITIZE_ADDRESS__)
-    ASAN_POISON_MEMORY_REGION(static_cast<char*>(block) + sizeof(void*), size - sizeof(void*));
-#endif
+    if (__asan_poison_memory_region != nullptr)
+        __asan_poison_memory_region(static_cast<char*>(block) + sizeof(void*), size - sizeof(void*));
 }
 
-void Unpoison([[maybe_unused]] void* block, [[maybe_unused]] std::size_t size)
+void Unpoison(void* block, std::size_t size)
 {
-#if defined(__SANITIZE_ADDRESS__)
-    ASAN_UNPOISON_MEMORY_REGION(block, size);
-#endif
+    if (__asan_unpoison_memory_region != nullptr)
+        __asan_unpoison_memory_region(block, size);
 }
 
 } // namespace
@@ -192,6 +193,12 @@ void CBlockPool::FreeShared(void* block) noexcept
     Poison(block, m_blockSize);
     m_loose = block;
     ++m_looseCount;
+}
+
+bool CBlockPool::ObjectsUsePools()
+{
+    static const bool use = __asan_poison_memory_region == nullptr;
+    return use;
 }
 
 std::size_t CBlockPool::ChunkCount() const

@@ -12,7 +12,7 @@
 //
 // With AddressSanitizer the blocks a pool keeps free are poisoned (their first word, the link
 // of the free list, excepted), so a use after free is still reported. Objects of the program
-// that use a pool take plain heap blocks in sanitized builds instead (PooledNew), so that the
+// that use a pool take plain heap blocks in a sanitized process instead (PooledNew), so that the
 // leak checker still sees each of them.
 
 #include <cstddef>
@@ -44,6 +44,10 @@ public:
     /// Chunks taken from the heap so far (each holds BlocksPerChunk() blocks).
     std::size_t ChunkCount() const;
     std::size_t BlocksPerChunk() const { return m_blocksPerChunk; }
+
+    /// False in a process that runs with AddressSanitizer (decided once, for the whole process,
+    /// whichever of its parts were built with it): PooledNew then gives plain heap blocks.
+    static bool ObjectsUsePools();
 
     /// Hands the calling thread's free blocks of every pool back to their pools (also done when
     /// a thread ends).
@@ -84,17 +88,11 @@ template <class T> CBlockPool& BlockPoolFor()
     return pool;
 }
 
-#if defined(__SANITIZE_ADDRESS__)
-inline constexpr bool BlockPoolsInUse = false;
-#else
-inline constexpr bool BlockPoolsInUse = true;
-#endif
-
 /// For a class's operator new: a block of T's pool, or a plain heap block for another size (a
-/// derived class) and in sanitized builds.
+/// derived class) and in a process with AddressSanitizer.
 template <class T> void* PooledNew(std::size_t size)
 {
-    if (BlockPoolsInUse && size == sizeof(T))
+    if (size == sizeof(T) && CBlockPool::ObjectsUsePools())
         return BlockPoolFor<T>().Allocate();
     return ::operator new(size);
 }
@@ -102,7 +100,7 @@ template <class T> void* PooledNew(std::size_t size)
 /// For the class's sized operator delete: `size` is the size the object was made with.
 template <class T> void PooledDelete(void* p, std::size_t size) noexcept
 {
-    if (BlockPoolsInUse && size == sizeof(T))
+    if (size == sizeof(T) && CBlockPool::ObjectsUsePools())
         BlockPoolFor<T>().Free(p);
     else
         ::operator delete(p);

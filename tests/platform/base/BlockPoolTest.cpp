@@ -181,6 +181,15 @@ TEST(BlockPool, ObjectsOfAnotherSizeThanTheirPoolsTakeHeapBlocks)
     PooledDelete<Small>(q, sizeof(Small));
 }
 
+TEST(BlockPool, ObjectsTakeHeapBlocksInASanitizedProcessOnly)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    EXPECT_FALSE(CBlockPool::ObjectsUsePools()); // the leak checker sees every object
+#else
+    EXPECT_TRUE(CBlockPool::ObjectsUsePools());
+#endif
+}
+
 #if defined(__SANITIZE_ADDRESS__)
 TEST(BlockPool, AFreedBlockIsPoisonedPastItsLinkUntilMadeAgain)
 {
