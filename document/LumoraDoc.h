@@ -40,17 +40,17 @@ class VX_VariableBarcode;
 struct tagARCLOGFONT;
 struct tagLogBarMarkType;
 struct tagOnBaseline;
-
-/// The objects a job owns, in the order they came: only appended to (cut back after a failed
-/// import), walked, and deleted at close. A vector, not a list: a million-object job would spend
-/// 32 MB on list nodes.
-using VX_EntityPool = std::vector<VX_Entity*>;
 struct tagPowerGray;
 struct tagVXLOGBARCODE;
 struct tagVXLOGFONT;
 
 class VX_ContentSources;
 struct tagPrintData;
+
+/// The objects a job owns, in the order they came: only appended to (cut back after a failed
+/// import), walked, and deleted at close. A vector, not a list: a million-object job would spend
+/// 32 MB on list nodes.
+using VX_EntityPool = std::vector<VX_Entity*>;
 
 class CLumoraDoc : public CDocument
 {
