@@ -24,8 +24,8 @@
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QKeyEvent>
+#include <QProxyStyle>
 #include <QSignalBlocker>
-#include <QStyle>
 #include <QTabBar>
 
 #include <algorithm>
@@ -282,7 +282,9 @@ QString CObjectPropertyDlg::LaterPagesSizeKey() const
     material += '\n' + QByteArray::number(metrics.height()) + ' ' +
                 QByteArray::number(metrics.horizontalAdvance(QStringLiteral("Wg0.:"))) + ' ' +
                 QByteArray::number(metrics.horizontalAdvance(QString::fromUtf8("\u5B57\u4F53\u9AD8")));
-    material += '\n' + style()->name().toUtf8() + '\n' + QByteArray::number(GetUnit());
+    const auto* proxy = qobject_cast<const QProxyStyle*>(style());
+    material +=
+        '\n' + (proxy ? proxy->baseStyle() : style())->name().toUtf8() + '\n' + QByteArray::number(GetUnit());
     material += '\n' + QByteArray::number(logicalDpiX()) + ' ' + QByteArray::number(logicalDpiY()) + ' ' +
                 QByteArray::number(devicePixelRatioF());
     return QStringLiteral("object-property-pages-size/") +
