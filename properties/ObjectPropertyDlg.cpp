@@ -114,11 +114,12 @@ CPropertyPage* CObjectPropertyDlg::Build(int kind) const
     slot->setGeometry(PageRect(this, m_tab));
     if (kind != KindGeneral && kind != KindFill && kind != KindText && m_laterPagesSize.isValid()) {
         // A page larger than its kept size (a key that missed what changed it) corrects the
-        // kept size for the next start.
+        // kept size for the next start; not after a switch of language or unit, whose pages
+        // are measured under their own key.
         const QSize grown = m_laterPagesSize.expandedTo(slot->sizeHint());
-        if (grown != m_laterPagesSize) {
+        if (grown != m_laterPagesSize && LaterPagesSizeKey() == m_laterPagesKey) {
             m_laterPagesSize = grown;
-            CIconImageCache::Instance().Store(LaterPagesSizeKey(), SizeImage(grown));
+            CIconImageCache::Instance().Store(m_laterPagesKey, SizeImage(grown));
             CIconImageCache::Instance().SaveInBackground();
         }
     }
@@ -294,6 +295,7 @@ QString CObjectPropertyDlg::LaterPagesSizeKey() const
 QSize CObjectPropertyDlg::MeasureLaterPages() const
 {
     const QString key = LaterPagesSizeKey();
+    m_laterPagesKey = key;
     const QImage kept = CIconImageCache::Instance().Find(key);
     if (kept.width() == 2 && kept.height() == 1)
         return {static_cast<int>(kept.pixel(0, 0) & 0xFFFFFFu),

@@ -13,6 +13,7 @@
 #include <QWidget>
 
 #include <QSize>
+#include <QString>
 
 #include <array>
 #include <vector>
@@ -104,7 +105,8 @@ private:
     CGeneralPage* m_general = nullptr;
     /// Null until built (the general, fill and text pages at once).
     mutable std::array<CPropertyPage*, KindCount> m_pages{};
-    mutable QSize m_laterPagesSize; ///< invalid until measured or read
+    mutable QSize m_laterPagesSize;  ///< invalid until measured or read
+    mutable QString m_laterPagesKey; ///< the key it was measured or read under
     std::vector<int> m_tabKinds;
     bool m_hadSelection = false;
 };
