@@ -9,6 +9,7 @@
 #include "WinApp.h"
 
 #include <FileWrite.h>
+#include <HeapTuning.h>
 #include <LanguageText.h>
 #include <VX_Archive.h>
 
@@ -17,6 +18,7 @@
 
 #include <algorithm>
 #include <new>
+#include <optional>
 #include <string_view>
 
 #include <sys/mman.h>
@@ -106,20 +108,20 @@ bool CDocument::OnOpenDocument(const QString& path)
                 file.unmap(at);
         }
     } unmap{file, mapped};
-    std::string contents;
     try {
-        if (!mapped) {
-            contents.resize(static_cast<std::size_t>(size));
-            const qint64 got = file.read(contents.data(), size);
+        std::optional<BulkBuffer> contents;
+        std::string_view text;
+        if (mapped) {
+            text = std::string_view(reinterpret_cast<const char*>(mapped), static_cast<std::size_t>(size));
+        } else {
+            contents.emplace(static_cast<std::size_t>(size));
+            const qint64 got = file.read(contents->Data(), size);
             if (got < 0) {
                 reportFileError(AFX_IDP_FAILED_TO_OPEN_DOC, path, file.errorString());
                 return false;
             }
-            contents.resize(static_cast<std::size_t>(got));
+            text = std::string_view(contents->Data(), static_cast<std::size_t>(got));
         }
-        const std::string_view text =
-            mapped ? std::string_view(reinterpret_cast<const char*>(mapped), static_cast<std::size_t>(size))
-                   : std::string_view(contents);
         VX_Archive ar(text, 0);
         if (mapped)
             ar.SetReleaseHook([mapped](std::size_t begin, std::size_t end) {
