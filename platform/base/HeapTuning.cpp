@@ -1,11 +1,9 @@
 #include "HeapTuning.h"
 
-#include <algorithm>
 #include <cstddef> // defines __GLIBC__ where it applies
 #include <cstdlib>
 
 #include <cstdint>
-#include <new>
 
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -56,32 +54,5 @@ void ReserveThreadHeap(std::size_t bytes)
         std::free(blocks[i]);
 #else
     (void)bytes;
-#endif
-}
-
-BulkBuffer::BulkBuffer(std::size_t bytes) : m_size(bytes)
-{
-#if defined(__linux__)
-    // Whole huge pages, so that the last one is not left to small ones.
-    constexpr std::size_t kHuge = std::size_t{2} << 20;
-    m_mapped = std::max<std::size_t>(1, (bytes + kHuge - 1) / kHuge) * kHuge;
-    void* at = ::mmap(nullptr, m_mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (at == MAP_FAILED)
-        throw std::bad_alloc();
-    ::madvise(at, m_mapped, MADV_HUGEPAGE); // advice only: small pages where refused
-    m_data = static_cast<char*>(at);
-#else
-    m_data = static_cast<char*>(std::calloc(std::max<std::size_t>(1, bytes), 1));
-    if (!m_data)
-        throw std::bad_alloc();
-#endif
-}
-
-BulkBuffer::~BulkBuffer()
-{
-#if defined(__linux__)
-    ::munmap(m_data, m_mapped);
-#else
-    std::free(m_data);
 #endif
 }

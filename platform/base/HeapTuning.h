@@ -25,23 +25,3 @@ template <class Vector> void ReleaseUnusedCapacity(Vector& v)
 {
     ReleasePages(v.data() + v.size(), v.data() + v.capacity());
 }
-
-/// Zeroed memory for a large block filled in one go (a file read whole): its own mapping, asked
-/// to be backed by huge pages where the system allows, so that filling it faults in a few large
-/// pages instead of thousands of small ones (they were most of the time of reading a job of
-/// tens of megabytes). Throws std::bad_alloc.
-class BulkBuffer
-{
-public:
-    explicit BulkBuffer(std::size_t bytes);
-    ~BulkBuffer();
-    BulkBuffer(const BulkBuffer&) = delete;
-    BulkBuffer& operator=(const BulkBuffer&) = delete;
-
-    char* Data() { return m_data; }
-    std::size_t Size() const { return m_size; }
-
-private:
-    char* m_data = nullptr;
-    std::size_t m_size = 0, m_mapped = 0;
-};

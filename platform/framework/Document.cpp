@@ -8,8 +8,8 @@
 #include "View.h"
 #include "WinApp.h"
 
+#include <FileRead.h>
 #include <FileWrite.h>
-#include <HeapTuning.h>
 #include <LanguageText.h>
 #include <VX_Archive.h>
 
@@ -17,9 +17,10 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <memory>
 #include <new>
-#include <optional>
 #include <string_view>
+#include <system_error>
 
 #include <sys/mman.h>
 #include <unistd.h>
@@ -109,18 +110,21 @@ bool CDocument::OnOpenDocument(const QString& path)
         }
     } unmap{file, mapped};
     try {
-        std::optional<BulkBuffer> contents;
+        std::unique_ptr<char[]> contents;
         std::string_view text;
         if (mapped) {
             text = std::string_view(reinterpret_cast<const char*>(mapped), static_cast<std::size_t>(size));
         } else {
-            contents.emplace(static_cast<std::size_t>(size));
-            const qint64 got = file.read(contents->Data(), size);
+            contents.reset(new char[static_cast<std::size_t>(std::max<qint64>(size, 1))]);
+            int error = 0;
+            const long long got =
+                ReadFileInto(file.handle(), contents.get(), static_cast<std::size_t>(size), error);
             if (got < 0) {
-                reportFileError(AFX_IDP_FAILED_TO_OPEN_DOC, path, file.errorString());
+                reportFileError(AFX_IDP_FAILED_TO_OPEN_DOC, path,
+                                QString::fromStdString(std::system_category().message(error)));
                 return false;
             }
-            text = std::string_view(contents->Data(), static_cast<std::size_t>(got));
+            text = std::string_view(contents.get(), static_cast<std::size_t>(got));
         }
         VX_Archive ar(text, 0);
         if (mapped)
