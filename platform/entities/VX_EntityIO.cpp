@@ -11,6 +11,7 @@
 #include <OrderedWork.h>
 
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <exception>
@@ -63,24 +64,40 @@ unsigned WorkerCount(std::size_t objects)
 // the text in memory stays a few megabytes whatever the size of the job.
 bool StreamObjects(const VX_EntityList& list, const EntityTextSink& write)
 {
-    std::vector<const VX_Entity*> objects;
-    objects.reserve(list.size());
-    for (const VX_Entity* e : list)
-        if (e)
-            objects.push_back(e);
-    if (objects.size() < kParallelMinObjects) {
+    if (list.size() < kParallelMinObjects) {
         VX_Archive part;
-        for (const VX_Entity* e : objects)
-            WriteEntityBlock(part, *e);
+        for (const VX_Entity* e : list)
+            if (e)
+                WriteEntityBlock(part, *e);
         return write(part.Buffer());
     }
+    // The list is walked on a thread of its own while the first runs are formatted: the walk of a
+    // large job's list misses the caches at every node and took a tenth of the save before any
+    // formatting began.
+    std::vector<const VX_Entity*> objects(list.size());
+    std::atomic<std::size_t> walked{0};
+    const std::jthread walker([&] {
+        std::size_t i = 0;
+        for (const VX_Entity* e : list) {
+            objects[i++] = e;
+            if (i % 1024 == 0) {
+                walked.store(i, std::memory_order_release);
+                walked.notify_all();
+            }
+        }
+        walked.store(i, std::memory_order_release);
+        walked.notify_all();
+    });
     // Workers format runs of whole objects as they come free; this thread writes them in order.
     return FormatInOrder<VX_Archive>(
         objects.size(), 2048, WorkerCount(objects.size()),
-        [&objects](VX_Archive& part, std::size_t from, std::size_t to) {
+        [&objects, &walked](VX_Archive& part, std::size_t from, std::size_t to) {
+            for (std::size_t w; (w = walked.load(std::memory_order_acquire)) < to;)
+                walked.wait(w, std::memory_order_acquire);
             part.Clear();
             for (std::size_t k = from; k < to; ++k)
-                WriteEntityBlock(part, *objects[k]);
+                if (objects[k])
+                    WriteEntityBlock(part, *objects[k]);
         },
         [&write](const VX_Archive& part) { return write(part.Buffer()); });
 }
