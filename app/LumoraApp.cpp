@@ -25,6 +25,7 @@
 #include <view/dialogs/ModalRun.h>
 
 #include <AppDirectory.h>
+#include <BandedPaintStyle.h>
 #include <Beamset.h>
 #include <BoardApi.h>
 #include <CommandLineInfo.h>
@@ -97,6 +98,9 @@ CLumoraApp::~CLumoraApp()
 bool CLumoraApp::InitInstance()
 {
     m_running = true;
+    // Before the first widget: every widget polishes with the style it first finds.
+    if (!dynamic_cast<CBandedPaintStyle*>(QApplication::style()))
+        QApplication::setStyle(new CBandedPaintStyle);
     // Variable contents refresh around every pass of a run.
     m_variableContent->Install(m_markEngine, m_markReporter);
 

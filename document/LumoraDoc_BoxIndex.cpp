@@ -9,6 +9,8 @@
 #include <VX_ContainerEntity.h>
 
 #include <algorithm>
+#include <atomic>
+#include <memory>
 #include <unordered_map>
 
 namespace {
@@ -52,53 +54,28 @@ void Add(Walk& walk, const VX_BoxIndex::Item& item, VX_Entity* e, VX_Entity* own
 
 /// Below this many objects a list's boxes are read on one thread.
 constexpr std::size_t kFetchPerThread = 65536;
+/// The walk of a large list hands its objects to the readers of their boxes this many at once.
+constexpr std::size_t kHandOver = 8192;
 
-/// `owner`: the object of the order the list's objects belong to; null for the order itself.
-void Collect(const VX_EntityList& list, VX_Entity* owner, Walk& walk)
+void Collect(const VX_EntityList& list, VX_Entity* owner, Walk& walk);
+
+/// The objects lie all over the heap, and waiting for each in turn cost more than the rest of
+/// the build: each is asked for well before it is read (of order[k, to)).
+void AskAhead(VX_Entity* const* order, std::size_t k, std::size_t to)
 {
-    // The list's nodes first, then the objects with a look ahead: the objects lie all over the
-    // heap, and waiting for each in turn cost more than the rest of the build.
-    std::vector<VX_Entity*> order;
-    order.reserve(list.size()); // one walk of the nodes (the range constructor counts them first)
-    for (VX_Entity* e : list)
-        order.push_back(e);
     constexpr std::size_t ahead = 16;
-    const auto prefetch = [&order](std::size_t k, std::size_t end) {
-        if (k + ahead < end) {
-            const char* next = reinterpret_cast<const char*>(order[k + ahead]);
-            __builtin_prefetch(next);
-            __builtin_prefetch(next + 64);
-        }
-    };
-    if (order.size() >= 2 * kFetchPerThread) {
-        // A large list: the boxes are read on several threads into the items' places, then
-        // packed down in order (each object gives at most one item, so none is overwritten
-        // unread); a group among them sends the rest the one-thread way.
-        const std::size_t base = walk.items.size();
-        std::vector<unsigned char> kind(order.size()); // 0 no place, 1 a box, 2 a group
-        walk.items.resize(base + order.size());
-        ForEachRange(order.size(), kFetchPerThread, 8, [&](std::size_t from, std::size_t to) {
-            for (std::size_t k = from; k < to; ++k) {
-                prefetch(k, to);
-                const VX_ContainerEntity* group = nullptr;
-                kind[k] = FetchBox(order[k], walk.plane, walk.items[base + k], group) ? 1 : group ? 2 : 0;
-            }
-        });
-        std::size_t k = 0, kept = base;
-        for (; k < order.size() && kind[k] != 2; ++k) {
-            if (kind[k] == 1) {
-                walk.items[kept] = walk.items[base + k];
-                walk.items[kept].rank = static_cast<std::uint32_t>(walk.entities.size());
-                ++kept;
-                walk.entities.push_back(order[k]);
-                walk.owners.push_back(owner ? owner : order[k]);
-            }
-        }
-        walk.items.resize(kept);
-        order.erase(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(k));
+    if (k + ahead < to) {
+        const char* next = reinterpret_cast<const char*>(order[k + ahead]);
+        __builtin_prefetch(next);
+        __builtin_prefetch(next + 64);
     }
-    for (std::size_t k = 0; k < order.size(); ++k) {
-        prefetch(k, order.size());
+}
+
+/// The objects `order[from, to)`, one after another.
+void CollectInTurn(VX_Entity* const* order, std::size_t from, std::size_t to, VX_Entity* owner, Walk& walk)
+{
+    for (std::size_t k = from; k < to; ++k) {
+        AskAhead(order, k, to);
         VX_Entity* e = order[k];
         VX_BoxIndex::Item item{};
         const VX_ContainerEntity* group = nullptr;
@@ -107,6 +84,138 @@ void Collect(const VX_EntityList& list, VX_Entity* owner, Walk& walk)
         else if (group)
             Collect(group->GetEntityList(), owner ? owner : e, walk);
     }
+}
+
+/// A large list: two threads walk its nodes, from either end to the middle, while the others
+/// read the boxes of the objects they have passed, each into the item the object gets if every
+/// object before it has a box (the usual case, which then needs nothing more). Otherwise the
+/// items are packed down in order from the first object without a box, and from the first
+/// group on the rest of the list goes in turn.
+void CollectOnThreads(const VX_EntityList& list, VX_Entity* owner, Walk& walk)
+{
+    const std::size_t n = list.size(), base = walk.items.size();
+    auto order = std::make_unique_for_overwrite<VX_Entity*[]>(n);
+    const std::size_t runs = (n + kHandOver - 1) / kHandOver;
+    auto kind = std::make_unique_for_overwrite<unsigned char[]>(n); // 0 no place, 1 a box, 2 a group
+    std::vector<unsigned char> whole(runs);                         // a run whose objects all have a box
+    const std::size_t parts = RangeCount(n, kFetchPerThread, 8);
+    // order[0, front) and order[n - back, n) are walked; the walks meet at `middle`.
+    const std::size_t middle = parts > 1 ? n / 2 : n;
+    std::atomic<std::size_t> front{0}, back{0}, next{0};
+    std::atomic<bool> sized{false};
+    bool noRoom = false;
+    const auto waitFor = [](std::atomic<std::size_t>& walked, std::size_t count) {
+        for (std::size_t w; (w = walked.load(std::memory_order_acquire)) < count;)
+            walked.wait(w, std::memory_order_acquire);
+    };
+    const auto read = [&] {
+        sized.wait(false, std::memory_order_acquire);
+        if (noRoom)
+            return;
+        // The runs in the order the walks reach them: the first, the last, the second...
+        for (std::size_t claim; (claim = next.fetch_add(1, std::memory_order_relaxed)) < runs;) {
+            const std::size_t run = claim % 2 == 0 ? claim / 2 : runs - 1 - claim / 2;
+            const std::size_t from = run * kHandOver, to = std::min(n, from + kHandOver);
+            if (from < middle)
+                waitFor(front, std::min(to, middle));
+            if (to > middle)
+                waitFor(back, n - std::max(from, middle));
+            bool all = true;
+            for (std::size_t k = from; k < to; ++k) {
+                AskAhead(order.get(), k, to);
+                VX_Entity* e = order[k];
+                VX_BoxIndex::Item& item = walk.items[base + k];
+                const VX_ContainerEntity* group = nullptr;
+                kind[k] = FetchBox(e, walk.plane, item, group) ? 1 : group ? 2 : 0;
+                all = all && kind[k] == 1;
+                item.rank = static_cast<std::uint32_t>(base + k);
+                walk.entities[base + k] = e;
+                walk.owners[base + k] = owner ? owner : e;
+            }
+            whole[run] = all;
+        }
+    };
+    const auto publish = [](std::atomic<std::size_t>& walked, std::size_t count) {
+        walked.store(count, std::memory_order_release);
+        walked.notify_all();
+    };
+    const auto size = [&] {
+        // The room for every object's item, beside the walks. Without it the readers end at
+        // once and the error is thrown when all have.
+        try {
+            walk.items.resize(base + n);
+            walk.entities.resize(base + n);
+            walk.owners.resize(base + n);
+        } catch (...) {
+            noRoom = true;
+            sized.store(true, std::memory_order_release);
+            sized.notify_all();
+            throw;
+        }
+        sized.store(true, std::memory_order_release);
+        sized.notify_all();
+    };
+    ForEachPart(parts, [&](std::size_t part) {
+        if (part == 0) {
+            auto it = list.begin();
+            for (std::size_t k = 0; k < middle;) {
+                order[k++] = *it++;
+                if (k % kHandOver == 0)
+                    publish(front, k);
+            }
+            publish(front, middle);
+            if (parts == 1)
+                size();
+        } else if (part == 1) {
+            if (parts == 2)
+                size();
+            auto it = list.rbegin();
+            for (std::size_t b = 0; b < n - middle;) {
+                order[n - 1 - b++] = *it++;
+                if ((n - b) % kHandOver == 0) // where a run starts
+                    publish(back, b);
+            }
+            publish(back, n - middle);
+        } else if (part == 2) {
+            size();
+        }
+        read();
+    });
+    const std::size_t firstPartial =
+        static_cast<std::size_t>(std::find(whole.begin(), whole.end(), 0) - whole.begin());
+    if (firstPartial == runs)
+        return;
+    std::size_t k = firstPartial * kHandOver;
+    while (kind[k] == 1)
+        ++k;
+    std::size_t kept = base + k;
+    for (; k < n && kind[k] != 2; ++k) {
+        if (kind[k] == 1) {
+            walk.items[kept] = walk.items[base + k];
+            walk.items[kept].rank = static_cast<std::uint32_t>(kept);
+            walk.entities[kept] = walk.entities[base + k];
+            walk.owners[kept] = walk.owners[base + k];
+            ++kept;
+        }
+    }
+    walk.items.resize(kept);
+    walk.entities.resize(kept);
+    walk.owners.resize(kept);
+    CollectInTurn(order.get(), k, n, owner, walk);
+}
+
+/// `owner`: the object of the order the list's objects belong to; null for the order itself.
+void Collect(const VX_EntityList& list, VX_Entity* owner, Walk& walk)
+{
+    if (list.size() >= 2 * kFetchPerThread) {
+        CollectOnThreads(list, owner, walk);
+        return;
+    }
+    std::vector<VX_Entity*> order;
+    order.reserve(list.size()); // one walk of the nodes (the range constructor counts them first)
+    for (VX_Entity* e : list)
+        order.push_back(e);
+    CollectInTurn(order.data(), 0, order.size(), owner, walk);
 }
 
 /// What a walk of the order gives for one object: itself, or a group's members in order.

@@ -5,9 +5,10 @@
 #include <LogFile.h>
 
 #include <QCryptographicHash>
-#include <QPasswordDigestor>
+#include <QMessageAuthenticationCode>
 #include <QRandomGenerator>
 #include <QStringList>
+#include <QtEndian>
 
 namespace {
 
@@ -37,8 +38,28 @@ QString CPasswordStore::KeyForLevel(int level)
 QByteArray CPasswordStore::DeriveKey(const QByteArray& password, const QByteArray& salt, int iterations,
                                      int keyLength)
 {
-    return QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, password, salt, iterations,
-                                              static_cast<quint64>(keyLength));
+    // PBKDF2 with HMAC-SHA-256 on Qt Core (Qt Network's digestor would load Qt Network, krb5
+    // and gssapi at every start).
+    QMessageAuthenticationCode hmac(QCryptographicHash::Sha256, password);
+    QByteArray key;
+    for (quint32 block = 1; key.size() < keyLength; ++block) {
+        const quint32 index = qToBigEndian(block);
+        hmac.addData(salt);
+        hmac.addData(reinterpret_cast<const char*>(&index), sizeof index);
+        QByteArray u = hmac.result();
+        QByteArray sum = u;
+        for (int i = 1; i < iterations; ++i) {
+            hmac.reset();
+            hmac.addData(u);
+            u = hmac.result();
+            for (qsizetype k = 0; k < sum.size(); ++k)
+                sum[k] = static_cast<char>(sum[k] ^ u[k]);
+        }
+        hmac.reset();
+        key += sum;
+    }
+    key.truncate(keyLength);
+    return key;
 }
 
 bool CPasswordStore::ConstantTimeEqual(const QByteArray& a, const QByteArray& b)

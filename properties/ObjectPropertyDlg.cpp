@@ -14,10 +14,17 @@
 #include <resources/PropertyIds.h>
 #include <resources/Resource.h>
 
+#include <resources/IconImageCache.h>
+
+#include <DisplayUnit.h>
 #include <LanguageText.h>
 #include <VX_Entity.h>
 
+#include <QCryptographicHash>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QKeyEvent>
+#include <QProxyStyle>
 #include <QSignalBlocker>
 #include <QTabBar>
 
@@ -32,6 +39,15 @@ QRect PageRect(const QWidget* sheet, const QTabBar* tab)
     return sheet->rect().adjusted(1, std::max(20, tab->sizeHint().height()), -2, -2);
 }
 
+/// A size kept in the icon image cache: two pixels, the width and the height.
+QImage SizeImage(QSize size)
+{
+    QImage image(2, 1, QImage::Format_ARGB32);
+    image.setPixel(0, 0, 0xFF000000u | (static_cast<unsigned>(std::max(0, size.width())) & 0xFFFFFFu));
+    image.setPixel(1, 0, 0xFF000000u | (static_cast<unsigned>(std::max(0, size.height())) & 0xFFFFFFu));
+    return image;
+}
+
 } // namespace
 
 CObjectPropertyDlg::CObjectPropertyDlg(QWidget* parent) : QWidget(parent)
@@ -41,30 +57,99 @@ CObjectPropertyDlg::CObjectPropertyDlg(QWidget* parent) : QWidget(parent)
     m_tab->setProperty("controlId", unsigned{IDC_OBJECT_PROPERTY_TAB});
     m_tab->setExpanding(false);
     m_tab->setDrawBase(true);
-    // Member order.
-    m_dot = new CDotPage(this);
-    m_line = new CLinePage(this);
-    m_rectangle = new CRectanglePage(this);
-    m_arc = new CArcPage(this);
-    m_text = new CTextPage(this);
-    m_arcText = new CArcTextPage(this);
-    m_fill = new CFillPage(this);
-    m_bitmap = new CBitmapPage(this);
-    m_barcode = new CBarcodePage(this);
-    m_polygon = new CPolygonPage(this);
-    m_general = new CGeneralPage(this);
-    m_baseLine = new CBaseLinePage(this);
-    m_pages = {m_general, m_fill, m_dot,     m_line,    m_rectangle, m_arc,
-               m_polygon, m_text, m_arcText, m_barcode, m_bitmap,    m_baseLine};
-    for (CPropertyPage* page : m_pages)
-        page->hide();
+    // The pages an empty selection shows and the text page (its font lists follow the system's
+    // fonts, which no key could cover cheaply); the others wait for their first use.
+    m_text = static_cast<CTextPage*>(Build(KindText));
+    m_fill = static_cast<CFillPage*>(Build(KindFill));
+    m_general = static_cast<CGeneralPage*>(Build(KindGeneral));
     connect(m_tab, &QTabBar::currentChanged, this, [this] { OnSelchangeTab(); });
     UpdatePages(false, 0, false, false, 0);
 }
 
+CPropertyPage* CObjectPropertyDlg::Build(int kind) const
+{
+    CPropertyPage*& slot = m_pages[static_cast<std::size_t>(kind)];
+    if (slot)
+        return slot;
+    auto* self = const_cast<CObjectPropertyDlg*>(this); // the pages are the sheet's children
+    switch (kind) {
+    case KindGeneral:
+        slot = new CGeneralPage(self);
+        break;
+    case KindFill:
+        slot = new CFillPage(self);
+        break;
+    case KindPoint:
+        slot = new CDotPage(self);
+        break;
+    case KindLine:
+        slot = new CLinePage(self);
+        break;
+    case KindRectangle:
+        slot = new CRectanglePage(self);
+        break;
+    case KindArc:
+        slot = new CArcPage(self);
+        break;
+    case KindPolygon:
+        slot = new CPolygonPage(self);
+        break;
+    case KindText:
+        slot = new CTextPage(self);
+        break;
+    case KindArcText:
+        slot = new CArcTextPage(self);
+        break;
+    case KindBarcode:
+        slot = new CBarcodePage(self);
+        break;
+    case KindBitmap:
+        slot = new CBitmapPage(self);
+        break;
+    default:
+        slot = new CBaseLinePage(self);
+        break;
+    }
+    slot->hide();
+    slot->setGeometry(PageRect(this, m_tab));
+    if (kind != KindGeneral && kind != KindFill && kind != KindText && m_laterPagesSize.isValid()) {
+        // A page larger than its kept size (a key that missed what changed it) corrects the
+        // kept size for the next start; not after a switch of language or unit, whose pages
+        // are measured under their own key.
+        const QSize grown = m_laterPagesSize.expandedTo(slot->sizeHint());
+        if (grown != m_laterPagesSize && LaterPagesSizeKey() == m_laterPagesKey) {
+            m_laterPagesSize = grown;
+            CIconImageCache::Instance().Store(m_laterPagesKey, SizeImage(grown));
+            CIconImageCache::Instance().SaveInBackground();
+        }
+    }
+    return slot;
+}
+
+void CObjectPropertyDlg::BuildAllPages()
+{
+    for (int kind = 0; kind < KindCount; ++kind)
+        Build(kind);
+}
+
 CPropertyPage* CObjectPropertyDlg::Page(int kind) const
 {
-    return kind >= 0 && kind < KindCount ? m_pages[static_cast<std::size_t>(kind)] : nullptr;
+    return kind >= 0 && kind < KindCount ? Build(kind) : nullptr;
+}
+
+CRectanglePage* CObjectPropertyDlg::RectanglePage() const
+{
+    return static_cast<CRectanglePage*>(Page(KindRectangle));
+}
+
+CArcTextPage* CObjectPropertyDlg::ArcTextPage() const
+{
+    return static_cast<CArcTextPage*>(Page(KindArcText));
+}
+
+CBaseLinePage* CObjectPropertyDlg::BaseLinePage() const
+{
+    return static_cast<CBaseLinePage*>(Page(KindBaseLine));
 }
 
 int CObjectPropertyDlg::CurrentKind() const
@@ -87,6 +172,8 @@ void CObjectPropertyDlg::UpdatePages(bool hasSelection, int entityType, bool rea
                                      int textLayout)
 {
     for (CPropertyPage* page : m_pages) {
+        if (!page)
+            continue; // built unlocked and enabled
         page->SetLocked(false);
         CPropertyPage::EnableChildren(page, true);
     }
@@ -180,14 +267,60 @@ void CObjectPropertyDlg::PlacePages()
     m_tab->setGeometry(0, 0, width(), m_tab->sizeHint().height());
     const QRect r = PageRect(this, m_tab);
     for (CPropertyPage* page : m_pages)
-        page->setGeometry(r);
+        if (page)
+            page->setGeometry(r);
+}
+
+QString CObjectPropertyDlg::LaterPagesSizeKey() const
+{
+    // What the pages' size hints follow beyond the program itself (the icon image cache's
+    // own key covers the build and Qt): the language file, the font and how its glyphs measure,
+    // the style, the unit in the labels and the screen.
+    const QFont shown = font();
+    const QFontMetrics metrics(shown);
+    QByteArray material = LanguageFingerprint();
+    material += '\n' + shown.toString().toUtf8() + '\n' + QFontInfo(shown).family().toUtf8();
+    material += '\n' + QByteArray::number(metrics.height()) + ' ' +
+                QByteArray::number(metrics.horizontalAdvance(QStringLiteral("Wg0.:"))) + ' ' +
+                QByteArray::number(metrics.horizontalAdvance(QString::fromUtf8("\u5B57\u4F53\u9AD8")));
+    const auto* proxy = qobject_cast<const QProxyStyle*>(style());
+    material +=
+        '\n' + (proxy ? proxy->baseStyle() : style())->name().toUtf8() + '\n' + QByteArray::number(GetUnit());
+    material += '\n' + QByteArray::number(logicalDpiX()) + ' ' + QByteArray::number(logicalDpiY()) + ' ' +
+                QByteArray::number(devicePixelRatioF());
+    return QStringLiteral("object-property-pages-size/") +
+           QString::fromLatin1(QCryptographicHash::hash(material, QCryptographicHash::Sha256).toHex());
+}
+
+QSize CObjectPropertyDlg::MeasureLaterPages() const
+{
+    const QString key = LaterPagesSizeKey();
+    m_laterPagesKey = key;
+    const QImage kept = CIconImageCache::Instance().Find(key);
+    if (kept.width() == 2 && kept.height() == 1)
+        return {static_cast<int>(kept.pixel(0, 0) & 0xFFFFFFu),
+                static_cast<int>(kept.pixel(1, 0) & 0xFFFFFFu)};
+    QSize size;
+    for (int kind = 0; kind < KindCount; ++kind)
+        if (kind != KindGeneral && kind != KindFill && kind != KindText)
+            size = size.expandedTo(Build(kind)->sizeHint());
+    CIconImageCache::Instance().Store(key, SizeImage(size));
+    return size;
+}
+
+QSize CObjectPropertyDlg::LaterPagesSize() const
+{
+    if (!m_laterPagesSize.isValid())
+        m_laterPagesSize = MeasureLaterPages();
+    return m_laterPagesSize;
 }
 
 QSize CObjectPropertyDlg::sizeHint() const
 {
-    QSize pages;
+    QSize pages = LaterPagesSize();
     for (const CPropertyPage* page : m_pages)
-        pages = pages.expandedTo(page->sizeHint());
+        if (page)
+            pages = pages.expandedTo(page->sizeHint());
     return {pages.width() + 3, pages.height() + std::max(20, m_tab->sizeHint().height()) + 50};
 }
 

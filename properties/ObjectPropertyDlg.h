@@ -5,9 +5,15 @@
 // selections. The page that was showing stays in front while it still fits (and something was
 // selected before). Read-only or empty
 // selections disable every control. Pages of kinds not built yet (bar code, bitmap) are
-// empty. User-interface thread.
+// empty. The general, fill and text pages are built with the sheet, the others at their first
+// use; the sheet's size still fits every page (the largest of the later pages' size hints is
+// measured once per build, language, font, style, unit and screen and kept in the icon image
+// cache). User-interface thread.
 
 #include <QWidget>
+
+#include <QSize>
+#include <QString>
 
 #include <array>
 #include <vector>
@@ -67,13 +73,20 @@ public:
 
     CGeneralPage* GeneralPage() const { return m_general; }
     CFillPage* FillPage() const { return m_fill; }
-    CRectanglePage* RectanglePage() const { return m_rectangle; }
+    CRectanglePage* RectanglePage() const;
     CTextPage* TextPage() const { return m_text; }
-    CArcTextPage* ArcTextPage() const { return m_arcText; }
-    CBaseLinePage* BaseLinePage() const { return m_baseLine; }
+    CArcTextPage* ArcTextPage() const;
+    CBaseLinePage* BaseLinePage() const;
 
     /// Room for the largest page under the tab row, 50 pixels more below.
     QSize sizeHint() const override;
+    /// Builds every page not built yet (the size of the later pages is then measured anew).
+    void BuildAllPages();
+    /// The largest size hint of the pages built at their first use, as kept or measured.
+    QSize LaterPagesSize() const;
+    /// The name the later pages' size is kept under for the current language, font, style,
+    /// unit and screen.
+    QString LaterPagesSizeKey() const;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -81,22 +94,19 @@ protected:
 
 private:
     void PlacePages();
+    /// The page of a kind, built now when it is not yet.
+    CPropertyPage* Build(int kind) const;
+    /// The later pages' size: kept under the key, else every page built and measured.
+    QSize MeasureLaterPages() const;
 
-    // Members in the sheet's order: the tab row, then the twelve pages.
     QTabBar* m_tab = nullptr; ///< child widgets
-    CDotPage* m_dot = nullptr;
-    CLinePage* m_line = nullptr;
-    CRectanglePage* m_rectangle = nullptr;
-    CArcPage* m_arc = nullptr;
     CTextPage* m_text = nullptr;
-    CArcTextPage* m_arcText = nullptr;
     CFillPage* m_fill = nullptr;
-    CPropertyPage* m_bitmap = nullptr;
-    CPropertyPage* m_barcode = nullptr;
-    CPolygonPage* m_polygon = nullptr;
     CGeneralPage* m_general = nullptr;
-    CBaseLinePage* m_baseLine = nullptr;
-    std::array<CPropertyPage*, KindCount> m_pages{};
+    /// Null until built (the general, fill and text pages at once).
+    mutable std::array<CPropertyPage*, KindCount> m_pages{};
+    mutable QSize m_laterPagesSize;  ///< invalid until measured or read
+    mutable QString m_laterPagesKey; ///< the key it was measured or read under
     std::vector<int> m_tabKinds;
     bool m_hadSelection = false;
 };

@@ -228,6 +228,7 @@ const LanguageTextEntry kStrings[] = {
     {IDS_VT_ENTER_COUNT, "请输入 %1 个字符！"},
     {IDS_VT_FILE_READ_ERROR, "File read error!"},
     {IDS_VT_BAD_ADDRESS, "%1 \"%2\" 不是有效的IP地址！"},
+    {IDS_VT_HOSTS_MISSING, "串口和TCP/IP无法使用：%1"},
     // The bar-code page's help texts and the marking-mode dialog's orders.
     {IDS_BAR_HELP_ADDON2, "ADDON2"},
     {IDS_BAR_HELP_ADDON5, "ADDON5"},

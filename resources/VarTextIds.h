@@ -165,5 +165,6 @@ enum VarTextStringId : unsigned
     IDS_VT_RUN_STOPPED = 61662,  ///< the run stopped: %1
     IDS_VT_ENTER_COUNT = 61663,  ///< the entry must have exactly %1 characters
     IDS_VT_FILE_READ_ERROR = 61664,
-    IDS_VT_BAD_ADDRESS = 61665, ///< "%1": field caption, "%2": the text that is no IPv4 address
+    IDS_VT_BAD_ADDRESS = 61665,   ///< "%1": field caption, "%2": the text that is no IPv4 address
+    IDS_VT_HOSTS_MISSING = 61666, ///< serial ports and TCP/IP cannot be used: %1 (the reason)
 };

@@ -1,6 +1,7 @@
 #include "VX_BoxIndex.h"
 
 #include "ParallelRanges.h"
+#include "RadixSort.h"
 
 #include <algorithm>
 #include <cmath>
@@ -43,70 +44,52 @@ std::uint32_t Quantise(double v)
 constexpr std::size_t kPerThread = 65536;
 constexpr unsigned kThreads = 8;
 
-/// Z order of the box centres: neighbours on the plane become neighbours in the array. The keys
-/// are sorted by radix, so that the build stays linear in the number of boxes. Each key carries
-/// its item's rank, and the items are then written in place from `byRank` (the boxes by rank,
-/// each rank once): a million items are gathered without a second array of them.
-template <class T, class Box> void ZOrder(std::vector<T>& v, const std::vector<Box>& byRank)
-{
-    const std::size_t n = v.size();
-    if (n < 2)
-        return;
-    struct Bounds
-    {
-        double xmin, xmax, ymin, ymax;
-    };
-    std::vector<Bounds> parts(kThreads,
-                              Bounds{v.front().xmin, v.front().xmin, v.front().ymin, v.front().ymin});
-    ForEachRange(n, kPerThread, kThreads, [&](std::size_t from, std::size_t to) {
-        Bounds& b = parts[from * kThreads / n];
-        for (std::size_t k = from; k < to; ++k)
-            Grow(b.xmin, b.xmax, b.ymin, b.ymax, v[k]);
-    });
-    Bounds all = parts.front();
-    for (const Bounds& b : parts)
-        Grow(all.xmin, all.xmax, all.ymin, all.ymax, b);
-    const double x0 = all.xmin, y0 = all.ymin;
-    const double sx = all.xmax > x0 ? 65535.0 / (all.xmax - x0) : 0.0;
-    const double sy = all.ymax > y0 ? 65535.0 / (all.ymax - y0) : 0.0;
-    // Key in the high half, rank in the low half.
-    auto keys = std::make_unique_for_overwrite<std::uint64_t[]>(n);
-    auto spare = std::make_unique_for_overwrite<std::uint64_t[]>(n);
-    ForEachRange(n, kPerThread, kThreads, [&](std::size_t from, std::size_t to) {
-        for (std::size_t k = from; k < to; ++k) {
-            const auto& i = v[k];
-            const std::uint32_t qx = Quantise((i.xmin * 0.5 + i.xmax * 0.5 - x0) * sx);
-            const std::uint32_t qy = Quantise((i.ymin * 0.5 + i.ymax * 0.5 - y0) * sy);
-            keys[k] = (std::uint64_t{Spread(qx) | (Spread(qy) << 1)} << 32) | i.rank;
-        }
-    });
-    constexpr int kBits = 11;
-    for (int shift = 32; shift < 64; shift += kBits) {
-        std::vector<std::uint32_t> count((1u << kBits) + 1, 0);
-        for (std::size_t k = 0; k < n; ++k)
-            ++count[((keys[k] >> shift) & ((1u << kBits) - 1)) + 1];
-        for (std::size_t b = 1; b < count.size(); ++b)
-            count[b] += count[b - 1];
-        for (std::size_t k = 0; k < n; ++k)
-            spare[count[(keys[k] >> shift) & ((1u << kBits) - 1)]++] = keys[k];
-        keys.swap(spare);
-    }
-    // The boxes lie all over a large array: each one asked for well before it is read.
-    ForEachRange(n, kPerThread, kThreads, [&](std::size_t from, std::size_t to) {
-        constexpr std::size_t ahead = 16;
-        for (std::size_t k = from; k < to; ++k) {
-            if (k + ahead < to)
-                __builtin_prefetch(&byRank[static_cast<std::uint32_t>(keys[k + ahead])]);
-            const auto rank = static_cast<std::uint32_t>(keys[k]);
-            const Box& b = byRank[rank];
-            v[k] = T{b.xmin, b.xmax, b.ymin, b.ymax, rank};
-        }
-    });
-}
-
 bool Live(const VX_BoxIndex::Item& i)
 {
     return i.xmin <= i.xmax && i.ymin <= i.ymax; // NaN counts as removed
+}
+
+/// What one pass over the items finds: whether all are live, their union and their ranks.
+struct Scan
+{
+    bool live = true;
+    bool ascending = true; ///< ranks strictly ascending: each rank once
+    std::uint32_t first = 0, last = 0, max = 0;
+    double xmin = 0, xmax = 0, ymin = 0, ymax = 0;
+};
+
+Scan ScanItems(const std::vector<VX_BoxIndex::Item>& items)
+{
+    const std::size_t n = items.size();
+    const std::size_t parts = RangeCount(n, kPerThread, kThreads);
+    std::vector<Scan> scans(parts);
+    ForEachPart(parts, [&](std::size_t t) {
+        const std::size_t from = RangeStart(n, parts, t), to = RangeStart(n, parts, t + 1);
+        Scan s;
+        if (from < to) {
+            const VX_BoxIndex::Item& i = items[from];
+            s = {Live(i), true, i.rank, i.rank, i.rank, i.xmin, i.xmax, i.ymin, i.ymax};
+        }
+        for (std::size_t k = from + 1; k < to; ++k) {
+            const VX_BoxIndex::Item& i = items[k];
+            s.live = s.live && Live(i);
+            s.ascending = s.ascending && i.rank > s.last;
+            s.last = i.rank;
+            s.max = std::max(s.max, i.rank);
+            Grow(s.xmin, s.xmax, s.ymin, s.ymax, i);
+        }
+        scans[t] = s;
+    });
+    Scan all = scans.front();
+    for (std::size_t t = 1; t < parts; ++t) {
+        const Scan& s = scans[t];
+        all.live = all.live && s.live;
+        all.ascending = all.ascending && s.ascending && s.first > all.last;
+        all.last = s.last;
+        all.max = std::max(all.max, s.max);
+        Grow(all.xmin, all.xmax, all.ymin, all.ymax, s);
+    }
+    return all;
 }
 
 /// Keeps the last item of each rank, in order.
@@ -150,32 +133,98 @@ void VX_BoxIndex::Clear()
 void VX_BoxIndex::Build(std::vector<Item> items)
 {
     Clear();
-    items.erase(std::remove_if(items.begin(), items.end(), [](const Item& i) { return !Live(i); }),
-                items.end());
     m_Items = std::move(items);
-    m_Size = m_Items.size();
     if (m_Items.empty())
         return;
-    for (const Item& i : m_Items)
-        m_MaxRank = std::max(m_MaxRank, i.rank);
-    m_ByRank.resize(static_cast<std::size_t>(m_MaxRank) + 1, Box{1.0, -1.0, 1.0, -1.0});
-    bool unique = true;
-    for (const Item& i : m_Items) {
-        Box& b = m_ByRank[i.rank];
-        unique = unique && !(b.xmin <= b.xmax);
-        b = {i.xmin, i.xmax, i.ymin, i.ymax};
+    Scan scan = ScanItems(m_Items);
+    if (!scan.live) {
+        m_Items.erase(std::remove_if(m_Items.begin(), m_Items.end(), [](const Item& i) { return !Live(i); }),
+                      m_Items.end());
+        if (m_Items.empty())
+            return;
+        scan = ScanItems(m_Items);
     }
-    if (!unique) // one rank given twice: the last of its boxes, as a query finds
-        RemoveRepeatedRanks(m_Items, m_ByRank.size());
+    m_MaxRank = scan.max;
+    const std::size_t ranks = static_cast<std::size_t>(m_MaxRank) + 1;
+    // Each rank once (what the document's walk gives): the boxes go to their ranks on the
+    // threads that make the keys. Otherwise one thread, keeping the last box of a rank given
+    // twice, as a query finds.
+    m_ByRank.resize(ranks); // not filled: set below
+    if (!scan.ascending || m_Items.size() != ranks)
+        ForEachRange(ranks, kPerThread, kThreads, [this](std::size_t from, std::size_t to) {
+            std::fill(m_ByRank.begin() + static_cast<std::ptrdiff_t>(from),
+                      m_ByRank.begin() + static_cast<std::ptrdiff_t>(to), Box{1.0, -1.0, 1.0, -1.0});
+        });
+    if (!scan.ascending) {
+        bool unique = true;
+        for (const Item& i : m_Items) {
+            Box& b = m_ByRank[i.rank];
+            unique = unique && !(b.xmin <= b.xmax);
+            b = {i.xmin, i.xmax, i.ymin, i.ymax};
+        }
+        if (!unique) // one rank given twice: the last of its boxes, as a query finds
+            RemoveRepeatedRanks(m_Items, ranks);
+    }
     m_Size = m_Items.size();
-    ZOrder(m_Items, m_ByRank);
-    m_SlotOfRank.assign(static_cast<std::size_t>(m_MaxRank) + 1, kNoSlot);
-    ForEachRange(m_Items.size(), kPerThread, kThreads, [this](std::size_t from, std::size_t to) {
-        for (std::size_t k = from; k < to; ++k) // each rank once: no two threads write one place
-            m_SlotOfRank[m_Items[k].rank] = static_cast<std::uint32_t>(k);
+    const std::size_t n = m_Size;
+    m_SlotOfRank.assign(ranks, kNoSlot);
+
+    // Z order of the box centres: neighbours on the plane become neighbours in the array. The
+    // keys are sorted by radix, so that the build stays linear in the number of boxes. Each key
+    // carries its item's rank, and the items are then written in place from the boxes by rank:
+    // a million items are gathered without a second array of them.
+    const double x0 = scan.xmin, y0 = scan.ymin;
+    const double sx = scan.xmax > x0 ? 65535.0 / (scan.xmax - x0) : 0.0;
+    const double sy = scan.ymax > y0 ? 65535.0 / (scan.ymax - y0) : 0.0;
+    // Key in the high half, rank in the low half.
+    auto keys = std::make_unique_for_overwrite<std::uint64_t[]>(n);
+    auto spare = std::make_unique_for_overwrite<std::uint64_t[]>(n);
+    const bool fill = scan.ascending;
+    ForEachRange(n, kPerThread, kThreads, [&](std::size_t from, std::size_t to) {
+        for (std::size_t k = from; k < to; ++k) {
+            const Item& i = m_Items[k];
+            const std::uint32_t qx = Quantise((i.xmin * 0.5 + i.xmax * 0.5 - x0) * sx);
+            const std::uint32_t qy = Quantise((i.ymin * 0.5 + i.ymax * 0.5 - y0) * sy);
+            keys[k] = (std::uint64_t{Spread(qx) | (Spread(qy) << 1)} << 32) | i.rank;
+            if (fill)
+                m_ByRank[i.rank] = {i.xmin, i.xmax, i.ymin, i.ymax};
+        }
     });
+    std::uint64_t* sorted = keys.get();
+    std::uint64_t* room = spare.get();
+    RadixSortBits(sorted, room, n, 32, 64, kPerThread, kThreads);
+
     // Runs of kFan neighbours in Z order become a node, level by level: the parents of a level
-    // are known as it is packed.
+    // are known as it is packed. The items, their slots and the leaf level are written together,
+    // a run of whole nodes a thread.
+    const std::size_t leaves = (n + kFan - 1) / kFan;
+    m_Levels.emplace_back(leaves);
+    m_LeafOf.resize(n);
+    std::vector<Node>& leafLevel = m_Levels.back();
+    ForEachRange(leaves, kPerThread / kFan, kThreads, [&](std::size_t fromNode, std::size_t toNode) {
+        // The boxes lie all over a large array: each one asked for well before it is read.
+        constexpr std::size_t ahead = 16;
+        const std::size_t to = std::min(n, toNode * kFan);
+        for (std::size_t node = fromNode; node < toNode; ++node) {
+            const std::size_t first = node * kFan, last = std::min(n, first + kFan);
+            Node leaf{
+                0, 0, 0, 0, static_cast<std::uint32_t>(first), static_cast<std::uint32_t>(last - first)};
+            for (std::size_t k = first; k < last; ++k) {
+                if (k + ahead < to)
+                    __builtin_prefetch(&m_ByRank[static_cast<std::uint32_t>(sorted[k + ahead])]);
+                const auto rank = static_cast<std::uint32_t>(sorted[k]);
+                const Box& b = m_ByRank[rank];
+                m_Items[k] = Item{b.xmin, b.xmax, b.ymin, b.ymax, rank};
+                m_SlotOfRank[rank] = static_cast<std::uint32_t>(k); // each rank once
+                m_LeafOf[k] = static_cast<std::uint32_t>(node);
+                if (k == first)
+                    leaf.xmin = b.xmin, leaf.xmax = b.xmax, leaf.ymin = b.ymin, leaf.ymax = b.ymax;
+                else
+                    Grow(leaf.xmin, leaf.xmax, leaf.ymin, leaf.ymax, b);
+            }
+            leafLevel[node] = leaf;
+        }
+    });
     auto pack = [](const auto& below, std::vector<Node>& level, std::vector<std::uint32_t>& parentOf) {
         parentOf.resize(below.size());
         for (std::size_t i = 0; i < below.size(); i += kFan) {
@@ -192,8 +241,6 @@ void VX_BoxIndex::Build(std::vector<Item> items)
             level.push_back(node);
         }
     };
-    m_Levels.emplace_back();
-    pack(m_Items, m_Levels.back(), m_LeafOf);
     while (m_Levels.back().size() > 1) {
         std::vector<Node> up;
         m_ParentOf.emplace_back();

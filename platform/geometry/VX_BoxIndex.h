@@ -57,6 +57,8 @@ private:
 
     struct Box
     {
+        Box() {} // left unset: a build of a million boxes sets each once
+        Box(double x0, double x1, double y0, double y1) : xmin(x0), xmax(x1), ymin(y0), ymax(y1) {}
         double xmin, xmax, ymin, ymax;
     };
     static constexpr std::uint32_t kNoSlot = 0xffffffffu;

@@ -6,16 +6,12 @@
 #include "PdfContent.h"
 #include "Readers.h"
 
-#include <AppDirectory.h>
-
-#include <dlfcn.h>
+#include <ProgramModule.h>
 
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <exception>
-#include <filesystem>
-#include <mutex>
 
 namespace Import {
 
@@ -354,25 +350,9 @@ void RunPostScript(std::string_view b, PathInterpreter& in, ImportBudget& budget
 /// (tests and benchmarks run from folders of their own). Throws when it cannot be loaded.
 ReadPdfContentFn PdfModule()
 {
-    static std::once_flag once;
-    static ReadPdfContentFn entry = nullptr;
     static std::string why;
-    std::call_once(once, [] {
-        const std::filesystem::path program = GetModuleFileName();
-        for (const std::filesystem::path& path :
-             {program.parent_path() / "lumora-pdf.so", std::filesystem::path(LUMORA_PDF_MODULE_BUILT)}) {
-            void* module = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-            if (!module) {
-                if (why.empty())
-                    why = ::dlerror();
-                continue;
-            }
-            entry = reinterpret_cast<ReadPdfContentFn>(::dlsym(module, kReadPdfContentSymbol));
-            if (entry)
-                return;
-            why = std::string(kReadPdfContentSymbol) + " is missing from " + path.string();
-        }
-    });
+    static const ReadPdfContentFn entry = reinterpret_cast<ReadPdfContentFn>(
+        LoadProgramModule("lumora-pdf.so", LUMORA_PDF_MODULE_BUILT, kReadPdfContentSymbol, why));
     if (!entry)
         throw ImportFailure(ImportFault::PdfUnreadable,
                             {.m_library = "the PDF module cannot be loaded: " + why});

@@ -12,6 +12,7 @@ struct Tables
 {
     std::unordered_map<unsigned, QString> defaults;
     std::unordered_map<unsigned, QString> language;
+    QByteArray languageFile; ///< the loaded file's bytes, for LanguageFingerprint
 };
 
 Tables& tables()
@@ -42,6 +43,7 @@ void InitLanguageText(std::span<const LanguageTextEntry> defaultTable)
     Tables& t = tables();
     t.defaults.clear();
     t.language.clear();
+    t.languageFile.clear();
     for (const LanguageTextEntry& e : defaultTable)
         t.defaults[e.id] = QString::fromUtf8(e.text);
 }
@@ -119,10 +121,17 @@ bool LoadLanguageFile(const QString& path, QString* errorText)
         loaded[id] = unescape(line.substr(eq + 1));
     }
     tables().language = std::move(loaded);
+    tables().languageFile = data;
     return true;
 }
 
 void ResetLanguage()
 {
     tables().language.clear();
+    tables().languageFile.clear();
+}
+
+QByteArray LanguageFingerprint()
+{
+    return tables().languageFile;
 }

@@ -3,6 +3,7 @@
 // into the program and handed over at start-up; a language file may override any of its texts.
 // User-interface thread only: the tables are set at start-up and on a language switch.
 
+#include <QByteArray>
 #include <QString>
 
 #include <cstddef>
@@ -39,3 +40,8 @@ bool LoadLanguageFile(const QString& path, QString* errorText = nullptr);
 
 /// Back to the default table alone.
 void ResetLanguage();
+
+/// What the texts of the current language are made from beyond the program's own tables (the
+/// loaded language file's bytes; empty for the default language), for keying what is measured
+/// from the texts.
+QByteArray LanguageFingerprint();

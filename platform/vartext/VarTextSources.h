@@ -1,11 +1,14 @@
 #pragma once
 // CVarTextSources: the application's VX_ContentSources. Files are read once per run (paths
 // relative to the job's folder); serial ports and TCP/IP peers are opened at a run's first
-// request and closed at its end (EndRun). While it waits for a peer the user-interface thread
-// runs a local event loop that lets input through to a modal window only, so the mark
-// dialog's Stop gets through and cancels at once. The
-// first failure of a run is kept and shown by the caller once the run has ended.
+// request and closed at its end (EndRun), in the module HostPeers.h loads at the first such
+// request (a module that cannot be loaded stops the run with its reason). While it waits for a
+// peer the user-interface thread runs a local event loop that lets input through to a modal
+// window only, so the mark dialog's Stop gets through and cancels at once. The first failure
+// of a run is kept and shown by the caller once the run has ended.
 // User-interface thread.
+
+#include "HostPeers.h"
 
 #include <VX_ContentSources.h>
 
@@ -16,9 +19,6 @@
 #include <functional>
 #include <memory>
 
-class QIODevice;
-class QSerialPort;
-class QTcpSocket;
 namespace VarTextFiles {
 class XlsBook;
 }
@@ -46,12 +46,12 @@ public:
     /// Tests run on a virtual clock.
     void SetClock(std::function<QDateTime()> clock) { m_clock = std::move(clock); }
     /// True while a stop is pending: a wait for a peer ends at once.
-    void SetStopCheck(std::function<bool()> stopped) { m_stopped = std::move(stopped); }
+    void SetStopCheck(std::function<bool()> stopped) { m_waits.m_stopped = std::move(stopped); }
     /// Connection and reply time-outs in ms (2 s and 5 s).
     void SetTimeouts(int connectMs, int replyMs)
     {
-        m_connectMs = connectMs;
-        m_replyMs = replyMs;
+        m_waits.m_connectMs = connectMs;
+        m_waits.m_replyMs = replyMs;
     }
 
     /// The run has ended: ports and connections close, file contents are read again next run.
@@ -68,22 +68,16 @@ public:
 
 private:
     QString Resolve(const QString& name) const;
-    /// Sends the request and waits for the reply line; false with `error`.
-    bool Exchange(QIODevice& device, const QString& command, bool unicode, bool endsAtClose, QString& reply,
-                  QString& error);
-    /// Runs the local loop until `done`, the time-out or a stop; false on time-out or stop.
-    bool WaitUntil(const std::function<bool()>& done, int ms, QIODevice* device, QString& error);
+    /// The peers of this run, from the module loaded at the first call; null with `error`.
+    CHostPeers* Peers(QString& error);
 
     QString m_jobFolder;
     COperatorPrompt* m_prompt = nullptr;
     std::function<QDateTime()> m_clock;
-    std::function<bool()> m_stopped;
-    int m_connectMs = 2000;
-    int m_replyMs = 5000;
+    HostWaits m_waits;
     QHash<QString, QStringList> m_textFiles; ///< resolved path -> lines, this run
     QHash<QString, QString> m_wholeFiles;
     QHash<QString, std::shared_ptr<VarTextFiles::XlsBook>> m_books;
-    QHash<QString, std::shared_ptr<QTcpSocket>> m_sockets; ///< "ip:port"
-    QHash<QString, std::shared_ptr<QSerialPort>> m_ports;  ///< port name
+    std::unique_ptr<CHostPeers> m_peers; ///< after m_waits: it reads them until its end
     QString m_failure;
 };

@@ -99,7 +99,9 @@ CColorListCtrl::~CColorListCtrl()
     onRowChanged = nullptr;
     onRightClick = nullptr;
     blockSignals(true);
-    DeleteAllRows();
+    // All rows at once: taken one by one (each a model change) they cost a shut-down of the
+    // program a tenth of its time.
+    clear();
 }
 
 int CColorListCtrl::SetColumns(const QStringList* titles, const std::vector<unsigned char>* widthPercents)

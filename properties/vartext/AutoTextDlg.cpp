@@ -7,6 +7,7 @@
 #include <resources/VarTextIds.h>
 
 #include <AppDirectory.h>
+#include <HostPeers.h>
 #include <LanguageText.h>
 #include <LanguageUi.h>
 #include <MessageBox.h>
@@ -30,13 +31,11 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHostAddress>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSerialPortInfo>
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -450,9 +449,10 @@ void CAutoTextDlg::LoadDateFormats()
 void CAutoTextDlg::FillCommPortLists(const QString& storedPort)
 {
     m_comPort->clear();
-    QStringList ports;
-    for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts())
-        ports.append(info.systemLocation());
+    // Without the module only the stored port is offered (an item is refused at its adding).
+    QString why;
+    const HostModule* hosts = LoadHostModule(why);
+    QStringList ports = hosts ? hosts->m_serialPorts() : QStringList();
     if (!storedPort.isEmpty() && !ports.contains(storedPort))
         ports.prepend(storedPort);
     m_comPort->addItems(ports);
@@ -502,9 +502,14 @@ std::unique_ptr<VX_VariableText> CAutoTextDlg::MakeItem(int kind)
     case 4:
         return MakeKeyboardText();
     case 5:
-        return MakeCommPortText();
-    case 6:
-        return MakeTcpIpText();
+    case 6: {
+        QString why;
+        if (!LoadHostModule(why)) {
+            AfxMessageBox(GetLanguageText(IDS_VT_HOSTS_MISSING).arg(why));
+            return nullptr;
+        }
+        return kind == 5 ? MakeCommPortText() : MakeTcpIpText();
+    }
     default:
         return nullptr;
     }
@@ -1009,10 +1014,10 @@ void CAutoTextDlg::ShowCommPortText(const VX_CommPortText* item)
 std::unique_ptr<VX_VariableText> CAutoTextDlg::MakeTcpIpText()
 {
     tagTcpIpTextData d;
-    const QHostAddress address(m_tcpIp->text().trimmed());
-    bool ok = false;
-    const quint32 ip = address.toIPv4Address(&ok);
-    if (!ok) {
+    QString why;
+    const HostModule* hosts = LoadHostModule(why);
+    quint32 ip = 0;
+    if (!hosts || !hosts->m_parseIPv4(m_tcpIp->text().trimmed(), ip)) {
         AfxMessageBox(
             GetLanguageText(IDS_VT_BAD_ADDRESS).arg(LabelText(IDC_VT_TCP_IP_LABEL), m_tcpIp->text()));
         return nullptr;

@@ -1,10 +1,11 @@
 // Runs of a job with variable text in the started program: "SN" and a serial number marked by
 // external starts give consecutive numbers, each list the outline of its number, the saved job
 // going on where it stopped and a stop mid-mark counting that mark; a failing peer stops the run
-// with its message once the run has ended. The soak (CTest label "soak") repeats it many times
-// and watches memory, the pool and the undo stack.
+// with its message once the run has ended, as does a peer module that cannot be loaded. The soak (CTest label
+// "soak") repeats it many times and watches memory, the pool and the undo stack.
 #include <MarkRunFixture.h>
 
+#include <HostPeers.h>
 #include <VX_SerialText.h>
 #include <VX_StaticText.h>
 #include <VX_TcpIpText.h>
@@ -53,6 +54,18 @@ protected:
         ASSERT_TRUE(WaitFor([&] { return engine->IsMarking(); }));
         RunToEnd(0.5);
         ASSERT_TRUE(WaitFor([&] { return CountCalls("ResetStartStopSignal") > 0 && !engine->IsMarking(); }));
+    }
+    /// Marks the job once, which must stop before anything reaches the board and before the
+    /// text advances; the message shown at the end (empty when none was).
+    QString RunStoppedBeforeMarking(const VX_Text* text)
+    {
+        EXPECT_EQ(Mark(), 1);
+        RunToEnd();
+        for (const BoardListRecord& list : board->Lists())
+            EXPECT_TRUE(Marked(list).empty()) << "nothing reached the board";
+        EXPECT_EQ(text->GetTextContent().left(6), "SN0001") << "nothing advanced";
+        EXPECT_FALSE(boxes.empty());
+        return boxes.empty() ? QString() : boxes.back().text;
     }
     /// The laser vectors of a list, as points.
     static std::vector<VX_Point> Marked(const BoardListRecord& list)
@@ -129,15 +142,22 @@ TEST_F(VariableTextRun, ASilentPeerStopsTheRunWithItsMessageAfterTheEnd)
     tcp->SetData(d);
     VX_Text* text = AddSerialText(std::move(tcp));
     panel->m_OverallCount = 3;
-    ASSERT_EQ(Mark(), 1);
-    RunToEnd();
-    for (const BoardListRecord& list : board->Lists())
-        EXPECT_TRUE(Marked(list).empty()) << "nothing reached the board";
-    EXPECT_EQ(text->GetTextContent().left(6), "SN0001") << "nothing advanced";
-    ASSERT_FALSE(boxes.empty());
-    EXPECT_TRUE(boxes.back().text.contains(QStringLiteral("127.0.0.1:%1").arg(d.m_port)))
-        << boxes.back().text.toStdString();
-    EXPECT_TRUE(boxes.back().text.contains("TcpIp Text 3"));
+    const QString shown = RunStoppedBeforeMarking(text);
+    EXPECT_TRUE(shown.contains(QStringLiteral("127.0.0.1:%1").arg(d.m_port))) << shown.toStdString();
+    EXPECT_TRUE(shown.contains("TcpIp Text 3"));
+}
+
+TEST_F(VariableTextRun, AMissingPeerModuleStopsTheRunWithItsReason)
+{
+    SetHostModulePathForTest(QStringLiteral("/nonexistent/lumora-hosts.so"));
+    auto tcp = std::make_unique<VX_TcpIpText>();
+    tagTcpIpTextData d;
+    d.m_port = 4000;
+    tcp->SetData(d);
+    const QString shown = RunStoppedBeforeMarking(AddSerialText(std::move(tcp)));
+    EXPECT_TRUE(shown.contains("127.0.0.1:4000") && shown.contains("module cannot be loaded") &&
+                shown.contains("/nonexistent/lumora-hosts.so"))
+        << shown.toStdString();
 }
 
 /// Resident memory in kB.

@@ -201,3 +201,43 @@ TEST_F(BoxIndex, ALargeOrderWithAGroupInItIsIndexedInOrder)
     doc->ObjectsNear(0, VX_Rect(-1, 12, 199, 203), found);
     EXPECT_EQ(found, (std::vector<VX_Entity*>{plain[0], plain[1], plain[2]}));
 }
+
+TEST_F(BoxIndex, ALargeOrderWalkedFromBothEndsKeepsItsOrder)
+{
+    // Two threads walk a large order from its ends to the middle while others read the boxes:
+    // the ranks still follow the order (objects on a diagonal, apart on every plane), with nothing odd in it
+    // (the fixture's group taken out) or an object without a place at the middle or in the last stretch.
+    for (const std::size_t odd : {std::size_t{0}, std::size_t{70001}, std::size_t{139998}}) {
+        VX_EntityList& order = doc->GetEntityList();
+        if (odd == 0)
+            order.pop_back(); // the group, put back below
+        const auto fixtureFirst = order.begin();
+        std::vector<VX_Entity*> plain;
+        for (std::size_t i = 0; i < 140000; ++i) {
+            if (odd != 0 && i == odd) {
+                auto* delay = new VX_Delay(); // no place
+                doc->AddToPool(delay);
+                order.insert(fixtureFirst, delay);
+            }
+            const double x = static_cast<double>(i);
+            auto* r = new VX_Rectangle(RectangleData{
+                {VX_Point{x, x + 0.5}, VX_Point{x, x}, VX_Point{x + 0.5, x + 0.5}, VX_Point{x + 0.5, x}}});
+            r->CalculateBorder();
+            doc->AddToPool(r); // owned by the pool
+            order.insert(fixtureFirst, r);
+            plain.push_back(r);
+        }
+        doc->InvalidateBoxIndex();
+        EXPECT_EQ(doc->GetBoxIndex().Size(), plain.size() + (odd == 0 ? 38 : 40)) << odd;
+        const std::vector<const VX_Entity*>& indexed = doc->GetIndexedEntities();
+        ASSERT_GE(indexed.size(), plain.size());
+        EXPECT_TRUE(std::equal(plain.begin(), plain.end(), indexed.begin())) << odd;
+        std::vector<VX_Entity*> found;
+        doc->ObjectsNear(0, VX_Rect(69990.2, 70010.2, 69990.2, 70010.2), found);
+        EXPECT_EQ(found, std::vector<VX_Entity*>(plain.begin() + 69990, plain.begin() + 70011)) << odd;
+        // The next round's objects replace these in the order (the pool keeps them).
+        order.erase(order.begin(), fixtureFirst);
+        if (odd == 0)
+            order.push_back(group);
+    }
+}

@@ -31,6 +31,14 @@ TEST(PasswordStoreTest, DerivationMatchesRfc7914)
                            "49ca9cccf179b645991664b39d77ef317c71b845b1e30bd509112041d3a19783");
 }
 
+TEST(PasswordStoreTest, ManyIterationsAndAKeyShorterThanABlockMatchRfc7914)
+{
+    const QByteArray key = CPasswordStore::DeriveKey("Password", "NaCl", 80000, 64);
+    EXPECT_EQ(key.toHex(), "4ddcd8f60b98be21830cee5ef22701f9641a4418d04c0414aeff08876b34ab56"
+                           "a1d425a1225833549adb841b51c9b3176a272bdebba1d078478f62b397f33c8d");
+    EXPECT_EQ(CPasswordStore::DeriveKey("Password", "NaCl", 80000, 20), key.left(20));
+}
+
 TEST(PasswordStoreTest, VerifiersAreSaltedAndMalformedOnesMatchNothing)
 {
     const QString a = CPasswordStore::MakeVerifier("abc123", 1000);

@@ -1,6 +1,7 @@
 // The object-property sheet: which tabs a selection gets, which page stays in front, locked
 // and empty selections, the captions by language, the panel rebuilding it on selection, and
-// the text pages it hosts loading on show and applying with one undo step.
+// the text pages it hosts loading on show and applying with one undo step; the pages built at
+// their first use leave the sheet the size of all twelve.
 #include <DocFixture.h>
 
 #include <frame/PropertyBarDlg.h>
@@ -9,16 +10,21 @@
 #include <properties/text/ArcTextPage.h>
 #include <properties/text/TextPage.h>
 
+#include <resources/IconImageCache.h>
+#include <resources/PropertyIds.h>
+
 #include <LanguageText.h>
 #include <MessageBox.h>
 #include <NewComboBox.h>
 #include <VX_ArcText.h>
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabBar>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -151,6 +157,57 @@ TEST_F(ObjectPropertySheetTest, CaptionsFollowTheLanguage)
     for (int kind = 0; kind < Sheet::KindCount; ++kind)
         EXPECT_FALSE(Sheet::TabTextForKind(kind).isEmpty()) << kind;
     EXPECT_TRUE(Sheet::TabTextForKind(Sheet::KindCount).isEmpty());
+}
+
+/// The pages built at the sheet's start and the tab row: what a new sheet holds.
+qsizetype BuiltChildren(const Sheet& sheet)
+{
+    return sheet.findChildren<QWidget*>(Qt::FindDirectChildrenOnly).size();
+}
+
+QSize AllPagesBuilt()
+{
+    Sheet sheet;
+    sheet.BuildAllPages();
+    return sheet.sizeHint();
+}
+
+TEST_F(ObjectPropertySheetTest, LaterPagesWaitForTheirUseAndTheSizeStillFitsEveryPage)
+{
+    // The fixture's sheets measured the later pages; a new sheet reads their size and builds none.
+    Sheet kept;
+    EXPECT_EQ(BuiltChildren(kept), 4);
+    const QSize size = kept.sizeHint();
+    EXPECT_EQ(BuiltChildren(kept), 4);
+    EXPECT_EQ(size, AllPagesBuilt());
+
+    // Another language whose bar-code page is the widest: measured anew, and the sheet fits it.
+    QTemporaryDir dir;
+    const QString path = dir.filePath("Wide.txt");
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray::number(IDD_BARCODE_PAGE * 100000ull + IDC_BAR_HEIGHT_LABEL) + "=" +
+                   QByteArray(90, 'W') + "\n");
+    }
+    ASSERT_TRUE(LoadLanguageFile(path));
+    const QSize wide = Sheet().sizeHint();
+    EXPECT_GT(wide.width(), size.width());
+    EXPECT_EQ(wide, AllPagesBuilt());
+    ResetLanguage();
+    EXPECT_EQ(Sheet().sizeHint(), size);
+
+    // A kept size that is too small is corrected once the larger page is built.
+    QImage tooSmall(2, 1, QImage::Format_ARGB32);
+    tooSmall.fill(0);
+    CIconImageCache::Instance().Store(kept.LaterPagesSizeKey(), tooSmall);
+    {
+        Sheet stale;
+        EXPECT_LE(stale.sizeHint().width(), size.width());
+        stale.BuildAllPages();
+        EXPECT_EQ(stale.sizeHint(), size);
+    }
+    EXPECT_EQ(Sheet().sizeHint(), size);
 }
 
 TEST_F(ObjectPropertySheetTest, ThePanelRebuildsTheSheetAfterASelectionChange)

@@ -46,6 +46,45 @@ TEST(VX_BoxIndex, FindsWhatAWalkFindsInRankOrder)
     }
 }
 
+TEST(VX_BoxIndex, RanksInOrderAreBuiltOnThreadsAndUpdatedWhereTheyAre)
+{
+    // Ranks ascending, as the document's walk gives them: dense, with gaps, and with invalid
+    // boxes among them; large enough for several threads.
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    std::mt19937 rng(3);
+    std::uniform_real_distribution<double> pos(-500, 500), size(0, 3);
+    for (const int gaps : {0, 1, 2}) {
+        std::vector<VX_BoxIndex::Item> items;
+        for (std::uint32_t k = 0; k < 200000; ++k) {
+            const double x = pos(rng), y = pos(rng);
+            const std::uint32_t rank = gaps == 1 ? k * 2 + (k % 3) % 2 : k;
+            items.push_back({x, gaps == 2 && k % 1000 == 7 ? nan : x + size(rng), y, y + size(rng), rank});
+        }
+        VX_BoxIndex index;
+        index.Build(items);
+        EXPECT_EQ(index.Size(), BruteForce(items, {-1e9, 1e9, -1e9, 1e9}).size());
+        for (std::size_t k = 0; k < items.size(); k += 997) {
+            if (items[k].xmin <= items[k].xmax) {
+                EXPECT_EQ(index.BoxOf(items[k].rank).xmax, items[k].xmax) << gaps << " " << k;
+            }
+        }
+        // Every item's slot is known: moved ones are found at their new place only.
+        for (std::size_t k = 5; k < items.size(); k += 20011) {
+            VX_BoxIndex::Item& i = items[k];
+            i = {i.xmin + 700, i.xmax + 700, i.ymin, i.ymax, i.rank};
+            index.Update(i.rank, i.xmin, i.xmax, i.ymin, i.ymax);
+        }
+        std::vector<std::uint32_t> got;
+        for (int q = 0; q < 40; ++q) {
+            const double x = q % 4 == 0 ? 600 + pos(rng) * 0.2 : pos(rng), y = pos(rng);
+            const double w = q % 5 == 0 ? 1000 : size(rng) * 30;
+            const VX_Rect area(x, x + w, y, y + w * 0.6);
+            index.Query(area, got);
+            EXPECT_EQ(got, BruteForce(items, area)) << gaps << " " << q;
+        }
+    }
+}
+
 TEST(VX_BoxIndex, ARankGivenTwiceKeepsItsLastBoxAndARebuildReusesTheItems)
 {
     VX_BoxIndex index;

@@ -1,10 +1,12 @@
 // Serial-port and TCP/IP items are line clients: the command goes out with CR LF (UTF-16LE with
 // the Unicode flag), the reply ends at a line end or the peer's close; slow, silent, over-long,
 // empty and unreachable peers stop with a message naming the address and the reason, and a
-// pending stop ends the wait at once. Real sockets on 127.0.0.1 and a real pseudo-terminal.
+// pending stop ends the wait at once; a peer module that cannot be loaded refuses every item with
+// its reason. Real sockets on 127.0.0.1 and a real pseudo-terminal.
 
 #include "VarTextTestSupport.h"
 
+#include <HostPeers.h>
 #include <HostReply.h>
 #include <VarTextSources.h>
 
@@ -136,6 +138,36 @@ TEST_F(HostSources, OneConnectionPerRunAndRefusedAtOnceWithoutListener)
     EXPECT_TRUE(error.contains(QString::number(nobody.m_port)));
     nobody.m_port = 0;
     EXPECT_FALSE(sources.AskTcpIp(nobody, reply, error));
+}
+
+TEST_F(HostSources, AModuleThatCannotBeLoadedRefusesEachItemWithItsReason)
+{
+    struct Case
+    {
+        const char* path;
+        const char* reason;
+    } cases[] = {
+        {"/nonexistent/lumora-hosts.so", "/nonexistent/lumora-hosts.so"},
+        {"libc.so.6", "LumoraHostModule is missing from libc.so.6"},
+    };
+    for (const Case& c : cases) {
+        SetHostModulePathForTest(QString::fromLatin1(c.path));
+        QString why;
+        EXPECT_EQ(LoadHostModule(why), nullptr) << c.path;
+        EXPECT_TRUE(why.contains("module cannot be loaded") && why.contains(c.reason)) << why.toStdString();
+
+        CVarTextSources fresh;
+        tagTcpIpTextData tcp;
+        tcp.m_port = 4000;
+        QString reply, error;
+        EXPECT_FALSE(fresh.AskTcpIp(tcp, reply, error));
+        EXPECT_EQ(error, QStringLiteral("127.0.0.1:4000: ") + why);
+        tagComPortTextData port;
+        port.m_portName = QStringLiteral("/dev/ttyUSB7");
+        EXPECT_FALSE(fresh.AskSerialPort(port, reply, error));
+        EXPECT_EQ(error, QStringLiteral("/dev/ttyUSB7: ") + why);
+        fresh.EndRun();
+    }
 }
 
 TEST_F(HostSources, AStopEndsTheWaitAtOnce)

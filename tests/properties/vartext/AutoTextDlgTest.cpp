@@ -1,11 +1,14 @@
 // The variable-text dialog on a selected text: the list (add, modify across kinds, delete, up,
 // down, line break), the range checks, each kind's fields and defaults, and OK giving the list
-// to the selection in one undo step while Cancel changes nothing.
+// to the selection in one undo step while Cancel changes nothing; without the peer module port
+// and TCP/IP items are refused with its reason.
 #include <DocFixture.h>
 
 #include <properties/vartext/AutoTextDlg.h>
 #include <resources/VarTextIds.h>
 
+#include <HostPeers.h>
+#include <LanguageText.h>
 #include <MessageBox.h>
 #include <VX_CommPortText.h>
 #include <VX_FileText.h>
@@ -285,6 +288,26 @@ TEST_F(AutoText, FileDatePortTcpAndKeyboardGroups)
     dlg->Control<QCheckBox>(IDC_VT_KEY_COUNT_ON)->click();
     EXPECT_TRUE(Edit(IDC_VT_KEY_COUNT)->isEnabled());
     EXPECT_EQ(Edit(IDC_VT_KEY_PROMPT)->text(), QString::fromUtf8("请输入要加工的文本！"));
+}
+
+TEST_F(AutoText, WithoutThePeerModuleAPortOrTcpItemIsRefusedWithItsReason)
+{
+    SetHostModulePathForTest(QStringLiteral("/nonexistent/lumora-hosts.so"));
+    Open();
+    EXPECT_EQ(dlg->Control<QComboBox>(IDC_VT_COM_PORT)->count(), 1) << "only the stored port";
+    for (int kind : {5, 6}) {
+        messages.clear();
+        Kind(kind);
+        dlg->OnAddItem();
+        EXPECT_EQ(dlg->ItemList()->count(), 0) << kind;
+        ASSERT_EQ(messages.size(), 1) << kind;
+        EXPECT_TRUE(messages[0].contains(GetLanguageText(IDS_VT_HOSTS_MISSING).arg("")) &&
+                    messages[0].contains("/nonexistent/lumora-hosts.so"))
+            << messages[0].toStdString();
+    }
+    // Other kinds do without it.
+    AddFixed("A");
+    EXPECT_EQ(dlg->ItemList()->count(), 1);
 }
 
 } // namespace
