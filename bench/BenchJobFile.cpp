@@ -4,7 +4,9 @@
 // thread (target: at most 0.7 times), and the peak memory of a process that builds, saves and
 // opens the job (under 150 MB); then the peak memory of opening 1,000,000 of them (under 600 MB).
 // The peaks are measured in child processes of their own; "--parse PATH" is the baseline of a
-// whole-process comparison with "--open PATH". Release build, offscreen platform.
+// whole-process comparison with "--open PATH". "--scaling" times the save and the open of
+// 100,000 and 1,000,000 objects in child processes beside their baselines (each child times its
+// own work alone) and prints the ratios and how each grows. Release build, offscreen platform.
 
 #include <document/LumoraDoc.h>
 
@@ -34,6 +36,7 @@
 #include <memory>
 #include <numbers>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -179,14 +182,31 @@ BENCHMARK(BM_ReadAndParse)->Arg(kObjects)->Unit(benchmark::kMillisecond)->UseMan
 BENCHMARK(BM_OpenJob)->Arg(kObjects)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 // Child modes: "--save-open N PATH" builds N objects, saves, drops them and opens the file;
-// "--save N PATH" only builds and saves; "--open PATH" only opens. Each prints its peak.
+// "--save N PATH" only builds and saves; "--open PATH" only opens. Each prints its peak; "--save"
+// and "--open" then the seconds of the save or the open alone. "--parse PATH" prints the seconds
+// of ReadAndParse, "--write PATH" those of writing the file's bytes raw to PATH.raw.
 int RunChild(int argc, char** argv)
 {
     const std::string mode = argv[1];
     bool ok = true;
     if (mode == "--parse" && argc == 3) {
-        std::printf("%g\n", ReadAndParse(argv[2]));
+        const auto start = std::chrono::steady_clock::now();
+        const double sum = ReadAndParse(argv[2]);
+        std::printf("%.3f %g\n", Since(start), sum);
         return 0;
+    }
+    if (mode == "--write" && argc == 3) {
+        QFile in(QString::fromLocal8Bit(argv[2]));
+        if (!in.open(QIODevice::ReadOnly))
+            return 1;
+        const QByteArray bytes = in.readAll();
+        const std::string raw = std::string(argv[2]) + ".raw";
+        const auto start = std::chrono::steady_clock::now();
+        ok =
+            WriteFileAtomic(raw, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+        std::printf("%.3f\n", Since(start));
+        std::remove(raw.c_str());
+        return ok ? 0 : 1;
     }
     if (mode == "--open" && argc == 3) {
         CLumoraDoc doc;
@@ -197,14 +217,21 @@ int RunChild(int argc, char** argv)
         return ok ? 0 : 1;
     } else if ((mode == "--save" || mode == "--save-open") && argc == 4) {
         const QString path = QString::fromLocal8Bit(argv[3]);
+        double seconds = 0;
         {
             CLumoraDoc doc;
             Fill(doc, std::atoi(argv[2]));
+            const auto start = std::chrono::steady_clock::now();
             ok = doc.OnSaveDocument(path);
+            seconds = Since(start);
         }
         if (ok && mode == "--save-open") {
             CLumoraDoc doc;
             ok = doc.OnOpenDocument(path);
+        }
+        if (mode == "--save") {
+            std::printf("%.1f %.3f\n", PeakMegabytes(), seconds);
+            return ok ? 0 : 1;
         }
     } else {
         return 2;
@@ -213,16 +240,56 @@ int RunChild(int argc, char** argv)
     return ok ? 0 : 1;
 }
 
-double ChildPeak(const std::string& args)
+/// The numbers a child prints, or none when it failed.
+std::vector<double> ChildFigures(const std::string& args)
 {
-    const std::string command = "/proc/" + std::to_string(::getpid()) + "/exe " + args;
+    const std::string command = "/proc/" + std::to_string(::getpid()) + "/exe " + args + " 2>/dev/null";
     std::FILE* pipe = ::popen(command.c_str(), "r");
     if (!pipe)
-        return -1;
-    double peak = -1;
-    if (std::fscanf(pipe, "%lf", &peak) != 1)
-        peak = -1;
-    return ::pclose(pipe) == 0 ? peak : -1;
+        return {};
+    std::vector<double> figures;
+    double v = 0;
+    while (std::fscanf(pipe, "%lf", &v) == 1)
+        figures.push_back(v);
+    return ::pclose(pipe) == 0 ? figures : std::vector<double>{};
+}
+
+// Whole-process rounds of save and raw write, open and read + parse, taken in turn so that each
+// pair meets the same load; then the ratios at each size and the growth from the small size.
+void ReportScaling()
+{
+    constexpr int kRounds = 5;
+    const std::string path = JobPath().toStdString() + ".scaling";
+    for (const int n : {kObjects, kLargeObjects}) {
+        const std::string size = std::to_string(n);
+        for (int r = 0; r < kRounds; ++r) {
+            const auto save = ChildFigures("--save " + size + " " + path);
+            const auto raw = ChildFigures("--write " + path);
+            const auto open = ChildFigures("--open " + path);
+            const auto parse = ChildFigures("--parse " + path);
+            if (save.size() < 2 || raw.empty() || open.size() < 2 || parse.empty()) {
+                std::printf("scaling: a child failed at %d objects\n", n);
+                std::remove(path.c_str());
+                return;
+            }
+            BenchRatio::Seconds()["save/" + size].push_back(save[1]);
+            BenchRatio::Seconds()["raw/" + size].push_back(raw[0]);
+            BenchRatio::Seconds()["open/" + size].push_back(open[1]);
+            BenchRatio::Seconds()["parse/" + size].push_back(parse[0]);
+        }
+        std::remove(path.c_str());
+        BenchRatio::PrintRatio("save", "raw", size, "write + fdatasync + rename of the same bytes");
+        BenchRatio::PrintRatio("open", "parse", size, "read + from_chars on one thread");
+    }
+    const std::string small = std::to_string(kObjects), large = std::to_string(kLargeObjects);
+    for (const char* name : {"save", "raw", "open", "parse"})
+        BenchRatio::PrintScaling(name, small, large);
+}
+
+double ChildPeak(const std::string& args)
+{
+    const std::vector<double> figures = ChildFigures(args);
+    return figures.empty() ? -1 : figures.front();
 }
 
 void ReportPeaks()
@@ -248,8 +315,13 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     if (argc >= 2 && std::strncmp(argv[1], "--save", 6) == 0)
         return RunChild(argc, argv);
-    if (argc >= 2 && (std::strcmp(argv[1], "--open") == 0 || std::strcmp(argv[1], "--parse") == 0))
+    if (argc >= 2 && (std::strcmp(argv[1], "--open") == 0 || std::strcmp(argv[1], "--parse") == 0 ||
+                      std::strcmp(argv[1], "--write") == 0))
         return RunChild(argc, argv);
+    if (argc >= 2 && std::strcmp(argv[1], "--scaling") == 0) {
+        ReportScaling();
+        return 0;
+    }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

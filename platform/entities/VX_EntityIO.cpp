@@ -11,7 +11,11 @@
 #include <OrderedWork.h>
 
 #include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <deque>
 #include <exception>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -56,58 +60,44 @@ unsigned WorkerCount(std::size_t objects)
     return static_cast<unsigned>(std::min<std::size_t>({hw, 8, objects / 2048 + 1}));
 }
 
-// Runs work(i) for i in [0, n) on n threads and meanwhile during() on this one; the first
-// exception (of during(), then of the workers) is rethrown after all ended.
-template <typename Work, typename During> void RunParallel(unsigned n, Work work, During during)
-{
-    std::vector<std::exception_ptr> errors(n);
-    std::vector<std::thread> threads;
-    threads.reserve(n);
-    for (unsigned i = 0; i < n; ++i)
-        threads.emplace_back([&, i] {
-            try {
-                work(i);
-            } catch (...) {
-                errors[i] = std::current_exception();
-            }
-        });
-    std::exception_ptr own;
-    try {
-        during();
-    } catch (...) {
-        own = std::current_exception();
-    }
-    for (std::thread& t : threads)
-        t.join();
-    if (own)
-        std::rethrow_exception(own);
-    for (const std::exception_ptr& e : errors)
-        if (e)
-            std::rethrow_exception(e);
-}
-
 // The text goes out in runs of whole objects, formatted into buffers kept from run to run, so
 // the text in memory stays a few megabytes whatever the size of the job.
 bool StreamObjects(const VX_EntityList& list, const EntityTextSink& write)
 {
-    std::vector<const VX_Entity*> objects;
-    objects.reserve(list.size());
-    for (const VX_Entity* e : list)
-        if (e)
-            objects.push_back(e);
-    if (objects.size() < kParallelMinObjects) {
+    if (list.size() < kParallelMinObjects) {
         VX_Archive part;
-        for (const VX_Entity* e : objects)
-            WriteEntityBlock(part, *e);
+        for (const VX_Entity* e : list)
+            if (e)
+                WriteEntityBlock(part, *e);
         return write(part.Buffer());
     }
+    // The list is walked on a thread of its own while the first runs are formatted: the walk of a
+    // large job's list misses the caches at every node and took a tenth of the save before any
+    // formatting began.
+    std::vector<const VX_Entity*> objects(list.size());
+    std::atomic<std::size_t> walked{0};
+    const std::jthread walker([&] {
+        std::size_t i = 0;
+        for (const VX_Entity* e : list) {
+            objects[i++] = e;
+            if (i % 1024 == 0) {
+                walked.store(i, std::memory_order_release);
+                walked.notify_all();
+            }
+        }
+        walked.store(i, std::memory_order_release);
+        walked.notify_all();
+    });
     // Workers format runs of whole objects as they come free; this thread writes them in order.
     return FormatInOrder<VX_Archive>(
         objects.size(), 2048, WorkerCount(objects.size()),
-        [&objects](VX_Archive& part, std::size_t from, std::size_t to) {
+        [&objects, &walked](VX_Archive& part, std::size_t from, std::size_t to) {
+            for (std::size_t w; (w = walked.load(std::memory_order_acquire)) < to;)
+                walked.wait(w, std::memory_order_acquire);
             part.Clear();
             for (std::size_t k = from; k < to; ++k)
-                WriteEntityBlock(part, *objects[k]);
+                if (objects[k])
+                    WriteEntityBlock(part, *objects[k]);
         },
         [&write](const VX_Archive& part) { return write(part.Buffer()); });
 }
@@ -117,29 +107,32 @@ bool IsObjLine(std::string_view line)
     return line.substr(0, 4) == "OBJ " || line == "OBJ";
 }
 
-// One top-level object block: where its "OBJ" line starts, the line number before it, and
-// where the text after its "END" line starts.
-struct Block
+// A run of whole top-level object blocks: where its first "OBJ" line starts, the line number
+// before it, where the text after its last "END" line starts, how many blocks it holds, and
+// the objects read from it.
+struct Run
 {
-    std::size_t begin, linesBefore, end;
+    std::size_t begin = 0, linesBefore = 0, end = 0, count = 0;
+    std::vector<std::unique_ptr<VX_Entity>> made;
+    bool read = false;
 };
 
 enum class Scan
 {
     Ended, ///< "ENDENTITIES" read; the archive is after it
-    More,  ///< the window is full; the archive is at the next block
+    More,  ///< the run is full; the archive is at the next block
     Bad,   ///< not well formed; the archive is wherever it stopped
 };
 
-// Finds the top-level blocks up to "ENDENTITIES", or until the blocks found reach `window` bytes.
+// Finds the next top-level blocks up to "ENDENTITIES", or until they reach `bytes`.
 // On Bad the caller reads the section line by line for the exact error.
-Scan ScanBlocks(VX_Archive& ar, std::vector<Block>& blocks, std::size_t window)
+Scan ScanRun(VX_Archive& ar, Run& run, std::size_t bytes)
 {
     std::string_view line;
-    const std::size_t from = ar.Position();
+    run.begin = run.end = ar.Position();
+    run.linesBefore = ar.LineNumber();
     for (;;) {
-        const std::size_t begin = ar.Position(), linesBefore = ar.LineNumber();
-        if (begin - from >= window)
+        if (ar.Position() - run.begin >= bytes)
             return Scan::More;
         if (!ar.ReadString(line))
             return Scan::Bad;
@@ -156,7 +149,8 @@ Scan ScanBlocks(VX_Archive& ar, std::vector<Block>& blocks, std::size_t window)
             else if (IsObjLine(line))
                 ++depth;
         }
-        blocks.push_back({begin, linesBefore, ar.Position()});
+        run.end = ar.Position();
+        ++run.count;
     }
 }
 
@@ -170,78 +164,141 @@ void LoadSequential(VX_Archive& ar, std::vector<std::unique_ptr<VX_Entity>>& loa
     }
 }
 
+void ReadRun(std::string_view text, Run& run)
+{
+    const std::string_view piece = text.substr(run.begin, run.end - run.begin);
+    // The objects take about as much memory as their text.
+    ReserveThreadHeap(piece.size() * 2);
+    VX_Archive ar(piece, run.linesBefore);
+    run.made.reserve(run.count);
+    std::string_view line;
+    while (ar.ReadString(line))
+        run.made.push_back(ReadEntityBlock(ar, line));
+    if (run.made.size() != run.count)
+        throw VX_FormatError("an object block is not whole");
+}
+
 // Reads the blocks on several threads when the section is large and well formed; false when
 // it did not (nothing loaded, archive back at `start`), so the caller reads it line by line.
-// The text goes in windows of a few megabytes, each given back once its objects are made, so
-// that a mapped file is never in memory whole beside the objects made from it.
+// This thread finds the blocks and hands them out in runs of a fraction of a megabyte, then reads
+// runs itself once the section is scanned; the workers take the next run as they come free, so a
+// worker held up elsewhere delays only its own run. The scan stays at most a few megabytes ahead
+// of the runs read, and the text before the first run not yet read is given back, so that a
+// mapped file is never in memory whole beside the objects made from it.
 bool LoadParallel(VX_Archive& ar, std::vector<std::unique_ptr<VX_Entity>>& loaded)
 {
-    constexpr std::size_t kWindowBytes = std::size_t{8} << 20;
+    constexpr std::size_t kRunBytes = std::size_t{256} << 10, kAheadBytes = std::size_t{16} << 20,
+                          kReleaseBytes = std::size_t{4} << 20;
     const std::size_t start = ar.Position(), startLine = ar.LineNumber();
-    const std::size_t loadedBefore = loaded.size();
+    const std::string_view text = ar.Text();
+    std::deque<Run> runs; // stays put as it grows
     const auto giveUp = [&] {
-        std::vector<std::unique_ptr<VX_Entity>> made;
-        for (std::size_t i = loadedBefore; i < loaded.size(); ++i)
-            made.push_back(std::move(loaded[i]));
-        loaded.resize(loadedBefore);
-        DiscardLoaded(made);
+        for (Run& run : runs)
+            DiscardLoaded(run.made);
         ar.Seek(start, startLine);
         return false;
     };
-    // The next window is scanned while the workers read the one before.
-    std::vector<Block> blocks, next;
-    Scan scan = ScanBlocks(ar, blocks, kWindowBytes);
-    if (scan == Scan::Bad || (scan == Scan::Ended && blocks.size() < kParallelMinObjects))
-        return giveUp();
-    for (;;) {
-        Scan nextScan = Scan::Ended;
-        next.clear();
-        const auto scanNext = [&] {
-            if (scan == Scan::More)
-                nextScan = ScanBlocks(ar, next, kWindowBytes);
-        };
-        if (blocks.empty()) {
-            scanNext();
-        } else {
-            const unsigned n = WorkerCount(blocks.size());
-            std::vector<std::vector<std::unique_ptr<VX_Entity>>> parts(n);
-            try {
-                RunParallel(
-                    n,
-                    [&](unsigned i) {
-                        const std::size_t from = blocks.size() * i / n, to = blocks.size() * (i + 1) / n;
-                        if (from == to)
-                            return;
-                        const std::string_view text =
-                            ar.Text().substr(blocks[from].begin, blocks[to - 1].end - blocks[from].begin);
-                        // The objects take about as much memory as their text.
-                        ReserveThreadHeap(text.size() * 2);
-                        VX_Archive piece(text, blocks[from].linesBefore);
-                        parts[i].reserve(to - from);
-                        std::string_view line;
-                        while (piece.ReadString(line))
-                            parts[i].push_back(ReadEntityBlock(piece, line));
-                        if (parts[i].size() != to - from)
-                            throw VX_FormatError("an object block is not whole");
-                    },
-                    scanNext);
-            } catch (...) {
-                for (auto& part : parts)
-                    DiscardLoaded(part);
-                return giveUp();
-            }
-            for (auto& part : parts)
-                for (auto& e : part)
-                    loaded.push_back(std::move(e));
-            ar.ReleaseBefore(blocks.back().end);
-        }
-        if (scan == Scan::Ended)
-            return true;
-        if (nextScan == Scan::Bad)
-            return giveUp();
-        scan = nextScan;
-        blocks.swap(next);
+    // A small section is read on this thread.
+    Scan scan = Scan::More;
+    std::size_t blocks = 0;
+    while (scan == Scan::More && blocks < kParallelMinObjects) {
+        Run& run = runs.emplace_back();
+        scan = ScanRun(ar, run, kRunBytes);
+        blocks += run.count;
     }
+    if (scan == Scan::Bad || (scan == Scan::Ended && blocks < kParallelMinObjects))
+        return giveUp();
+
+    std::mutex mutex;
+    std::condition_variable more, progress;
+    std::size_t next = 0;     // the next run to read
+    std::size_t readUpTo = 0; // the runs before it are read
+    std::size_t released = start;
+    bool scanned = scan == Scan::Ended, failed = false;
+    std::exception_ptr error;
+    // Takes the next run, waiting for the scan when it may bring more; null when there are none.
+    const auto take = [&](std::unique_lock<std::mutex>& lock, bool wait) -> Run* {
+        if (wait)
+            more.wait(lock, [&] { return failed || next < runs.size() || scanned; });
+        if (failed || next == runs.size())
+            return nullptr;
+        return &runs[next++];
+    };
+    const auto read = [&](std::unique_lock<std::mutex>& lock, Run& run) {
+        lock.unlock();
+        bool ok = true;
+        try {
+            ReadRun(text, run);
+        } catch (...) {
+            ok = false;
+            lock.lock();
+            if (!error)
+                error = std::current_exception();
+            failed = true;
+        }
+        if (ok) {
+            lock.lock();
+            run.read = true;
+            while (readUpTo < next && runs[readUpTo].read)
+                ++readUpTo;
+            if (readUpTo > 0 && runs[readUpTo - 1].end - released >= kReleaseBytes) {
+                released = runs[readUpTo - 1].end;
+                ar.ReleaseBefore(released);
+            }
+        }
+        more.notify_all();
+        progress.notify_all();
+    };
+    const auto work = [&] {
+        std::unique_lock lock(mutex);
+        while (Run* run = take(lock, true))
+            read(lock, *run);
+    };
+    std::size_t estimate = blocks * (text.size() - start) / std::max<std::size_t>(1, ar.Position() - start);
+    const unsigned n = WorkerCount(estimate);
+    {
+        std::vector<std::jthread> threads;
+        try {
+            threads.reserve(n);
+            for (unsigned i = 0; i < n; ++i)
+                threads.emplace_back(work);
+            // Scan; when far enough ahead, read a run instead (or wait for one to be read).
+            std::unique_lock lock(mutex);
+            while (!scanned && !failed) {
+                const std::size_t readEnd = readUpTo > 0 ? runs[readUpTo - 1].end : start;
+                if (ar.Position() - readEnd >= kAheadBytes) {
+                    if (Run* run = take(lock, false))
+                        read(lock, *run);
+                    else
+                        progress.wait(lock);
+                    continue;
+                }
+                lock.unlock();
+                Run run;
+                scan = ScanRun(ar, run, kRunBytes);
+                lock.lock();
+                if (run.count > 0)
+                    runs.push_back(std::move(run));
+                if (scan == Scan::Bad)
+                    failed = true;
+                scanned = scan != Scan::More;
+                more.notify_all();
+            }
+        } catch (...) {
+            // No thread, or no memory for the runs: the workers stop and the section is read
+            // line by line.
+            const std::lock_guard lock(mutex);
+            failed = true;
+            more.notify_all();
+        }
+        work();
+    }
+    if (failed)
+        return giveUp();
+    for (Run& run : runs)
+        for (std::unique_ptr<VX_Entity>& e : run.made)
+            loaded.push_back(std::move(e));
+    return true;
 }
 } // namespace
 

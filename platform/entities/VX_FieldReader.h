@@ -7,10 +7,12 @@
 #include "VX_Matrix.h"
 #include "VX_Point.h"
 
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -36,15 +38,32 @@ public:
     /// Number of values left on the line.
     std::size_t ValuesLeft() const
     {
-        std::size_t n = 0;
-        bool inWord = false;
-        for (char c : m_rest) {
-            if (c == ' ')
-                inWord = false;
-            else if (!inWord) {
-                inWord = true;
-                ++n;
+        // A value starts at a non-space after a space (or at the start). Eight bytes at a time
+        // where the layout allows: a point line runs to hundreds of bytes, and a branch per byte
+        // cost as much as parsing its numbers.
+        std::size_t n = 0, i = 0;
+        bool afterSpace = true;
+        const char* const p = m_rest.data();
+        if constexpr (std::endian::native == std::endian::little) {
+            constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7FULL, kHigh = 0x8080808080808080ULL;
+            for (; i + 8 <= m_rest.size(); i += 8) {
+                std::uint64_t w;
+                std::memcpy(&w, p + i, 8);
+                const std::uint64_t x = w ^ 0x2020202020202020ULL; // a zero byte for each space
+                // The high bit of exactly the zero bytes.
+                const std::uint64_t spaces = ~(((x & kLow7) + kLow7) | x | kLow7);
+                const std::uint64_t before = (spaces << 8) | (afterSpace ? 0x80 : 0);
+                // One bit per byte at most: their sum, by a multiply (no popcount instruction
+                // on the baseline x86-64).
+                n += static_cast<std::size_t>((((~spaces & kHigh & before) >> 7) * 0x0101010101010101ULL) >>
+                                              56);
+                afterSpace = (spaces >> 63) != 0;
             }
+        }
+        for (; i < m_rest.size(); ++i) {
+            const bool space = p[i] == ' ';
+            n += !space && afterSpace;
+            afterSpace = space;
         }
         return n;
     }

@@ -8,6 +8,7 @@
 #include "View.h"
 #include "WinApp.h"
 
+#include <FileRead.h>
 #include <FileWrite.h>
 #include <LanguageText.h>
 #include <VX_Archive.h>
@@ -16,8 +17,10 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <memory>
 #include <new>
 #include <string_view>
+#include <system_error>
 
 #include <sys/mman.h>
 #include <unistd.h>
@@ -106,20 +109,23 @@ bool CDocument::OnOpenDocument(const QString& path)
                 file.unmap(at);
         }
     } unmap{file, mapped};
-    std::string contents;
     try {
-        if (!mapped) {
-            contents.resize(static_cast<std::size_t>(size));
-            const qint64 got = file.read(contents.data(), size);
+        std::unique_ptr<char[]> contents;
+        std::string_view text;
+        if (mapped) {
+            text = std::string_view(reinterpret_cast<const char*>(mapped), static_cast<std::size_t>(size));
+        } else {
+            contents.reset(new char[static_cast<std::size_t>(std::max<qint64>(size, 1))]);
+            int error = 0;
+            const long long got =
+                ReadFileInto(file.handle(), contents.get(), static_cast<std::size_t>(size), error);
             if (got < 0) {
-                reportFileError(AFX_IDP_FAILED_TO_OPEN_DOC, path, file.errorString());
+                reportFileError(AFX_IDP_FAILED_TO_OPEN_DOC, path,
+                                QString::fromStdString(std::system_category().message(error)));
                 return false;
             }
-            contents.resize(static_cast<std::size_t>(got));
+            text = std::string_view(contents.get(), static_cast<std::size_t>(got));
         }
-        const std::string_view text =
-            mapped ? std::string_view(reinterpret_cast<const char*>(mapped), static_cast<std::size_t>(size))
-                   : std::string_view(contents);
         VX_Archive ar(text, 0);
         if (mapped)
             ar.SetReleaseHook([mapped](std::size_t begin, std::size_t end) {

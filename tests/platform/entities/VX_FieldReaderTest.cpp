@@ -1,10 +1,11 @@
 // A field reader takes a number only when the whole word is one and finite, and then goes on
-// after it; damage says which.
+// after it; damage says which; a count must match the values left on its line.
 #include <VX_FieldReader.h>
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 #include <string>
 
 TEST(VX_FieldReader, NumbersAreWholeFiniteWords)
@@ -51,4 +52,34 @@ TEST(VX_FieldReader, NumbersAreWholeFiniteWords)
     EXPECT_EQ(f.Double(), -7);
     EXPECT_EQ(f.Word(), "x");
     EXPECT_TRUE(f.AtEnd());
+}
+
+// The values left are counted eight bytes at a time: every placement of word starts and runs of
+// spaces across and inside the eight-byte steps counts as one byte at a time does.
+TEST(VX_FieldReader, ValuesLeftCountsEveryWord)
+{
+    std::mt19937 random(7);
+    for (int round = 0; round < 20000; ++round) {
+        std::string line;
+        const int length = static_cast<int>(random() % 40);
+        for (int i = 0; i < length; ++i) {
+            // Spaces and bytes one bit off a space (0x21, 0x30, 0x60, 0xA0) and high bytes.
+            static const char kBytes[] = {' ', ' ', ' ', '!', '0', '`', '\xA0', '\xFF', '\t', 'x'};
+            line.push_back(kBytes[random() % sizeof kBytes]);
+        }
+        std::size_t expected = 0;
+        for (std::size_t i = 0; i < line.size(); ++i)
+            expected += line[i] != ' ' && (i == 0 || line[i - 1] == ' ');
+        EXPECT_EQ(VX_FieldReader(line).ValuesLeft(), expected) << '"' << line << '"';
+    }
+    // A count is checked against them.
+    EXPECT_EQ(VX_FieldReader(" 2 1 2 3  4 5 6 ").Count(3), 2u);
+    for (const char* bad : {" 2 1 2 3 4 5", " 2 1 2 3 4 5 6 7", " -1"}) {
+        try {
+            VX_FieldReader(bad).Count(3);
+            ADD_FAILURE() << bad;
+        } catch (const VX_FormatError& e) {
+            EXPECT_STREQ(e.what(), "a count does not match its values") << bad;
+        }
+    }
 }
