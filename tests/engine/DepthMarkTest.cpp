@@ -283,12 +283,15 @@ TEST_F(DepthMarkTest, AZAxisFaultEndsTheRunWithItsMessage)
     EXPECT_EQ(reporter.messages, std::vector<MarkMessage>{MarkMessage::ZAxisAtHome});
 
     // An axis that never arrives (the board's clock stands still) is stopped after its time.
+    // The clock runs only while the layer's list is open: a tick that landed after the step
+    // began would move the axis.
     reporter.messages.clear();
     Direction(0);
     board->ClearRecords();
     ASSERT_EQ(Mark(), 1);
     for (int i = 0; i < 40000 && ZMoves().empty(); ++i) {
-        board->AdvanceClock(5.0);
+        if (!board->IsMarkEnd())
+            board->AdvanceClock(5.0);
         QCoreApplication::processEvents();
         std::this_thread::sleep_for(20us);
     }
