@@ -266,7 +266,8 @@ Import::FileImport CFileImportDlg::ReadWithProgress(QWidget* parent, const QStri
         } catch (const std::exception& e) {
             result.m_object.reset();
             result.m_reason = e.what();
-            result.m_why = Import::ImportReason{Import::ImportFault::Other, {}, e.what()};
+            result.m_why = Import::ImportReason{};
+            result.m_why.m_english = e.what();
         }
         done = true;
     });
