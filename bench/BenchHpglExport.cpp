@@ -1,6 +1,7 @@
 // The HPGL export of 100,000 and 1,000,000 ten-point polylines (File > Export's text), against a
 // loop that writes the same bytes from the same points with to_chars, timed in the same run
-// (target at most 1.5 times, and linear). Release build.
+// (target at most 1.5 times, and linear), whole and streamed as File > Export writes it. Release
+// build.
 
 #include <HeapTuning.h>
 #include <HpglWriter.h>
@@ -70,27 +71,70 @@ void AppendInt(std::string& out, double v)
 }
 
 // The baseline: the same bytes from the points at hand, one to_chars per number.
+void AppendObject(std::string& out, const Job& job, std::size_t i)
+{
+    out += "LT;\r\nSP";
+    AppendInt(out, job.entities[i]->GetLayerID() + 1);
+    out += ";\r\n";
+    const auto& pts = job.paths[i];
+    for (std::size_t k = 0; k < pts.size(); ++k) {
+        out += k == 0 ? "PU" : "PD";
+        AppendInt(out, pts[k].x * 40.0);
+        out += ' ';
+        AppendInt(out, pts[k].y * 40.0);
+        out += ";\r\n";
+    }
+}
+
 void BM_ToCharsLoop(benchmark::State& state)
 {
     Job& job = JobOf(static_cast<int>(state.range(0)));
     std::size_t bytes = 0;
     BenchRatio::Time(state, "tochars", [&] {
         std::string out;
-        for (std::size_t i = 0; i < job.paths.size(); ++i) {
-            out += "LT;\r\nSP";
-            AppendInt(out, job.entities[i]->GetLayerID() + 1);
-            out += ";\r\n";
-            const auto& pts = job.paths[i];
-            for (std::size_t k = 0; k < pts.size(); ++k) {
-                out += k == 0 ? "PU" : "PD";
-                AppendInt(out, pts[k].x * 40.0);
-                out += ' ';
-                AppendInt(out, pts[k].y * 40.0);
-                out += ";\r\n";
-            }
-        }
+        for (std::size_t i = 0; i < job.paths.size(); ++i)
+            AppendObject(out, job, i);
         bytes = out.size();
         benchmark::DoNotOptimize(out.data());
+    });
+    state.counters["MB"] = static_cast<double>(bytes) / 1e6;
+}
+
+// As File > Export does it: the text handed on in pieces, never held whole. A whole string of
+// 250 MB at 1,000,000 objects makes both sides above grow by its page faults and copies, which
+// hides how the formatting itself scales.
+void BM_ToCharsStream(benchmark::State& state)
+{
+    Job& job = JobOf(static_cast<int>(state.range(0)));
+    std::size_t bytes = 0;
+    BenchRatio::Time(state, "tochars-stream", [&] {
+        std::string out;
+        bytes = 0;
+        for (std::size_t i = 0; i < job.paths.size(); ++i) {
+            AppendObject(out, job, i);
+            if (out.size() >= (1u << 20)) {
+                bytes += out.size();
+                benchmark::DoNotOptimize(out.data());
+                out.clear();
+            }
+        }
+        bytes += out.size();
+        benchmark::DoNotOptimize(out.data());
+    });
+    state.counters["MB"] = static_cast<double>(bytes) / 1e6;
+}
+
+void BM_StreamPlt(benchmark::State& state)
+{
+    Job& job = JobOf(static_cast<int>(state.range(0)));
+    std::size_t bytes = 0;
+    BenchRatio::Time(state, "export-stream", [&] {
+        bytes = 0;
+        Import::StreamPlt(job.entities, [&bytes](std::string_view text) {
+            bytes += text.size();
+            benchmark::DoNotOptimize(text.data());
+            return true;
+        });
     });
     state.counters["MB"] = static_cast<double>(bytes) / 1e6;
 }
@@ -109,13 +153,16 @@ void BM_ExportPlt(benchmark::State& state)
 
 BENCHMARK(BM_ToCharsLoop)->Arg(100000)->Arg(1000000)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExportPlt)->Arg(100000)->Arg(1000000)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ToCharsStream)->Arg(100000)->Arg(1000000)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StreamPlt)->Arg(100000)->Arg(1000000)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void PrintRatios()
 {
-    for (const char* size : {"100000", "1000000"})
-        for (const char* name : {"export"})
-            BenchRatio::PrintRatio(name, "tochars", size, "the to_chars loop");
-    for (const char* name : {"tochars", "export"})
+    for (const char* size : {"100000", "1000000"}) {
+        BenchRatio::PrintRatio("export", "tochars", size, "the to_chars loop");
+        BenchRatio::PrintRatio("export-stream", "tochars-stream", size, "the to_chars loop, streamed");
+    }
+    for (const char* name : {"tochars", "export", "tochars-stream", "export-stream"})
         BenchRatio::PrintScaling(name, "100000", "1000000");
 }
 
