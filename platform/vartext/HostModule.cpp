@@ -3,6 +3,7 @@
 
 #include <ProgramModule.h>
 
+#include <mutex>
 #include <optional>
 #include <string>
 
@@ -14,6 +15,8 @@ struct LoadedModule
     QString m_why;
 };
 
+// A run's sources ask from the marking thread while a dialog may ask from the interface's.
+std::mutex g_mutex;
 std::optional<QString> g_testPath;
 std::optional<LoadedModule> g_loaded;
 
@@ -21,12 +24,14 @@ std::optional<LoadedModule> g_loaded;
 
 void SetHostModulePathForTest(const QString& path)
 {
+    const std::lock_guard lock(g_mutex);
     g_testPath = path;
     g_loaded.reset();
 }
 
 const HostModule* LoadHostModule(QString& why)
 {
+    const std::lock_guard lock(g_mutex);
     if (!g_loaded) {
         std::string words;
         const std::string built =
