@@ -39,6 +39,13 @@ QRect PageRect(const QWidget* sheet, const QTabBar* tab)
     return sheet->rect().adjusted(1, std::max(20, tab->sizeHint().height()), -2, -2);
 }
 
+/// The pages built at first use; the others are built with the sheet.
+bool BuiltLater(int kind)
+{
+    return kind != CObjectPropertyDlg::KindGeneral && kind != CObjectPropertyDlg::KindFill &&
+           kind != CObjectPropertyDlg::KindText;
+}
+
 /// A size kept in the icon image cache: two pixels, the width and the height.
 QImage SizeImage(QSize size)
 {
@@ -112,7 +119,7 @@ CPropertyPage* CObjectPropertyDlg::Build(int kind) const
     }
     slot->hide();
     slot->setGeometry(PageRect(this, m_tab));
-    if (kind != KindGeneral && kind != KindFill && kind != KindText && m_laterPagesSize.isValid()) {
+    if (BuiltLater(kind) && m_laterPagesSize.isValid()) {
         // A page larger than its kept size (a key that missed what changed it) corrects the
         // kept size for the next start; not after a switch of language or unit, whose pages
         // are measured under their own key.
@@ -302,7 +309,7 @@ QSize CObjectPropertyDlg::MeasureLaterPages() const
                 static_cast<int>(kept.pixel(1, 0) & 0xFFFFFFu)};
     QSize size;
     for (int kind = 0; kind < KindCount; ++kind)
-        if (kind != KindGeneral && kind != KindFill && kind != KindText)
+        if (BuiltLater(kind))
             size = size.expandedTo(Build(kind)->sizeHint());
     CIconImageCache::Instance().Store(key, SizeImage(size));
     return size;
