@@ -19,6 +19,7 @@
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -38,29 +39,14 @@ class XServer
 public:
     XServer()
     {
-        int fds[2];
-        if (pipe(fds) != 0)
-            return;
-        m_pid = fork();
-        if (m_pid == 0) {
-            close(fds[0]);
-            // Dies with the test, and keeps none of its output open.
-            prctl(PR_SET_PDEATHSIG, SIGKILL);
-            const int null = open("/dev/null", O_WRONLY);
-            dup2(null, STDOUT_FILENO);
-            dup2(null, STDERR_FILENO);
-            const std::string fd = std::to_string(fds[1]);
-            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten",
-                   "tcp", static_cast<char*>(nullptr));
-            _exit(127);
+        // A server that has said its number but takes no clients on its socket (in loaded whole
+        // runs the program could not connect to it) is replaced: the tests need a display.
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            Start();
+            if (m_display.empty() || Accepts())
+                return;
+            Kill();
         }
-        close(fds[1]);
-        // The server writes its display number once it accepts clients.
-        pollfd p{fds[0], POLLIN, 0};
-        char text[16] = {};
-        if (m_pid > 0 && poll(&p, 1, 10000) == 1 && read(fds[0], text, sizeof text - 1) > 0)
-            m_display = ":" + std::to_string(std::atoi(text));
-        close(fds[0]);
     }
     ~XServer() { Kill(); }
     XServer(const XServer&) = delete;
@@ -88,6 +74,50 @@ public:
     }
 
 private:
+    void Start()
+    {
+        m_display.clear();
+        int fds[2];
+        if (pipe(fds) != 0)
+            return;
+        m_pid = fork();
+        if (m_pid == 0) {
+            close(fds[0]);
+            // Dies with the test, and keeps none of its output open.
+            prctl(PR_SET_PDEATHSIG, SIGKILL);
+            const int null = open("/dev/null", O_WRONLY);
+            dup2(null, STDOUT_FILENO);
+            dup2(null, STDERR_FILENO);
+            const std::string fd = std::to_string(fds[1]);
+            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten",
+                   "tcp", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(fds[1]);
+        // The server writes its display number once it accepts clients.
+        pollfd p{fds[0], POLLIN, 0};
+        char text[16] = {};
+        if (m_pid > 0 && poll(&p, 1, 10000) == 1 && read(fds[0], text, sizeof text - 1) > 0)
+            m_display = ":" + std::to_string(std::atoi(text));
+        close(fds[0]);
+    }
+    /// Whether a client can connect to the server's local socket.
+    bool Accepts() const
+    {
+        const std::string path = "/tmp/.X11-unix/X" + m_display.substr(1);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        if (path.size() >= sizeof address.sun_path)
+            return false;
+        path.copy(address.sun_path, path.size());
+        const int s = socket(AF_UNIX, SOCK_STREAM, 0);
+        if (s < 0)
+            return false;
+        const bool connected = connect(s, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+        close(s);
+        return connected;
+    }
+
     pid_t m_pid = -1;
     std::string m_display;
 };
